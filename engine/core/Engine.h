@@ -1,0 +1,155 @@
+#pragma once
+// The running engine: frame time, the screen, scenes, the behaviours to call each frame, hooks
+// for the modules (tasks, tweens, UI, physics) and the modules themselves. One Engine exists at
+// a time; it is created by the app or a test and torn down with everything it holds.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/event/Event.h"
+
+namespace engine {
+
+class Component;
+class SceneManager;
+
+struct EngineOptions {
+    int screenWidth = 720;
+    int screenHeight = 1280;
+    float fixedDeltaTime = 0.02f;
+    uint64_t seed = 0; // 0: from the clock
+};
+
+// A module of the engine, created on first use and destroyed with the engine in reverse order.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+};
+
+class Engine {
+public:
+    // Where in a frame a hook runs. The order within a frame is the order of this list.
+    enum class Phase {
+        EarlyUpdate, // posted main-thread work, input
+        FixedUpdate, // after the behaviours' FixedUpdate, once per fixed step
+        Update,      // after the behaviours' Update: tasks, tweens
+        LateUpdate,  // after the behaviours' LateUpdate: layout
+        Render,      // drawing
+        EndOfFrame,  // after drawing; then destroys and scene loads run
+    };
+
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    Time& time() { return time_; }
+    Screen& screen() { return screen_; }
+    SceneManager& scenes() { return *scenes_; }
+    // The engine's own random stream (visual effects); the game seeds its own streams.
+    std::mt19937_64& random() { return random_; }
+    uint64_t seed() const { return seed_; }
+
+    // Runs one frame of the given real length in seconds.
+    void Step(double realDeltaSeconds);
+
+    [[nodiscard]] Subscription AddHook(Phase phase, std::function<void()> hook, int order = 0);
+
+    template <class T>
+        requires std::is_base_of_v<EngineModule, T>
+    T& Module() {
+        auto key = std::type_index(typeid(T));
+        auto it = modules_.find(key);
+        if (it != modules_.end()) {
+            return static_cast<T&>(it->second.get());
+        }
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        modules_.emplace(key, ref);
+        moduleOrder_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindModule() {
+        auto it = modules_.find(std::type_index(typeid(T)));
+        return it == modules_.end() ? nullptr : &static_cast<T&>(it->second.get());
+    }
+
+    // Application state as the platform reports it.
+    void SetApplicationPaused(bool paused);
+    void SetApplicationFocused(bool focused);
+    bool applicationPaused() const { return paused_; }
+    bool applicationFocused() const { return focused_; }
+    Event<bool> onApplicationPause{"applicationPause"};
+    Event<bool> onApplicationFocus{"applicationFocus"};
+
+    // Quitting: the app ends its loop once asked; OnApplicationQuit runs in Shutdown.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Tells every behaviour the application quits and unloads the scenes. Idempotent.
+    void Shutdown();
+
+    // Behaviour bookkeeping, used by Component.
+    void RegisterLive(Component* c);
+    void UnregisterLive(Component* c);
+    void ScheduleStart(Component* c);
+    void ScheduleDestroy(class GameObject* go);
+    void ScheduleDestroy(Component* c);
+
+    // Posted work; MainThread::Post lands here.
+    void Post(std::function<void()> action);
+    void RunPosted();
+
+    // Runs a callback, logging and swallowing what it throws (one failing behaviour must not
+    // stop the frame).
+    static void Guard(const char* what, const std::function<void()>& f);
+
+private:
+    struct Hook {
+        int order;
+        uint64_t id;
+        std::function<void()> fn;
+    };
+    void RunHooks(Phase phase);
+    void RunStarts();
+    void ForEachLive(void (*call)(Component&));
+    void RunDestroys();
+
+    EngineOptions options_;
+    Time time_;
+    Screen screen_;
+    uint64_t seed_;
+    std::mt19937_64 random_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::map<Phase, std::shared_ptr<std::vector<Hook>>> hooks_;
+    uint64_t nextHookId_ = 1;
+    std::vector<Component*> live_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> pendingDestroyObjects_;
+    std::vector<Component*> pendingDestroyComponents_;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    std::map<std::type_index, std::reference_wrapper<EngineModule>> modules_;
+    std::vector<std::unique_ptr<EngineModule>> moduleOrder_;
+    double fixedAccumulator_ = 0;
+    bool paused_ = false;
+    bool focused_ = true;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+    std::thread::id mainThread_;
+    friend class MainThread;
+};
+
+} // namespace engine

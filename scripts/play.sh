@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it. Arguments go to the game.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" release quillory
+exec "$root/build/release/quillory" "$@"

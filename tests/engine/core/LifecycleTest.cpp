@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gJournal = nullptr;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* what) { gJournal->push_back(tag_ + ":" + what); }
+    std::string tag_;
+};
+
+class Thrower : public Component {
+protected:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+struct CoreTest : ::testing::Test {
+    std::vector<std::string> journal;
+    bool journalSet = (gJournal = &journal) != nullptr;
+    Engine engine{EngineOptions{.seed = 1}};
+    void Frame() { engine.Step(1.0 / 60.0); }
+};
+
+TEST_F(CoreTest, LifecycleRunsInOrderAndDestroyIsDeferred) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>("a");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update",
+                                                 "a:LateUpdate"}));
+    journal.clear();
+    Ref<GameObject> ref(go);
+    GameObject::Destroy(go);
+    EXPECT_TRUE(ref.alive()) << "destroy waits for the end of the frame";
+    Frame();
+    EXPECT_FALSE(ref.alive());
+    EXPECT_THROW((void)ref->name(), DestroyedObjectError);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Update", "a:LateUpdate", "a:OnDisable",
+                                                 "a:OnDestroy"}));
+}
+
+TEST_F(CoreTest, InactiveObjectsWaitForAwakeAndChildrenFollowParents) {
+    auto* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("c", &parent->transform());
+    child->AddComponent<Recorder>("c");
+    EXPECT_TRUE(journal.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(journal.back(), "c:OnDisable");
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    GameObject::Destroy(parent);
+    Frame();
+    EXPECT_EQ(journal.back(), "c:OnDestroy");
+}
+
+TEST_F(CoreTest, AThrowingBehaviourDoesNotStopOthers) {
+    GameObject::Create("bad")->AddComponent<Thrower>();
+    GameObject::Create("good")->AddComponent<Recorder>("g");
+    Frame();
+    Frame();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "g:Update"), 2);
+}
+
+TEST_F(CoreTest, ScenesReplaceObjectsButKeepPersistentOnes) {
+    engine.scenes().Register("one", [](Scene&) {
+        auto* keep = GameObject::Create("keep");
+        keep->AddComponent<Recorder>("keep");
+        GameObject::DontDestroyOnLoad(keep);
+        GameObject::Create("drop")->AddComponent<Recorder>("drop");
+    });
+    engine.scenes().Register("two", [](Scene&) { GameObject::Create("fresh"); });
+    engine.scenes().LoadSceneNow("one");
+    engine.scenes().LoadScene("two");
+    EXPECT_NE(GameObject::Find("drop"), nullptr) << "loading waits for the end of the frame";
+    Frame();
+    EXPECT_EQ(GameObject::Find("drop"), nullptr);
+    EXPECT_NE(GameObject::Find("keep"), nullptr);
+    EXPECT_NE(GameObject::Find("fresh"), nullptr);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "drop:OnDestroy"), journal.end());
+}
+
+TEST_F(CoreTest, ReparentingKeepsWorldPosition) {
+    auto* a = GameObject::Create("a");
+    a->transform().SetLocalPosition({10, 20, 0});
+    a->transform().SetLocalScale({2, 2, 1});
+    auto* b = GameObject::Create("b");
+    b->transform().SetPosition({30, 40, 0});
+    b->transform().SetParent(&a->transform());
+    EXPECT_FLOAT_EQ(b->transform().position().x, 30);
+    EXPECT_FLOAT_EQ(b->transform().position().y, 40);
+    EXPECT_FLOAT_EQ(b->transform().localPosition().x, 10);
+    EXPECT_EQ(a->transform().Find("b"), &b->transform());
+    EXPECT_EQ(b->path(), "a/b");
+}
+
+TEST_F(CoreTest, RectTransformAnchorsInParentRect) {
+    auto* root = GameObject::CreateUI("Canvas");
+    root->GetComponent<RectTransform>()->Stretch();
+    auto* panel = GameObject::CreateUI("Panel", &root->transform());
+    auto* rt = panel->GetComponent<RectTransform>();
+    rt->SetAnchors({1, 1}, {1, 1}); // top-right corner
+    rt->SetPivot({1, 1});
+    rt->SetSizeDelta({100, 50});
+    rt->SetAnchoredPosition({-10, -10});
+    Rect r = rt->worldRect();
+    EXPECT_FLOAT_EQ(r.xMax(), 710);
+    EXPECT_FLOAT_EQ(r.yMax(), 1270);
+    EXPECT_FLOAT_EQ(r.width, 100);
+
+    auto* fill = GameObject::CreateUI("Fill", &panel->transform());
+    fill->GetComponent<RectTransform>()->Stretch({5, 5}, {-5, -5});
+    EXPECT_EQ(fill->GetComponent<RectTransform>()->size(), Vec2(90, 40));
+}
+
+TEST_F(CoreTest, PostedWorkRunsOnTheMainThreadNextFrame) {
+    bool ran = false;
+    bool onMain = false;
+    std::thread worker([&] { MainThread::Post([&] { ran = true; onMain = MainThread::IsMainThread(); }); });
+    worker.join();
+    EXPECT_FALSE(ran);
+    Frame();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(onMain);
+}
+
+TEST_F(CoreTest, FixedStepsFollowGameTime) {
+    int fixed = 0;
+    auto hook = engine.AddHook(Engine::Phase::FixedUpdate, [&] { ++fixed; });
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+    }
+    EXPECT_NEAR(fixed, 50, 1); // one second at 0.02 s per step
+    engine.time().timeScale = 0;
+    fixed = 0;
+    Frame();
+    EXPECT_EQ(fixed, 0);
+}
+
+} // namespace
