@@ -34,6 +34,17 @@ Engine::Engine(EngineOptions options) : options_(options) {
                                std::chrono::steady_clock::now().time_since_epoch().count());
     random_.seed(seed_);
     scenes_ = std::make_unique<SceneManager>();
+    if (options_.assetsDir.empty()) {
+        options_.assetsDir = SourceAssetsDir();
+    }
+}
+
+std::filesystem::path Engine::SourceAssetsDir() {
+#ifdef QUILLORY_SOURCE_ASSETS
+    return QUILLORY_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
 }
 
 Engine::~Engine() {

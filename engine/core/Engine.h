@@ -4,6 +4,7 @@
 // a time; it is created by the app or a test and torn down with everything it holds.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,9 @@ class Component;
 class SceneManager;
 
 struct EngineOptions {
+    // Where the player's files live (prefs.db, cloud/, logs/) and where the shipped assets are.
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
     int screenWidth = 720;
     int screenHeight = 1280;
     float fixedDeltaTime = 0.02f;
@@ -61,6 +65,10 @@ public:
     // The engine's own random stream (visual effects); the game seeds its own streams.
     std::mt19937_64& random() { return random_; }
     uint64_t seed() const { return seed_; }
+    const std::filesystem::path& dataDir() const { return options_.dataDir; }
+    const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
+    // The assets folder of the source tree, for tests and runs from the build folder.
+    static std::filesystem::path SourceAssetsDir();
 
     // Runs one frame of the given real length in seconds.
     void Step(double realDeltaSeconds);
