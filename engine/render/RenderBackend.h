@@ -4,6 +4,7 @@
 // and --headless; NullRenderBackend serves tests that draw nothing.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ public:
     // The last drawn frame of the game view.
     virtual Bitmap ReadPixels() = 0;
     virtual IFontBackend& fonts() = 0;
+    // Image files: decoding (PNG and the other formats the back end knows) and writing PNG.
+    virtual bool LoadImage(const std::filesystem::path& file, Bitmap& out) = 0;
+    virtual bool SavePng(const Bitmap& bitmap, const std::filesystem::path& file) = 0;
 };
 
 // Approximate metrics and blank images: lets the game and its tests run without SDL.
@@ -67,6 +71,8 @@ public:
     void Present() override {}
     Bitmap ReadPixels() override { return {}; }
     IFontBackend& fonts() override { return fonts_; }
+    bool LoadImage(const std::filesystem::path& file, Bitmap& out) override { return false; }
+    bool SavePng(const Bitmap& bitmap, const std::filesystem::path& file) override { return false; }
     size_t lastCommandCount() const { return lastCommandCount_; }
 
 private:
