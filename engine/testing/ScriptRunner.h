@@ -1,0 +1,76 @@
+#pragma once
+// Runs a line script through the test driver, one command a line:
+//   frames N | wait SECONDS | clock +SECONDS | tap PATH | drag PATH PATH | key back | pause |
+//   resume | expect PATH active|inactive|text "..." | screenshot FILE | dump FILE | quit
+// Blank lines and lines starting with '#' are skipped; a PATH or FILE with spaces is written in
+// double quotes (\" and \\ inside them). Relative FILEs are relative to the script's folder.
+// The whole script is checked before the first command runs. Exit statuses: 0 when every
+// command ran (or the game quit), 2 for an unreadable script or a malformed line, 3 when an
+// expectation fails, a PATH names no object or a tapped object is inactive, or a file cannot
+// be written.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/testing/TestDriver.h"
+
+namespace engine::testing {
+
+class ScriptRunner {
+public:
+    static constexpr int kSuccess = 0;
+    static constexpr int kMalformed = 2;
+    static constexpr int kFailed = 3;
+
+    // The step function is the app's frame (update and draw); by default Engine::Step.
+    explicit ScriptRunner(Engine& engine, TestDriver::StepFunction step = {});
+
+    // Runs a script file and returns the exit status.
+    int Run(const std::filesystem::path& script);
+    // Runs script text; `name` labels the messages, `baseDir` anchors relative files.
+    int RunText(std::string_view text, const std::filesystem::path& baseDir,
+                std::string_view name = "script");
+
+    TestDriver& driver() { return driver_; }
+    // The message of the last run that did not succeed; empty after a success.
+    const std::string& error() const { return error_; }
+
+private:
+    struct Command {
+        enum class Kind {
+            Frames,
+            Wait,
+            Clock,
+            Tap,
+            Drag,
+            KeyBack,
+            Pause,
+            Resume,
+            ExpectActive,
+            ExpectInactive,
+            ExpectText,
+            Screenshot,
+            Dump,
+            Quit,
+        };
+        Kind kind = Kind::Quit;
+        int line = 0;
+        std::string source;
+        std::vector<std::string> args;
+        double number = 0;
+    };
+
+    // Parses every line; false, with the first malformed line reported, when one is.
+    bool Parse(std::string_view text, std::string_view name, std::vector<Command>& out);
+    // Whether the command succeeded; sets error_ when it did not.
+    bool Execute(const Command& command, const std::filesystem::path& baseDir,
+                 std::string_view name);
+    void Report(std::string_view name, int line, std::string message);
+
+    TestDriver driver_;
+    std::string error_;
+};
+
+} // namespace engine::testing

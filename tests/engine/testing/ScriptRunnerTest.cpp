@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/testing/ScriptRunner.h"
+
+using namespace engine;
+using engine::testing::ScriptRunner;
+
+namespace {
+
+// A button as far as the pointer is concerned: a click is a press and a release inside it.
+class PressProbe : public Component {
+public:
+    int clicks = 0;
+    bool pressedHere = false;
+    bool releasedHere = false;
+    int heldMoves = 0;
+
+protected:
+    void Update() override {
+        Input& in = Input::Get();
+        Rect r = GetComponent<RectTransform>()->worldRect();
+        Vec2 p = in.mousePosition();
+        if (in.GetMouseButtonDown()) {
+            pressedHere = r.Contains(p);
+            last_ = p;
+        } else if (in.GetMouseButton() && !(p == last_)) {
+            ++heldMoves;
+            last_ = p;
+        }
+        if (in.GetMouseButtonUp()) {
+            releasedHere = r.Contains(p);
+            if (pressedHere && releasedHere) {
+                ++clicks;
+            }
+        }
+    }
+
+private:
+    Vec2 last_;
+};
+
+class BackProbe : public Component {
+public:
+    int backs = 0;
+    std::vector<bool> pauses;
+
+protected:
+    void Update() override { backs += Input::Get().GetKeyDown(KeyCode::Back) ? 1 : 0; }
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+struct ScriptTest : ::testing::Test {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("quillory-script-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Engine engine{EngineOptions{.dataDir = dir, .seed = 1}};
+    ScriptRunner runner{engine};
+
+    ScriptTest() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~ScriptTest() override { std::filesystem::remove_all(dir); }
+
+    // A UI object of 100x100 whose centre sits at the given screen point.
+    static GameObject* Box(const std::string& name, Vec2 centre, Transform* parent = nullptr) {
+        GameObject* go = GameObject::CreateUI(name, parent);
+        auto* rect = go->GetComponent<RectTransform>();
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->SetSizeDelta({100, 100});
+        Vec2 parentOrigin = parent ? parent->rectTransform()->worldRect().min() : Vec2{};
+        rect->SetAnchoredPosition(centre - parentOrigin);
+        return go;
+    }
+
+    int Run(const std::string& text) { return runner.RunText(text, dir, "play.txt"); }
+};
+
+TEST_F(ScriptTest, TapAndDragReachTheObjectsUnderThePointer) {
+    GameObject* canvas = GameObject::CreateUI("Canvas");
+    canvas->GetComponent<RectTransform>()->Stretch();
+    auto* ok = Box("btnOk", {160, 940}, &canvas->transform())->AddComponent<PressProbe>();
+    auto* other = Box("btnOther", {560, 940}, &canvas->transform())->AddComponent<PressProbe>();
+    auto* slot = Box("slot", {360, 200}, &canvas->transform())->AddComponent<PressProbe>();
+
+    EXPECT_EQ(Run("tap Canvas/btnOk\n"), ScriptRunner::kSuccess) << runner.error();
+    EXPECT_EQ(ok->clicks, 1);
+    EXPECT_EQ(other->clicks, 0);
+
+    EXPECT_EQ(Run("drag //btnOther //slot\n"), ScriptRunner::kSuccess) << runner.error();
+    EXPECT_TRUE(other->pressedHere);
+    EXPECT_FALSE(other->releasedHere);
+    EXPECT_TRUE(slot->releasedHere);
+    EXPECT_GE(other->heldMoves, 5) << "a drag moves over several frames";
+    EXPECT_EQ(slot->clicks, 0);
+}
+
+TEST_F(ScriptTest, BackKeyPauseAndResumeReachTheGame) {
+    auto* probe = GameObject::Create("probe")->AddComponent<BackProbe>();
+    EXPECT_EQ(Run("# the phone's keys\n\nkey back\npause\nresume\nframes 2\n"),
+              ScriptRunner::kSuccess)
+        << runner.error();
+    EXPECT_EQ(probe->backs, 1);
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ScriptTest, WaitRunsWholeFramesOfFixedLength) {
+    struct Case {
+        const char* seconds;
+        int frames;
+    };
+    for (Case c :
+         {Case{"0", 0}, Case{"0.01", 1}, Case{"0.5", 30}, Case{"1", 60}, Case{"2.25", 135}}) {
+        int64_t before = engine.time().frameCount;
+        double timeBefore = engine.time().time;
+        ASSERT_EQ(Run(std::string("wait ") + c.seconds), ScriptRunner::kSuccess) << runner.error();
+        EXPECT_EQ(engine.time().frameCount - before, c.frames) << c.seconds;
+        EXPECT_NEAR(engine.time().time - timeBefore, c.frames / 60.0, 1e-4) << c.seconds;
+    }
+}
+
+TEST_F(ScriptTest, FailedExpectationsNameTheLineAndWhatWasFound) {
+    GameObject* panel = GameObject::Create("Panel");
+    GameObject::Create("shown", &panel->transform());
+    GameObject::Create("hidden", &panel->transform())->SetActive(false);
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (Case c : {
+             Case{"expect Panel/shown active\nexpect Panel/hidden active\n",
+                  "play.txt:2: expect Panel/hidden active: found it inactive"},
+             Case{"frames 1\n\n# next\nexpect Panel/shown inactive\n",
+                  "play.txt:4: expect Panel/shown inactive: found it active"},
+             Case{"expect Panel/missing active\n", "play.txt:1: expect Panel/missing active: no "
+                                                   "object at Panel/missing"},
+             Case{"tap Panel/nowhere\n",
+                  "play.txt:1: tap Panel/nowhere: no object at Panel/nowhere"},
+             Case{"tap Panel/hidden\n", "play.txt:1: tap Panel/hidden: Panel/hidden is inactive"},
+             Case{"drag Panel/shown //gone\n", "no object at //gone"},
+             Case{"expect Panel/shown text \"Hi\"\n", "found no text on it"},
+         }) {
+        LogCapture log;
+        EXPECT_EQ(Run(c.script), ScriptRunner::kFailed) << c.script;
+        EXPECT_NE(runner.error().find(c.message), std::string::npos)
+            << runner.error() << "\nwanted: " << c.message;
+        EXPECT_TRUE(log.Contains(c.message)) << c.script;
+    }
+}
+
+TEST_F(ScriptTest, MalformedLinesStopTheScriptBeforeItRuns) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    for (Case c : {
+             Case{"jump", "unknown command"},
+             Case{"frames", "frames takes 1 argument"},
+             Case{"frames -3", "whole number"},
+             Case{"frames 2.5", "whole number"},
+             Case{"wait -1", "not negative"},
+             Case{"wait soon", "not negative"},
+             Case{"clock 1h", "clock needs seconds"},
+             Case{"key enter", "the only key is back"},
+             Case{"pause now", "pause takes 0 arguments"},
+             Case{"expect Panel visible", "expect takes"},
+             Case{"expect Panel text", "expect takes"},
+             Case{"tap \"Canvas/btn", "a quote is not closed"},
+             Case{"tap \"\"", "an argument is empty"},
+         }) {
+        int64_t before = engine.time().frameCount;
+        EXPECT_EQ(Run(std::string("frames 3\n") + c.line + "\n"), ScriptRunner::kMalformed)
+            << c.line;
+        EXPECT_NE(runner.error().find("play.txt:2: malformed line"), std::string::npos)
+            << runner.error();
+        EXPECT_NE(runner.error().find(c.reason), std::string::npos) << runner.error();
+        EXPECT_EQ(engine.time().frameCount, before) << "nothing runs before the check: " << c.line;
+    }
+    EXPECT_EQ(runner.Run(dir / "absent.txt"), ScriptRunner::kMalformed);
+}
+
+TEST_F(ScriptTest, QuitEndsTheScriptAsThePlayerWould) {
+    EXPECT_EQ(Run("frames 2 # a comment after a command\nquit\nexpect nothing active\n"),
+              ScriptRunner::kSuccess)
+        << runner.error();
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_EQ(engine.time().frameCount, 2);
+    EXPECT_EQ(Run("frames 5\n"), ScriptRunner::kSuccess);
+    EXPECT_EQ(engine.time().frameCount, 2) << "no frames run once the game is quitting";
+}
+
+TEST_F(ScriptTest, DumpDescribesTheSceneFromTheScriptsFolder) {
+    engine.scenes().Register("Tiny", [](Scene&) {
+        GameObject* canvas = GameObject::CreateUI("Canvas");
+        canvas->GetComponent<RectTransform>()->Stretch();
+        Box("btnOk", {160, 940}, &canvas->transform());
+        GameObject::Create("hiddenThing", &canvas->transform())->SetActive(false);
+    });
+    engine.scenes().LoadSceneNow("Tiny");
+    GameObject* kept = GameObject::Create("Keeper");
+    kept->transform().SetPosition({30, 40, 0});
+    GameObject::DontDestroyOnLoad(kept);
+    runner.driver().SetScreensProvider([] { return std::vector<std::string>{"Main", "Shop"}; });
+
+    std::filesystem::create_directories(dir / "scripts");
+    std::ofstream(dir / "scripts" / "dump.txt") << "frames 3\ndump out/scene.json\n";
+    ASSERT_EQ(runner.Run(dir / "scripts" / "dump.txt"), ScriptRunner::kSuccess) << runner.error();
+
+    std::ifstream in(dir / "scripts" / "out" / "scene.json");
+    ASSERT_TRUE(in) << "relative files sit next to the script";
+    nlohmann::json dump = nlohmann::json::parse(in);
+    EXPECT_EQ(dump["scene"], "Tiny");
+    EXPECT_EQ(dump["frame"], 3);
+    EXPECT_EQ(dump["screens"], nlohmann::json({"Main", "Shop"}));
+    nlohmann::json expected = nlohmann::json::parse(R"([
+        {"path": "Canvas", "active": true, "text": null, "rect": [0, 0, 720, 1280]},
+        {"path": "Canvas/btnOk", "active": true, "text": null, "rect": [110, 290, 100, 100]},
+        {"path": "Canvas/hiddenThing", "active": false, "text": null, "rect": [360, 640, 0, 0]},
+        {"path": "Keeper", "active": true, "text": null, "rect": [30, 1240, 0, 0]}
+    ])");
+    EXPECT_EQ(dump["objects"], expected) << dump["objects"].dump(1);
+}
+
+} // namespace
