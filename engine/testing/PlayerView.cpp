@@ -10,10 +10,14 @@
 #include "engine/core/Screen.h"
 #include "engine/testing/ObjectPath.h"
 #include "engine/testing/OpenScreens.h"
+#include "engine/ui/Text.h"
 
 namespace engine::testing {
 
 std::optional<std::string> PlayerView::TextOf(const GameObject& go) {
+    if (auto* text = go.GetComponent<Text>()) {
+        return text->text();
+    }
     return std::nullopt;
 }
 

@@ -13,7 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderModule.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using engine::testing::ScriptRunner;
@@ -60,6 +62,17 @@ public:
 protected:
     void Update() override { backs += Input::Get().GetKeyDown(KeyCode::Back) ? 1 : 0; }
     void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+// A back end whose last frame is a small solid image, noting where it was asked to save it.
+class FrameBackend : public NullRenderBackend {
+public:
+    std::vector<std::filesystem::path> saved;
+    Bitmap ReadPixels() override { return Bitmap(4, 2, 0x336699ff); }
+    bool SavePng(const Bitmap& bitmap, const std::filesystem::path& file) override {
+        saved.push_back(file);
+        return bitmap.width == 4 && bitmap.height == 2;
+    }
 };
 
 struct ScriptTest : ::testing::Test {
@@ -137,6 +150,9 @@ TEST_F(ScriptTest, FailedExpectationsNameTheLineAndWhatWasFound) {
     GameObject* panel = GameObject::Create("Panel");
     GameObject::Create("shown", &panel->transform());
     GameObject::Create("hidden", &panel->transform())->SetActive(false);
+    GameObject::CreateUI("title", &panel->transform())
+        ->AddComponent<Text>()
+        ->SetText("Hello \"you\"");
     struct Case {
         const char* script;
         const char* message;
@@ -153,6 +169,8 @@ TEST_F(ScriptTest, FailedExpectationsNameTheLineAndWhatWasFound) {
              Case{"tap Panel/hidden\n", "play.txt:1: tap Panel/hidden: Panel/hidden is inactive"},
              Case{"drag Panel/shown //gone\n", "no object at //gone"},
              Case{"expect Panel/shown text \"Hi\"\n", "found no text on it"},
+             Case{"expect //title text \"Hello \\\"you\\\"\"\nexpect //title text Hello\n",
+                  "play.txt:2: expect //title text Hello: found text \"Hello \\\"you\\\"\""},
          }) {
         LogCapture log;
         EXPECT_EQ(Run(c.script), ScriptRunner::kFailed) << c.script;
@@ -193,6 +211,21 @@ TEST_F(ScriptTest, MalformedLinesStopTheScriptBeforeItRuns) {
     EXPECT_EQ(runner.Run(dir / "absent.txt"), ScriptRunner::kMalformed);
 }
 
+TEST_F(ScriptTest, ScreenshotsSaveTheLastFrameAndFailWithoutOne) {
+    EXPECT_EQ(Run("screenshot shots/empty.png\n"), ScriptRunner::kFailed);
+    EXPECT_NE(runner.error().find("play.txt:1: screenshot shots/empty.png: cannot save"),
+              std::string::npos)
+        << runner.error();
+
+    FrameBackend backend;
+    RenderModule::Get().SetBackend(&backend);
+    EXPECT_EQ(Run("frames 1\nscreenshot shots/first.png\n"), ScriptRunner::kSuccess)
+        << runner.error();
+    EXPECT_EQ(backend.saved, (std::vector<std::filesystem::path>{dir / "shots" / "first.png"}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "shots"));
+    RenderModule::Get().SetBackend(nullptr);
+}
+
 TEST_F(ScriptTest, QuitEndsTheScriptAsThePlayerWould) {
     EXPECT_EQ(Run("frames 2 # a comment after a command\nquit\nexpect nothing active\n"),
               ScriptRunner::kSuccess)
@@ -207,7 +240,7 @@ TEST_F(ScriptTest, DumpDescribesTheSceneFromTheScriptsFolder) {
     engine.scenes().Register("Tiny", [](Scene&) {
         GameObject* canvas = GameObject::CreateUI("Canvas");
         canvas->GetComponent<RectTransform>()->Stretch();
-        Box("btnOk", {160, 940}, &canvas->transform());
+        Box("btnOk", {160, 940}, &canvas->transform())->AddComponent<Text>()->SetText("OK");
         GameObject::Create("hiddenThing", &canvas->transform())->SetActive(false);
     });
     engine.scenes().LoadSceneNow("Tiny");
@@ -228,7 +261,7 @@ TEST_F(ScriptTest, DumpDescribesTheSceneFromTheScriptsFolder) {
     EXPECT_EQ(dump["screens"], nlohmann::json({"Main", "Shop"}));
     nlohmann::json expected = nlohmann::json::parse(R"([
         {"path": "Canvas", "active": true, "text": null, "rect": [0, 0, 720, 1280]},
-        {"path": "Canvas/btnOk", "active": true, "text": null, "rect": [110, 290, 100, 100]},
+        {"path": "Canvas/btnOk", "active": true, "text": "OK", "rect": [110, 290, 100, 100]},
         {"path": "Canvas/hiddenThing", "active": false, "text": null, "rect": [360, 640, 0, 0]},
         {"path": "Keeper", "active": true, "text": null, "rect": [30, 1240, 0, 0]}
     ])");
