@@ -105,12 +105,16 @@ ScriptRunner::ScriptRunner(Engine& engine, TestDriver::StepFunction step)
     : driver_(engine, std::move(step)) {}
 
 int ScriptRunner::Run(const std::filesystem::path& script) {
-    std::ifstream in(script, std::ios::binary);
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(script, ec)) {
+        in.open(script, std::ios::binary);
+    }
     std::stringstream text;
     if (in) {
         text << in.rdbuf();
     }
-    if (!in) {
+    if (!in.is_open() || in.bad()) {
         error_.clear();
         Report(script.string(), 0, "cannot read the script");
         return kMalformed;

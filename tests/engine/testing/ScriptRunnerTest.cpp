@@ -209,6 +209,7 @@ TEST_F(ScriptTest, MalformedLinesStopTheScriptBeforeItRuns) {
         EXPECT_EQ(engine.time().frameCount, before) << "nothing runs before the check: " << c.line;
     }
     EXPECT_EQ(runner.Run(dir / "absent.txt"), ScriptRunner::kMalformed);
+    EXPECT_EQ(runner.Run(dir), ScriptRunner::kMalformed) << "a folder is not a script";
 }
 
 TEST_F(ScriptTest, ScreenshotsSaveTheLastFrameAndFailWithoutOne) {
