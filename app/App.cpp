@@ -1,0 +1,131 @@
+#define SDL_MAIN_HANDLED
+#include "app/App.h"
+
+#include <system_error>
+
+#include <SDL.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/testing/ScriptRunner.h"
+
+namespace quillory {
+
+namespace {
+
+// Assets next to the executable (an installed game); otherwise the engine's source folder.
+std::filesystem::path FindAssets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto beside = exe.parent_path() / "assets";
+        if (std::filesystem::is_directory(beside, ec)) {
+            return beside;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int App::Run(GameEntry entry) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) {
+        fmt::print(stderr, "[App] cannot create the data folder {}: {}\n",
+                   options_.dataDir.string(), ec.message());
+        return 1;
+    }
+    engine::Log::Init(options_.dataDir / "logs");
+    int status = 0;
+    try {
+        engine::SdlBackendOptions so;
+        so.headless = options_.headless;
+        // The back end outlives the engine so that textures and clips are freed into it.
+        engine::SdlBackend sdl(so);
+        engine::EngineOptions eo;
+        eo.dataDir = options_.dataDir;
+        eo.assetsDir = FindAssets();
+        eo.seed = options_.seed;
+        engine::Engine engine(eo);
+        sdl.Install(engine);
+        engine::Log::Info("App", "data in {}, seed {}{}", options_.dataDir.string(), engine.seed(),
+                          options_.headless ? ", headless" : "");
+        entry(engine, options_);
+        if (!options_.script.empty()) {
+            status = RunScript(engine, sdl);
+        } else {
+            Loop(engine, sdl);
+        }
+        if (!options_.screenshot.empty() && !WriteScreenshot(sdl)) {
+            status = status == 0 ? 1 : status;
+        }
+        engine.Shutdown();
+    } catch (const std::exception& e) {
+        engine::Log::Error("App", "the game stopped: {}", e.what());
+        status = 1;
+    }
+    engine::Log::Shutdown();
+    return status;
+}
+
+void App::Loop(engine::Engine& engine, engine::SdlBackend& sdl) {
+    int64_t frames = 0;
+    uint64_t last = SDL_GetTicks64();
+    while (!engine.quitRequested()) {
+        uint64_t frameStart = SDL_GetTicks64();
+        sdl.PumpEvents(engine);
+        if (engine.quitRequested()) {
+            break;
+        }
+        double dt = kFrameSeconds;
+        if (!sdl.headless() && frames > 0) {
+            dt = static_cast<double>(frameStart - last) / 1000.0;
+        }
+        last = frameStart;
+        engine.Step(dt);
+        ++frames;
+        if (options_.frames > 0 && frames >= options_.frames) {
+            engine.Quit();
+        }
+        if (!sdl.headless()) {
+            // At most 60 frames a second; the wait is the rest of this frame's share.
+            uint64_t spent = SDL_GetTicks64() - frameStart;
+            auto budget = static_cast<uint64_t>(kFrameSeconds * 1000.0);
+            if (spent < budget) {
+                SDL_Delay(static_cast<uint32_t>(budget - spent));
+            }
+        }
+    }
+}
+
+int App::RunScript(engine::Engine& engine, engine::SdlBackend& sdl) {
+    engine::testing::ScriptRunner runner(engine, [&engine, &sdl](double seconds) {
+        sdl.PumpEvents(engine);
+        engine.Step(seconds);
+    });
+    int status = runner.Run(options_.script);
+    if (status != 0) {
+        engine::Log::Error("App", "the script {} ended with status {}: {}",
+                           options_.script.string(), status, runner.error());
+    }
+    return status;
+}
+
+bool App::WriteScreenshot(engine::SdlBackend& sdl) {
+    engine::Bitmap frame = sdl.render().ReadPixels();
+    std::error_code ec;
+    if (options_.screenshot.has_parent_path()) {
+        std::filesystem::create_directories(options_.screenshot.parent_path(), ec);
+    }
+    if (!sdl.render().SavePng(frame, options_.screenshot)) {
+        engine::Log::Error("App", "the screenshot {} could not be written",
+                           options_.screenshot.string());
+        return false;
+    }
+    engine::Log::Info("App", "screenshot written to {}", options_.screenshot.string());
+    return true;
+}
+
+} // namespace quillory
