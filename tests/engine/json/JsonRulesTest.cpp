@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/json/JsonDocument.h"
+#include "engine/json/JsonFields.h"
+
+namespace jsontest {
+
+enum class Feature { OutGame = 0, Shop = 1, Valentine = 12 };
+QUILLORY_ENUM_NAMES(Feature, OutGame, Shop, Valentine)
+
+struct Cell {
+    std::optional<std::string> id;
+    int32_t group = 0;
+    QUILLORY_JSON_FIELDS(id, group)
+};
+
+struct Section {
+    int32_t Energy = 100;
+    int64_t Gold = 0;
+    bool PowerMode = false;
+    Feature Mode = Feature::Shop;
+    engine::OrderedMap<Feature, bool> Flags{{Feature::OutGame, false}, {Feature::Shop, false}};
+    engine::OrderedMap<int32_t, int32_t> ByLevel;
+    engine::OrderedMap<std::string, Cell> Cells;
+    std::vector<int32_t> Ids;
+    QUILLORY_JSON_FIELDS(Energy, Gold, PowerMode, Mode, Flags, ByLevel, Cells, Ids)
+};
+
+struct WithComputed {
+    std::vector<bool> Items;
+    template <class V>
+    void Describe(V& v) {
+        v.Field("Items", Items);
+        v.Computed("AllDone", [this] { return Items.size() == 2; });
+    }
+};
+
+} // namespace jsontest
+
+using namespace jsontest;
+using engine::FromJsonText;
+using engine::ToJsonText;
+
+TEST(JsonRules, FreshValueWritesEveryFieldInDeclaredOrder) {
+    EXPECT_EQ(ToJsonText(Section{}),
+              R"({"Energy":100,"Gold":0,"PowerMode":false,"Mode":1,)"
+              R"("Flags":{"OutGame":false,"Shop":false},"ByLevel":{},"Cells":{},"Ids":[]})");
+}
+
+TEST(JsonRules, AbsentMembersKeepDefaultsAndUnknownMembersAreIgnored) {
+    auto read = FromJsonText<Section>(
+        R"({"Ids":[3,1],"Gold":7,"Future":{"x":[1,2]},"Energy":5.0,"Cells":{"0,1":{"group":4}}})");
+    ASSERT_TRUE(read) << read.error();
+    const Section& s = read.value();
+    EXPECT_EQ(s.Energy, 5);
+    EXPECT_EQ(s.Gold, 7);
+    EXPECT_FALSE(s.PowerMode);
+    EXPECT_EQ(s.Mode, Feature::Shop);
+    EXPECT_EQ(s.Flags.size(), 2u);
+    EXPECT_EQ(s.Ids, (std::vector<int32_t>{3, 1}));
+    ASSERT_TRUE(s.Cells.contains("0,1"));
+    EXPECT_EQ(s.Cells.at("0,1").group, 4);
+    EXPECT_FALSE(s.Cells.at("0,1").id.has_value());
+}
+
+TEST(JsonRules, PrefilledDictionaryIsMergedWithTheText) {
+    auto read = FromJsonText<Section>(R"({"Flags":{"Valentine":true,"Shop":true}})");
+    ASSERT_TRUE(read) << read.error();
+    const auto& flags = read.value().Flags;
+    ASSERT_EQ(flags.size(), 3u);
+    EXPECT_FALSE(flags.at(Feature::OutGame));
+    EXPECT_TRUE(flags.at(Feature::Shop));
+    EXPECT_TRUE(flags.at(Feature::Valentine));
+    // The pre-filled keys stay first; the added one follows.
+    EXPECT_EQ(ToJsonText(flags), R"({"OutGame":false,"Shop":true,"Valentine":true})");
+}
+
+TEST(JsonRules, EnumKeysUseMemberNamesAndValuesUseNumbers) {
+    Section s;
+    s.Mode = Feature::Valentine;
+    s.Flags[static_cast<Feature>(40)] = true; // a value without a name is written as its number
+    auto text = ToJsonText(s);
+    EXPECT_NE(text.find(R"("Mode":12)"), std::string::npos);
+    EXPECT_NE(text.find(R"("40":true)"), std::string::npos);
+
+    auto back = FromJsonText<Section>(text);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back.value().Mode, Feature::Valentine);
+    EXPECT_TRUE(back.value().Flags.at(static_cast<Feature>(40)));
+    EXPECT_EQ(ToJsonText(back.value()), text);
+}
+
+TEST(JsonRules, UnknownEnumKeyIsSkippedWithALogLine) {
+    engine::LogCapture log;
+    auto read = FromJsonText<Section>(R"({"Flags":{"NotAFeature":true,"Shop":true}})");
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read.value().Flags.size(), 2u);
+    EXPECT_TRUE(read.value().Flags.at(Feature::Shop));
+    EXPECT_TRUE(log.Contains("Flags.NotAFeature"));
+}
+
+TEST(JsonRules, IntegerKeysAreDecimalText) {
+    Section s;
+    s.ByLevel[12] = 3;
+    s.ByLevel[-1] = 4;
+    auto text = ToJsonText(s.ByLevel);
+    EXPECT_EQ(text, R"({"12":3,"-1":4})");
+    auto back = FromJsonText<Section>(R"({"ByLevel":)" + text + "}");
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back.value().ByLevel, s.ByLevel);
+}
+
+TEST(JsonRules, InsertionOrderIsKeptThroughReadAndWrite) {
+    const std::string text = R"({"zeta":{"id":"a","group":1},"alpha":{"id":null,"group":2},)"
+                             R"("mid":{"id":"c","group":3}})";
+    auto read = FromJsonText<engine::OrderedMap<std::string, Cell>>(text);
+    ASSERT_TRUE(read) << read.error();
+    std::vector<std::string> keys;
+    for (const auto& [key, cell] : read.value()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "alpha", "mid"}));
+    EXPECT_EQ(ToJsonText(read.value()), text);
+}
+
+TEST(JsonRules, ComputedMembersAreWrittenButNotRead) {
+    WithComputed w;
+    w.Items = {true, false};
+    EXPECT_EQ(ToJsonText(w), R"({"Items":[true,false],"AllDone":true})");
+    auto read = FromJsonText<WithComputed>(R"({"AllDone":"whatever","Items":[true]})");
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read.value().Items.size(), 1u);
+}
+
+TEST(JsonRules, BadDocumentsAreReportedWithTheirPlace) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {R"({"Energy":)", "parse error"},
+        {"", "parse error"},
+        {R"({"Energy":"full"})", "Energy: expected an integer, got string"},
+        {R"({"Energy":3000000000})", "Energy: number out of range"},
+        {R"({"Gold":1.5})", "Gold: expected an integer"},
+        {R"({"PowerMode":1})", "PowerMode: expected true or false, got number"},
+        {R"({"Ids":[1,"x"]})", "Ids[1]: expected an integer, got string"},
+        {R"({"ByLevel":{"twelve":1}})", "ByLevel.twelve: key \"twelve\" is not an integer"},
+        {R"({"Cells":{"0,0":{"group":true}}})", "Cells.0,0.group: expected an integer"},
+        {R"({"Cells":[]})", "Cells: expected an object, got array"},
+        {R"([1,2])", "expected an object, got array"},
+    };
+    for (const auto& c : cases) {
+        auto read = FromJsonText<Section>(c.text);
+        EXPECT_FALSE(read) << c.text;
+        EXPECT_NE(read.error().find(c.fragment), std::string::npos)
+            << c.text << " gave: " << read.error();
+    }
+}
+
+TEST(JsonRules, EnumNameHelpers) {
+    EXPECT_EQ(engine::EnumToName(Feature::Valentine), "Valentine");
+    EXPECT_FALSE(engine::EnumToName(static_cast<Feature>(5)).has_value());
+    EXPECT_EQ(engine::EnumToString(static_cast<Feature>(5)), "5");
+    EXPECT_EQ(engine::EnumFromName<Feature>("Shop"), Feature::Shop);
+    EXPECT_FALSE(engine::EnumFromName<Feature>("shop").has_value());
+    EXPECT_EQ(engine::EnumFromString<Feature>("12"), Feature::Valentine);
+    EXPECT_FALSE(engine::EnumFromString<Feature>("12x").has_value());
+    EXPECT_EQ(engine::EnumEntries<Feature>().size(), 3u);
+}
+
+TEST(OrderedMap, RemovalKeepsTheOrderAndANewKeyGoesLast) {
+    engine::OrderedMap<std::string, int> m{{"a", 1}, {"b", 2}, {"c", 3}};
+    EXPECT_EQ(m.erase("b"), 1u);
+    m["b"] = 4;
+    m["a"] = 5; // an existing key keeps its place
+    std::vector<std::pair<std::string, int>> seen(m.begin(), m.end());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"a", 5}, {"c", 3}, {"b", 4}}));
+    EXPECT_EQ(m.at("c"), 3);
+    EXPECT_EQ(m.find("z"), m.end());
+}
