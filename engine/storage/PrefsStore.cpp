@@ -1,0 +1,346 @@
+#include "engine/storage/PrefsStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <system_error>
+
+#include <fmt/chrono.h>
+#include <sqlite3.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kSource = "PrefsStore";
+
+const char* TypeName(const std::variant<int, float, std::string>& v) {
+    switch (v.index()) {
+    case 0:
+        return "int";
+    case 1:
+        return "float";
+    default:
+        return "string";
+    }
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix) {
+    return std::filesystem::path(p.string() + std::string(suffix));
+}
+
+// A busy or locked file belongs to another live connection, not to a damaged one.
+bool IsLockError(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+} // namespace
+
+PrefsStore::PrefsStore(const std::filesystem::path& path) : PrefsStore(path, Options{}) {}
+
+PrefsStore::PrefsStore(const std::filesystem::path& path, Options options)
+    : path_(path), options_(options) {
+    if (Open()) {
+        return;
+    }
+    int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+    std::string why = !openError_.empty() ? openError_
+                      : db_               ? sqlite3_errmsg(db_)
+                                          : "cannot allocate a connection";
+    Close();
+    values_.clear();
+    if (path_.empty() || IsLockError(code) || !std::filesystem::exists(path_)) {
+        Log::Error(kSource, "cannot open {} ({}); values are kept in memory only",
+                   path_.empty() ? std::string("the in-memory store") : path_.string(), why);
+        return;
+    }
+    MoveAside();
+    if (movedAside_.empty()) {
+        Log::Error(kSource,
+                   "{} cannot be opened ({}) nor moved aside; values are kept in memory "
+                   "only",
+                   path_.string(), why);
+        return;
+    }
+    Log::Warn(kSource, "{} was damaged ({}); kept it as {} and started a fresh store",
+              path_.string(), why, movedAside_.string());
+    if (!Open()) {
+        Log::Error(kSource, "cannot start a fresh store at {} ({}); values are kept in memory only",
+                   path_.string(), db_ ? sqlite3_errmsg(db_) : "no connection");
+        Close();
+        values_.clear();
+    }
+}
+
+PrefsStore::~PrefsStore() {
+    Close();
+}
+
+bool PrefsStore::Open() {
+    values_.clear();
+    openError_.clear();
+    bool existing = !path_.empty() && std::filesystem::exists(path_);
+    if (!path_.empty() && path_.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(path_.parent_path(), ec);
+    }
+    if (existing) {
+        // Look at an existing file read-only first: closing a writing connection would fold a
+        // damaged file's log into it or delete the log, and both must move aside untouched.
+        if (!Connect(SQLITE_OPEN_READONLY) || !Check() || !LoadRows()) {
+            return false;
+        }
+        Close();
+    }
+    if (!Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+        return false;
+    }
+    // WAL with a full sync on commit: a commit is on disk when Save() returns, and a torn write
+    // is rolled back by the log on the next open.
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") ||
+        !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
+              "type TEXT NOT NULL, value)")) {
+        return false;
+    }
+    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, ?, ?)",
+                           -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &erase_, nullptr) !=
+            SQLITE_OK) {
+        return false;
+    }
+    usable_ = true;
+    return true;
+}
+
+bool PrefsStore::Connect(int flags) {
+    std::string target = path_.empty() ? std::string(":memory:") : path_.string();
+    if (sqlite3_open_v2(target.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    return true;
+}
+
+bool PrefsStore::Check() {
+    // quick_check answers one row "ok" for a sound file and a list of problems otherwise.
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    bool sound = false;
+    if (sqlite3_step(check) == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        sound = text && std::string_view(text) == "ok";
+        if (!sound) {
+            std::string problem = text ? text : "no answer";
+            std::replace(problem.begin(), problem.end(), '\n', ' ');
+            openError_ = "integrity check: " + problem;
+        }
+    }
+    sqlite3_finalize(check);
+    return sound;
+}
+
+bool PrefsStore::LoadRows() {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", -1,
+                           &select, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    bool exists = sqlite3_step(select) == SQLITE_ROW && sqlite3_column_int(select, 0) > 0;
+    sqlite3_finalize(select);
+    if (!exists) {
+        return true;
+    }
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr) !=
+        SQLITE_OK) {
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText ? keyText : "",
+                        static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        std::string type(typeText ? typeText : "");
+        int storage = sqlite3_column_type(select, 2);
+        if (type == "int" && storage == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(select, 2);
+            if (v >= INT_MIN && v <= INT_MAX) {
+                values_[key] = static_cast<int>(v);
+                continue;
+            }
+        } else if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+            values_[key] = static_cast<float>(sqlite3_column_double(select, 2));
+            continue;
+        } else if (type == "string" && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
+            auto* data = static_cast<const char*>(sqlite3_column_blob(select, 2));
+            values_[key] =
+                std::string(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(select, 2)));
+            continue;
+        }
+        Log::Warn(kSource, "skipped the unreadable row \"{}\" (type \"{}\") in {}", key, type,
+                  path_.string());
+    }
+    sqlite3_finalize(select);
+    return rc == SQLITE_DONE;
+}
+
+void PrefsStore::Close() {
+    usable_ = false;
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    upsert_ = nullptr;
+    erase_ = nullptr;
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void PrefsStore::MoveAside() {
+    auto stamp = fmt::format("{:%Y%m%d-%H%M%S}", fmt::gmtime(std::chrono::system_clock::to_time_t(
+                                                     std::chrono::system_clock::now())));
+    std::filesystem::path target = WithSuffix(path_, ".damaged-" + stamp);
+    for (int n = 2; std::filesystem::exists(target); ++n) {
+        target = WithSuffix(path_, fmt::format(".damaged-{}-{}", stamp, n));
+    }
+    std::error_code ec;
+    std::filesystem::rename(path_, target, ec);
+    if (ec) {
+        Log::Error(kSource, "cannot move {} to {}: {}", path_.string(), target.string(),
+                   ec.message());
+        return;
+    }
+    movedAside_ = target;
+    // The log and index travel with their file: without them its last commits are unreadable.
+    for (const char* side : {"-wal", "-shm"}) {
+        auto from = WithSuffix(path_, side);
+        if (std::filesystem::exists(from)) {
+            std::filesystem::rename(from, WithSuffix(target, side), ec);
+            if (ec) {
+                Log::Error(kSource, "cannot move {} aside: {}", from.string(), ec.message());
+            }
+        }
+    }
+}
+
+const PrefsStore::Value* PrefsStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    const Value* v = Find(key);
+    return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : defaultValue;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+    const Value* v = Find(key);
+    return v && std::holds_alternative<float>(*v) ? std::get<float>(*v) : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const Value* v = Find(key);
+    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v)
+                                                        : std::string(defaultValue);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
+
+void PrefsStore::Set(std::string_view key, Value value) {
+    std::string k(key);
+    values_[k] = value;
+    pending_[k] = std::move(value);
+}
+
+void PrefsStore::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return;
+    }
+    values_.erase(it);
+    pending_[std::string(key)] = std::nullopt;
+}
+
+void PrefsStore::DeleteAll() {
+    values_.clear();
+    pending_.clear();
+    clearAll_ = true;
+}
+
+bool PrefsStore::Save() {
+    if (!usable_) {
+        if (HasUnsavedChanges()) {
+            Log::Error(kSource, "cannot save to {}: the store is not open; changes stay in memory",
+                       path_.string());
+        }
+        return false;
+    }
+    if (!HasUnsavedChanges()) {
+        return true;
+    }
+    if (!WriteTransaction()) {
+        Log::Error(kSource, "saving {} failed: {}; the changes stay pending", path_.string(),
+                   sqlite3_errmsg(db_));
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return false;
+    }
+    pending_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+bool PrefsStore::WriteTransaction() {
+    if (!Exec("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    if (clearAll_ && !Exec("DELETE FROM prefs")) {
+        return false;
+    }
+    for (const auto& [key, value] : pending_) {
+        sqlite3_stmt* stmt = value ? upsert_ : erase_;
+        sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (value) {
+            sqlite3_bind_text(stmt, 2, TypeName(*value), -1, SQLITE_STATIC);
+            if (auto* i = std::get_if<int>(&*value)) {
+                sqlite3_bind_int(stmt, 3, *i);
+            } else if (auto* f = std::get_if<float>(&*value)) {
+                sqlite3_bind_double(stmt, 3, *f);
+            } else {
+                const auto& s = std::get<std::string>(*value);
+                sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+        }
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc != SQLITE_DONE) {
+            return false;
+        }
+    }
+    return Exec("COMMIT");
+}
+
+bool PrefsStore::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace engine

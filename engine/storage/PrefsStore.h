@@ -1,0 +1,83 @@
+#pragma once
+// The player's small persistent key-value store: typed values in one SQLite file. Reads come
+// from memory and see every write at once; Save() commits the writes made since the last save
+// in one durable transaction, so a crash leaves either the old or the new values on disk.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PrefsStore {
+public:
+    struct Options {
+        // How long a write waits for another connection's lock before the save fails.
+        int busyTimeoutMs = 250;
+    };
+
+    // An empty path keeps the values in memory only (Save() still succeeds). A file that cannot
+    // be opened or fails its integrity check is moved aside and a fresh one is started.
+    explicit PrefsStore(const std::filesystem::path& path);
+    PrefsStore(const std::filesystem::path& path, Options options);
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // Typed reads: a missing key, or one holding another type, gives the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    // Writes, kept in memory until the next Save().
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Commits the pending writes. False (and a log line) when the disk refuses them; they stay
+    // pending, so a later Save() tries again.
+    bool Save();
+    bool HasUnsavedChanges() const { return clearAll_ || !pending_.empty(); }
+
+    // The file in use, and the place a damaged file was moved to when opening (empty if none).
+    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& movedAsidePath() const { return movedAside_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    bool Open();
+    bool Connect(int flags);
+    bool Check();
+    bool LoadRows();
+    void Close();
+    void MoveAside();
+    void Set(std::string_view key, Value value);
+    bool WriteTransaction();
+    bool Exec(const char* sql);
+    const Value* Find(std::string_view key) const;
+
+    std::filesystem::path path_;
+    std::filesystem::path movedAside_;
+    std::string openError_;
+    Options options_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    bool usable_ = false;
+    std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    bool clearAll_ = false;
+};
+
+} // namespace engine
