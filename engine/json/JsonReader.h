@@ -12,6 +12,7 @@ namespace engine {
 class JsonReader {
 public:
     JsonReader(const Json& object, JsonReadContext& ctx) : object_(object), ctx_(ctx) {}
+    static constexpr bool reading = true;
 
     template <class T>
     void Field(std::string_view name, T& value) {

@@ -9,7 +9,7 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 
 // JsonCodec<T> has static Json Write(const T&) and static void Read(const Json&, T&,
-// JsonReadContext&); the specializations are in JsonCodec.h.
+// JsonReadContext&); JsonCodec.h holds them all.
 template <class T>
 struct JsonCodec;
 

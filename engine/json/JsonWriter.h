@@ -12,6 +12,8 @@ namespace engine {
 class JsonWriter {
 public:
     explicit JsonWriter(Json& object) : object_(object) {}
+    // For the few records that read in another order than they write.
+    static constexpr bool reading = false;
 
     // A field that is written and read back.
     template <class T>
