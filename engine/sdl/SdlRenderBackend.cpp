@@ -176,6 +176,11 @@ void SdlRenderBackend::EvictStaleCopies() {
     }
 }
 
+size_t SdlRenderBackend::cachedCopies() const {
+    return static_cast<size_t>(std::count_if(cache_.begin(), cache_.end(),
+                                             [](const auto& kv) { return kv.second.texture; }));
+}
+
 void SdlRenderBackend::BindFrameTarget() {
     SDL_SetRenderTarget(renderer_, frame_);
 }

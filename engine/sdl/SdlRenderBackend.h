@@ -55,7 +55,7 @@ public:
     // What was made: the software renderer or an accelerated one, and how many sized copies
     // are cached now.
     bool software() const { return software_; }
-    size_t cachedCopies() const { return cache_.size(); }
+    size_t cachedCopies() const;
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Texture.h"
+#include "engine/sdl/SdlContext.h"
+#include "engine/sdl/SdlRenderBackend.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000FFu;
+constexpr uint32_t kGreen = 0x00FF00FFu;
+constexpr uint32_t kBlue = 0x0000FFFFu;
+constexpr uint32_t kBlack = 0x000000FFu;
+
+class SdlRenderBackendTest : public ::testing::Test {
+protected:
+    SdlRenderBackendTest() { RenderModule::Get().SetBackend(&backend); }
+    ~SdlRenderBackendTest() override { RenderModule::Get().SetBackend(nullptr); }
+
+    // A texture whose left half is red and right half green.
+    TexturePtr Halves(int w, int h) {
+        Bitmap b(w, h, kRed);
+        for (int y = 0; y < h; ++y) {
+            for (int x = w / 2; x < w; ++x) {
+                b.at(x, y) = kGreen;
+            }
+        }
+        return Texture::Create(b);
+    }
+    Bitmap DrawOne(const DrawCommand& c) {
+        DrawList list;
+        list.Add(c);
+        backend.Draw(list, Color::Black());
+        return backend.ReadPixels();
+    }
+
+    SdlContext context{true};
+    SdlRenderBackend backend{nullptr, SdlRenderOptions{.width = 64, .height = 64}};
+    Engine engine{EngineOptions{.seed = 1}};
+};
+
+} // namespace
+
+TEST_F(SdlRenderBackendTest, DrawsTheListIntoTheViewAtItsOwnSize) {
+    TexturePtr tex = Halves(8, 8);
+    struct Probe {
+        int x, y;
+        uint32_t rgba;
+    };
+    struct Case {
+        const char* what;
+        DrawCommand command;
+        std::vector<Probe> probes;
+    };
+    DrawCommand solid;
+    solid.dest = Rect(10, 20, 5, 5);
+    solid.tint = Color(0, 0, 1);
+    DrawCommand halfSolid = solid;
+    halfSolid.tint = Color(1, 1, 1, 0.5f);
+    DrawCommand image;
+    image.texture = tex.get();
+    image.source = Rect(0, 0, 8, 8);
+    image.dest = Rect(0, 0, 8, 8);
+    DrawCommand flipped = image;
+    flipped.flipX = true;
+    DrawCommand tinted = image;
+    tinted.tint = Color(0, 0, 0, 1);
+    DrawCommand clipped = image;
+    clipped.clipped = true;
+    clipped.clip = Rect(0, 0, 2, 8);
+    DrawCommand rotated = image;
+    rotated.rotation = 180;
+    DrawCommand partial = image;
+    partial.source = Rect(4, 0, 4, 8);
+    partial.dest = Rect(30, 30, 4, 8);
+
+    const Case cases[] = {
+        {"solid", solid, {{10, 20, kBlue}, {14, 24, kBlue}, {15, 20, kBlack}, {9, 20, kBlack}}},
+        {"half-transparent solid", halfSolid, {{12, 22, 0x808080FFu}}},
+        {"image", image, {{1, 1, kRed}, {6, 6, kGreen}, {9, 1, kBlack}}},
+        {"flipped", flipped, {{1, 1, kGreen}, {6, 6, kRed}}},
+        {"tinted black", tinted, {{1, 1, kBlack}, {6, 6, kBlack}}},
+        {"clipped", clipped, {{1, 1, kRed}, {3, 1, kBlack}, {6, 6, kBlack}}},
+        {"rotated half a turn", rotated, {{1, 1, kGreen}, {6, 6, kRed}}},
+        {"part of a texture", partial, {{31, 31, kGreen}, {29, 31, kBlack}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap frame = DrawOne(c.command);
+        ASSERT_EQ(frame.width, 64);
+        ASSERT_EQ(frame.height, 64);
+        for (const auto& p : c.probes) {
+            uint32_t got = frame.at(p.x, p.y);
+            // Blending may round a channel by one.
+            for (int shift : {24, 16, 8, 0}) {
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF),
+                            static_cast<int>((p.rgba >> shift) & 0xFF), 1)
+                    << "at " << p.x << "," << p.y << " got " << std::hex << got;
+            }
+        }
+    }
+}
+
+TEST_F(SdlRenderBackendTest, ASizeDrawnTwiceRunningGetsACachedCopy) {
+    TexturePtr tex = Halves(8, 8);
+    DrawCommand big;
+    big.texture = tex.get();
+    big.source = Rect(0, 0, 8, 8);
+    big.dest = Rect(0, 0, 16, 16);
+    Bitmap first = DrawOne(big);
+    EXPECT_EQ(backend.cachedCopies(), 0u) << "one frame could be a tween passing through";
+    Bitmap second = DrawOne(big);
+    EXPECT_EQ(backend.cachedCopies(), 1u);
+    EXPECT_EQ(first.at(2, 2), kRed);
+    EXPECT_EQ(second.at(2, 2), kRed);
+    EXPECT_EQ(second.at(13, 13), kGreen);
+    EXPECT_EQ(second.at(17, 2), kBlack);
+
+    // A changed texture must not be drawn from a stale copy.
+    tex->Update(Bitmap(8, 8, kBlue));
+    EXPECT_EQ(backend.cachedCopies(), 0u);
+    DrawOne(big);
+    EXPECT_EQ(DrawOne(big).at(13, 13), kBlue);
+    // A clip set before a copy is made still holds after it.
+    DrawCommand clippedBig = big;
+    clippedBig.dest = Rect(0, 0, 20, 20);
+    clippedBig.clipped = true;
+    clippedBig.clip = Rect(0, 0, 4, 4);
+    DrawOne(clippedBig);
+    Bitmap clippedFrame = DrawOne(clippedBig);
+    EXPECT_EQ(clippedFrame.at(2, 2), kBlue);
+    EXPECT_EQ(clippedFrame.at(10, 10), kBlack);
+    tex.reset();
+    EXPECT_EQ(backend.cachedCopies(), 0u);
+}
+
+TEST_F(SdlRenderBackendTest, ImagesRoundTripAndBadFilesAreReported) {
+    auto dir = std::filesystem::temp_directory_path() / "quillory-sdl-image-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Bitmap b(3, 2, kRed);
+    b.at(2, 1) = 0x12345678u;
+    ASSERT_TRUE(backend.SavePng(b, dir / "a.png"));
+    Bitmap back;
+    ASSERT_TRUE(backend.LoadImage(dir / "a.png", back));
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.pixels, b.pixels);
+
+    std::ofstream(dir / "broken.png") << "not an image";
+    LogCapture log;
+    Bitmap none;
+    EXPECT_FALSE(backend.LoadImage(dir / "broken.png", none));
+    EXPECT_TRUE(log.Contains("broken.png"));
+    EXPECT_FALSE(backend.LoadImage(dir / "missing.png", none));
+    EXPECT_FALSE(backend.SavePng(b, dir / "no-such-folder" / "a.png"));
+    std::filesystem::remove_all(dir);
+}
