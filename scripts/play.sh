@@ -4,4 +4,4 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" release quillory
-exec "$root/build/release/quillory" "$@"
+exec "$root/build/release/app/quillory" "$@"
