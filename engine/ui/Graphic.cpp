@@ -1,6 +1,10 @@
 #include "engine/ui/Graphic.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
 
@@ -11,14 +15,95 @@ void Graphic::SetColor(Color c) {
 }
 
 RectTransform& Graphic::rectTransform() const {
-    return *transform().rectTransform();
+    RectTransform* rt = transform().rectTransform();
+    if (!rt) {
+        throw std::logic_error("a UI graphic needs a RectTransform: create it with CreateUI");
+    }
+    return *rt;
+}
+
+Canvas* Graphic::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
 }
 
 bool Graphic::Raycast(Vec2 screenPoint) const {
     return rectTransform().worldRect().Contains(screenPoint);
 }
 
-void Graphic::OnEnable() {}
-void Graphic::OnDisable() {}
+void Graphic::SetLayoutDirty() {
+    if (auto* rt = transform().rectTransform()) {
+        LayoutRebuilder::MarkLayoutForRebuild(*rt);
+    }
+}
+
+void Graphic::OnEnable() {
+    SetLayoutDirty();
+}
+
+void Graphic::OnDisable() {
+    SetLayoutDirty();
+}
+
+void Graphic::EmitQuad(DrawList& out, const GraphicContext& ctx, const Rect& local,
+                       const Texture* texture, const Rect& source, Color color, bool flipX,
+                       bool flipY) const {
+    if (local.width <= 0 || local.height <= 0) {
+        return;
+    }
+    const Affine m = transform().localToWorld();
+    float sx = std::sqrt(m.a * m.a + m.b * m.b);
+    float sy = std::sqrt(m.c * m.c + m.d * m.d);
+    // A mirrored axis shows as a flip.
+    float det = m.a * m.d - m.b * m.c;
+    if (det < 0) {
+        sy = -sy;
+    }
+    float angle = std::atan2(m.b, m.a) * math::kRad2Deg;
+    Vec2 origin{m.tx, m.ty};
+    // The quad before rotation, in screen coordinates (y up).
+    float x0 = origin.x + local.x * sx, x1 = origin.x + local.xMax() * sx;
+    float y0 = origin.y + local.y * sy, y1 = origin.y + local.yMax() * sy;
+    if (x1 < x0) {
+        std::swap(x0, x1);
+        flipX = !flipX;
+    }
+    if (y1 < y0) {
+        std::swap(y0, y1);
+        flipY = !flipY;
+    }
+    DrawCommand cmd;
+    cmd.texture = texture;
+    cmd.source = source;
+    cmd.dest = Rect(x0, ctx.screenHeight - y1, x1 - x0, y1 - y0);
+    cmd.flipX = flipX;
+    cmd.flipY = flipY;
+    Color c = color;
+    c.a *= ctx.alpha;
+    cmd.tint = c;
+    bool rotated = std::fabs(angle) > 1e-3f;
+    if (rotated) {
+        // Screen rotation is clockwise with y down; the transform's is counter-clockwise.
+        cmd.rotation = -angle;
+        cmd.pivot = {(origin.x - x0) / (x1 - x0), (y1 - origin.y) / (y1 - y0)};
+    }
+    if (ctx.clipped) {
+        Rect clipTopLeft(ctx.clip.x, ctx.screenHeight - ctx.clip.yMax(), ctx.clip.width,
+                         ctx.clip.height);
+        if (!rotated) {
+            if (!cmd.dest.Overlaps(clipTopLeft)) {
+                return;
+            }
+            // Fully inside needs no clip; the back end clips the rest.
+            Rect inter = cmd.dest.Intersect(clipTopLeft);
+            if (inter == cmd.dest) {
+                out.Add(cmd);
+                return;
+            }
+        }
+        cmd.clipped = true;
+        cmd.clip = clipTopLeft;
+    }
+    out.Add(cmd);
+}
 
 } // namespace engine

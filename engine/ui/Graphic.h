@@ -11,13 +11,21 @@ namespace engine {
 
 class Canvas;
 
-// What a canvas hands each graphic while it collects a frame: the combined alpha of the
-// canvas groups above and the clip rectangle of the masks above (top-left screen pixels).
+// What a canvas hands each graphic while it collects a frame: what the canvas groups above
+// allow and the clip rectangle of the masks above.
 struct GraphicContext {
     float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
     bool clipped = false;
-    Rect clip;
+    Rect clip; // screen coordinates, origin bottom-left
     float screenHeight = 1280;
+
+    // Narrows the clip to a rectangle (screen coordinates, origin bottom-left).
+    void ClipTo(const Rect& r) {
+        clip = clipped ? clip.Intersect(r) : r;
+        clipped = true;
+    }
 };
 
 class Graphic : public Component {
@@ -27,8 +35,15 @@ public:
     // Colour and pointer
     Color color() const { return color_; }
     virtual void SetColor(Color c);
+    float alpha() const { return color_.a; }
+    void SetAlpha(float a) { SetColor(color_.WithAlpha(a)); }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+    // A tint on top of the colour, set by buttons for their pressed and disabled looks.
+    Color tintColor() const { return tint_; }
+    void SetTintColor(Color c) { tint_ = c; }
+    // The colour drawn: colour times tint.
+    Color drawColor() const { return color_ * tint_; }
 
     RectTransform& rectTransform() const;
     // The nearest canvas above (or on) this object, or nullptr.
@@ -40,7 +55,7 @@ public:
     // Adds this graphic's quads for the frame.
     virtual void PopulateDraws(DrawList& out, const GraphicContext& ctx) = 0;
 
-    // Tells layouts above that this graphic's preferred size changed.
+    // Tells the layouts above that this graphic's preferred size changed.
     void SetLayoutDirty();
 
 protected:
@@ -49,12 +64,13 @@ protected:
     void OnDisable() override;
 
     // Adds one quad covering `local` (in this rect's local space), mapped through the transform
-    // to the screen, tinted and clipped as the context says.
+    // to the screen, with the colour times the context's alpha, clipped as the context says.
     void EmitQuad(DrawList& out, const GraphicContext& ctx, const Rect& local,
-                  const Texture* texture, const Rect& source, Color tint, bool flipX = false,
+                  const Texture* texture, const Rect& source, Color color, bool flipX = false,
                   bool flipY = false) const;
 
     Color color_ = Color::White();
+    Color tint_ = Color::White();
     bool raycastTarget_ = true;
 };
 

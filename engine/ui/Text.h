@@ -75,6 +75,7 @@ private:
     void Invalidate(bool layoutToo);
     void EnsureLayout() const;
     void EnsureTexture();
+    const std::vector<TextRun>& Runs() const;
     TextSettings Settings(int size, Vec2 extents) const;
 
     std::string text_;
@@ -98,7 +99,13 @@ private:
     mutable TextLayoutResult layout_;
     mutable std::vector<TextRun> runs_;
     mutable bool runsValid_ = false;
+    mutable int usedFontSize_ = 24;
+    mutable bool preferredValid_ = false;
+    mutable float preferredWidth_ = 0;
+    mutable float preferredHeight_ = 0;
+    mutable float preferredHeightWidth_ = -1;
     bool textureValid_ = false;
+    Vec2 textureLayoutSize_{-1, -1};
     TexturePtr texture_;
 };
 

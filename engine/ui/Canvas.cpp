@@ -1,0 +1,155 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
+
+namespace engine {
+
+Canvas::Canvas() = default;
+
+Canvas::~Canvas() {
+    if (registered_) {
+        if (auto* e = Engine::TryCurrent()) {
+            if (auto* r = e->FindModule<RenderModule>()) {
+                r->Unregister(this);
+            }
+            if (auto* u = e->FindModule<CanvasUpdateRegistry>()) {
+                u->RemoveCanvas(this);
+            }
+        }
+    }
+}
+
+void Canvas::Awake() {
+    // A root canvas covers the whole game view.
+    if (auto* rt = transform().rectTransform(); rt && isRootCanvas()) {
+        rt->Stretch();
+    }
+}
+
+void Canvas::OnEnable() {
+    UpdateRegistration();
+}
+
+void Canvas::OnDisable() {
+    UpdateRegistration();
+}
+
+void Canvas::OnTransformParentChanged() {
+    UpdateRegistration();
+}
+
+void Canvas::UpdateRegistration() {
+    bool want = isActiveAndEnabled() && drawsItself() && !destroyPending();
+    if (want == registered_) {
+        return;
+    }
+    registered_ = want;
+    if (want) {
+        RenderModule::Get().Register(this);
+        CanvasUpdateRegistry::Get().AddCanvas(this);
+    } else {
+        RenderModule::Get().Unregister(this);
+        CanvasUpdateRegistry::Get().RemoveCanvas(this);
+    }
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* p = transform().parent(); p; p = p->parent()) {
+        if (p->gameObject().GetComponent<Canvas>()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const Canvas& Canvas::drawingCanvas() const {
+    const Canvas* c = this;
+    while (!c->drawsItself()) {
+        Transform* p = c->transform().parent();
+        const Canvas* above = p ? p->gameObject().GetComponentInParent<Canvas>() : nullptr;
+        if (!above) {
+            break;
+        }
+        c = above;
+    }
+    return *c;
+}
+
+Canvas& Canvas::rootCanvas() {
+    Canvas* c = this;
+    for (Transform* p = transform().parent(); p; p = p->parent()) {
+        if (auto* above = p->gameObject().GetComponent<Canvas>()) {
+            c = above;
+        }
+    }
+    return *c;
+}
+
+int Canvas::sortingOrder() const {
+    return drawsItself() ? sortingOrder_ : drawingCanvas().sortingOrder_;
+}
+
+void Canvas::SetSortingOrder(int order) {
+    sortingOrder_ = order;
+}
+
+const std::string& Canvas::sortingLayerName() const {
+    return drawsItself() ? sortingLayerName_ : drawingCanvas().sortingLayerName_;
+}
+
+void Canvas::SetSortingLayerName(std::string name) {
+    sortingLayerName_ = std::move(name);
+}
+
+int Canvas::sortingLayer() const {
+    return SortingLayers::IndexOf(sortingLayerName());
+}
+
+void Canvas::SetOverrideSorting(bool on) {
+    if (on == overrideSorting_) {
+        return;
+    }
+    overrideSorting_ = on;
+    UpdateRegistration();
+}
+
+void Canvas::CollectDraws(DrawList& out) {
+    ForEachGraphic([&out](Graphic& g, const GraphicContext& ctx) {
+        if (ctx.alpha > 0) {
+            g.PopulateDraws(out, ctx);
+        }
+    });
+}
+
+void Canvas::ForceUpdateCanvases() {
+    CanvasUpdateRegistry::Get().PerformLayoutUpdate();
+}
+
+GraphicContext Canvas::ContextAbove(const Transform& t) {
+    GraphicContext ctx;
+    ctx.screenHeight = static_cast<float>(Screen::Get().height);
+    // Collect from the top down so groups and clips fold in the same order drawing does.
+    const Transform* chain[64];
+    int n = 0;
+    for (const Transform* p = t.parent(); p && n < 64; p = p->parent()) {
+        chain[n++] = p;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        for (const auto& c : chain[i]->gameObject().components()) {
+            if (!c->enabled() || c->destroyPending()) {
+                continue;
+            }
+            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+                group->Apply(ctx);
+            } else if (auto* mask = dynamic_cast<const MaskBase*>(c.get())) {
+                mask->ApplyClip(ctx);
+            }
+        }
+    }
+    return ctx;
+}
+
+} // namespace engine

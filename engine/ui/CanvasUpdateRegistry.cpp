@@ -1,0 +1,105 @@
+#include "engine/ui/CanvasUpdateRegistry.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
+
+namespace engine {
+
+CanvasUpdateRegistry::CanvasUpdateRegistry(Engine& engine) {
+    lateHook_ = engine.AddHook(
+        Engine::Phase::LateUpdate, [this] { PerformLayoutUpdate(); }, 100);
+    // Before the render module (order 0) collects the frame.
+    renderHook_ = engine.AddHook(
+        Engine::Phase::Render, [this] { PerformLayoutUpdate(); }, -100);
+}
+
+CanvasUpdateRegistry::~CanvasUpdateRegistry() = default;
+
+void CanvasUpdateRegistry::AddCanvas(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) {
+        canvases_.push_back(canvas);
+    }
+}
+
+void CanvasUpdateRegistry::RemoveCanvas(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
+
+const std::vector<Canvas*>& CanvasUpdateRegistry::CanvasesFrontToBack() {
+    frontToBack_.assign(canvases_.rbegin(), canvases_.rend());
+    std::stable_sort(frontToBack_.begin(), frontToBack_.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortingLayer() != b->sortingLayer()) {
+            return a->sortingLayer() > b->sortingLayer();
+        }
+        return a->sortingOrder() > b->sortingOrder();
+    });
+    return frontToBack_;
+}
+
+void CanvasUpdateRegistry::MarkLayoutRoot(RectTransform& root) {
+    if (rebuilding_) {
+        return;
+    }
+    for (const auto& r : pendingLayouts_) {
+        if (r.get() == &root) {
+            return;
+        }
+    }
+    pendingLayouts_.emplace_back(&root);
+}
+
+void CanvasUpdateRegistry::AddLayoutGroup(LayoutGroup* group) {
+    if (std::find(groups_.begin(), groups_.end(), group) == groups_.end()) {
+        groups_.push_back(group);
+    }
+}
+
+void CanvasUpdateRegistry::RemoveLayoutGroup(LayoutGroup* group) {
+    std::erase(groups_, group);
+}
+
+namespace {
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        ++d;
+    }
+    return d;
+}
+} // namespace
+
+void CanvasUpdateRegistry::PerformLayoutUpdate() {
+    if (rebuilding_) {
+        return;
+    }
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        groups_[i]->CheckChildren();
+    }
+    if (pendingLayouts_.empty()) {
+        return;
+    }
+    working_.swap(pendingLayouts_);
+    pendingLayouts_.clear();
+    // Outer roots first, so inner ones see their final sizes.
+    std::stable_sort(working_.begin(), working_.end(), [](const auto& a, const auto& b) {
+        int da = a ? Depth(a->transform()) : 0;
+        int db = b ? Depth(b->transform()) : 0;
+        return da < db;
+    });
+    rebuilding_ = true;
+    for (const auto& r : working_) {
+        if (RectTransform* rt = r.get();
+            rt && !rt->destroyPending() && rt->gameObject().activeInHierarchy()) {
+            Engine::Guard("layout", [&] { LayoutRebuilder::Rebuild(*rt); });
+        }
+    }
+    rebuilding_ = false;
+    working_.clear();
+}
+
+} // namespace engine
