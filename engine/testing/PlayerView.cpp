@@ -1,5 +1,7 @@
 #include "engine/testing/PlayerView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/Engine.h"
@@ -8,6 +10,9 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/testing/ObjectPath.h"
 #include "engine/testing/OpenScreens.h"
 #include "engine/ui/Text.h"
@@ -21,16 +26,47 @@ std::optional<std::string> PlayerView::TextOf(const GameObject& go) {
     return std::nullopt;
 }
 
+namespace {
+
+// World points as the main camera puts them on the screen; without a camera the world is
+// taken to be the screen itself.
+Vec2 WorldToScreen(Vec3 world) {
+    if (Camera* camera = Camera::main()) {
+        return camera->WorldToScreenPoint(world).xy();
+    }
+    return world.xy();
+}
+
+Rect WorldRectToScreen(const Rect& world, float z) {
+    Vec2 a = WorldToScreen({world.x, world.y, z});
+    Vec2 b = WorldToScreen({world.xMax(), world.yMax(), z});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// Hundredths of a pixel, so that a dump reads 410 rather than 409.99997.
+double Tidy(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
+}
+
+} // namespace
+
 Vec2 PlayerView::ScreenPoint(const GameObject& go) {
     if (auto* rect = go.GetComponent<RectTransform>()) {
         return rect->worldRect().center();
     }
-    return go.transform().position().xy();
+    return WorldToScreen(go.transform().position());
 }
 
 Rect PlayerView::ScreenRect(const GameObject& go) {
     if (auto* rect = go.GetComponent<RectTransform>()) {
         return rect->worldRect();
+    }
+    float z = go.transform().position().z;
+    if (auto* sprite = go.GetComponent<SpriteRenderer>(); sprite && sprite->sprite()) {
+        return WorldRectToScreen(sprite->bounds(), z);
+    }
+    if (auto* collider = go.GetComponent<Collider2D>()) {
+        return WorldRectToScreen(collider->bounds(), z);
     }
     Vec2 p = ScreenPoint(go);
     return {p.x, p.y, 0, 0};
@@ -52,7 +88,7 @@ nlohmann::json PlayerView::Dump() {
             {"path", go.path()},
             {"active", go.activeInHierarchy()},
             {"text", text ? nlohmann::json(*text) : nlohmann::json(nullptr)},
-            {"rect", {r.x, r.y, r.width, r.height}},
+            {"rect", {Tidy(r.x), Tidy(r.y), Tidy(r.width), Tidy(r.height)}},
         });
     });
     return {

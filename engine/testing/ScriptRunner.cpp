@@ -370,7 +370,6 @@ bool ScriptRunner::Execute(const Command& command, const std::filesystem::path& 
 void ScriptRunner::Report(std::string_view name, int line, std::string message) {
     error_ = line > 0 ? fmt::format("{}:{}: {}", name, line, message)
                       : fmt::format("{}: {}", name, message);
-    fmt::print(stderr, "{}\n", error_);
     Log::Error("ScriptRunner", "{}", error_);
 }
 

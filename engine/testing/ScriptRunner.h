@@ -67,6 +67,7 @@ private:
     // Whether the command succeeded; sets error_ when it did not.
     bool Execute(const Command& command, const std::filesystem::path& baseDir,
                  std::string_view name);
+    // Logs the problem (the log also goes to stderr) and keeps it for error().
     void Report(std::string_view name, int line, std::string message);
 
     TestDriver driver_;

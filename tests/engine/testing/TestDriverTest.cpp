@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/testing/ObjectPath.h"
+#include "engine/testing/PlayerView.h"
 #include "engine/testing/TestDriver.h"
 
 using namespace engine;
 using engine::testing::ObjectPath;
+using engine::testing::PlayerView;
 using engine::testing::TestDriver;
 
 namespace {
@@ -65,6 +72,37 @@ TEST_F(DriverTest, PathsFindObjectsByRootPathOrByNameAnywhere) {
     EXPECT_TRUE(driver.IsActive("//item"));
     EXPECT_FALSE(driver.IsActive("//gone"));
     EXPECT_FALSE(driver.PointOf("//gone")) << "an inactive object cannot be tapped";
+}
+
+TEST_F(DriverTest, WorldObjectsAreSeenThroughTheMainCamera) {
+    // 6.4 units above and below the centre: 100 pixels a unit, the origin at the screen centre.
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->transform().SetPosition({0, 0, -10});
+    eye->AddComponent<Camera>()->SetOrthographicSize(6.4f);
+
+    GameObject* item = GameObject::Create("item");
+    item->transform().SetPosition({1, 2, 0});
+    item->AddComponent<SpriteRenderer>(MakeSprite(Texture::Create(Bitmap(100, 100))));
+    GameObject* cell = GameObject::Create("cell");
+    cell->transform().SetPosition({-1, -2, 0});
+    cell->AddComponent<BoxCollider2D>(Vec2{2, 1});
+    GameObject* marker = GameObject::Create("marker");
+    marker->transform().SetPosition({0.5f, 0, 0});
+    marker->AddComponent<SpriteRenderer>(); // nothing to draw: no drawn bounds
+
+    auto near = [](std::optional<Rect> got, Rect want) {
+        return got && std::abs(got->x - want.x) < 0.01f && std::abs(got->y - want.y) < 0.01f &&
+               std::abs(got->width - want.width) < 0.01f &&
+               std::abs(got->height - want.height) < 0.01f;
+    };
+    std::optional<Vec2> tap = driver.PointOf("item");
+    ASSERT_TRUE(tap);
+    EXPECT_TRUE(near(Rect{tap->x, tap->y, 0, 0}, {460, 840, 0, 0}));
+    EXPECT_TRUE(near(driver.ScreenRect("item"), {410, 790, 100, 100}));
+    EXPECT_TRUE(near(driver.ScreenRect("cell"), {160, 390, 200, 100}));
+    EXPECT_TRUE(near(driver.ScreenRect("marker"), {410, 640, 0, 0}));
+    EXPECT_TRUE(near(PlayerView::ScreenRectTopLeft(*cell), {160, 790, 200, 100}));
 }
 
 TEST_F(DriverTest, RunUntilTellsWhetherTheConditionHeld) {
