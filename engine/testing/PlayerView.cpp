@@ -45,7 +45,8 @@ Rect WorldRectToScreen(const Rect& world, float z) {
 
 // Hundredths of a pixel, so that a dump reads 410 rather than 409.99997.
 double Tidy(float v) {
-    return std::round(static_cast<double>(v) * 100.0) / 100.0;
+    // Adding zero turns a rounded -0 into 0.
+    return std::round(static_cast<double>(v) * 100.0) / 100.0 + 0.0;
 }
 
 } // namespace
