@@ -1,0 +1,347 @@
+#include "engine/platform/DatabaseTree.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <map>
+
+#include <sqlite3.h>
+
+namespace engine {
+
+namespace {
+
+using OJson = nlohmann::ordered_json;
+
+std::string Join(const std::vector<std::string>& keys, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        if (i) {
+            out += '/';
+        }
+        out += keys[i];
+    }
+    return out;
+}
+
+bool IsIndex(const std::string& key, long long& value) {
+    if (key.empty() || key.size() > 18 || (key.size() > 1 && key[0] == '0')) {
+        return false;
+    }
+    auto r = std::from_chars(key.data(), key.data() + key.size(), value);
+    return r.ec == std::errc() && r.ptr == key.data() + key.size();
+}
+
+// Children in the database's key order: whole numbers by value, then texts.
+OJson Ordered(const nlohmann::json& j) {
+    if (!j.is_object()) {
+        return OJson(j);
+    }
+    std::vector<std::string> keys;
+    for (auto& [k, v] : j.items()) {
+        keys.push_back(k);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+        long long x = 0, y = 0;
+        bool ia = IsIndex(a, x), ib = IsIndex(b, y);
+        if (ia != ib) {
+            return ia;
+        }
+        return ia ? x < y : a < b;
+    });
+    OJson out = OJson::object();
+    for (const auto& k : keys) {
+        out[k] = Ordered(j.at(k));
+    }
+    return out;
+}
+
+void Flatten(const std::string& path, const OJson& value,
+             std::vector<std::pair<std::string, std::string>>& out) {
+    if (value.is_object()) {
+        for (auto& [k, v] : value.items()) {
+            Flatten(path.empty() ? k : path + "/" + k, v, out);
+        }
+    } else if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i) {
+            Flatten(path.empty() ? std::to_string(i) : path + "/" + std::to_string(i), value[i],
+                    out);
+        }
+    } else if (!value.is_null()) {
+        out.emplace_back(path, value.dump());
+    }
+}
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+    ~Statement() { sqlite3_finalize(s); }
+    void Text(int i, const std::string& t) {
+        sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+};
+
+} // namespace
+
+DatabaseTree::DatabaseTree(const std::filesystem::path& file) {
+    std::string name = file.empty() ? ":memory:" : file.string();
+    if (!file.empty() && file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        openError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    std::string error;
+    if (!Exec("PRAGMA journal_mode=WAL", &error) ||
+        !Exec(
+            "CREATE TABLE IF NOT EXISTS nodes(path TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+            &error)) {
+        openError_ = error;
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+DatabaseTree::~DatabaseTree() {
+    sqlite3_close(db_);
+}
+
+bool DatabaseTree::Exec(const char* sql, std::string* error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        if (error) {
+            *error = message ? message : "database error";
+        }
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseTree::SplitPath(std::string_view path, std::vector<std::string>& keys) {
+    keys.clear();
+    while (!path.empty() && path.front() == '/') {
+        path.remove_prefix(1);
+    }
+    while (!path.empty() && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    if (path.empty()) {
+        return true;
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) {
+            end = path.size();
+        }
+        std::string_view key = path.substr(start, end - start);
+        if (key.empty() || key.size() > 768) {
+            return false;
+        }
+        for (char c : key) {
+            if (c == '.' || c == '#' || c == '$' || c == '[' || c == ']' ||
+                static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                return false;
+            }
+        }
+        keys.emplace_back(key);
+        start = end + 1;
+    }
+    return true;
+}
+
+OJson DatabaseTree::ResolveServerValues(const OJson& value, int64_t nowMs) {
+    if (value.is_object()) {
+        if (value.size() == 1 && value.contains(".sv") && value[".sv"] == "timestamp") {
+            return OJson(nowMs);
+        }
+        OJson out = OJson::object();
+        for (auto& [k, v] : value.items()) {
+            out[k] = ResolveServerValues(v, nowMs);
+        }
+        return out;
+    }
+    if (value.is_array()) {
+        OJson out = OJson::array();
+        for (const auto& v : value) {
+            out.push_back(ResolveServerValues(v, nowMs));
+        }
+        return out;
+    }
+    return value;
+}
+
+OJson DatabaseTree::Get(std::string_view pathText) const {
+    std::vector<std::string> keys;
+    if (!db_ || !SplitPath(pathText, keys)) {
+        return nullptr;
+    }
+    std::string path = Join(keys, keys.size());
+    Statement st(db_, path.empty() ? "SELECT path, value FROM nodes"
+                                   : "SELECT path, value FROM nodes WHERE path = ?1 OR "
+                                     "(path > ?1 || '/' AND path < ?1 || '0')");
+    if (!path.empty()) {
+        st.Text(1, path);
+    }
+    nlohmann::json tree;
+    bool any = false;
+    while (sqlite3_step(st.s) == SQLITE_ROW) {
+        std::string p(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)));
+        std::string v(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1)));
+        nlohmann::json leaf = nlohmann::json::parse(v, nullptr, false);
+        if (leaf.is_discarded()) {
+            continue;
+        }
+        if (p == path) {
+            return OJson(leaf);
+        }
+        std::string rel = path.empty() ? p : p.substr(path.size() + 1);
+        std::vector<std::string> relKeys;
+        SplitPath(rel, relKeys);
+        nlohmann::json* node = &tree;
+        for (const auto& k : relKeys) {
+            if (!node->is_object()) {
+                *node = nlohmann::json::object();
+            }
+            node = &(*node)[k];
+        }
+        *node = std::move(leaf);
+        any = true;
+    }
+    return any ? Ordered(tree) : OJson(nullptr);
+}
+
+bool DatabaseTree::WriteLocked(const std::string& path, const OJson& value, std::string* error) {
+    std::vector<std::string> keys;
+    SplitPath(path, keys);
+    {
+        Statement del(db_, path.empty() ? "DELETE FROM nodes"
+                                        : "DELETE FROM nodes WHERE path = ?1 OR "
+                                          "(path > ?1 || '/' AND path < ?1 || '0')");
+        if (!path.empty()) {
+            del.Text(1, path);
+        }
+        if (sqlite3_step(del.s) != SQLITE_DONE) {
+            if (error) {
+                *error = sqlite3_errmsg(db_);
+            }
+            return false;
+        }
+    }
+    // A leaf above the path cannot hold children: it goes.
+    for (size_t n = 1; n < keys.size(); ++n) {
+        Statement del(db_, "DELETE FROM nodes WHERE path = ?1");
+        del.Text(1, Join(keys, n));
+        sqlite3_step(del.s);
+    }
+    std::vector<std::pair<std::string, std::string>> leaves;
+    Flatten(path, value, leaves);
+    for (const auto& [p, v] : leaves) {
+        Statement ins(db_, "INSERT OR REPLACE INTO nodes(path, value) VALUES(?1, ?2)");
+        ins.Text(1, p);
+        ins.Text(2, v);
+        if (sqlite3_step(ins.s) != SQLITE_DONE) {
+            if (error) {
+                *error = sqlite3_errmsg(db_);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DatabaseTree::Set(std::string_view pathText, const OJson& value, std::string* error) {
+    std::vector<std::string> keys;
+    if (!Usable(pathText, keys, error)) {
+        return false;
+    }
+    if (!Exec("BEGIN IMMEDIATE", error)) {
+        return false;
+    }
+    if (!WriteLocked(Join(keys, keys.size()), ResolveServerValues(value, NowMs()), error)) {
+        Exec("ROLLBACK", nullptr);
+        return false;
+    }
+    return Exec("COMMIT", error);
+}
+
+bool DatabaseTree::Usable(std::string_view pathText, std::vector<std::string>& keys,
+                          std::string* error) const {
+    if (!db_) {
+        if (error) {
+            *error = "the database is not open";
+        }
+        return false;
+    }
+    if (!SplitPath(pathText, keys)) {
+        if (error) {
+            *error = "invalid path";
+        }
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseTree::Update(std::string_view pathText, const OJson& children, std::string* error) {
+    std::vector<std::string> keys;
+    if (!Usable(pathText, keys, error)) {
+        return false;
+    }
+    if (!children.is_object()) {
+        if (error) {
+            *error = "an update needs an object of children";
+        }
+        return false;
+    }
+    std::string path = Join(keys, keys.size());
+    std::vector<std::string> childKeys;
+    for (auto& [k, v] : children.items()) {
+        if (!SplitPath(k, childKeys) || childKeys.empty()) {
+            if (error) {
+                *error = "invalid path";
+            }
+            return false;
+        }
+    }
+    if (!Exec("BEGIN IMMEDIATE", error)) {
+        return false;
+    }
+    int64_t now = NowMs();
+    for (auto& [k, v] : children.items()) {
+        SplitPath(k, childKeys);
+        std::string child = Join(childKeys, childKeys.size());
+        if (!WriteLocked(path.empty() ? child : path + "/" + child, ResolveServerValues(v, now),
+                         error)) {
+            Exec("ROLLBACK", nullptr);
+            return false;
+        }
+    }
+    return Exec("COMMIT", error);
+}
+
+bool DatabaseTree::Remove(std::string_view path, std::string* error) {
+    return Set(path, OJson(nullptr), error);
+}
+
+int64_t DatabaseTree::DataVersion() const {
+    if (!db_) {
+        return 0;
+    }
+    Statement st(db_, "PRAGMA data_version");
+    return sqlite3_step(st.s) == SQLITE_ROW ? sqlite3_column_int64(st.s, 0) : 0;
+}
+
+} // namespace engine

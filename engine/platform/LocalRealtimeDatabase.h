@@ -1,0 +1,59 @@
+#pragma once
+// The game's connection to the local realtime database (backend.db): the access rules on every
+// request, answers on later frames, and listeners that also see what the operator tool writes
+// from another process.
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/platform/DatabaseRules.h"
+#include "engine/platform/DatabaseTree.h"
+#include "engine/platform/IRealtimeDatabase.h"
+#include "engine/platform/ServiceQueue.h"
+
+namespace engine {
+
+class LocalRealtimeDatabase : public IRealtimeDatabase {
+public:
+    LocalRealtimeDatabase(const std::filesystem::path& file, DatabaseRules rules);
+    ~LocalRealtimeDatabase() override;
+
+    void ActAs(const std::string& id) override;
+    void Get(const std::string& path, Answer answer) override;
+    void Set(const std::string& path, const DatabaseValue& value, Answer answer) override;
+    void Update(const std::string& path, const DatabaseValue& children, Answer answer) override;
+    void Remove(const std::string& path, Answer answer) override;
+    Subscription Listen(const std::string& path, Answer onValue) override;
+
+    // Seconds between looks for changes made by other processes.
+    static constexpr double kPollSeconds = 0.5;
+
+private:
+    struct Listener {
+        uint64_t id;
+        std::vector<std::string> keys;
+        Answer onValue;
+        DatabaseValue last;
+        bool delivered = false;
+    };
+    // The refusal of a request, or an empty text when the rules allow it.
+    std::string Check(DatabaseAccess access, const std::string& path,
+                      std::vector<std::string>& keys) const;
+    void Write(std::function<bool(std::string*)> write, Answer answer);
+    void Notify();
+    void Poll();
+
+    DatabaseTree tree_;
+    DatabaseRules rules_;
+    std::set<std::string> ids_;
+    std::vector<std::shared_ptr<Listener>> listeners_;
+    uint64_t nextListener_ = 1;
+    int64_t dataVersion_ = 0;
+    double nextPoll_ = 0;
+    ServiceQueue queue_{"LocalRealtimeDatabase"};
+    Subscription pollHook_;
+};
+
+} // namespace engine
