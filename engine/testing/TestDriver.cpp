@@ -9,6 +9,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/testing/ObjectPath.h"
 #include "engine/testing/PlayerView.h"
+#include "engine/time/ClockModule.h"
 
 namespace engine::testing {
 
@@ -17,9 +18,18 @@ TestDriver::TestDriver(Engine& engine, StepFunction step)
     if (!step_) {
         step_ = [&engine](double seconds) { engine.Step(seconds); };
     }
+    DeviceClock();
 }
 
 void TestDriver::Step() {
+    // Whole ticks per frame that add up to exactly one second every 60 frames.
+    constexpr int64_t kTicksPerSecond = TimeSpan::TicksPerSecond;
+    int64_t before = clockFrames_ * kTicksPerSecond / 60;
+    ++clockFrames_;
+    int64_t after = clockFrames_ * kTicksPerSecond / 60;
+    if (ManualClock* manual = engine_.Module<ClockModule>().manualClock()) {
+        manual->Advance(TimeSpan(after - before));
+    }
     step_(kFrameSeconds);
 }
 
@@ -56,8 +66,16 @@ bool TestDriver::RunUntil(const std::function<bool()>& condition, int maxFrames)
     return condition();
 }
 
+ManualClock& TestDriver::DeviceClock() {
+    ClockModule& clocks = engine_.Module<ClockModule>();
+    if (ManualClock* manual = clocks.manualClock()) {
+        return *manual;
+    }
+    return clocks.UseManualClock(clocks.clock().UtcNow());
+}
+
 void TestDriver::Clock(double seconds) {
-    Log::Warn("TestDriver", "no device clock to move by {} s", seconds);
+    DeviceClock().AdvanceSeconds(seconds);
 }
 
 void TestDriver::Press(Vec2 point) {

@@ -1,7 +1,8 @@
 #pragma once
 // Plays the game as a player would, without a window: steps frames at a fixed 1/60 s, moves
-// game time and the device clock, presses, drags and taps at points or on objects named by
-// path, presses the back key, pauses and resumes, and reads what is on the screen.
+// game time and the device clock with them (and the clock alone on request), presses, drags and
+// taps at points or on objects named by path, presses the back key, pauses and resumes, and reads
+// what is on the screen.
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 namespace engine {
 class Engine;
 class GameObject;
+class ManualClock;
 } // namespace engine
 
 namespace engine::testing {
@@ -40,6 +42,9 @@ public:
     // Steps until the condition holds (checked before each frame and after the last), at most
     // maxFrames frames; whether it held.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames);
+    // The device clock: a manual one (the one already in use, or one put in at the system's
+    // time when the driver starts) that moves on with every frame the driver runs.
+    ManualClock& DeviceClock();
     // Moves the device clock by the seconds (negative turns it back); game time is untouched.
     void Clock(double seconds);
 
@@ -88,6 +93,7 @@ private:
     Engine& engine_;
     StepFunction step_;
     Subscription screensProvider_;
+    int64_t clockFrames_ = 0;
 };
 
 } // namespace engine::testing

@@ -15,6 +15,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RenderModule.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/time/ClockModule.h"
+#include "engine/time/DeviceClock.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -144,6 +146,16 @@ TEST_F(ScriptTest, WaitRunsWholeFramesOfFixedLength) {
         EXPECT_EQ(engine.time().frameCount - before, c.frames) << c.seconds;
         EXPECT_NEAR(engine.time().time - timeBefore, c.frames / 60.0, 1e-4) << c.seconds;
     }
+}
+
+TEST_F(ScriptTest, TheDeviceClockMovesWithFramesAndJumpsOnRequest) {
+    DateTime start(2026, 3, 1, 23, 59, 0, DateTimeKind::Utc);
+    engine.Module<ClockModule>().UseManualClock(start);
+    double gameTime = engine.time().time;
+    ASSERT_EQ(Run("clock +3600\nwait 1\nclock -60\nclock 90\nframes 30\n"), ScriptRunner::kSuccess)
+        << runner.error();
+    EXPECT_EQ(DeviceClock::UtcNow() - start, TimeSpan(0, 1, 0, 31, 500));
+    EXPECT_NEAR(engine.time().time - gameTime, 1.5, 1e-4) << "a clock jump is not game time";
 }
 
 TEST_F(ScriptTest, FailedExpectationsNameTheLineAndWhatWasFound) {
