@@ -4,6 +4,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -48,6 +49,8 @@ void Canvas::UpdateRegistration() {
     }
     registered_ = want;
     if (want) {
+        // Canvases take input as soon as one exists.
+        EventSystem::Get();
         RenderModule::Get().Register(this);
         CanvasUpdateRegistry::Get().AddCanvas(this);
     } else {
