@@ -137,7 +137,13 @@ int ScriptRunner::RunText(std::string_view text, const std::filesystem::path& ba
             return kSuccess;
         }
         Log::Debug("ScriptRunner", "{}:{}: {}", name, command.line, command.source);
-        if (!Execute(command, baseDir, name)) {
+        bool done = false;
+        try {
+            done = Execute(command, baseDir, name);
+        } catch (const std::exception& e) {
+            Report(name, command.line, fmt::format("{}: it failed: {}", command.source, e.what()));
+        }
+        if (!done) {
             return kFailed;
         }
         if (command.kind == Command::Kind::Quit) {
@@ -192,7 +198,9 @@ bool ScriptRunner::Parse(std::string_view text, std::string_view name, std::vect
             } else if (verb == "wait" || verb == "clock") {
                 bool clock = verb == "clock";
                 if (expectArgs(1)) {
-                    if (auto s = ParseNumber(words[1], clock)) {
+                    // Centuries are the most a device clock is ever off by.
+                    constexpr double kLongestJump = 1e10;
+                    if (auto s = ParseNumber(words[1], clock); s && std::abs(*s) <= kLongestJump) {
                         command.kind = clock ? Kind::Clock : Kind::Wait;
                         command.number = *s;
                     } else {

@@ -1,6 +1,7 @@
 #include "engine/testing/TestDriver.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -44,7 +45,9 @@ int TestDriver::FramesFor(double seconds) {
         return 0;
     }
     // A hair of slack so that 0.5 s is 30 frames, not 31 from rounding of the division.
-    return static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-6));
+    double frames = std::ceil(seconds / kFrameSeconds - 1e-6);
+    return frames >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                     : static_cast<int>(frames);
 }
 
 int TestDriver::Wait(double seconds) {

@@ -205,6 +205,7 @@ TEST_F(ScriptTest, MalformedLinesStopTheScriptBeforeItRuns) {
              Case{"wait -1", "not negative"},
              Case{"wait soon", "not negative"},
              Case{"clock 1h", "clock needs seconds"},
+             Case{"clock +1e300", "clock needs seconds"},
              Case{"key enter", "the only key is back"},
              Case{"pause now", "pause takes 0 arguments"},
              Case{"expect Panel visible", "expect takes"},
