@@ -2,15 +2,14 @@
 
 #include <cxxabi.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <typeinfo>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/time/DeviceClock.h"
 
 namespace game {
 namespace {
@@ -20,15 +19,6 @@ std::string Demangle(const char* name) {
     std::unique_ptr<char, void (*)(void*)> readable(
         abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     return status == 0 && readable ? std::string(readable.get()) : std::string(name);
-}
-
-std::string LocalTimeNow() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
 }
 
 } // namespace
@@ -59,7 +49,9 @@ void ExceptionLogger::LogException(std::exception_ptr ex, std::string_view stack
 
 void ExceptionLogger::LogFailure(std::string_view typeName, std::string_view message,
                                  std::string_view stackTrace) {
-    auto report = fmt::format("{} - {}: {}\n{}", LocalTimeNow(), typeName, message, stackTrace);
+    auto report =
+        fmt::format("{} - {}: {}\n{}", engine::DeviceClock::Now().ToString("yyyy-MM-dd HH:mm:ss"),
+                    typeName, message, stackTrace);
     if (auto* logger = Current()) {
         logger->Add(std::move(report));
     } else {

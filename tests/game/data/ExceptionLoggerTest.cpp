@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "engine/core/Engine.h"
+#include "engine/time/ClockModule.h"
 #include "game/ui/library/ExceptionLogger.h"
 
 using game::ExceptionLogger;
@@ -19,6 +19,7 @@ TEST(ExceptionLogger, EmptyUntilTheFirstReport) {
 
 TEST(ExceptionLogger, ReportNamesTimeTypeMessageAndTrace) {
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    engine.Module<engine::ClockModule>().UseManualClock(engine::DateTime(2026, 3, 9, 7, 5, 3));
     ExceptionLogger::LogException(std::out_of_range("slot 70"), "at Inventory::Add");
     ExceptionLogger::LogException(std::runtime_error("no trace"));
     try {
@@ -28,13 +29,12 @@ TEST(ExceptionLogger, ReportNamesTimeTypeMessageAndTrace) {
     }
 
     ASSERT_TRUE(ExceptionLogger::IsExceptionExist());
-    const std::regex expected(
-        R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d - int: .*\n)"
-        R"(\n\n\d{4}-\d\d-\d\d \d\d:\d\d:\d\d - std::runtime_error: no trace\n)"
-        R"(\n\n\d{4}-\d\d-\d\d \d\d:\d\d:\d\d - std::out_of_range: slot 70\n)"
-        R"(at Inventory::Add)");
-    EXPECT_TRUE(std::regex_match(ExceptionLogger::GetRecentExceptionsAsString(), expected))
-        << ExceptionLogger::GetRecentExceptionsAsString();
+    EXPECT_EQ(ExceptionLogger::GetRecentExceptionsAsString(),
+              "2026-03-09 07:05:03 - int: an exception that is not a std::exception\n"
+              "\n\n"
+              "2026-03-09 07:05:03 - std::runtime_error: no trace\n"
+              "\n\n"
+              "2026-03-09 07:05:03 - std::out_of_range: slot 70\nat Inventory::Add");
 }
 
 TEST(ExceptionLogger, KeepsTheTenNewestNewestFirst) {

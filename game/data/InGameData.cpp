@@ -1,0 +1,114 @@
+#include "game/data/InGameData.h"
+
+#include <exception>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/json/JsonDocument.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/time/DeviceClock.h"
+#include "game/ui/library/ExceptionLogger.h"
+
+namespace game {
+namespace {
+
+using engine::Log;
+using engine::PlayerPrefs;
+
+// Reads a stored text into `record`; the reason when it is not a record.
+std::optional<std::string> ReadRecord(const std::string& text, UserData& record) {
+    auto parsed = engine::ParseJson(text);
+    if (!parsed) {
+        return parsed.error();
+    }
+    if (parsed.value().is_null()) {
+        return std::string("Deserialized UserData is null");
+    }
+    auto status = engine::ReadJson(parsed.value(), record);
+    if (!status) {
+        return status.error();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool InGameData::HasData() const {
+    return !PlayerPrefs::GetString(kStoreKey, "").empty();
+}
+
+void InGameData::LoadDB() {
+    if (isInit_) {
+        loadSuccess_.Raise();
+        return;
+    }
+    if (HasData()) {
+        auto text = PlayerPrefs::GetString(kStoreKey, "");
+        UserData loaded;
+        auto error = ReadRecord(text, loaded);
+        if (!error) {
+            data_ = std::move(loaded);
+            isInit_ = true;
+            loadSuccess_.Raise();
+            Log::Info("UserAPI", "Successfully loaded and deserialized UserData.");
+            return;
+        }
+        ExceptionLogger::LogFailure("JsonException", *error);
+        Log::Error("UserAPI", "Error deserializing UserData: {}.", *error);
+        KeepUnreadable(text);
+    }
+    data_ = UserData{};
+    isInit_ = true;
+}
+
+void InGameData::KeepUnreadable(const std::string& text) {
+    std::string key =
+        std::string(kCorruptKeyPrefix) + std::to_string(engine::DeviceClock::Now().Ticks());
+    for (int n = 2; PlayerPrefs::HasKey(key); ++n) {
+        key = std::string(kCorruptKeyPrefix) + std::to_string(engine::DeviceClock::Now().Ticks()) +
+              "_" + std::to_string(n);
+    }
+    PlayerPrefs::SetString(key, text);
+    if (PlayerPrefs::Save()) {
+        Log::Warn("UserAPI", "the unreadable save record was kept under {}; a fresh one starts",
+                  key);
+    } else {
+        Log::Error("UserAPI", "the unreadable save record could not be kept under {}", key);
+    }
+}
+
+bool InGameData::Save() {
+    if (!isInit_) {
+        // Writing the empty record before the stored one is loaded would overwrite it.
+        Log::Warn("UserAPI", "save asked before the record was loaded; nothing written");
+        return false;
+    }
+    try {
+        PlayerPrefs::SetString(kStoreKey, engine::ToJsonText(data_));
+        if (!PlayerPrefs::Save()) {
+            throw std::runtime_error("the key-value store could not be written");
+        }
+    } catch (const std::exception& e) {
+        ExceptionLogger::LogException(e);
+        Log::Error("UserAPI", "Error saving user data: {}", e.what());
+        return false;
+    }
+    Log::Info("UserAPI", "User data saved successfully.");
+    return true;
+}
+
+void InGameData::OverrideData(UserData data) {
+    data_ = std::move(data);
+    isInit_ = true;
+    Save();
+}
+
+void InGameData::SetUserID(std::string id) {
+    data_.ID = std::move(id);
+}
+
+void InGameData::ServiceID(std::string id) {
+    data_.ID = std::move(id);
+}
+
+} // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+// The holder of the save record for the run: loads it from the key-value store under
+// "USERDATA", writes it back at the save points, and replaces it with a restored cloud copy.
+// It belongs to the running engine, so each run and each test starts unloaded.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/event/Event.h"
+#include "game/data/UserData.h"
+
+namespace game {
+
+class InGameData : public engine::EngineModule {
+public:
+    static constexpr std::string_view kStoreKey = "USERDATA";
+    // Unreadable stored records are kept under this prefix followed by the device ticks.
+    static constexpr std::string_view kCorruptKeyPrefix = "USERDATA_CORRUPT_";
+
+    explicit InGameData(engine::Engine&) {}
+
+    // State: whether the record is loaded or freshly made, and the record itself. The record
+    // object stays the same for the whole run; a replacement changes its contents, so
+    // sections that callers hold stay valid.
+    bool IsInit() const { return isInit_; }
+    UserData& Data() { return data_; }
+
+    // Loading: the stored record, or a fresh one when there is none or it cannot be read.
+    void LoadDB();
+    // Whether the store holds a non-empty record text.
+    bool HasData() const;
+
+    // Writing the record to the store and flushing it; false (and logged) when that failed.
+    bool Save();
+    // Makes `data` the record and writes it.
+    void OverrideData(UserData data);
+    void SetUserID(std::string id);
+    void ServiceID(std::string id);
+
+    // Raised when a stored record was loaded, or when a load is asked for again later.
+    engine::Event<>& LoadSuccess() { return loadSuccess_; }
+    // Asks the cloud copy to save; the cloud service subscribes while it exists.
+    engine::Event<>& CloudSaveRequested() { return cloudSaveRequested_; }
+    // Keeps callers' load callbacks subscribed for the run.
+    void Keep(engine::Subscription subscription) { kept_.Add(std::move(subscription)); }
+
+private:
+    // Keeps an unreadable stored text under its own key before anything can overwrite it.
+    void KeepUnreadable(const std::string& text);
+
+    bool isInit_ = false;
+    UserData data_;
+    engine::Event<> loadSuccess_{"LoadSuccess"};
+    engine::Event<> cloudSaveRequested_{"CloudSaveRequested"};
+    engine::SubscriptionSet kept_;
+};
+
+} // namespace game
