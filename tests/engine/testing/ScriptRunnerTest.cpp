@@ -17,6 +17,9 @@
 #include "engine/testing/ScriptRunner.h"
 #include "engine/time/ClockModule.h"
 #include "engine/time/DeviceClock.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -122,6 +125,22 @@ TEST_F(ScriptTest, TapAndDragReachTheObjectsUnderThePointer) {
     EXPECT_TRUE(slot->releasedHere);
     EXPECT_GE(other->heldMoves, 5) << "a drag moves over several frames";
     EXPECT_EQ(slot->clicks, 0);
+}
+
+TEST_F(ScriptTest, ScriptedTapsClickUiButtonsAndDragsDoNot) {
+    GameObject* root = GameObject::CreateUI("Canvas");
+    root->GetComponent<RectTransform>()->Stretch();
+    root->AddComponent<Canvas>();
+    GameObject* buy = Box("btnBuy", {360, 400}, &root->transform());
+    buy->AddComponent<Image>();
+    int clicks = 0;
+    Subscription onClick = buy->AddComponent<Button>()->onClick.Subscribe([&] { ++clicks; });
+    Box("elsewhere", {360, 1000}, &root->transform());
+
+    ASSERT_EQ(Run("frames 1\ntap Canvas/btnBuy\n"), ScriptRunner::kSuccess) << runner.error();
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(Run("drag //btnBuy //elsewhere\n"), ScriptRunner::kSuccess) << runner.error();
+    EXPECT_EQ(clicks, 1) << "a press that leaves the button is no click";
 }
 
 TEST_F(ScriptTest, BackKeyPauseAndResumeReachTheGame) {
