@@ -14,11 +14,11 @@ namespace engine {
 
 namespace {
 
-constexpr int kCopyEvery = 60;     // frames between sweeps of the sized copies
+constexpr int kCopyEvery = 60;     // frames between sweeps of the resampled copies
 constexpr int kCopyIdle = 120;     // frames a copy may go unused before it is dropped
-constexpr int kCopyMaxSide = 2048; // larger quads are drawn scaled
+constexpr int kCopyMaxSide = 2048; // larger quads are drawn nearest-sampled
 
-// Bitmaps are 0xRRGGBBAA; the renderer's native format is 0xAARRGGBB.
+// Bitmaps are 0xRRGGBBAA; SDL's frame and textures are 0xAARRGGBB.
 uint32_t ToArgb(uint32_t rgba) {
     return (rgba >> 8) | (rgba << 24);
 }
@@ -31,54 +31,78 @@ int Round(float v) {
     return static_cast<int>(std::lround(v));
 }
 
+SoftwareCanvas::Tint ToTint(const Color& c) {
+    return {To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
+}
+
 } // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Window* window, SdlRenderOptions options)
     : window_(window), width_(options.width), height_(options.height), fonts_(options.fontDirs) {
+    SDL_Renderer* windowRenderer = nullptr;
     if (window_) {
         if (!options.software) {
-            renderer_ = SDL_CreateRenderer(window_, -1,
-                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-            if (!renderer_) {
+            windowRenderer = SDL_CreateRenderer(
+                window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (!windowRenderer) {
                 Log::Info("SdlRenderBackend", "no accelerated renderer ({}); drawing in software",
                           SDL_GetError());
             }
         }
-        if (!renderer_) {
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!windowRenderer) {
+            windowRenderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
-        if (!renderer_) {
+        if (!windowRenderer) {
             throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
         }
-        SDL_RenderSetLogicalSize(renderer_, width_, height_);
-        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   width_, height_);
-        if (!frame_) {
-            SDL_DestroyRenderer(renderer_);
-            throw std::runtime_error(std::string("no frame texture: ") + SDL_GetError());
-        }
-        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_RenderSetLogicalSize(windowRenderer, width_, height_);
+        SDL_RendererInfo info;
+        software_ = SDL_GetRendererInfo(windowRenderer, &info) != 0 ||
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     } else {
+        software_ = true;
+    }
+
+    if (software_) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         if (!renderer_) {
             SDL_FreeSurface(surface_);
+            if (windowRenderer) {
+                SDL_DestroyRenderer(windowRenderer);
+            }
             throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
         }
+        canvas_.Bind(static_cast<uint32_t*>(surface_->pixels), width_, height_,
+                     surface_->pitch / 4);
+        if (windowRenderer) {
+            presenter_ = windowRenderer;
+            frame_ = SDL_CreateTexture(presenter_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        }
+    } else {
+        renderer_ = windowRenderer;
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   width_, height_);
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || !window_;
-        Log::Info("SdlRenderBackend", "renderer {} at {}x{}", info.name, width_, height_);
+    if (window_ && !frame_) {
+        std::string error = SDL_GetError();
+        SDL_DestroyRenderer(renderer_);
+        if (presenter_) {
+            SDL_DestroyRenderer(presenter_);
+        }
+        SDL_FreeSurface(surface_);
+        throw std::runtime_error("no frame texture: " + error);
     }
-    Bitmap white(1, 1, 0xFFFFFFFFu);
-    white_ = MakeTexture(white);
+    if (frame_) {
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    }
+    Log::Info("SdlRenderBackend", "drawing {} at {}x{}{}", software_ ? "in software" : "on the GPU",
+              width_, height_, window_ ? "" : ", no window");
+    white_ = MakeTexture(Bitmap(1, 1, 0xFFFFFFFFu));
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
-    for (auto& [key, copy] : cache_) {
-        SDL_DestroyTexture(copy.texture);
-    }
     for (auto& [id, tex] : textures_) {
         if (tex.texture) {
             SDL_DestroyTexture(tex.texture);
@@ -91,6 +115,9 @@ SdlRenderBackend::~SdlRenderBackend() {
         SDL_DestroyTexture(frame_);
     }
     SDL_DestroyRenderer(renderer_);
+    if (presenter_) {
+        SDL_DestroyRenderer(presenter_);
+    }
     if (surface_) {
         SDL_FreeSurface(surface_);
     }
@@ -111,15 +138,19 @@ SDL_Texture* SdlRenderBackend::MakeTexture(const Bitmap& bitmap) {
     std::transform(bitmap.pixels.begin(), bitmap.pixels.end(), scratch_.begin(), ToArgb);
     SDL_UpdateTexture(t, nullptr, scratch_.data(), bitmap.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    // Scaling in software is drawn nearest (a tween's in-between frames); the sized copies
-    // are made with linear filtering. Hardware filters linearly for free.
     SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return t;
 }
 
 uint32_t SdlRenderBackend::CreateTexture(const Bitmap& bitmap) {
     uint32_t id = nextId_++;
-    textures_[id] = Tex{MakeTexture(bitmap), bitmap.width, bitmap.height};
+    Tex& tex = textures_[id];
+    tex.texture = MakeTexture(bitmap);
+    tex.width = bitmap.width;
+    tex.height = bitmap.height;
+    if (software_) {
+        tex.image = SoftwareCanvas::FromBitmap(bitmap);
+    }
     return id;
 }
 
@@ -130,6 +161,9 @@ void SdlRenderBackend::UpdateTexture(uint32_t id, const Bitmap& bitmap) {
     }
     DropCopies(id);
     Tex& tex = it->second;
+    if (software_) {
+        tex.image = SoftwareCanvas::FromBitmap(bitmap);
+    }
     if (tex.texture && tex.width == bitmap.width && tex.height == bitmap.height) {
         scratch_.resize(bitmap.pixels.size());
         std::transform(bitmap.pixels.begin(), bitmap.pixels.end(), scratch_.begin(), ToArgb);
@@ -139,7 +173,9 @@ void SdlRenderBackend::UpdateTexture(uint32_t id, const Bitmap& bitmap) {
     if (tex.texture) {
         SDL_DestroyTexture(tex.texture);
     }
-    tex = Tex{MakeTexture(bitmap), bitmap.width, bitmap.height};
+    tex.texture = MakeTexture(bitmap);
+    tex.width = bitmap.width;
+    tex.height = bitmap.height;
 }
 
 void SdlRenderBackend::DestroyTexture(uint32_t id) {
@@ -154,40 +190,30 @@ void SdlRenderBackend::DestroyTexture(uint32_t id) {
     textures_.erase(it);
 }
 
+size_t SdlRenderBackend::cachedCopies() const {
+    return static_cast<size_t>(
+        std::count_if(cache_.begin(), cache_.end(), [](const auto& kv) { return kv.second.made; }));
+}
+
 void SdlRenderBackend::DropCopies(uint32_t id) {
     auto first = cache_.lower_bound(
         CopyKey{id, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN});
     auto last = first;
     while (last != cache_.end() && std::get<0>(last->first) == id) {
-        SDL_DestroyTexture(last->second.texture);
         ++last;
     }
     cache_.erase(first, last);
 }
 
 void SdlRenderBackend::EvictStaleCopies() {
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.lastFrame + kCopyIdle < frameNumber_) {
-            SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(
+        cache_, [this](const auto& kv) { return kv.second.lastFrame + kCopyIdle < frameNumber_; });
 }
 
-size_t SdlRenderBackend::cachedCopies() const {
-    return static_cast<size_t>(std::count_if(cache_.begin(), cache_.end(),
-                                             [](const auto& kv) { return kv.second.texture; }));
-}
-
-void SdlRenderBackend::BindFrameTarget() {
-    SDL_SetRenderTarget(renderer_, frame_);
-}
-
-SDL_Texture* SdlRenderBackend::SizedCopy(uint32_t id, const Tex& tex, const int src[4], int w,
-                                         int h, int flip) {
-    CopyKey key{id, src[0], src[1], src[2], src[3], w, h, flip};
+const SoftwareCanvas::Image* SdlRenderBackend::SizedCopy(uint32_t id, const Tex& tex,
+                                                         const SoftwareCanvas::IntRect& src, int w,
+                                                         int h, bool flipX, bool flipY) {
+    CopyKey key{id, src.x, src.y, src.w, src.h, w, h, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
     Copy& copy = cache_[key];
     if (copy.lastFrame + 1 < frameNumber_) {
         copy.framesSeen = 0;
@@ -196,33 +222,41 @@ SDL_Texture* SdlRenderBackend::SizedCopy(uint32_t id, const Tex& tex, const int 
         copy.framesSeen += 1;
         copy.lastFrame = frameNumber_;
     }
-    if (copy.texture || copy.framesSeen < 2) {
-        return copy.texture;
+    if (!copy.made && copy.framesSeen >= 2) {
+        copy.image = SoftwareCanvas::Resample(tex.image, src, w, h, flipX, flipY);
+        copy.made = true;
     }
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!t) {
-        return nullptr;
+    return copy.made ? &copy.image : nullptr;
+}
+
+void SdlRenderBackend::SetClip(const DrawCommand& c, bool& visible) {
+    visible = true;
+    if (!c.clipped) {
+        if (clipping_) {
+            clipping_ = false;
+            if (software_) {
+                canvas_.SetClip(nullptr);
+            }
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        return;
     }
-    SDL_SetRenderTarget(renderer_, t);
-    targetSwitched_ = true;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex.texture, 255);
-    SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeLinear);
-    SDL_Rect s{src[0], src[1], src[2], src[3]};
-    SDL_Rect d{0, 0, w, h};
-    SDL_RenderCopyEx(renderer_, tex.texture, &s, &d, 0, nullptr,
-                     static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureScaleMode(tex.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
-    BindFrameTarget();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    copy.texture = t;
-    return t;
+    SoftwareCanvas::IntRect r{Round(c.clip.x), Round(c.clip.y), Round(c.clip.width),
+                              Round(c.clip.height)};
+    if (r.w <= 0 || r.h <= 0) {
+        visible = false;
+        return;
+    }
+    if (clipping_ && r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) {
+        return;
+    }
+    clipping_ = true;
+    clip_ = r;
+    if (software_) {
+        canvas_.SetClip(&r);
+    }
+    SDL_Rect sr{r.x, r.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &sr);
 }
 
 void SdlRenderBackend::Draw(const DrawList& list, Color clear) {
@@ -230,110 +264,156 @@ void SdlRenderBackend::Draw(const DrawList& list, Color clear) {
     if (frameNumber_ % kCopyEvery == 0) {
         EvictStaleCopies();
     }
-    BindFrameTarget();
+    clipping_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, To8(clear.r), To8(clear.g), To8(clear.b), 255);
-    SDL_RenderClear(renderer_);
+    if (software_) {
+        canvas_.SetClip(nullptr);
+        canvas_.Clear((uint32_t(To8(clear.r)) << 16) | (uint32_t(To8(clear.g)) << 8) |
+                      To8(clear.b));
+    } else {
+        SDL_SetRenderTarget(renderer_, frame_);
+        SDL_SetRenderDrawColor(renderer_, To8(clear.r), To8(clear.g), To8(clear.b), 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    bool clipping = false;
-    SDL_Rect clipRect{};
     for (const auto& c : list.commands()) {
-        if (c.tint.a <= 0) {
+        bool visible = true;
+        SetClip(c, visible);
+        if (!visible || c.tint.a <= 0) {
             continue;
         }
-        if (c.clipped) {
-            SDL_Rect r{Round(c.clip.x), Round(c.clip.y), Round(c.clip.width), Round(c.clip.height)};
-            if (r.w <= 0 || r.h <= 0) {
-                continue;
-            }
-            if (!clipping || !SDL_RectEquals(&r, &clipRect)) {
-                SDL_RenderSetClipRect(renderer_, &r);
-                clipping = true;
-                clipRect = r;
-            }
-        } else if (clipping) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            clipping = false;
-        }
-        targetSwitched_ = false;
-        DrawCommand(c);
-        // Making a sized copy switches render targets, which forgets the clip.
-        if (clipping && targetSwitched_) {
-            SDL_RenderSetClipRect(renderer_, &clipRect);
+        if (software_) {
+            DrawSoftware(c);
+        } else {
+            DrawAccelerated(c);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
 }
 
-void SdlRenderBackend::DrawCommand(const struct DrawCommand& c) {
+void SdlRenderBackend::DrawThroughSdl(const DrawCommand& c, const Tex* tex) {
     SDL_Rect d{Round(c.dest.x), Round(c.dest.y), Round(c.dest.width), Round(c.dest.height)};
-    if (d.w <= 0 || d.h <= 0) {
-        return;
-    }
-    int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_Point center{Round(c.pivot.x * static_cast<float>(d.w)),
                      Round(c.pivot.y * static_cast<float>(d.h))};
+    int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_Texture* t = tex ? tex->texture : white_;
+    if (!t) {
+        return;
+    }
+    SDL_Rect s{Round(c.source.x), Round(c.source.y), Round(c.source.width), Round(c.source.height)};
+    const SDL_Rect* sp = tex && s.w > 0 && s.h > 0 ? &s : nullptr;
+    SDL_SetTextureColorMod(t, To8(c.tint.r), To8(c.tint.g), To8(c.tint.b));
+    SDL_SetTextureAlphaMod(t, To8(c.tint.a));
+    if (c.rotation == 0 && flip == 0) {
+        SDL_RenderCopy(renderer_, t, sp, &d);
+    } else {
+        SDL_RenderCopyEx(renderer_, t, sp, &d, c.rotation, &center,
+                         static_cast<SDL_RendererFlip>(flip));
+    }
+    sdlPending_ = software_;
+}
+
+void SdlRenderBackend::DrawAccelerated(const DrawCommand& c) {
+    if (c.dest.width <= 0 || c.dest.height <= 0) {
+        return;
+    }
     if (!c.texture) {
-        SDL_SetRenderDrawColor(renderer_, To8(c.tint.r), To8(c.tint.g), To8(c.tint.b),
-                               To8(c.tint.a));
         if (c.rotation == 0) {
+            SDL_Rect d{Round(c.dest.x), Round(c.dest.y), Round(c.dest.width), Round(c.dest.height)};
+            SDL_SetRenderDrawColor(renderer_, To8(c.tint.r), To8(c.tint.g), To8(c.tint.b),
+                                   To8(c.tint.a));
             SDL_RenderFillRect(renderer_, &d);
-        } else if (white_) {
-            SDL_SetTextureColorMod(white_, To8(c.tint.r), To8(c.tint.g), To8(c.tint.b));
-            SDL_SetTextureAlphaMod(white_, To8(c.tint.a));
-            SDL_RenderCopyEx(renderer_, white_, nullptr, &d, c.rotation, &center, SDL_FLIP_NONE);
+        } else {
+            DrawThroughSdl(c, nullptr);
         }
         return;
     }
     auto it = textures_.find(c.texture->id());
-    if (it == textures_.end() || !it->second.texture) {
+    if (it != textures_.end() && it->second.texture) {
+        DrawThroughSdl(c, &it->second);
+    }
+}
+
+void SdlRenderBackend::DrawSoftware(const DrawCommand& c) {
+    SoftwareCanvas::IntRect d{Round(c.dest.x), Round(c.dest.y), Round(c.dest.width),
+                              Round(c.dest.height)};
+    if (d.w <= 0 || d.h <= 0) {
         return;
     }
-    const Tex& tex = it->second;
-    int src[4] = {Round(c.source.x), Round(c.source.y), Round(c.source.width),
-                  Round(c.source.height)};
-    if (src[2] <= 0 || src[3] <= 0) {
-        src[0] = 0;
-        src[1] = 0;
-        src[2] = tex.width;
-        src[3] = tex.height;
+    const Tex* tex = nullptr;
+    if (c.texture) {
+        auto it = textures_.find(c.texture->id());
+        if (it == textures_.end() || it->second.image.pixels.empty()) {
+            return;
+        }
+        tex = &it->second;
     }
-    SDL_Texture* drawn = tex.texture;
-    SDL_Rect s{src[0], src[1], src[2], src[3]};
-    const SDL_Rect* sp = &s;
-    bool resized = d.w != src[2] || d.h != src[3];
-    if (software_ && (resized || flip != 0) && d.w <= kCopyMaxSide && d.h <= kCopyMaxSide) {
-        if (SDL_Texture* copy = SizedCopy(it->first, tex, src, d.w, d.h, flip)) {
-            drawn = copy;
-            sp = nullptr;
-            flip = 0;
+    if (c.rotation != 0) {
+        DrawThroughSdl(c, tex);
+        return;
+    }
+    if (sdlPending_) {
+        SDL_RenderFlush(renderer_);
+        sdlPending_ = false;
+    }
+    SoftwareCanvas::Tint tint = ToTint(c.tint);
+    if (!tex) {
+        canvas_.Fill(d, tint);
+        return;
+    }
+    SoftwareCanvas::IntRect src{Round(c.source.x), Round(c.source.y), Round(c.source.width),
+                                Round(c.source.height)};
+    if (src.w <= 0 || src.h <= 0) {
+        src = {0, 0, tex->width, tex->height};
+    }
+    src.x = std::clamp(src.x, 0, tex->width - 1);
+    src.y = std::clamp(src.y, 0, tex->height - 1);
+    src.w = std::min(src.w, tex->width - src.x);
+    src.h = std::min(src.h, tex->height - src.y);
+    bool resized = d.w != src.w || d.h != src.h;
+    if ((resized || c.flipX || c.flipY) && d.w <= kCopyMaxSide && d.h <= kCopyMaxSide) {
+        if (const auto* copy = SizedCopy(c.texture->id(), *tex, src, d.w, d.h, c.flipX, c.flipY)) {
+            canvas_.Blit(*copy, {0, 0, copy->width, copy->height}, d, tint);
+            return;
         }
     }
-    SDL_SetTextureColorMod(drawn, To8(c.tint.r), To8(c.tint.g), To8(c.tint.b));
-    SDL_SetTextureAlphaMod(drawn, To8(c.tint.a));
-    if (c.rotation == 0 && flip == 0) {
-        SDL_RenderCopy(renderer_, drawn, sp, &d);
-    } else {
-        SDL_RenderCopyEx(renderer_, drawn, sp, &d, c.rotation, &center,
-                         static_cast<SDL_RendererFlip>(flip));
+    if (c.flipX || c.flipY) {
+        DrawThroughSdl(c, tex);
+        return;
     }
+    canvas_.Blit(tex->image, src, d, tint);
 }
 
 void SdlRenderBackend::Present() {
     if (!window_) {
         return;
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    SDL_Renderer* shown = presenter_ ? presenter_ : renderer_;
+    if (presenter_) {
+        SDL_UpdateTexture(frame_, nullptr, surface_->pixels, surface_->pitch);
+    }
+    SDL_SetRenderTarget(shown, nullptr);
+    SDL_SetRenderDrawColor(shown, 0, 0, 0, 255);
+    SDL_RenderClear(shown);
+    SDL_RenderCopy(shown, frame_, nullptr, nullptr);
+    SDL_RenderPresent(shown);
 }
 
 Bitmap SdlRenderBackend::ReadPixels() {
-    BindFrameTarget();
     Bitmap out(width_, height_);
+    if (software_) {
+        for (int y = 0; y < height_; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch);
+            for (int x = 0; x < width_; ++x) {
+                out.at(x, y) = (row[x] << 8) | 0xFFu;
+            }
+        }
+        return out;
+    }
+    SDL_SetRenderTarget(renderer_, frame_);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, out.pixels.data(),
                              width_ * 4) != 0) {
         Log::Error("SdlRenderBackend", "the frame could not be read: {}", SDL_GetError());

@@ -1,12 +1,14 @@
 #pragma once
-// The SDL renderer behind engine::IRenderBackend. Every frame is drawn into an image of the
-// game view's size: with a window, into a target texture that Present letterboxes into the
-// window; headless, straight into a software surface. So ReadPixels always returns the game
-// view at its own size, whatever the window's.
+// The SDL renderer behind engine::IRenderBackend. Every frame is drawn at the game view's own
+// size, so ReadPixels returns the view whatever the window's size; a window shows it
+// letterboxed (the renderer's logical size).
 //
-// The software renderer is several times slower when it scales, so a textured quad drawn at a
-// size (or flip) other than its source's gets a cached copy of that size once the same size
-// was drawn on two frames running; a size that changes every frame (a tween) is drawn scaled.
+// With an accelerated renderer the frame is a target texture drawn by the GPU. In software
+// (always headless) the frame is a surface in memory drawn by SoftwareCanvas, which blends
+// several times faster than SDL's own blitter; only rotated quads go through SDL. A textured
+// quad drawn at a size (or flip) other than its source's gets a resampled copy of that size
+// once the same size was drawn on two frames running; a size that changes every frame (a
+// tween) is drawn nearest-sampled.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "engine/render/RenderBackend.h"
 #include "engine/sdl/SdlFontBackend.h"
+#include "engine/sdl/SoftwareCanvas.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -52,8 +55,7 @@ public:
     bool LoadImage(const std::filesystem::path& file, Bitmap& out) override;
     bool SavePng(const Bitmap& bitmap, const std::filesystem::path& file) override;
 
-    // What was made: the software renderer or an accelerated one, and how many sized copies
-    // are cached now.
+    // Whether frames are drawn in software, and how many resampled copies are kept now.
     bool software() const { return software_; }
     size_t cachedCopies() const;
     int width() const { return width_; }
@@ -64,35 +66,49 @@ private:
         SDL_Texture* texture = nullptr; // nullptr for an empty bitmap
         int width = 0;
         int height = 0;
+        SoftwareCanvas::Image image; // software only
     };
-    // A sized copy: texture, source rectangle, drawn size and flips.
+    // A resampled copy: texture, source rectangle, drawn size and flips.
     using CopyKey = std::tuple<uint32_t, int, int, int, int, int, int, int>;
     struct Copy {
-        SDL_Texture* texture = nullptr;
+        SoftwareCanvas::Image image;
+        bool made = false;
         uint64_t lastFrame = 0;
         int framesSeen = 0;
     };
 
-    void DrawCommand(const struct DrawCommand& c);
-    SDL_Texture* SizedCopy(uint32_t id, const Tex& tex, const int src[4], int w, int h, int flip);
+    void DrawAccelerated(const DrawCommand& c);
+    void DrawSoftware(const DrawCommand& c);
+    // Rotated quads in software go through SDL's renderer on the same surface.
+    void DrawThroughSdl(const DrawCommand& c, const Tex* tex);
+    const SoftwareCanvas::Image* SizedCopy(uint32_t id, const Tex& tex,
+                                           const SoftwareCanvas::IntRect& src, int w, int h,
+                                           bool flipX, bool flipY);
     void DropCopies(uint32_t id);
     void EvictStaleCopies();
     SDL_Texture* MakeTexture(const Bitmap& bitmap);
-    void BindFrameTarget();
+    void SetClip(const DrawCommand& c, bool& visible);
 
     SDL_Window* window_;
     int width_;
     int height_;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr; // headless frame
-    SDL_Texture* frame_ = nullptr;   // windowed frame
-    SDL_Texture* white_ = nullptr;   // 1x1, for rotated solids
     bool software_ = false;
+    // Draws the frame: the window's accelerated renderer, or SDL's software renderer on
+    // surface_.
+    SDL_Renderer* renderer_ = nullptr;
+    // Software with a window: the window's own renderer, which only shows surface_.
+    SDL_Renderer* presenter_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* frame_ = nullptr; // the GPU frame, or the streaming texture presenter_ shows
+    SDL_Texture* white_ = nullptr; // 1x1, for rotated solids
+    SoftwareCanvas canvas_;
+    bool sdlPending_ = false; // SDL has queued drawing onto surface_ that is not flushed yet
+    bool clipping_ = false;
+    SoftwareCanvas::IntRect clip_;
     std::unordered_map<uint32_t, Tex> textures_;
     uint32_t nextId_ = 1;
     std::map<CopyKey, Copy> cache_;
     uint64_t frameNumber_ = 0;
-    bool targetSwitched_ = false;
     std::vector<uint32_t> scratch_;
     SdlFontBackend fonts_;
 };

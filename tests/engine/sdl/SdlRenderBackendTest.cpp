@@ -72,6 +72,8 @@ TEST_F(SdlRenderBackendTest, DrawsTheListIntoTheViewAtItsOwnSize) {
     flipped.flipX = true;
     DrawCommand tinted = image;
     tinted.tint = Color(0, 0, 0, 1);
+    DrawCommand halfTinted = image;
+    halfTinted.tint = Color(1, 0.5f, 0, 128 / 255.f);
     DrawCommand clipped = image;
     clipped.clipped = true;
     clipped.clip = Rect(0, 0, 2, 8);
@@ -87,6 +89,7 @@ TEST_F(SdlRenderBackendTest, DrawsTheListIntoTheViewAtItsOwnSize) {
         {"image", image, {{1, 1, kRed}, {6, 6, kGreen}, {9, 1, kBlack}}},
         {"flipped", flipped, {{1, 1, kGreen}, {6, 6, kRed}}},
         {"tinted black", tinted, {{1, 1, kBlack}, {6, 6, kBlack}}},
+        {"tinted at half alpha", halfTinted, {{1, 1, 0x800000FFu}, {6, 6, 0x004000FFu}}},
         {"clipped", clipped, {{1, 1, kRed}, {3, 1, kBlack}, {6, 6, kBlack}}},
         {"rotated half a turn", rotated, {{1, 1, kGreen}, {6, 6, kRed}}},
         {"part of a texture", partial, {{31, 31, kGreen}, {29, 31, kBlack}}},

@@ -1,0 +1,287 @@
+#include "engine/sdl/SoftwareCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// x * a / 255, rounded, for 8-bit x and a.
+inline uint32_t Mul255(uint32_t x, uint32_t a) {
+    uint32_t t = x * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Premultiplied source over an opaque destination pixel.
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+    uint32_t ia = 255 - (src >> 24);
+    uint32_t rb = (dst & 0x00FF00FFu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t g = (dst & 0x0000FF00u) * ia + 0x00008000u;
+    g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+    return 0xFF000000u | ((src & 0x00FFFFFFu) + rb + g);
+}
+
+// A premultiplied pixel scaled by a premultiplied tint.
+inline uint32_t Tinted(uint32_t p, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    return (Mul255(p >> 24, ta) << 24) | (Mul255((p >> 16) & 0xFF, tr) << 16) |
+           (Mul255((p >> 8) & 0xFF, tg) << 8) | Mul255(p & 0xFF, tb);
+}
+
+#if defined(__SSE2__)
+// Four premultiplied pixels (widened to 16 bits a channel, two per register) over four
+// destination pixels.
+inline __m128i Over4(__m128i src, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i c128 = _mm_set1_epi16(128);
+    auto half = [&](__m128i s16, __m128i d16) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(c255, a)), c128);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+    __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    __m128i out = _mm_add_epi8(_mm_packus_epi16(lo, hi), src);
+    return _mm_or_si128(out, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// Four premultiplied pixels scaled by a tint given as 16-bit lanes (b, g, r, a twice).
+inline __m128i Tint4(__m128i src, __m128i tint16) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c128 = _mm_set1_epi16(128);
+    auto half = [&](__m128i s16) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(s16, tint16), c128);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    return _mm_packus_epi16(half(_mm_unpacklo_epi8(src, zero)), half(_mm_unpackhi_epi8(src, zero)));
+}
+#endif
+
+// One row: source pixels, tinted when a tint is given, over the destination. Runs of four
+// fully transparent pixels are skipped and fully opaque ones stored as they are.
+inline void BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t* tint) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i tint16 = _mm_setzero_si128();
+    if (tint) {
+        tint16 = _mm_set_epi16(static_cast<short>(tint[3]), static_cast<short>(tint[0]),
+                               static_cast<short>(tint[1]), static_cast<short>(tint[2]),
+                               static_cast<short>(tint[3]), static_cast<short>(tint[0]),
+                               static_cast<short>(tint[1]), static_cast<short>(tint[2]));
+    }
+    for (; i + 4 <= n; i += 4) {
+        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (tint) {
+            src = Tint4(src, tint16);
+        }
+        __m128i alpha = _mm_and_si128(src, alphaMask);
+        int none = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()));
+        if (none == 0xFFFF) {
+            continue;
+        }
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(dp, src);
+        } else {
+            _mm_storeu_si128(dp, Over4(src, _mm_loadu_si128(dp)));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t p = tint ? Tinted(s[i], tint[0], tint[1], tint[2], tint[3]) : s[i];
+        uint32_t a = p >> 24;
+        if (a == 255) {
+            d[i] = p;
+        } else if (a != 0) {
+            d[i] = Over(p, d[i]);
+        }
+    }
+}
+
+} // namespace
+
+void SoftwareCanvas::Bind(uint32_t* pixels, int width, int height, int pitch) {
+    pixels_ = pixels;
+    width_ = width;
+    height_ = height;
+    pitch_ = pitch;
+    clip_ = {0, 0, width, height};
+}
+
+void SoftwareCanvas::SetClip(const IntRect* clip) {
+    IntRect full{0, 0, width_, height_};
+    if (!clip) {
+        clip_ = full;
+        return;
+    }
+    int x0 = std::max(0, clip->x);
+    int y0 = std::max(0, clip->y);
+    int x1 = std::min(width_, clip->x + clip->w);
+    int y1 = std::min(height_, clip->y + clip->h);
+    clip_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SoftwareCanvas::IntRect SoftwareCanvas::Visible(IntRect d) const {
+    int x0 = std::max(d.x, clip_.x);
+    int y0 = std::max(d.y, clip_.y);
+    int x1 = std::min(d.x + d.w, clip_.x + clip_.w);
+    int y1 = std::min(d.y + d.h, clip_.y + clip_.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void SoftwareCanvas::Clear(uint32_t argb) {
+    for (int y = 0; y < height_; ++y) {
+        std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, argb | 0xFF000000u);
+    }
+}
+
+void SoftwareCanvas::Fill(IntRect dest, Tint c) {
+    IntRect v = Visible(dest);
+    if (v.w <= 0 || v.h <= 0 || c.a == 0) {
+        return;
+    }
+    uint32_t p = (uint32_t(c.a) << 24) | (Mul255(c.r, c.a) << 16) | (Mul255(c.g, c.a) << 8) |
+                 Mul255(c.b, c.a);
+    for (int y = v.y; y < v.y + v.h; ++y) {
+        uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + v.x;
+        if (c.a == 255) {
+            std::fill_n(d, v.w, p);
+        } else {
+            for (int i = 0; i < v.w; ++i) {
+                d[i] = Over(p, d[i]);
+            }
+        }
+    }
+}
+
+void SoftwareCanvas::Blit(const Image& image, IntRect s, IntRect dest, Tint tint) {
+    IntRect v = Visible(dest);
+    if (v.w <= 0 || v.h <= 0 || s.w <= 0 || s.h <= 0 || tint.a == 0) {
+        return;
+    }
+    bool oneToOne = s.w == dest.w && s.h == dest.h;
+    bool plain = tint.identity();
+    uint32_t ta = tint.a;
+    uint32_t tr = Mul255(tint.r, ta);
+    uint32_t tg = Mul255(tint.g, ta);
+    uint32_t tb = Mul255(tint.b, ta);
+    std::vector<uint32_t> row;
+    std::vector<int> columns;
+    if (!oneToOne) {
+        columns.resize(static_cast<size_t>(v.w));
+        for (int i = 0; i < v.w; ++i) {
+            int x = v.x + i - dest.x;
+            columns[static_cast<size_t>(i)] =
+                s.x + std::min(s.w - 1, static_cast<int>((static_cast<int64_t>(x) * s.w) / dest.w));
+        }
+    }
+    if (!oneToOne) {
+        row.resize(static_cast<size_t>(v.w));
+    }
+    const uint32_t tintLanes[4] = {tr, tg, tb, ta};
+    for (int y = v.y; y < v.y + v.h; ++y) {
+        int sy = oneToOne ? s.y + (y - dest.y)
+                          : s.y + std::min(s.h - 1,
+                                           static_cast<int>(
+                                               (static_cast<int64_t>(y - dest.y) * s.h) / dest.h));
+        const uint32_t* srcRow =
+            image.pixels.data() + static_cast<std::ptrdiff_t>(sy) * image.width;
+        const uint32_t* src;
+        if (oneToOne) {
+            src = srcRow + s.x + (v.x - dest.x);
+        } else {
+            for (int i = 0; i < v.w; ++i) {
+                row[static_cast<size_t>(i)] = srcRow[columns[static_cast<size_t>(i)]];
+            }
+            src = row.data();
+        }
+        uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + v.x;
+        if (image.opaque && plain) {
+            std::memcpy(d, src, static_cast<size_t>(v.w) * 4);
+        } else {
+            BlendRow(src, d, v.w, plain ? nullptr : tintLanes);
+        }
+    }
+}
+
+SoftwareCanvas::Image SoftwareCanvas::FromBitmap(const Bitmap& bitmap) {
+    Image img;
+    img.width = bitmap.width;
+    img.height = bitmap.height;
+    img.pixels.resize(bitmap.pixels.size());
+    img.opaque = true;
+    for (size_t i = 0; i < bitmap.pixels.size(); ++i) {
+        uint32_t p = bitmap.pixels[i];
+        uint32_t a = p & 0xFF;
+        img.opaque = img.opaque && a == 255;
+        img.pixels[i] = (a << 24) | (Mul255(p >> 24, a) << 16) |
+                        (Mul255((p >> 16) & 0xFF, a) << 8) | Mul255((p >> 8) & 0xFF, a);
+    }
+    return img;
+}
+
+SoftwareCanvas::Image SoftwareCanvas::Resample(const Image& image, IntRect s, int w, int h,
+                                               bool flipX, bool flipY) {
+    Image out;
+    out.width = w;
+    out.height = h;
+    out.opaque = image.opaque;
+    out.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // Shrinking by more than two averages a box of source pixels per tap so detail does not
+    // alias; otherwise plain bilinear.
+    float fx = static_cast<float>(s.w) / static_cast<float>(w);
+    float fy = static_cast<float>(s.h) / static_cast<float>(h);
+    auto at = [&](int x, int y) {
+        x = std::clamp(x, s.x, s.x + s.w - 1);
+        y = std::clamp(y, s.y, s.y + s.h - 1);
+        return image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                            static_cast<size_t>(x)];
+    };
+    int taps = std::max(1, static_cast<int>(std::ceil(std::max(fx, fy) / 2)));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (int ty = 0; ty < taps; ++ty) {
+                for (int tx = 0; tx < taps; ++tx) {
+                    float u = s.x + (static_cast<float>(x) + (tx + 0.5f) / taps) * fx - 0.5f;
+                    float v = s.y + (static_cast<float>(y) + (ty + 0.5f) / taps) * fy - 0.5f;
+                    int x0 = static_cast<int>(std::floor(u));
+                    int y0 = static_cast<int>(std::floor(v));
+                    float ax = u - static_cast<float>(x0);
+                    float ay = v - static_cast<float>(y0);
+                    uint32_t p[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1),
+                                     at(x0 + 1, y0 + 1)};
+                    float wgt[4] = {(1 - ax) * (1 - ay), ax * (1 - ay), (1 - ax) * ay, ax * ay};
+                    for (int k = 0; k < 4; ++k) {
+                        for (int c = 0; c < 4; ++c) {
+                            acc[c] += wgt[k] * static_cast<float>((p[k] >> (24 - 8 * c)) & 0xFF);
+                        }
+                    }
+                }
+            }
+            float n = static_cast<float>(taps * taps);
+            auto alpha = static_cast<long>(std::clamp(std::lround(acc[0] / n), 0L, 255L));
+            uint32_t px = static_cast<uint32_t>(alpha) << 24;
+            // Premultiplied: no channel may exceed alpha, or blending would carry over.
+            for (int c = 1; c < 4; ++c) {
+                auto v = static_cast<uint32_t>(std::clamp(std::lround(acc[c] / n), 0L, alpha));
+                px |= v << (24 - 8 * c);
+            }
+            int ox = flipX ? w - 1 - x : x;
+            int oy = flipY ? h - 1 - y : y;
+            out.pixels[static_cast<size_t>(oy) * static_cast<size_t>(w) + static_cast<size_t>(ox)] =
+                px;
+        }
+    }
+    return out;
+}
+
+} // namespace engine

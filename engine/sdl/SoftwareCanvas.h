@@ -1,0 +1,59 @@
+#pragma once
+// Fast drawing into an opaque 0xAARRGGBB frame in memory: solid fills and blits of
+// premultiplied images with a tint and a clip. SDL's own software blitter spends several
+// nanoseconds a pixel on alpha; this one keeps the common cases (one-to-one copies, opaque
+// rows, fully transparent pixels) cheap. Images drawn at another size are resampled once into
+// a copy of that size (bilinear), or drawn nearest when the size keeps changing.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Bitmap.h"
+
+namespace engine {
+
+class SoftwareCanvas {
+public:
+    struct IntRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // A premultiplied 0xAARRGGBB image; `opaque` when every alpha is 255.
+    struct Image {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;
+        bool opaque = false;
+    };
+    struct Tint {
+        uint8_t r = 255, g = 255, b = 255, a = 255;
+        bool identity() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+    };
+
+    // The frame drawn into: pitch in pixels.
+    void Bind(uint32_t* pixels, int width, int height, int pitch);
+    // Limits drawing to the rectangle (nullptr: the whole frame).
+    void SetClip(const IntRect* clip);
+
+    void Clear(uint32_t argb);
+    void Fill(IntRect dest, Tint colour);
+    // Draws the source rectangle of the image into dest, nearest-sampled when sizes differ.
+    void Blit(const Image& image, IntRect source, IntRect dest, Tint tint);
+
+    // From a straight-alpha 0xRRGGBBAA bitmap.
+    static Image FromBitmap(const Bitmap& bitmap);
+    // The source rectangle resampled to w x h (bilinear), mirrored as asked.
+    static Image Resample(const Image& image, IntRect source, int w, int h, bool flipX, bool flipY);
+
+private:
+    // The part of dest that is inside the frame and the clip.
+    IntRect Visible(IntRect dest) const;
+
+    uint32_t* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int pitch_ = 0;
+    IntRect clip_;
+};
+
+} // namespace engine
