@@ -35,6 +35,7 @@ void LocalGameService::SignIn(std::function<void(SignInStatus)> answer) {
     case GameServiceSettings::Answer::Ok:
         queue_.Later([this, answer = std::move(answer)] {
             signedIn_ = true;
+            onSignedIn.Raise(playerId_);
             if (answer) {
                 answer(SignInStatus::Success);
             }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/event/Event.h"
 #include "engine/platform/IGameService.h"
 #include "engine/platform/KeptIds.h"
 #include "engine/platform/ServiceQueue.h"
@@ -32,6 +33,8 @@ public:
     void Delete(const SavedGameMetadata& metadata) override;
 
     void SetSettings(GameServiceSettings settings) { settings_ = settings; }
+    // Raised with the player id after each successful sign-in, before the caller's answer.
+    Event<std::string> onSignedIn{"signedIn"};
     // Signing out, as the player could in the platform's settings.
     void SignOut() { signedIn_ = false; }
     // The id the player signs in with (kept whether signed in or not).
