@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+
+using namespace engine;
+using namespace engine::uitest;
+
+namespace {
+
+using FM = Image::FillMethod;
+
+float Area(const std::vector<Rect>& pieces) {
+    float a = 0;
+    for (const Rect& r : pieces) {
+        a += r.width * r.height;
+    }
+    return a;
+}
+
+TEST(ImageFillTest, LinearFillsCutFromTheirOrigin) {
+    std::vector<Rect> p;
+    Image::FillPieces(FM::Horizontal, 0, true, 0.3f, 8, p);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0], Rect(0, 0, 0.3f, 1));
+    Image::FillPieces(FM::Horizontal, 1, true, 0.3f, 8, p);
+    EXPECT_NEAR(p[0].x, 0.7f, 1e-6);
+    Image::FillPieces(FM::Vertical, 0, true, 0.25f, 8, p);
+    EXPECT_EQ(p[0], Rect(0, 0, 1, 0.25f));
+    Image::FillPieces(FM::Vertical, 1, true, 0.25f, 8, p);
+    EXPECT_EQ(p[0], Rect(0, 0.75f, 1, 0.25f));
+    Image::FillPieces(FM::Radial360, 0, true, 0, 8, p);
+    EXPECT_TRUE(p.empty());
+    Image::FillPieces(FM::Radial360, 0, true, 1, 8, p);
+    EXPECT_EQ(p, (std::vector<Rect>{Rect(0, 0, 1, 1)}));
+}
+
+TEST(ImageFillTest, RadialWedgesCoverTheirShareAndStartWhereTheOriginSays) {
+    // Over the unit square, wedges of whole eighths from an edge centre or a corner cover
+    // exactly that share of the area; rows approximate the slanted edges.
+    struct Case {
+        FM method;
+        int origin;
+        bool clockwise;
+        float amount;
+        Vec2 inside, outside;
+    } cases[] = {
+        // A clock from twelve: the first quarter is the top-right.
+        {FM::Radial360, 2, true, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},
+        {FM::Radial360, 2, false, 0.25f, {0.25f, 0.75f}, {0.75f, 0.75f}},
+        {FM::Radial360, 0, true, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+        {FM::Radial360, 0, true, 0.125f, {0.3f, 0.1f}, {0.1f, 0.3f}},
+        {FM::Radial360, 3, true, 0.75f, {0.5f, 0.9f}, {0.1f, 0.4f}},
+        // From the bottom-left corner, clockwise starts along the left edge.
+        {FM::Radial90, 0, true, 0.5f, {0.1f, 0.9f}, {0.9f, 0.1f}},
+        {FM::Radial90, 0, false, 0.5f, {0.9f, 0.1f}, {0.1f, 0.9f}},
+        {FM::Radial90, 2, true, 0.5f, {0.9f, 0.1f}, {0.1f, 0.9f}},
+        // From the bottom edge, clockwise goes over the top from the left.
+        {FM::Radial180, 0, true, 0.5f, {0.1f, 0.5f}, {0.9f, 0.5f}},
+        {FM::Radial180, 1, true, 0.5f, {0.5f, 0.9f}, {0.5f, 0.1f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin "
+                                        << c.origin << " cw " << c.clockwise << " " << c.amount);
+        EXPECT_TRUE(Image::IsFilled(c.method, c.origin, c.clockwise, c.amount, c.inside));
+        EXPECT_FALSE(Image::IsFilled(c.method, c.origin, c.clockwise, c.amount, c.outside));
+        std::vector<Rect> p;
+        Image::FillPieces(c.method, c.origin, c.clockwise, c.amount, 64, p);
+        EXPECT_NEAR(Area(p), c.amount, 0.01f);
+        for (const Rect& r : p) {
+            // Every piece lies in the square and its centre is filled.
+            EXPECT_GE(r.x, -1e-6f);
+            EXPECT_LE(r.xMax(), 1 + 1e-6f);
+            EXPECT_TRUE(Image::IsFilled(c.method, c.origin, c.clockwise, c.amount, r.center()));
+        }
+    }
+}
+
+struct ImageDrawTest : UiFixture {
+    SpritePtr sprite;
+    ImageDrawTest() {
+        auto tex = Texture::Create(Bitmap(40, 20));
+        auto s = std::make_shared<Sprite>();
+        s->texture = tex;
+        s->rect = Rect(0, 0, 40, 20);
+        s->border[0] = 4; // left
+        s->border[1] = 2; // bottom
+        s->border[2] = 6; // right
+        s->border[3] = 8; // top
+        sprite = s;
+    }
+    const std::vector<DrawCommand>& Draws() {
+        Frame();
+        return RenderModule::Get().lastFrame().commands();
+    }
+};
+
+TEST_F(ImageDrawTest, FilledImageMapsTheCutToScreenAndTexture) {
+    GameObject* go = MakeRect("bar", nullptr, {100, 200}, {200, 50});
+    auto* img = go->AddComponent<Image>();
+    img->SetSprite(sprite);
+    img->SetType(Image::Type::Filled);
+    img->SetFillMethod(FM::Horizontal);
+    img->SetFillAmount(0.25f);
+    const auto& cmds = Draws();
+    ASSERT_EQ(cmds.size(), 1u);
+    // Screen y runs down: the rect's top at y = 250 is row 1030.
+    EXPECT_EQ(cmds[0].dest, Rect(100, 1030, 50, 50));
+    EXPECT_EQ(cmds[0].source, Rect(0, 0, 10, 20));
+
+    img->SetFillMethod(FM::Vertical);
+    img->SetFillOrigin(0);
+    img->SetFillAmount(0.5f);
+    const auto& v = Draws();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].dest, Rect(100, 1055, 200, 25));
+    // The bottom half of the sprite is its lower rows.
+    EXPECT_EQ(v[0].source, Rect(0, 10, 40, 10));
+}
+
+TEST_F(ImageDrawTest, SlicedImageKeepsCornersAndStretchesTheMiddle) {
+    GameObject* go = MakeRect("panel", nullptr, {0, 0}, {100, 60});
+    auto* img = go->AddComponent<Image>();
+    img->SetSprite(sprite);
+    img->SetType(Image::Type::Sliced);
+    const auto& cmds = Draws();
+    ASSERT_EQ(cmds.size(), 9u);
+    // Bottom-left corner first: 4 x 2 screen pixels from the bottom-left texture corner.
+    EXPECT_EQ(cmds[0].dest, Rect(0, 1278, 4, 2));
+    EXPECT_EQ(cmds[0].source, Rect(0, 18, 4, 2));
+    // The centre stretches to what the borders leave.
+    EXPECT_EQ(cmds[4].dest, Rect(4, 1228, 90, 50));
+    EXPECT_EQ(cmds[4].source, Rect(4, 8, 30, 10));
+    // The top-right corner.
+    EXPECT_EQ(cmds[8].dest, Rect(94, 1220, 6, 8));
+    EXPECT_EQ(cmds[8].source, Rect(34, 0, 6, 8));
+}
+
+TEST_F(ImageDrawTest, CanvasDrawsParentsBeforeChildrenWithGroupAlphaAndClip) {
+    GameObject* panel = MakeRect("panel", nullptr, {0, 0}, {100, 100});
+    panel->AddComponent<Image>()->SetColor(Color(1, 0, 0, 1));
+    panel->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    panel->AddComponent<RectMask2D>();
+    GameObject* child = MakeRect("child", &panel->transform(), {50, 50}, {100, 100});
+    child->AddComponent<Image>()->SetColor(Color(0, 1, 0, 0.5f));
+    GameObject* hidden = MakeRect("hidden", &panel->transform(), {0, 0}, {10, 10});
+    hidden->AddComponent<Image>();
+    hidden->SetActive(false);
+    const auto& cmds = Draws();
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_FLOAT_EQ(cmds[0].tint.a, 0.5f);
+    EXPECT_FALSE(cmds[0].clipped);
+    EXPECT_FLOAT_EQ(cmds[1].tint.g, 1.f);
+    EXPECT_FLOAT_EQ(cmds[1].tint.a, 0.25f);
+    ASSERT_TRUE(cmds[1].clipped);
+    EXPECT_EQ(cmds[1].clip, Rect(0, 1180, 100, 100));
+}
+
+TEST_F(ImageDrawTest, NestedCanvasesSortByLayerAndOrder) {
+    GameObject* popup = MakeRect("popup", nullptr, {0, 0}, {10, 10});
+    auto* popupCanvas = popup->AddComponent<Canvas>();
+    popupCanvas->SetOverrideSorting(true);
+    popupCanvas->SetSortingLayerName("Popup-1");
+    popup->AddComponent<Image>()->SetColor(Color(0, 0, 1, 1));
+    GameObject* back = MakeRect("back", nullptr, {0, 0}, {10, 10});
+    back->AddComponent<Image>()->SetColor(Color(1, 0, 0, 1));
+    // Drawn after its sibling although it comes first: it sorts on the popup layer.
+    const auto& cmds = Draws();
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_FLOAT_EQ(cmds[0].tint.r, 1.f);
+    EXPECT_FLOAT_EQ(cmds[1].tint.b, 1.f);
+    EXPECT_EQ(popupCanvas->sortingLayer(), SortingLayers::IndexOf("Popup-1"));
+}
+
+} // namespace
