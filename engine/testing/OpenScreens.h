@@ -27,6 +27,7 @@ public:
     static OpenScreens& Get() { return Engine::Current().Module<OpenScreens>(); }
 
 private:
+    // Shared with the subscriptions, which may outlive the module.
     struct Slot {
         Provider provider;
         uint64_t generation = 0;

@@ -2,12 +2,16 @@
 // Runs a line script through the test driver, one command a line:
 //   frames N | wait SECONDS | clock +SECONDS | tap PATH | drag PATH PATH | key back | pause |
 //   resume | expect PATH active|inactive|text "..." | screenshot FILE | dump FILE | quit
-// Blank lines and lines starting with '#' are skipped; a PATH or FILE with spaces is written in
-// double quotes (\" and \\ inside them). Relative FILEs are relative to the script's folder.
-// The whole script is checked before the first command runs. Exit statuses: 0 when every
-// command ran (or the game quit), 2 for an unreadable script or a malformed line, 3 when an
-// expectation fails, a PATH names no object or a tapped object is inactive, or a file cannot
-// be written.
+// Blank lines are skipped, and so is everything from a word starting with '#'. A PATH, FILE or
+// text with spaces is written in double quotes (\" and \\ inside them). PATHs are as
+// ObjectPath reads them ("Canvas/Panel/btnClose", "//btnClose"). `clock` also takes -SECONDS
+// to turn the device clock back; frames move it on by their length anyway. Relative FILEs are
+// relative to the script's folder, not the working directory, so a script and what it writes
+// stay together. The whole script is checked before the first command runs.
+// Exit statuses: 0 when every command ran (or the game quit), 2 for an unreadable script or a
+// malformed line, 3 when an expectation fails, a PATH names no object, a tapped object is
+// inactive or a file cannot be written. Every problem is logged with the script's name, the
+// line number, the line and what was found.
 
 #include <filesystem>
 #include <string>
@@ -20,6 +24,7 @@ namespace engine::testing {
 
 class ScriptRunner {
 public:
+    // Exit statuses.
     static constexpr int kSuccess = 0;
     static constexpr int kMalformed = 2;
     static constexpr int kFailed = 3;
@@ -38,6 +43,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    // One checked line of a script, ready to run.
     struct Command {
         enum class Kind {
             Frames,

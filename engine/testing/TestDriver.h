@@ -26,6 +26,7 @@ namespace engine::testing {
 
 class TestDriver {
 public:
+    // The fixed frame length, and how many frames the movement of a drag takes.
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr int kDragMoveFrames = 10;
     // Runs one frame of the given length; the app passes its own so frames are also drawn.
@@ -88,6 +89,7 @@ public:
     Engine& engine() const { return engine_; }
 
 private:
+    // One frame; the device clock moves on by the frame's length first.
     void Step();
 
     Engine& engine_;
