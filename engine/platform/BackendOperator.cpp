@@ -1,0 +1,127 @@
+#include "engine/platform/BackendOperator.h"
+
+#include <charconv>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/AtomicFile.h"
+
+namespace engine {
+
+BackendOperator::BackendOperator(std::filesystem::path dataDir)
+    : dataDir_(std::move(dataDir)), tree_(dataDir_ / "backend.db") {
+    if (!tree_.ok()) {
+        error_ = tree_.openError();
+    }
+}
+
+bool BackendOperator::Refuse(std::string reason) {
+    error_ = std::move(reason);
+    return false;
+}
+
+bool BackendOperator::IsKey(const std::string& text) {
+    std::vector<std::string> keys;
+    return DatabaseTree::SplitPath(text, keys) && keys.size() == 1 && keys[0] == text;
+}
+
+std::optional<int> BackendOperator::PlaceGift(const std::string& playerId,
+                                              const std::string& itemType,
+                                              const std::string& itemName, int64_t quantity,
+                                              std::optional<int> index) {
+    if (!IsKey(playerId)) {
+        Refuse("the player id must be one database key");
+        return std::nullopt;
+    }
+    if (itemType.empty() || itemName.empty()) {
+        Refuse("a gift needs an item type and an item name");
+        return std::nullopt;
+    }
+    if (quantity < 1 || quantity > kMaxGiftQuantity) {
+        Refuse("the quantity must be between 1 and " + std::to_string(kMaxGiftQuantity));
+        return std::nullopt;
+    }
+    if (index && *index < 0) {
+        Refuse("the index must be 0 or more");
+        return std::nullopt;
+    }
+    std::string box = "PostBox/" + playerId;
+    int idx = 0;
+    if (index) {
+        idx = *index;
+    } else {
+        auto current = tree_.Get(box);
+        if (current.is_object()) {
+            for (auto& [k, v] : current.items()) {
+                int n = 0;
+                auto r = std::from_chars(k.data(), k.data() + k.size(), n);
+                if (r.ec == std::errc() && r.ptr == k.data() + k.size() && n >= idx) {
+                    idx = n + 1;
+                }
+            }
+        }
+    }
+    nlohmann::ordered_json gift{{"ItemType", itemType}, {"ItemName", itemName}, {"Qty", quantity}};
+    if (!tree_.Set(box + "/" + std::to_string(idx), gift, &error_)) {
+        return std::nullopt;
+    }
+    return idx;
+}
+
+bool BackendOperator::MarkRewarded(const std::string& userId) {
+    if (!IsKey(userId)) {
+        return Refuse("the user id must be one database key");
+    }
+    return tree_.Set("rewards/" + userId + "/rewarded", "true", &error_);
+}
+
+bool BackendOperator::SetConfig(const std::string& key, const std::string& value) {
+    if (key.empty()) {
+        return Refuse("a configuration key cannot be empty");
+    }
+    auto file = dataDir_ / "remote-config.json";
+    nlohmann::json root = nlohmann::json::object();
+    if (auto text = AtomicFile::Read(file)) {
+        root = nlohmann::json::parse(*text, nullptr, false);
+        if (root.is_discarded() || !root.is_object()) {
+            return Refuse(file.string() + " is not a JSON object; fix or remove it first");
+        }
+    }
+    auto parsed = nlohmann::json::parse(value, nullptr, false);
+    root[key] = parsed.is_discarded() ? nlohmann::json(value) : parsed;
+    return AtomicFile::Write(file, root.dump(2), &error_);
+}
+
+bool BackendOperator::UnsetConfig(const std::string& key) {
+    auto file = dataDir_ / "remote-config.json";
+    auto text = AtomicFile::Read(file);
+    if (!text) {
+        return true;
+    }
+    auto root = nlohmann::json::parse(*text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        return Refuse(file.string() + " is not a JSON object; fix or remove it first");
+    }
+    root.erase(key);
+    return AtomicFile::Write(file, root.dump(2), &error_);
+}
+
+bool BackendOperator::QueueMessage(const std::string& title, const std::string& body) {
+    auto file = dataDir_ / "messages.json";
+    nlohmann::json list = nlohmann::json::array();
+    if (auto text = AtomicFile::Read(file)) {
+        list = nlohmann::json::parse(*text, nullptr, false);
+        if (list.is_discarded() || !list.is_array()) {
+            return Refuse(file.string() + " is not a JSON array; fix or remove it first");
+        }
+    }
+    list.push_back({{"title", title}, {"body", body}});
+    return AtomicFile::Write(file, list.dump(2), &error_);
+}
+
+std::string BackendOperator::Show(const std::string& path) const {
+    return tree_.Get(path).dump(2);
+}
+
+} // namespace engine

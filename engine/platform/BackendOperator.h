@@ -1,0 +1,48 @@
+#pragma once
+// What an operator or a partner writes into the local backend, from outside the game: gifts in
+// a player's post box, the offer wall's "rewarded" mark, remote-configuration values and cloud
+// messages. The operator tool is its only user; the game's own connection may not write these.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/platform/DatabaseTree.h"
+
+namespace engine {
+
+class BackendOperator {
+public:
+    explicit BackendOperator(std::filesystem::path dataDir);
+
+    bool ok() const { return tree_.ok(); }
+    const std::string& error() const { return error_; }
+
+    // Places a gift under "PostBox/<player>/<index>" (the next free index unless given) and
+    // returns the index; nothing when the input is refused (the reason is in error()).
+    std::optional<int> PlaceGift(const std::string& playerId, const std::string& itemType,
+                                 const std::string& itemName, int64_t quantity,
+                                 std::optional<int> index = std::nullopt);
+    // Marks the offer-wall record of a user as rewarded by the partner.
+    bool MarkRewarded(const std::string& userId);
+    // Sets or removes a remote-configuration value (a JSON text, or else plain text).
+    bool SetConfig(const std::string& key, const std::string& value);
+    bool UnsetConfig(const std::string& key);
+    // Queues a cloud message for the running game.
+    bool QueueMessage(const std::string& title, const std::string& body);
+    // The database's value at a path, as JSON text.
+    std::string Show(const std::string& path) const;
+
+    static constexpr int64_t kMaxGiftQuantity = 1'000'000;
+
+private:
+    bool Refuse(std::string reason);
+    static bool IsKey(const std::string& text);
+
+    std::filesystem::path dataDir_;
+    DatabaseTree tree_;
+    std::string error_;
+};
+
+} // namespace engine
