@@ -58,6 +58,12 @@ Vec2 PlayerView::ScreenPoint(const GameObject& go) {
     return WorldToScreen(go.transform().position());
 }
 
+bool PlayerView::OnScreen(Vec2 point) {
+    const Screen& screen = Screen::Get();
+    return Rect(0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height))
+        .Contains(point);
+}
+
 Rect PlayerView::ScreenRect(const GameObject& go) {
     if (auto* rect = go.GetComponent<RectTransform>()) {
         return rect->worldRect();

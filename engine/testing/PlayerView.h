@@ -24,6 +24,8 @@ public:
     // Where a tap on the object lands, in screen coordinates (origin bottom-left): the centre
     // of its rect for UI, else its position as the main camera shows it.
     static Vec2 ScreenPoint(const GameObject& go);
+    // Whether a player can touch the point: inside the game view.
+    static bool OnScreen(Vec2 point);
     // Its extent in screen coordinates (origin bottom-left): the UI rect, else the drawn or
     // collider bounds, else a zero-size rect at its screen point.
     static Rect ScreenRect(const GameObject& go);

@@ -274,13 +274,16 @@ bool ScriptRunner::Execute(const Command& command, const std::filesystem::path& 
         Report(name, command.line, fmt::format("{}: {}", command.source, found));
         return false;
     };
-    // An object the player can touch: found and shown.
+    // An object the player can touch: found, shown and on the screen.
     auto touchable = [&](const std::string& path, std::string& why) -> GameObject* {
         GameObject* go = ObjectPath::Find(path);
         if (!go) {
             why = fmt::format("no object at {}", path);
         } else if (!go->activeInHierarchy()) {
             why = fmt::format("{} is inactive", path);
+            go = nullptr;
+        } else if (Vec2 p = PlayerView::ScreenPoint(*go); !PlayerView::OnScreen(p)) {
+            why = fmt::format("{} is off the screen at ({}, {})", path, p.x, p.y);
             go = nullptr;
         }
         return go;

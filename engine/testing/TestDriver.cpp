@@ -118,7 +118,11 @@ std::optional<Vec2> TestDriver::PointOf(std::string_view path) const {
     if (!go || !go->activeInHierarchy()) {
         return std::nullopt;
     }
-    return PlayerView::ScreenPoint(*go);
+    Vec2 point = PlayerView::ScreenPoint(*go);
+    if (!PlayerView::OnScreen(point)) {
+        return std::nullopt;
+    }
+    return point;
 }
 
 bool TestDriver::Tap(std::string_view path) {

@@ -58,10 +58,11 @@ public:
     void Tap(Vec2 point);
     // Press, a frame, moveFrames moves a frame each, release on the target, a frame.
     void Drag(Vec2 from, Vec2 to, int moveFrames = kDragMoveFrames);
-    // The same on objects; false, with nothing done, unless every object is found and active.
+    // The same on objects; false, with nothing done, unless every object is found, active and
+    // on the screen.
     bool Tap(std::string_view path);
     bool Drag(std::string_view fromPath, std::string_view toPath, int moveFrames = kDragMoveFrames);
-    // Where a tap on the object at this path lands, when it is found and active.
+    // Where a tap on the object at this path lands, when it is found, active and on the screen.
     std::optional<Vec2> PointOf(std::string_view path) const;
 
     // The phone's back key, then a frame.

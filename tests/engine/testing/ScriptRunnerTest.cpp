@@ -181,6 +181,7 @@ TEST_F(ScriptTest, FailedExpectationsNameTheLineAndWhatWasFound) {
     GameObject* panel = GameObject::Create("Panel");
     GameObject::Create("shown", &panel->transform());
     GameObject::Create("hidden", &panel->transform())->SetActive(false);
+    GameObject::Create("away", &panel->transform())->transform().SetPosition({-50, 100, 0});
     GameObject::CreateUI("title", &panel->transform())
         ->AddComponent<Text>()
         ->SetText("Hello \"you\"");
@@ -199,6 +200,7 @@ TEST_F(ScriptTest, FailedExpectationsNameTheLineAndWhatWasFound) {
                   "play.txt:1: tap Panel/nowhere: no object at Panel/nowhere"},
              Case{"tap Panel/hidden\n", "play.txt:1: tap Panel/hidden: Panel/hidden is inactive"},
              Case{"drag Panel/shown //gone\n", "no object at //gone"},
+             Case{"drag Panel/shown Panel/away\n", "Panel/away is off the screen at (-50, 100)"},
              Case{"expect Panel/shown text \"Hi\"\n", "found no text on it"},
              Case{"expect //title text \"Hello \\\"you\\\"\"\nexpect //title text Hello\n",
                   "play.txt:2: expect //title text Hello: found text \"Hello \\\"you\\\"\""},
