@@ -27,8 +27,7 @@ void Tween::Call(const std::function<void()>& callback) {
 void Tween::Render(double progress, int loopIndex) {
     bool backwards = loopType == LoopType::Yoyo && loopIndex % 2 == 1;
     float t = static_cast<float>(backwards ? 1 - progress : progress);
-    Apply(Easing::Evaluate(ease, t, overshoot, period),
-          loopType == LoopType::Incremental ? loopIndex : 0);
+    Apply(Easing::Evaluate(ease, t, overshoot, period), loopIndex);
 }
 
 void Tween::Goto(double t) {
@@ -98,6 +97,13 @@ void Tween::Goto(double t) {
 void Tween::Complete() {
     if (killed_ || completed_) {
         return;
+    }
+    if (!started_) {
+        // Start first: a speed-based tween only knows its duration once started.
+        Goto(std::max(elapsed_, static_cast<double>(delay)));
+        if (killed_ || completed_) {
+            return;
+        }
     }
     if (loops < 0) {
         // An endless tween ends with the loop it is in.

@@ -66,7 +66,7 @@ public:
 protected:
     // Reads the start values; speed-based tweens turn their speed into a duration here.
     virtual void Startup() {}
-    // Shows the eased progress of the given loop.
+    // Shows the eased progress of the given loop (counted from 0).
     virtual void Apply(float eased, int loopIndex) = 0;
     void Call(const std::function<void()>& callback);
 

@@ -96,7 +96,7 @@ protected:
 
     void Apply(float eased, int loopIndex) override {
         V value = evaluate ? evaluate(start_, end_, eased) : detail::TweenLerp(start_, end_, eased);
-        if (loopIndex > 0) {
+        if (loopType == LoopType::Incremental && loopIndex > 0) {
             value = detail::TweenAdd(value, detail::TweenScale(detail::TweenSub(end_, start_),
                                                                static_cast<float>(loopIndex)));
         }

@@ -110,6 +110,38 @@ TEST_F(TweenTest, SequenceTimingWithJoinInsertAndCallbacks) {
     EXPECT_FALSE(seq.IsActive());
 }
 
+TEST_F(TweenTest, SequenceLoopsRewindOrPlayBackwards) {
+    for (LoopType type : {LoopType::Restart, LoopType::Yoyo}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        t.SetLocalPosition({});
+        t.SetLocalScale({1, 1, 1});
+        int cues = 0;
+        auto seq = Tweens::Sequence();
+        seq.Append(Tweens::LocalMoveX(t, 4, 0.5f).SetEase(Ease::Linear))
+            .Append(Tweens::ScaleX(t, 3, 0.5f).SetEase(Ease::Linear))
+            .InsertCallback(0.75f, [&] { ++cues; })
+            .SetLoops(2, type);
+        Seconds(1.3);
+        if (type == LoopType::Restart) {
+            EXPECT_NEAR(t.localPosition().x, 4 * 0.6f, kTol) << "the second loop starts over";
+            EXPECT_NEAR(t.localScale().x, 1, kTol);
+        } else {
+            EXPECT_NEAR(t.localPosition().x, 4, kTol) << "the second loop runs backwards";
+            EXPECT_NEAR(t.localScale().x, 3 - 2 * 0.6f, kTol);
+        }
+        Seconds(0.8);
+        EXPECT_FALSE(seq.IsActive());
+        EXPECT_EQ(cues, 2);
+        if (type == LoopType::Restart) {
+            EXPECT_NEAR(t.localPosition().x, 4, kTol);
+            EXPECT_NEAR(t.localScale().x, 3, kTol);
+        } else {
+            EXPECT_NEAR(t.localPosition().x, 0, kTol);
+            EXPECT_NEAR(t.localScale().x, 1, kTol);
+        }
+    }
+}
+
 TEST_F(TweenTest, LoopsEndWhereTheirTypeSays) {
     struct Case {
         int loops;
@@ -248,6 +280,9 @@ TEST_F(TweenTest, ClocksSpeedAndRotationModes) {
     Seconds(1);
     EXPECT_NEAR(b->transform().localPosition().x, 5, kTol) << "5 units per second";
     EXPECT_NEAR(fast.FullDuration(), 2, kTol);
+    // Completing a speed-based tween before it started still reaches the end.
+    Tweens::LocalMoveY(b->transform(), 100, 5).SetSpeedBased().Complete();
+    EXPECT_NEAR(b->transform().localPosition().y, 100, kTol);
 
     struct Case {
         RotateMode mode;
