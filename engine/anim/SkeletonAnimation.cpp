@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/resources/Resources.h"
+#include "engine/task/Wait.h"
 
 namespace engine {
 
@@ -323,6 +324,23 @@ void SkeletonAnimation::Fire(TrackEntry& e, const AnimationEvent& ev) {
         Engine::Guard("TrackEntry event", [&] { f(e, ev); });
     }
     onEvent.Raise(e, ev);
+}
+
+Task<bool> SkeletonAnimation::WaitForComplete(TrackEntryPtr entry, CancellationToken token) {
+    if (!entry) {
+        co_return false;
+    }
+    // The wait is a named local: temporaries inside a co_await expression are not safe with
+    // every compiler we build with.
+    std::weak_ptr<TrackEntry> watched = entry;
+    Wait wait = Wait::Until(
+        [watched] {
+            auto e = watched.lock();
+            return !e || e->isComplete() || e->ended();
+        },
+        std::move(token));
+    bool over = co_await wait;
+    co_return over && entry->isComplete();
 }
 
 void SkeletonAnimation::SetSortingLayerName(const std::string& name) {

@@ -17,6 +17,8 @@
 #include "engine/event/Event.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
+#include "engine/task/CancellationToken.h"
+#include "engine/task/Task.h"
 
 namespace engine {
 
@@ -58,6 +60,11 @@ public:
     bool unscaledTime = false;
     // Moves every track by `seconds` of skeleton time (before timeScale); Update calls it.
     void Advance(float seconds);
+
+    // Completion that can be awaited: true once the entry completes (its first pass for a
+    // looping one), false when it ends first (replaced, cleared, the skeleton destroyed) or
+    // the token is cancelled.
+    static Task<bool> WaitForComplete(TrackEntryPtr entry, CancellationToken token = {});
 
     // Raised for every track's entries, after the entry's own callbacks.
     Event<TrackEntry&> onStart{"SkeletonAnimation.start"};

@@ -183,3 +183,33 @@ TEST_F(SkeletonTest, DrawsItsStandInThroughTheMainCamera) {
 }
 
 } // namespace
+
+namespace {
+
+Task<void> AwaitCompletion(TrackEntryPtr entry, int* result) {
+    *result = (co_await SkeletonAnimation::WaitForComplete(entry)) ? 1 : 0;
+}
+
+TEST_F(SkeletonTest, CompletionCanBeAwaited) {
+    int completed = -1;
+    AwaitCompletion(skeleton->SetAnimation(0, "wow", false), &completed).Forget();
+    Frames(5);
+    EXPECT_EQ(completed, -1);
+    Frames(1); // 0.75 s
+    EXPECT_EQ(completed, 1);
+
+    int replaced = -1;
+    AwaitCompletion(skeleton->SetAnimation(0, "attack", false), &replaced).Forget();
+    Frames(1);
+    skeleton->SetAnimation(0, "idle", true);
+    Frames(1);
+    EXPECT_EQ(replaced, 0) << "an entry that ends early does not leave its waiter hanging";
+
+    int destroyed = -1;
+    AwaitCompletion(skeleton->SetAnimation(0, "attack", false), &destroyed).Forget();
+    GameObject::Destroy(&skeleton->gameObject());
+    Frames(2);
+    EXPECT_EQ(destroyed, 0);
+}
+
+} // namespace
