@@ -72,9 +72,15 @@ void LocalStore::Start() {
         l->OnInitialized();
     }
     // A payment that was outstanding in an earlier run has cleared by now.
-    auto again = ledger_;
-    for (auto& p : again) {
+    bool settled = false;
+    for (auto& p : ledger_) {
+        settled |= p.deferred;
         p.deferred = false;
+    }
+    if (settled) {
+        SaveLedger();
+    }
+    for (const auto& p : ledger_) {
         queue_.Later([this, p] { Deliver(p); });
     }
 }

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/ServiceSettings.h"
+
+using namespace engine;
+
+TEST(ServiceSettingsTest, DefaultsMakeTheGamePlayableOffline) {
+    ServiceSettings s = ServiceSettings::Parse("{}", "services.json");
+    EXPECT_EQ(s.store.start, StoreSettings::Start::Ready);
+    EXPECT_EQ(s.store.buy, StoreSettings::Buy::Ask);
+    EXPECT_EQ(s.ads.load, AdsSettings::Load::Fill);
+    EXPECT_EQ(s.ads.show, AdsSettings::Show::Reward);
+    EXPECT_EQ(s.gameService.signIn, GameServiceSettings::Answer::Ok);
+    EXPECT_EQ(s.backend.ready, BackendSettings::Answer::Ok);
+    EXPECT_EQ(s.backend.fetchDelayMs, 500);
+    EXPECT_EQ(s.notifications.permission, NotificationSettings::Permission::Ask);
+}
+
+TEST(ServiceSettingsTest, ReadsEveryMember) {
+    ServiceSettings s = ServiceSettings::Parse(R"({
+        "store": {"start": "never", "buy": "pending"},
+        "ads": {"load": "nofill", "show": "close", "pointAccount": "np1", "pointLimit": 3},
+        "gameService": {"signIn": "fail", "savedGames": "never"},
+        "backend": {"ready": "fail", "fetchDelayMs": 1200, "fetch": "never"},
+        "notifications": {"permission": "deny"}})",
+                                               "services.json");
+    EXPECT_EQ(s.store.start, StoreSettings::Start::Never);
+    EXPECT_EQ(s.store.buy, StoreSettings::Buy::Pending);
+    EXPECT_EQ(s.ads.load, AdsSettings::Load::NoFill);
+    EXPECT_EQ(s.ads.show, AdsSettings::Show::Close);
+    EXPECT_EQ(s.ads.pointAccount, "np1");
+    EXPECT_EQ(s.ads.pointLimit, 3);
+    EXPECT_EQ(s.gameService.signIn, GameServiceSettings::Answer::Fail);
+    EXPECT_EQ(s.gameService.savedGames, GameServiceSettings::Answer::Never);
+    EXPECT_EQ(s.backend.ready, BackendSettings::Answer::Fail);
+    EXPECT_EQ(s.backend.fetchDelayMs, 1200);
+    EXPECT_EQ(s.backend.fetch, BackendSettings::Answer::Never);
+    EXPECT_EQ(s.notifications.permission, NotificationSettings::Permission::Deny);
+}
+
+TEST(ServiceSettingsTest, BadInputIsLoggedOnceAndFallsBackToDefaults) {
+    const char* cases[] = {
+        "{not json",
+        "[1, 2]",
+        R"({"store": {"start": "maybe", "buy": "fail"}})",
+        R"({"store": "fail"})",
+    };
+    for (const char* text : cases) {
+        LogCapture log;
+        ServiceSettings s = ServiceSettings::Parse(text, "services.json");
+        EXPECT_EQ(s.store.start, StoreSettings::Start::Ready) << text;
+        EXPECT_EQ(log.lines().size(), 1u) << text;
+        EXPECT_TRUE(log.Contains("services.json")) << text;
+    }
+    // A bad member leaves the good ones beside it.
+    ServiceSettings s =
+        ServiceSettings::Parse(R"({"store": {"start": "maybe", "buy": "fail"}})", "x");
+    EXPECT_EQ(s.store.buy, StoreSettings::Buy::Fail);
+}

@@ -1,0 +1,214 @@
+#include "PlatformFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/AutoPresenter.h"
+#include "engine/platform/LocalStore.h"
+
+using namespace engine;
+using namespace platform_test;
+
+namespace {
+
+// Records every answer of the store; answers Pending for the ids it is told to.
+struct Listener : IStoreListener {
+    bool initialized = false;
+    std::optional<InitializationFailureReason> initFailure;
+    std::vector<StorePurchase> purchases;
+    std::vector<std::pair<std::string, PurchaseFailureReason>> failures;
+    bool keepPending = false;
+    bool onMainThread = true;
+
+    void OnInitialized() override {
+        initialized = true;
+        onMainThread &= MainThread::IsMainThread();
+    }
+    void OnInitializeFailed(InitializationFailureReason reason, const std::string&) override {
+        initFailure = reason;
+    }
+    PurchaseProcessingResult ProcessPurchase(const StorePurchase& p) override {
+        onMainThread &= MainThread::IsMainThread();
+        purchases.push_back(p);
+        return keepPending || p.deferred ? PurchaseProcessingResult::Pending
+                                         : PurchaseProcessingResult::Complete;
+    }
+    void OnPurchaseFailed(const StoreProduct& product, PurchaseFailureReason reason) override {
+        failures.emplace_back(product.definition.id, reason);
+    }
+};
+
+const std::vector<ProductDefinition> kCatalogue = {{"qz_dia_01"}, {"qz_dia_02"}};
+
+struct StoreTest : PlatformTest {
+    std::shared_ptr<AutoPresenter> presenter = std::make_shared<AutoPresenter>();
+    std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+
+    std::unique_ptr<LocalStore> MakeStore(StoreSettings settings = {}, PriceList prices = {}) {
+        LocalStore::Options o{dir.path / "store.json", std::move(prices), "US", "en"};
+        return std::make_unique<LocalStore>(std::move(o), settings, presenter);
+    }
+    std::unique_ptr<LocalStore> StartedStore(StoreSettings settings = {}) {
+        auto store = MakeStore(settings);
+        store->Initialize(kCatalogue, listener);
+        Step(2);
+        return store;
+    }
+};
+
+} // namespace
+
+TEST_F(StoreTest, StartsOnALaterFrameAndKnowsThePricedProducts) {
+    auto store = MakeStore();
+    store->Initialize(kCatalogue, listener);
+    EXPECT_FALSE(listener->initialized);
+    EXPECT_FALSE(store->IsInitialized());
+    Step();
+    EXPECT_TRUE(listener->initialized);
+    EXPECT_TRUE(listener->onMainThread);
+    ASSERT_EQ(store->Products().size(), 2u);
+    EXPECT_EQ(store->FindProduct("qz_dia_01")->metadata.localizedPriceString, "$0.99");
+    EXPECT_FALSE(store->FindProduct("qz_unknown"));
+}
+
+TEST_F(StoreTest, StartFailsOrNeverAnswers) {
+    auto failing = MakeStore({.start = StoreSettings::Start::Fail});
+    failing->Initialize(kCatalogue, listener);
+    Step();
+    EXPECT_EQ(listener->initFailure, InitializationFailureReason::PurchasingUnavailable);
+    EXPECT_FALSE(failing->IsInitialized());
+
+    auto silent = std::make_shared<Listener>();
+    auto never = MakeStore({.start = StoreSettings::Start::Never});
+    never->Initialize(kCatalogue, silent);
+    StepSeconds(10);
+    EXPECT_FALSE(silent->initialized);
+    EXPECT_FALSE(silent->initFailure);
+}
+
+TEST_F(StoreTest, EachPurchaseOutcomeReachesTheListener) {
+    struct Case {
+        StoreSettings::Buy buy;
+        PurchaseSheetChoice sheet;
+        bool paid;
+        bool deferred;
+        PurchaseFailureReason reason;
+    };
+    using B = StoreSettings::Buy;
+    using C = PurchaseSheetChoice;
+    const Case cases[] = {
+        {B::Complete, C::Buy, true, false, {}},
+        {B::Pending, C::Buy, true, true, {}},
+        {B::Fail, C::Buy, false, false, PurchaseFailureReason::PaymentDeclined},
+        {B::Cancel, C::Buy, false, false, PurchaseFailureReason::UserCancelled},
+        {B::Ask, C::Buy, true, false, {}},
+        {B::Ask, C::Pending, true, true, {}},
+        {B::Ask, C::Cancel, false, false, PurchaseFailureReason::UserCancelled},
+    };
+    for (const auto& c : cases) {
+        listener = std::make_shared<Listener>();
+        presenter->purchaseChoice = c.sheet;
+        std::filesystem::remove(dir.path / "store.json");
+        auto store = StartedStore({.buy = c.buy});
+        store->InitiatePurchase("qz_dia_02");
+        EXPECT_TRUE(listener->purchases.empty() && listener->failures.empty());
+        Step(4);
+        SCOPED_TRACE(static_cast<int>(c.buy) * 10 + static_cast<int>(c.sheet));
+        if (c.paid) {
+            ASSERT_EQ(listener->purchases.size(), 1u);
+            EXPECT_EQ(listener->purchases[0].productId, "qz_dia_02");
+            EXPECT_EQ(listener->purchases[0].deferred, c.deferred);
+            EXPECT_FALSE(listener->purchases[0].transactionId.empty());
+            EXPECT_TRUE(listener->purchases[0].purchaseTime);
+        } else {
+            ASSERT_EQ(listener->failures.size(), 1u);
+            EXPECT_EQ(listener->failures[0].first, "qz_dia_02");
+            EXPECT_EQ(listener->failures[0].second, c.reason);
+        }
+    }
+    EXPECT_EQ(presenter->shown().size(), 3u);
+}
+
+TEST_F(StoreTest, PurchasesThatCannotStartFailLater) {
+    auto notReady = MakeStore({.start = StoreSettings::Start::Never});
+    notReady->Initialize(kCatalogue, listener);
+    notReady->InitiatePurchase("qz_dia_01");
+    Step();
+    ASSERT_EQ(listener->failures.size(), 1u);
+    EXPECT_EQ(listener->failures[0].second, PurchaseFailureReason::PurchasingUnavailable);
+    listener->failures.clear();
+
+    auto started = StartedStore({.buy = StoreSettings::Buy::Complete});
+    started->InitiatePurchase("qz_not_sold");
+    started->InitiatePurchase("qz_dia_01");
+    started->InitiatePurchase("qz_dia_02");
+    Step(3);
+    ASSERT_EQ(listener->failures.size(), 2u);
+    EXPECT_EQ(listener->failures[0],
+              std::pair(std::string("qz_not_sold"), PurchaseFailureReason::ProductUnavailable));
+    EXPECT_EQ(listener->failures[1],
+              std::pair(std::string("qz_dia_02"), PurchaseFailureReason::ExistingPurchasePending));
+    EXPECT_EQ(listener->purchases.size(), 1u);
+}
+
+TEST_F(StoreTest, PendingPurchaseIsDeliveredAgainAfterARestartUntilConfirmed) {
+    listener->keepPending = true;
+    {
+        auto store = StartedStore({.buy = StoreSettings::Buy::Complete});
+        store->InitiatePurchase("qz_dia_01");
+        Step(2);
+        ASSERT_EQ(listener->purchases.size(), 1u);
+    }
+    Restart();
+    listener = std::make_shared<Listener>();
+    std::string transaction;
+    {
+        auto store = StartedStore();
+        Step();
+        ASSERT_EQ(listener->purchases.size(), 1u);
+        transaction = listener->purchases[0].transactionId;
+        EXPECT_EQ(listener->purchases[0].productId, "qz_dia_01");
+        store->ConfirmPendingPurchase(listener->purchases[0]);
+    }
+    Restart();
+    listener = std::make_shared<Listener>();
+    auto store = StartedStore();
+    Step(2);
+    EXPECT_TRUE(listener->purchases.empty());
+    EXPECT_TRUE(store->Unconfirmed().empty());
+}
+
+TEST_F(StoreTest, DeferredPaymentClearsByTheNextStart) {
+    {
+        auto store = StartedStore({.buy = StoreSettings::Buy::Pending});
+        store->InitiatePurchase("qz_dia_01");
+        Step(2);
+        ASSERT_TRUE(listener->purchases.at(0).deferred);
+    }
+    Restart();
+    listener = std::make_shared<Listener>();
+    auto store = StartedStore();
+    Step();
+    ASSERT_EQ(listener->purchases.size(), 1u);
+    EXPECT_FALSE(listener->purchases[0].deferred);
+    EXPECT_TRUE(store->Unconfirmed().empty()) << "answered Complete, so finished";
+}
+
+TEST_F(StoreTest, PriceListGivesLocalisedTextsAndLimitsTheProducts) {
+    PriceList prices = PriceList::Parse(R"({
+        "products": {"qz_dia_01": {"usd": 0.99, "title": {"en": "Diamond pouch", "ko": "다이아 주머니"}},
+                     "qz_big": {"usd": 99.99}}})",
+                                        "store-prices.json");
+    auto ko = prices.Lookup("qz_dia_01", "KR", "ko");
+    ASSERT_TRUE(ko);
+    EXPECT_EQ(ko->localizedPriceString, "₩1,386");
+    EXPECT_EQ(ko->localizedTitle, "다이아 주머니");
+    EXPECT_EQ(ko->isoCurrencyCode, "KRW");
+    EXPECT_EQ(prices.Lookup("qz_dia_01", "DE", "de")->localizedTitle, "Diamond pouch");
+    EXPECT_EQ(prices.Lookup("qz_big", "US", "en")->localizedPriceString, "$99.99");
+    EXPECT_FALSE(prices.Lookup("qz_dia_02", "US", "en"))
+        << "a listed price list knows only its products";
+
+    LogCapture log;
+    PriceList broken = PriceList::Parse("{", "store-prices.json");
+    EXPECT_TRUE(log.Contains("store-prices.json"));
+    EXPECT_EQ(broken.Lookup("qz_dia_02", "US", "en")->localizedPriceString, "$0.99");
+}
