@@ -9,13 +9,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/event/Event.h"
+#include "engine/time/TimeSpan.h"
 #include "game/data/EventPassType.h"
 #include "game/data/GameActionType.h"
 #include "game/data/GameMode.h"
 
 namespace engine {
 class Transform;
-class TimeSpan;
 } // namespace engine
 
 namespace game {
@@ -77,7 +77,7 @@ public:
     QUILLORY_GAME_EVENT(OnRemovedCustomerQuest, int32_t)
     QUILLORY_GAME_EVENT(OnGppPopup)
     QUILLORY_GAME_EVENT(OnRewardAvailable)
-    QUILLORY_GAME_EVENT(OnRemainingTimeChanged, const engine::TimeSpan&)
+    QUILLORY_GAME_EVENT(OnRemainingTimeChanged, engine::TimeSpan)
     QUILLORY_GAME_EVENT(OnUpdateQuest, GameActionType)
     // The hired manager's view
     QUILLORY_GAME_EVENT(OnHireManager, engine::Transform&)

@@ -1,7 +1,6 @@
 #include "game/data/InGameData.h"
 
 #include <exception>
-#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/json/JsonDocument.h"
@@ -10,28 +9,30 @@
 #include "game/ui/library/ExceptionLogger.h"
 
 namespace game {
-namespace {
 
 using engine::Log;
 using engine::PlayerPrefs;
 
-// Reads a stored text into `record`; the reason when it is not a record.
-std::optional<std::string> ReadRecord(const std::string& text, UserData& record) {
-    auto parsed = engine::ParseJson(text);
-    if (!parsed) {
-        return parsed.error();
-    }
-    if (parsed.value().is_null()) {
-        return std::string("Deserialized UserData is null");
-    }
-    auto status = engine::ReadJson(parsed.value(), record);
-    if (!status) {
-        return status.error();
-    }
-    return std::nullopt;
+std::string InGameData::ToText(const UserData& record) {
+    return engine::ToJsonText(record);
 }
 
-} // namespace
+engine::JsonResult<UserData> InGameData::FromText(const std::string& text) {
+    using Result = engine::JsonResult<UserData>;
+    auto parsed = engine::ParseJson(text);
+    if (!parsed) {
+        return Result::Fail(parsed.error());
+    }
+    if (parsed.value().is_null()) {
+        return Result::Fail("Deserialized UserData is null");
+    }
+    UserData record;
+    auto status = engine::ReadJson(parsed.value(), record);
+    if (!status) {
+        return Result::Fail(status.error());
+    }
+    return Result::Ok(std::move(record));
+}
 
 bool InGameData::HasData() const {
     return !PlayerPrefs::GetString(kStoreKey, "").empty();
@@ -44,17 +45,16 @@ void InGameData::LoadDB() {
     }
     if (HasData()) {
         auto text = PlayerPrefs::GetString(kStoreKey, "");
-        UserData loaded;
-        auto error = ReadRecord(text, loaded);
-        if (!error) {
-            data_ = std::move(loaded);
+        auto loaded = FromText(text);
+        if (loaded) {
+            data_ = std::move(loaded).value();
             isInit_ = true;
             loadSuccess_.Raise();
             Log::Info("UserAPI", "Successfully loaded and deserialized UserData.");
             return;
         }
-        ExceptionLogger::LogFailure("JsonException", *error);
-        Log::Error("UserAPI", "Error deserializing UserData: {}.", *error);
+        ExceptionLogger::LogFailure("JsonException", loaded.error());
+        Log::Error("UserAPI", "Error deserializing UserData: {}.", loaded.error());
         KeepUnreadable(text);
     }
     data_ = UserData{};
@@ -84,7 +84,7 @@ bool InGameData::Save() {
         return false;
     }
     try {
-        PlayerPrefs::SetString(kStoreKey, engine::ToJsonText(data_));
+        PlayerPrefs::SetString(kStoreKey, ToText(data_));
         if (!PlayerPrefs::Save()) {
             throw std::runtime_error("the key-value store could not be written");
         }

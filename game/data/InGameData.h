@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/event/Event.h"
+#include "engine/json/JsonResult.h"
 #include "game/data/UserData.h"
 
 namespace game {
@@ -30,6 +31,11 @@ public:
     void LoadDB();
     // Whether the store holds a non-empty record text.
     bool HasData() const;
+
+    // The record as stored text, and back: the cloud copy uses the same form. Reading fails for
+    // malformed text, JSON null and members of the wrong type.
+    static std::string ToText(const UserData& record);
+    static engine::JsonResult<UserData> FromText(const std::string& text);
 
     // Writing the record to the store and flushing it; false (and logged) when that failed.
     bool Save();
