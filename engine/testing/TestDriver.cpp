@@ -125,6 +125,30 @@ std::optional<Vec2> TestDriver::PointOf(std::string_view path) const {
     return point;
 }
 
+bool TestDriver::Press(std::string_view path) {
+    auto point = PointOf(path);
+    if (point) {
+        Press(*point);
+    }
+    return point.has_value();
+}
+
+bool TestDriver::Move(std::string_view path) {
+    auto point = PointOf(path);
+    if (point) {
+        Move(*point);
+    }
+    return point.has_value();
+}
+
+bool TestDriver::Release(std::string_view path) {
+    auto point = PointOf(path);
+    if (point) {
+        Release(*point);
+    }
+    return point.has_value();
+}
+
 bool TestDriver::Tap(std::string_view path) {
     auto point = PointOf(path);
     if (!point) {

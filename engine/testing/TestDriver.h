@@ -60,6 +60,9 @@ public:
     void Drag(Vec2 from, Vec2 to, int moveFrames = kDragMoveFrames);
     // The same on objects; false, with nothing done, unless every object is found, active and
     // on the screen.
+    bool Press(std::string_view path);
+    bool Move(std::string_view path);
+    bool Release(std::string_view path);
     bool Tap(std::string_view path);
     bool Drag(std::string_view fromPath, std::string_view toPath, int moveFrames = kDragMoveFrames);
     // Where a tap on the object at this path lands, when it is found, active and on the screen.

@@ -119,6 +119,14 @@ TEST_F(ScriptTest, TapAndDragReachTheObjectsUnderThePointer) {
     EXPECT_EQ(ok->clicks, 1);
     EXPECT_EQ(other->clicks, 0);
 
+    ASSERT_TRUE(runner.driver().Press("Canvas/btnOk"));
+    runner.driver().Frames(30);
+    EXPECT_EQ(ok->clicks, 1) << "still held";
+    ASSERT_TRUE(runner.driver().Release("//btnOk"));
+    runner.driver().Frames(1);
+    EXPECT_EQ(ok->clicks, 2) << "a long press is a click too";
+    EXPECT_FALSE(runner.driver().Press("Canvas/none"));
+
     EXPECT_EQ(Run("drag //btnOther //slot\n"), ScriptRunner::kSuccess) << runner.error();
     EXPECT_TRUE(other->pressedHere);
     EXPECT_FALSE(other->releasedHere);
