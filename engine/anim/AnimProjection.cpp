@@ -1,7 +1,9 @@
 #include "engine/anim/AnimProjection.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 
 namespace engine {
 
@@ -17,6 +19,22 @@ std::optional<AnimProjection> AnimProjection::For(const Transform& transform) {
     p.camera_ = camera;
     p.ppu_ = camera->pixelsPerUnit();
     return p;
+}
+
+bool AnimProjection::CanvasSorting(const Transform& transform, int& layer, int& order) {
+    if (!transform.rectTransform()) {
+        return false;
+    }
+    for (const Transform* t = transform.parent(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject().components()) {
+            if (auto* source = dynamic_cast<const IDrawSource*>(c.get())) {
+                layer = source->sortingLayer();
+                order = source->sortingOrder() + 1;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 Vec2 AnimProjection::ToTopLeft(Vec3 world) const {

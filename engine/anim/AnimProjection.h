@@ -23,6 +23,11 @@ public:
     float pixelsPerUnit() const { return ppu_; }
     // A world point in top-left screen pixels.
     Vec2 ToTopLeft(Vec3 world) const;
+    // The sorting of the nearest drawing parent (a canvas) of an object inside a UI canvas:
+    // its layer and its order plus one, so the stand-in shows over that canvas. False for
+    // world objects or where no parent draws.
+    static bool CanvasSorting(const Transform& transform, int& layer, int& order);
+
     // A quad of `size` units centred on a world point, rotated clockwise on screen.
     DrawCommand Quad(Vec3 center, Vec2 size, float degrees = 0) const;
 

@@ -17,6 +17,7 @@ constexpr int kDotSize = 32;
 } // namespace
 
 void ParticleSystem::SetSortingLayerName(const std::string& name) {
+    explicitSorting_ = true;
     layer_ = SortingLayers::IndexOf(name);
 }
 
@@ -237,6 +238,22 @@ void ParticleSystem::CollectDraws(DrawList& out) {
         c.tint = tint;
         out.Add(c);
     }
+}
+
+int ParticleSystem::sortingLayer() const {
+    int layer = layer_, order = order_;
+    if (!explicitSorting_) {
+        AnimProjection::CanvasSorting(transform(), layer, order);
+    }
+    return layer;
+}
+
+int ParticleSystem::sortingOrder() const {
+    int layer = layer_, order = order_;
+    if (!explicitSorting_) {
+        AnimProjection::CanvasSorting(transform(), layer, order);
+    }
+    return order;
 }
 
 } // namespace engine

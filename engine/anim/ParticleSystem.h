@@ -84,7 +84,12 @@ public:
     // Look: a Resources sprite path ("" for soft dots) and sorting.
     std::string spritePath;
     void SetSortingLayerName(const std::string& name);
-    void SetSortingOrder(int order) { order_ = order; }
+    // Inside a UI canvas the stand-in sorts just over its canvas until a layer or an order is
+    // set here.
+    void SetSortingOrder(int order) {
+        order_ = order;
+        explicitSorting_ = true;
+    }
 
     // Control
     void Play();
@@ -112,8 +117,8 @@ public:
     Event<> stopped{"ParticleSystem.stopped"};
 
     // IDrawSource
-    int sortingLayer() const override { return layer_; }
-    int sortingOrder() const override { return order_; }
+    int sortingLayer() const override;
+    int sortingOrder() const override;
     float sortingDepth() const override;
     void CollectDraws(DrawList& out) override;
 
@@ -140,6 +145,7 @@ private:
     int layer_ = 0;
     int order_ = 0;
     bool registered_ = false;
+    bool explicitSorting_ = false;
     TexturePtr dot_;
     SpritePtr sprite_;
     std::string spriteKey_;

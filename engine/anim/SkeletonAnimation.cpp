@@ -54,6 +54,7 @@ void SkeletonAnimation::Initialize() {
     if (data_ && !initialSkinName.empty()) {
         SetSkin(initialSkinName);
     }
+    flipX = initialFlipX;
     SetToSetupPose();
 }
 
@@ -344,6 +345,7 @@ Task<bool> SkeletonAnimation::WaitForComplete(TrackEntryPtr entry, CancellationT
 }
 
 void SkeletonAnimation::SetSortingLayerName(const std::string& name) {
+    explicitSorting_ = true;
     layerName_ = name;
     layer_ = SortingLayers::IndexOf(name);
 }
@@ -435,6 +437,22 @@ void SkeletonAnimation::CollectDraws(DrawList& out) {
     c.tint = color;
     c.flipX = flipX != (scale.x < 0);
     out.Add(c);
+}
+
+int SkeletonAnimation::sortingLayer() const {
+    int layer = layer_, order = order_;
+    if (!explicitSorting_) {
+        AnimProjection::CanvasSorting(transform(), layer, order);
+    }
+    return layer;
+}
+
+int SkeletonAnimation::sortingOrder() const {
+    int layer = layer_, order = order_;
+    if (!explicitSorting_) {
+        AnimProjection::CanvasSorting(transform(), layer, order);
+    }
+    return order;
 }
 
 } // namespace engine

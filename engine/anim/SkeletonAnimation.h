@@ -37,8 +37,9 @@ public:
     // Clears the tracks (their entries end), applies initialSkinName and the setup pose.
     void Initialize();
 
-    // Skins
+    // Skins and the mirror flag applied by Initialize.
     std::string initialSkinName;
+    bool initialFlipX = false;
     // False (logged) for a skin the skeleton does not have; "" or "default" is the default.
     bool SetSkin(std::string_view skin);
     const std::string& skinName() const { return skin_; }
@@ -72,6 +73,11 @@ public:
     Event<TrackEntry&> onEnd{"SkeletonAnimation.end"};
     Event<TrackEntry&, const AnimationEvent&> onEvent{"SkeletonAnimation.event"};
 
+    // How much of the object's movement the skeleton's physics follows. The stand-in has no
+    // physics; the values are kept so the game's settings read back.
+    Vec2 physicsPositionInheritance{1, 1};
+    float physicsRotationInheritance = 1;
+
     // Look
     Color color = Color::White();
     bool flipX = false;
@@ -79,14 +85,19 @@ public:
     // the rect's size in a UI canvas.
     Vec2 drawSize{0, 0};
     void SetSortingLayerName(const std::string& name);
-    void SetSortingOrder(int order) { order_ = order; }
+    // Inside a UI canvas the stand-in sorts just over its canvas until a layer or an order is
+    // set here.
+    void SetSortingOrder(int order) {
+        order_ = order;
+        explicitSorting_ = true;
+    }
     // The offset and scale of the stand-in's pose now (for tests and debugging).
     Vec2 poseOffset() const;
     float poseScale() const;
 
     // IDrawSource
-    int sortingLayer() const override { return layer_; }
-    int sortingOrder() const override { return order_; }
+    int sortingLayer() const override;
+    int sortingOrder() const override;
     float sortingDepth() const override;
     void CollectDraws(DrawList& out) override;
 
@@ -123,6 +134,7 @@ private:
     int layer_ = 0;
     int order_ = 0;
     bool registered_ = false;
+    bool explicitSorting_ = false;
     SpritePtr sprite_;
     std::string spriteKey_;
 };

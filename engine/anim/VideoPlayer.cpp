@@ -1,5 +1,7 @@
 #include "engine/anim/VideoPlayer.h"
 
+#include "engine/anim/AnimProjection.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,6 +87,7 @@ void VideoPlayer::Advance(float seconds) {
 }
 
 void VideoPlayer::SetSortingLayerName(const std::string& name) {
+    explicitSorting_ = true;
     layer_ = SortingLayers::IndexOf(name);
 }
 
@@ -148,6 +151,22 @@ void VideoPlayer::CollectDraws(DrawList& out) {
     bar.dest.width = area.width * std::clamp(progress, 0.f, 1.f);
     bar.tint = Color::White();
     out.Add(bar);
+}
+
+int VideoPlayer::sortingLayer() const {
+    int layer = layer_, order = order_;
+    if (!explicitSorting_) {
+        AnimProjection::CanvasSorting(transform(), layer, order);
+    }
+    return layer;
+}
+
+int VideoPlayer::sortingOrder() const {
+    int layer = layer_, order = order_;
+    if (!explicitSorting_) {
+        AnimProjection::CanvasSorting(transform(), layer, order);
+    }
+    return order;
 }
 
 } // namespace engine

@@ -46,11 +46,16 @@ public:
 
     // Sorting (drawn over most things by default, as a video fills its screen).
     void SetSortingLayerName(const std::string& name);
-    void SetSortingOrder(int order) { order_ = order; }
+    // Inside a UI canvas the stand-in sorts just over its canvas until a layer or an order is
+    // set here.
+    void SetSortingOrder(int order) {
+        order_ = order;
+        explicitSorting_ = true;
+    }
 
     // IDrawSource
-    int sortingLayer() const override { return layer_; }
-    int sortingOrder() const override { return order_; }
+    int sortingLayer() const override;
+    int sortingOrder() const override;
     void CollectDraws(DrawList& out) override;
 
 protected:
@@ -68,6 +73,7 @@ private:
     int layer_ = 0;
     int order_ = 1000;
     bool registered_ = false;
+    bool explicitSorting_ = false;
     SpritePtr frame_;
 };
 

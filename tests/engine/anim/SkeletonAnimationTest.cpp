@@ -182,6 +182,27 @@ TEST_F(SkeletonTest, DrawsItsStandInThroughTheMainCamera) {
     EXPECT_EQ(skeleton->poseScale(), 1.f);
 }
 
+// Stands for a UI canvas: anything that draws and sorts.
+class FakeCanvas : public Component, public IDrawSource {
+public:
+    int sortingLayer() const override { return 4; }
+    int sortingOrder() const override { return 310; }
+    void CollectDraws(DrawList&) override {}
+};
+
+TEST_F(SkeletonTest, InsideACanvasItSortsJustOverTheCanvasUntilToldOtherwise) {
+    auto* canvas = GameObject::CreateUI("canvas");
+    canvas->AddComponent<FakeCanvas>();
+    auto* holder = GameObject::CreateUI("holder", &canvas->transform());
+    auto* hand =
+        GameObject::CreateUI("hand", &holder->transform())->AddComponent<SkeletonAnimation>("pot");
+    EXPECT_EQ(hand->sortingLayer(), 4);
+    EXPECT_EQ(hand->sortingOrder(), 311);
+    hand->SetSortingOrder(5);
+    EXPECT_EQ(hand->sortingOrder(), 5);
+    EXPECT_EQ(skeleton->sortingOrder(), 0) << "world objects keep their own sorting";
+}
+
 } // namespace
 
 namespace {
