@@ -30,55 +30,60 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_vie
     return std::filesystem::path(p.string() + std::string(suffix));
 }
 
-// A busy or locked file belongs to another live connection, not to a damaged one.
-bool IsLockError(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
 } // namespace
 
 PrefsStore::PrefsStore(const std::filesystem::path& path) : PrefsStore(path, Options{}) {}
 
 PrefsStore::PrefsStore(const std::filesystem::path& path, Options options)
     : path_(path), options_(options) {
-    if (Open()) {
+    OpenResult result = Open();
+    if (result == OpenResult::Open) {
         return;
     }
-    int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
-    std::string why = !openError_.empty() ? openError_
-                      : db_               ? sqlite3_errmsg(db_)
-                                          : "cannot allocate a connection";
+    std::string why = FailureText();
     Close();
-    values_.clear();
-    if (path_.empty() || IsLockError(code) || !std::filesystem::exists(path_)) {
-        Log::Error(kSource, "cannot open {} ({}); values are kept in memory only",
+    if (result == OpenResult::Unwritable) {
+        // The file is sound but cannot take writes: its values still serve the game.
+        Log::Error(kSource, "cannot write to {} ({}); changes are kept in memory only",
                    path_.empty() ? std::string("the in-memory store") : path_.string(), why);
+        return;
+    }
+    values_.clear();
+    if (result == OpenResult::Unreadable) {
+        Log::Error(kSource, "cannot read {} ({}); left it in place, values are kept in memory only",
+                   path_.string(), why);
         return;
     }
     MoveAside();
     if (movedAside_.empty()) {
         Log::Error(kSource,
-                   "{} cannot be opened ({}) nor moved aside; values are kept in memory "
-                   "only",
+                   "{} is damaged ({}) and cannot be moved aside; values are kept in "
+                   "memory only",
                    path_.string(), why);
         return;
     }
     Log::Warn(kSource, "{} was damaged ({}); kept it as {} and started a fresh store",
               path_.string(), why, movedAside_.string());
-    if (!Open()) {
+    if (Open() != OpenResult::Open) {
         Log::Error(kSource, "cannot start a fresh store at {} ({}); values are kept in memory only",
-                   path_.string(), db_ ? sqlite3_errmsg(db_) : "no connection");
+                   path_.string(), FailureText());
         Close();
         values_.clear();
     }
+}
+
+std::string PrefsStore::FailureText() const {
+    if (!openError_.empty()) {
+        return openError_;
+    }
+    return db_ ? sqlite3_errmsg(db_) : "cannot allocate a connection";
 }
 
 PrefsStore::~PrefsStore() {
     Close();
 }
 
-bool PrefsStore::Open() {
+PrefsStore::OpenResult PrefsStore::Open() {
     values_.clear();
     openError_.clear();
     bool existing = !path_.empty() && std::filesystem::exists(path_);
@@ -89,29 +94,40 @@ bool PrefsStore::Open() {
     if (existing) {
         // Look at an existing file read-only first: closing a writing connection would fold a
         // damaged file's log into it or delete the log, and both must move aside untouched.
-        if (!Connect(SQLITE_OPEN_READONLY) || !Check() || !LoadRows()) {
-            return false;
+        if (!Connect(SQLITE_OPEN_READONLY)) {
+            return OpenResult::Unreadable;
+        }
+        if (!Check() || !LoadRows()) {
+            // Only proof of damage moves a file aside; a lock or an I/O error may pass.
+            int code = sqlite3_extended_errcode(db_) & 0xff;
+            bool damaged = !openError_.empty() || code == SQLITE_NOTADB || code == SQLITE_CORRUPT ||
+                           code == SQLITE_ERROR;
+            return damaged ? OpenResult::Damaged : OpenResult::Unreadable;
         }
         Close();
     }
-    if (!Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
-        return false;
-    }
     // WAL with a full sync on commit: a commit is on disk when Save() returns, and a torn write
     // is rolled back by the log on the next open.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") ||
-        !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
-              "type TEXT NOT NULL, value)")) {
-        return false;
+    if (!Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+        return OpenResult::Unwritable;
     }
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, ?, ?)",
+    // A file that cannot switch keeps its rollback journal: slower, but just as atomic.
+    std::string mode = QueryText("PRAGMA journal_mode=WAL");
+    if (!path_.empty() && mode != "wal") {
+        Log::Warn(kSource, "{} stays in {} journal mode", path_.string(),
+                  mode.empty() ? std::string("an unknown") : mode);
+    }
+    if (!Exec("PRAGMA synchronous=FULL") ||
+        !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
+              "type TEXT NOT NULL, value)") ||
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, ?, ?)",
                            -1, &upsert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &erase_, nullptr) !=
             SQLITE_OK) {
-        return false;
+        return OpenResult::Unwritable;
     }
     usable_ = true;
-    return true;
+    return OpenResult::Open;
 }
 
 bool PrefsStore::Connect(int flags) {
@@ -270,11 +286,10 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        return;
+    // Also clears a row that was skipped as unreadable and so is only on disk.
+    if (auto it = values_.find(key); it != values_.end()) {
+        values_.erase(it);
     }
-    values_.erase(it);
     pending_[std::string(key)] = std::nullopt;
 }
 
@@ -337,6 +352,19 @@ bool PrefsStore::WriteTransaction() {
         }
     }
     return Exec("COMMIT");
+}
+
+std::string PrefsStore::QueryText(const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string text;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        if (auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) {
+            text = t;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return text;
 }
 
 bool PrefsStore::Exec(const char* sql) {

@@ -2,6 +2,7 @@
 // The player's small persistent key-value store: typed values in one SQLite file. Reads come
 // from memory and see every write at once; Save() commits the writes made since the last save
 // in one durable transaction, so a crash leaves either the old or the new values on disk.
+// Used from the main thread.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,8 +24,10 @@ public:
         int busyTimeoutMs = 250;
     };
 
-    // An empty path keeps the values in memory only (Save() still succeeds). A file that cannot
-    // be opened or fails its integrity check is moved aside and a fresh one is started.
+    // An empty path keeps the values in an in-memory database. A file that fails its integrity
+    // check or has another layout is moved aside and a fresh one is started. A file that cannot
+    // be read or written for another reason (a lock, an I/O error) stays in place: the store
+    // keeps what it could read in memory and Save() reports false.
     explicit PrefsStore(const std::filesystem::path& path);
     PrefsStore(const std::filesystem::path& path, Options options);
     ~PrefsStore();
@@ -56,7 +59,9 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
 
-    bool Open();
+    enum class OpenResult { Open, Damaged, Unreadable, Unwritable };
+    OpenResult Open();
+    std::string FailureText() const;
     bool Connect(int flags);
     bool Check();
     bool LoadRows();
@@ -65,6 +70,7 @@ private:
     void Set(std::string_view key, Value value);
     bool WriteTransaction();
     bool Exec(const char* sql);
+    std::string QueryText(const char* sql);
     const Value* Find(std::string_view key) const;
 
     std::filesystem::path path_;

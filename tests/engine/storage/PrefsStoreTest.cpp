@@ -226,6 +226,24 @@ TEST_F(PrefsStoreTest, RefusedWriteIsReportedAndKeptForTheNextSave) {
     EXPECT_EQ(PrefsStore(db).GetString("k"), "new");
 }
 
+TEST_F(PrefsStoreTest, FileThatCannotBeReadForNowIsLeftInPlace) {
+    ExecRaw(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                "INSERT INTO prefs VALUES('USERDATA', 'string', '{}')");
+    // A directory where the journal belongs gives an I/O error, not a damaged file.
+    fs::create_directory(dir.path / "prefs.db-journal");
+    {
+        LogCapture log;
+        PrefsStore store(db);
+        EXPECT_TRUE(store.movedAsidePath().empty());
+        store.SetString("USERDATA", "{\"changed\":1}");
+        EXPECT_EQ(store.GetString("USERDATA"), "{\"changed\":1}");
+        EXPECT_FALSE(store.Save());
+        EXPECT_TRUE(log.Contains(db.string()));
+    }
+    fs::remove(dir.path / "prefs.db-journal");
+    EXPECT_EQ(PrefsStore(db).GetString("USERDATA"), "{}") << "the player's file is untouched";
+}
+
 TEST_F(PrefsStoreTest, ProcessKilledDuringLargeSavesLeavesOldOrNew) {
     constexpr size_t kSize = 4 << 20;
     auto fill = [](int generation) { return static_cast<char>('a' + generation % 26); };
