@@ -10,6 +10,7 @@
 #include "engine/task/Task.h"
 #include "engine/task/Tasks.h"
 #include "engine/tween/Easing.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/tween/Tweens.h"
 
@@ -225,14 +226,14 @@ TEST_F(TweenTest, KillByTargetReachesEveryTweenOfIt) {
     auto* rect = ui->GetComponent<RectTransform>();
     auto* other = GameObject::Create("other");
     float alpha = 1;
-    Tweens::Move(t, {5, 5, 0}, 1);
-    Tweens::Scale(t, 2, 1);
+    DOMove(t, {5, 5, 0}, 1);
+    DOScale(t, 2, 1);
     Tweens::Move(other->transform(), {5, 5, 0}, 1);
     Tweens::AnchorPos(*rect, {10, 0}, 1);
     Tweens::SizeDelta(*rect, {10, 10}, 1);
     Tweens::To(
         *rect, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.f, 1);
-    EXPECT_EQ(Tweens::Kill(&t), 2);
+    EXPECT_EQ(DOKill(t), 2);
     EXPECT_EQ(Tweens::Kill(ui), 3) << "a UI object's rect, transform and object are one target";
     EXPECT_EQ(Tweens::Kill(&t), 0);
     EXPECT_EQ(Tweens::Complete(&other->transform()), 1);
