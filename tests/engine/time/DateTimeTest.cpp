@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/time/DateTime.h"
+#include "engine/time/ManualClock.h"
 
 using namespace engine;
 
@@ -264,6 +265,11 @@ TEST(DateTimeTest, ZoneConversionsAcrossDaylightSavingChanges) {
     EXPECT_EQ(first, DateTime(2024, 10, 27, 2, 30, 0));
     EXPECT_EQ(second, DateTime(2024, 10, 27, 2, 30, 0));
     EXPECT_EQ(second.Kind(), DateTimeKind::Local);
+
+    // A device clock running through the spring change jumps an hour on the wall.
+    ManualClock clock(DateTime(2024, 3, 31, 1, 59, 0, DateTimeKind::Local));
+    clock.AdvanceSeconds(120);
+    EXPECT_EQ(clock.Now(), DateTime(2024, 3, 31, 3, 1, 0));
 
     // Unix time and the round trip through it.
     EXPECT_EQ(DateTime(2024, 3, 31, 1, 0, 0, DateTimeKind::Utc).ToUnixSeconds(), 1711846800);
