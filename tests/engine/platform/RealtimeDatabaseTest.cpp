@@ -1,0 +1,167 @@
+#include "PlatformFixture.h"
+
+#include "engine/platform/BackendOperator.h"
+#include "engine/platform/LocalRealtimeDatabase.h"
+
+using namespace engine;
+using namespace platform_test;
+
+namespace {
+
+struct RealtimeDatabaseTest : PlatformTest {
+    fs::path file = dir.path / "backend.db";
+    LocalRealtimeDatabase db{file, DatabaseRules::Default()};
+
+    RealtimeDatabaseTest() {
+        db.ActAs("g1");
+        db.ActAs("fc1");
+    }
+    DatabaseResult Await(const std::function<void(IRealtimeDatabase::Answer)>& request) {
+        std::optional<DatabaseResult> result;
+        request([&](const DatabaseResult& r) {
+            EXPECT_TRUE(MainThread::IsMainThread());
+            result = r;
+        });
+        EXPECT_FALSE(result) << "answered inside the call";
+        Step(2);
+        EXPECT_TRUE(result) << "no answer";
+        return result.value_or(DatabaseResult{});
+    }
+    DatabaseResult Get(const std::string& path) {
+        return Await([&](auto a) { db.Get(path, a); });
+    }
+};
+
+} // namespace
+
+TEST_F(RealtimeDatabaseTest, WritesUpdatesAndRemovalsShapeTheTree) {
+    ASSERT_TRUE(
+        Await([&](auto a) {
+            db.Set("users/g1", DatabaseValue{{"name", "Mira"}, {"level", 3}, {"bag", {1, 2}}}, a);
+        }).ok);
+    EXPECT_EQ(Get("users/g1/level").value, 3);
+    EXPECT_EQ(Get("users/g1/bag").value, (DatabaseValue{{"0", 1}, {"1", 2}}));
+
+    ASSERT_TRUE(
+        Await([&](auto a) {
+            db.Update("users/g1", DatabaseValue{{"level", 4}, {"seen", db.ServerTimestamp()}}, a);
+        }).ok);
+    DatabaseValue user = Get("users/g1").value;
+    EXPECT_EQ(user["name"], "Mira") << "an update keeps the other children";
+    EXPECT_EQ(user["level"], 4);
+    EXPECT_TRUE(user["seen"].is_number_integer());
+    EXPECT_GT(user["seen"].get<int64_t>(), 1'600'000'000'000);
+
+    ASSERT_TRUE(Await([&](auto a) { db.Set("users/g1/name", "Mira Rose", a); }).ok);
+    ASSERT_TRUE(Await([&](auto a) { db.Remove("users/g1/bag", a); }).ok);
+    user = Get("users/g1").value;
+    EXPECT_EQ(user, (DatabaseValue{{"level", 4}, {"name", "Mira Rose"}, {"seen", user["seen"]}}));
+    ASSERT_TRUE(Await([&](auto a) { db.Set("users/g1", DatabaseValue::object(), a); }).ok);
+    auto gone = Get("users/g1");
+    EXPECT_TRUE(gone.ok);
+    EXPECT_FALSE(gone.exists());
+}
+
+TEST_F(RealtimeDatabaseTest, RulesKeepThePlayerToItsOwnDataAndOffReservedFields) {
+    BackendOperator op(dir.path);
+    ASSERT_TRUE(op.PlaceGift("g1", "Dia", "Dia", 50));
+    ASSERT_TRUE(op.PlaceGift("g2", "Dia", "Dia", 50));
+
+    struct Case {
+        const char* what;
+        std::function<void(IRealtimeDatabase::Answer)> request;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"read own post box", [&](auto a) { db.Get("PostBox/g1", a); }, true},
+        {"read another's post box", [&](auto a) { db.Get("PostBox/g2", a); }, false},
+        {"read the whole post box", [&](auto a) { db.Get("PostBox", a); }, false},
+        {"read the root", [&](auto a) { db.Get("", a); }, false},
+        {"write a gift to itself",
+         [&](auto a) {
+             db.Set("PostBox/g1/7", DatabaseValue{{"Qty", 9999}}, a);
+         },
+         false},
+        {"raise a gift's quantity",
+         [&](auto a) {
+             db.Update("PostBox/g1/0", DatabaseValue{{"Qty", 9999}}, a);
+         },
+         false},
+        {"remove another's gift", [&](auto a) { db.Remove("PostBox/g2/0", a); }, false},
+        {"apply to the offer wall",
+         [&](auto a) {
+             db.Update("rewards/fc1",
+                       DatabaseValue{{"ad_id", "x"}, {"applied_at", db.ServerTimestamp()}}, a);
+         },
+         true},
+        {"mark itself rewarded",
+         [&](auto a) {
+             db.Update("rewards/fc1", DatabaseValue{{"ad_id", "x"}, {"rewarded", "true"}}, a);
+         },
+         false},
+        {"mark itself rewarded by path", [&](auto a) { db.Set("rewards/fc1/rewarded", "TRUE", a); },
+         false},
+        {"overwrite its record",
+         [&](auto a) {
+             db.Set("rewards/fc1", DatabaseValue{{"ad_id", "x"}}, a);
+         },
+         false},
+        {"remove its partner mark", [&](auto a) { db.Remove("rewards/fc1", a); }, false},
+        {"read its partner mark", [&](auto a) { db.Get("rewards/fc1/rewarded", a); }, true},
+        {"write under a bad key", [&](auto a) { db.Set("users/g1/a.b", 1, a); }, false},
+        {"claim its own gift", [&](auto a) { db.Remove("PostBox/g1/0", a); }, true},
+    };
+    for (const auto& c : cases) {
+        DatabaseResult r = Await(c.request);
+        EXPECT_EQ(r.ok, c.allowed) << c.what << ": " << r.error;
+    }
+    EXPECT_FALSE(Get("PostBox/g1/0").exists());
+    EXPECT_EQ(op.Show("PostBox/g2/0"),
+              DatabaseValue({{"ItemName", "Dia"}, {"ItemType", "Dia"}, {"Qty", 50}}).dump(2));
+    EXPECT_EQ(op.Show("rewards/fc1/rewarded"), "null");
+}
+
+TEST_F(RealtimeDatabaseTest, OperatorWritesAreSeenByTheGame) {
+    std::vector<DatabaseValue> seen;
+    Subscription listening =
+        db.Listen("PostBox/g1", [&](const DatabaseResult& r) { seen.push_back(r.value); });
+    Step(2);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].is_null());
+
+    BackendOperator op(dir.path);
+    ASSERT_EQ(op.PlaceGift("g1", "BoardItem", "101_3", 2), 0);
+    ASSERT_EQ(op.PlaceGift("g1", "Dia", "Dia", 10), 1);
+    ASSERT_EQ(op.PlaceGift("g1", "Energy", "Energy", 5, 10), 10);
+    StepSeconds(LocalRealtimeDatabase::kPollSeconds * 2);
+    ASSERT_EQ(seen.size(), 2u);
+    std::vector<std::string> order;
+    for (auto& [k, v] : seen[1].items()) {
+        order.push_back(k);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"0", "1", "10"})) << "whole-number keys by value";
+    EXPECT_EQ(seen[1]["0"]["ItemName"], "101_3");
+
+    ASSERT_TRUE(op.MarkRewarded("fc1"));
+    EXPECT_EQ(Get("rewards/fc1/rewarded").value, "true");
+
+    Await([&](auto a) { db.Remove("PostBox/g1/1", a); });
+    ASSERT_EQ(seen.size(), 3u) << "the game's own change reaches its listener";
+    EXPECT_FALSE(seen[2].contains("1"));
+
+    listening.Reset();
+    ASSERT_TRUE(op.PlaceGift("g1", "Dia", "Dia", 1));
+    StepSeconds(1);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(RealtimeDatabaseTest, OperatorRefusesBadGifts) {
+    BackendOperator op(dir.path);
+    EXPECT_FALSE(op.PlaceGift("g1/../g2", "Dia", "Dia", 1));
+    EXPECT_FALSE(op.PlaceGift("g1", "Dia", "Dia", 0));
+    EXPECT_FALSE(op.PlaceGift("g1", "Dia", "Dia", -5));
+    EXPECT_FALSE(op.PlaceGift("g1", "Dia", "Dia", BackendOperator::kMaxGiftQuantity + 1));
+    EXPECT_FALSE(op.PlaceGift("g1", "Dia", "", 1));
+    EXPECT_FALSE(op.MarkRewarded("a$b"));
+    EXPECT_EQ(op.Show("PostBox"), "null");
+}
