@@ -251,7 +251,7 @@ struct JsonDictionaryCodec {
     static Json Write(const Map& m) {
         Json object = Json::object();
         for (const auto& [key, value] : m) {
-            object[JsonKey<K>::Write(key)] = JsonCodec<V>::Write(value);
+            AppendMember(object, JsonKey<K>::Write(key), JsonCodec<V>::Write(value));
         }
         return object;
     }

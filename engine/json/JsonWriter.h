@@ -18,13 +18,13 @@ public:
     // A field that is written and read back.
     template <class T>
     void Field(std::string_view name, const T& value) {
-        object_[std::string(name)] = JsonCodec<T>::Write(value);
+        AppendMember(object_, std::string(name), JsonCodec<T>::Write(value));
     }
     // A value computed from the record: written for other readers, ignored when reading.
     template <class F>
     void Computed(std::string_view name, F&& compute) {
         auto value = std::forward<F>(compute)();
-        object_[std::string(name)] = JsonCodec<decltype(value)>::Write(value);
+        AppendMember(object_, std::string(name), JsonCodec<decltype(value)>::Write(value));
     }
 
 private:
