@@ -112,14 +112,7 @@ void BM_Frame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Frame)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->Repetitions(3)
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    });
+// Repetitions report the median of the runs; each run reports its own per-frame median.
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 BENCHMARK_MAIN();

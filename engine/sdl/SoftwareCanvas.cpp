@@ -64,6 +64,20 @@ inline __m128i Tint4(__m128i src, __m128i tint16) {
 }
 #endif
 
+// n copies of one pixel; wide stores, as the whole frame is cleared every frame.
+inline void FillRow(uint32_t* d, int n, uint32_t p) {
+    int i = 0;
+#if defined(__SSE2__)
+    __m128i v = _mm_set1_epi32(static_cast<int>(p));
+    for (; i + 4 <= n; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+    }
+#endif
+    for (; i < n; ++i) {
+        d[i] = p;
+    }
+}
+
 // One row: source pixels, tinted when a tint is given, over the destination. Runs of four
 // fully transparent pixels are skipped and fully opaque ones stored as they are.
 inline void BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t* tint) {
@@ -139,7 +153,7 @@ SoftwareCanvas::IntRect SoftwareCanvas::Visible(IntRect d) const {
 
 void SoftwareCanvas::Clear(uint32_t argb) {
     for (int y = 0; y < height_; ++y) {
-        std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, argb | 0xFF000000u);
+        FillRow(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, argb | 0xFF000000u);
     }
 }
 
@@ -153,7 +167,7 @@ void SoftwareCanvas::Fill(IntRect dest, Tint c) {
     for (int y = v.y; y < v.y + v.h; ++y) {
         uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + v.x;
         if (c.a == 255) {
-            std::fill_n(d, v.w, p);
+            FillRow(d, v.w, p);
         } else {
             for (int i = 0; i < v.w; ++i) {
                 d[i] = Over(p, d[i]);

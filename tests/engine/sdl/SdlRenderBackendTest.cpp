@@ -166,3 +166,22 @@ TEST_F(SdlRenderBackendTest, ImagesRoundTripAndBadFilesAreReported) {
     EXPECT_FALSE(backend.SavePng(b, dir / "no-such-folder" / "a.png"));
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(SdlRenderBackendTest, RotatedQuadsKeepTheirPlaceInTheOrder) {
+    TexturePtr tex = Texture::Create(Bitmap(8, 8, kRed));
+    DrawCommand turned;
+    turned.texture = tex.get();
+    turned.source = Rect(0, 0, 8, 8);
+    turned.dest = Rect(0, 0, 8, 8);
+    turned.rotation = 90;
+    DrawCommand cover;
+    cover.dest = Rect(2, 2, 4, 4);
+    cover.tint = Color(0, 0, 1);
+    for (bool rotatedFirst : {true, false}) {
+        DrawList list;
+        list.Add(rotatedFirst ? turned : cover);
+        list.Add(rotatedFirst ? cover : turned);
+        backend.Draw(list, Color::Black());
+        EXPECT_EQ(backend.ReadPixels().at(4, 4), rotatedFirst ? kBlue : kRed);
+    }
+}
