@@ -1,6 +1,7 @@
 #define SDL_MAIN_HANDLED
 #include "app/App.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include <SDL.h>
@@ -73,6 +74,9 @@ int App::Run(GameEntry entry) {
 void App::Loop(engine::Engine& engine, engine::SdlBackend& sdl) {
     int64_t frames = 0;
     uint64_t last = SDL_GetTicks64();
+    // Frames are paced against a running deadline so the rate stays at 60, not at whole
+    // milliseconds' worth of it.
+    double deadline = static_cast<double>(last);
     while (!engine.quitRequested()) {
         uint64_t frameStart = SDL_GetTicks64();
         sdl.PumpEvents(engine);
@@ -90,11 +94,10 @@ void App::Loop(engine::Engine& engine, engine::SdlBackend& sdl) {
             engine.Quit();
         }
         if (!sdl.headless()) {
-            // At most 60 frames a second; the wait is the rest of this frame's share.
-            uint64_t spent = SDL_GetTicks64() - frameStart;
-            auto budget = static_cast<uint64_t>(kFrameSeconds * 1000.0);
-            if (spent < budget) {
-                SDL_Delay(static_cast<uint32_t>(budget - spent));
+            auto now = static_cast<double>(SDL_GetTicks64());
+            deadline = std::max(deadline + kFrameSeconds * 1000.0, now - kFrameSeconds * 1000.0);
+            if (deadline > now) {
+                SDL_Delay(static_cast<uint32_t>(deadline - now));
             }
         }
     }

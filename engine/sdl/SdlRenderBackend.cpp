@@ -414,8 +414,11 @@ Bitmap SdlRenderBackend::ReadPixels() {
         return out;
     }
     SDL_SetRenderTarget(renderer_, frame_);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, out.pixels.data(),
-                             width_ * 4) != 0) {
+    bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888,
+                                     out.pixels.data(), width_ * 4) == 0;
+    // Back to the window, whose logical size also maps the mouse into the view.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!read) {
         Log::Error("SdlRenderBackend", "the frame could not be read: {}", SDL_GetError());
         return {};
     }

@@ -68,3 +68,22 @@ TEST(SdlFontBackend, MetricsFollowTheStyleAndMixedLinesShareOneBaseline) {
     }
     EXPECT_EQ(fonts.RasterizeLine(U"", big).width, 1);
 }
+
+TEST(SdlFontBackend, AFolderGivenFirstOverridesTheSystemFonts) {
+    SdlContext context{true};
+    auto dir = std::filesystem::temp_directory_path() / "quillory-font-override";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    SdlFontBackend system;
+    ASSERT_TRUE(system.available());
+    // Any font file under the expected name stands in for the regular face.
+    std::filesystem::path serif = system.Chain(true).front();
+    std::filesystem::create_symlink(serif, dir / "DejaVuSans.ttf");
+    SdlFontBackend overridden({dir});
+    EXPECT_EQ(overridden.Chain(false).front(), dir / "DejaVuSans.ttf");
+    EXPECT_EQ(overridden.Chain(false).back(), system.Chain(false).back())
+        << "the rest of the chain still comes from the system";
+    FontStyle style{40, false};
+    EXPECT_NE(overridden.Advance(U'm', style), system.Advance(U'm', style));
+    std::filesystem::remove_all(dir);
+}
