@@ -33,7 +33,7 @@ Transform* RaycastHit2D::transform() const {
     return collider ? &collider->transform() : nullptr;
 }
 
-Physics2D::Physics2D(Engine& engine) : engine_(engine) {
+Physics2D::Physics2D(Engine& engine) {
     hook_ = engine.AddHook(
         Engine::Phase::LateUpdate, [this] { EvaluateTriggers(); }, kTriggerHookOrder);
 }

@@ -111,7 +111,6 @@ private:
     void EvaluateTriggers();
     void Dispatch(const std::vector<Notice>& notices);
 
-    Engine& engine_;
     std::vector<Collider2D*> colliders_;
     std::vector<Contact> contacts_; // sorted by registration serials, a's below b's
     std::array<std::bitset<kLayerCount>, kLayerCount> ignore_{};

@@ -82,7 +82,7 @@ std::optional<fs::path> MatchEntry(const fs::path& dir, std::string_view name, b
 
 } // namespace
 
-Resources::Resources(Engine& engine) : engine_(engine) {}
+Resources::Resources(Engine& engine) {}
 
 Resources::~Resources() = default;
 

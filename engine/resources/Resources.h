@@ -78,7 +78,6 @@ public:
 private:
     SpritePtr LoadImpl(std::string_view path, bool allowDefault);
 
-    Engine& engine_;
     // A cached sprite, and whether it came from a file or a registered painter.
     struct Entry {
         SpritePtr sprite;
