@@ -8,30 +8,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 
 namespace {
-
-// Stands in for a UI canvas: one solid quad whose red channel names it.
-class FakeCanvas : public IDrawSource {
-public:
-    FakeCanvas(std::string layer, int order, int tag)
-        : layer_(SortingLayers::IndexOf(layer)), order_(order), tag_(tag) {}
-    int sortingLayer() const override { return layer_; }
-    int sortingOrder() const override { return order_; }
-    void CollectDraws(DrawList& out) override {
-        DrawCommand c;
-        c.dest = Rect(0, 0, 10, 10);
-        c.tint = Color(static_cast<float>(tag_) / 255.f, 0, 0, 1);
-        out.Add(c);
-    }
-
-private:
-    int layer_;
-    int order_;
-    int tag_;
-};
 
 class SpriteRendererTest : public ::testing::Test {
 protected:
@@ -51,6 +33,17 @@ protected:
         r->SetSortingOrder(order);
         r->SetColor(Color(static_cast<float>(tag) / 255.f, 1, 1, 1));
         return r;
+    }
+
+    // A UI canvas with one solid image whose red channel names it.
+    void AddCanvas(std::string layer, int order, int tag) {
+        GameObject* root = GameObject::CreateUI("c" + std::to_string(tag));
+        auto* canvas = root->AddComponent<Canvas>();
+        canvas->SetSortingLayerName(std::move(layer));
+        canvas->SetSortingOrder(order);
+        GameObject* image = GameObject::CreateUI("Image", &root->transform());
+        image->transform().rectTransform()->SetSizeDelta({10, 10});
+        image->AddComponent<Image>()->SetColor(Color(static_cast<float>(tag) / 255.f, 0, 0, 1));
     }
 
     std::vector<int> DrawnTags() {
@@ -76,18 +69,15 @@ TEST_F(SpriteRendererTest, SortsByLayerThenOrderThenDepthAmongCanvases) {
     Add("UI", 1, 0, 4);
     Add("Default", 100, 0, 5);
     Add("Popup-1", -1, 0, 6);
-    FakeCanvas ui("UI", 0, 7);
-    FakeCanvas popup("Popup-1", 0, 8);
-    RenderModule::Get().Register(&ui);
-    RenderModule::Get().Register(&popup);
+    AddCanvas("UI", 0, 7);
+    AddCanvas("Popup-1", 0, 8);
     EXPECT_EQ(DrawnTags(), (std::vector<int>{5, 3, 2, 1, 7, 4, 6, 8}));
 
     // A disabled renderer leaves the order; moving in z re-sorts.
     GameObject::Find("s1")->SetActive(false);
     GameObject::Find("s2")->transform().SetPosition({0, 0, 9});
-    EXPECT_EQ(DrawnTags(), (std::vector<int>{5, 2, 3, 7, 4, 6, 8}));
-    RenderModule::Get().Unregister(&ui);
-    RenderModule::Get().Unregister(&popup);
+    GameObject::Find("c7")->GetComponent<Canvas>()->SetSortingOrder(2);
+    EXPECT_EQ(DrawnTags(), (std::vector<int>{5, 2, 3, 4, 7, 6, 8}));
 }
 
 TEST_F(SpriteRendererTest, PlacesTheQuadThroughTheMainCamera) {
