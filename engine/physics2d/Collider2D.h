@@ -19,7 +19,8 @@ public:
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 offset);
 
-    // The outline in world space, recomputed when the Transform or the collider changed.
+    // The outline in world space, recomputed when the Transform or the collider changed (on
+    // UI objects every time, as the camera may have moved).
     const Shape2D& worldShape() const;
     Rect bounds() const { return worldShape().bounds(); }
     bool OverlapPoint(Vec2 point) const { return worldShape().Contains(point); }

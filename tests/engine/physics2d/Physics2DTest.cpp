@@ -8,6 +8,7 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/ITriggerHandler2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/render/Camera.h"
 
 using namespace engine;
 
@@ -199,6 +200,25 @@ TEST_F(Physics2DTest, IgnoredLayerPairsRaiseNoTriggers) {
     Physics2D::IgnoreLayerCollision(8, 9, true);
     Frame();
     EXPECT_EQ(Take(), (std::vector<std::string>{"cell exit item", "item exit cell"}));
+}
+
+TEST_F(Physics2DTest, UiCollidersMeetWorldObjectsThroughTheMainCamera) {
+    auto* cam = GameObject::Create("cam");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>(); // 10 units tall over 1280 pixels, centred on (0, 0)
+    auto* icon = GameObject::CreateUI("icon");
+    icon->transform().SetPosition({360 + 128, 640, 0}); // one unit right of the centre
+    icon->AddComponent<BoxCollider2D>(Vec2{64, 64})->isTrigger = true;
+    icon->AddComponent<TriggerLog>(events);
+    auto* item = Box("item", {3, 0, 0}, {0.2f, 0.2f});
+
+    EXPECT_EQ(Physics2D::OverlapPoint({1.2f, 0}), icon->GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({1.3f, 0}), nullptr);
+    Frame();
+    EXPECT_TRUE(Take().empty());
+    item->transform().SetPosition({1, 0, 0});
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"icon enter item", "item enter icon"}));
 }
 
 } // namespace
