@@ -85,16 +85,16 @@ Rect PlayerView::ScreenRectTopLeft(const GameObject& go) {
     return {r.x, height - r.yMax(), r.width, r.height};
 }
 
-nlohmann::json PlayerView::Dump() {
+nlohmann::ordered_json PlayerView::Dump() {
     Engine& engine = Engine::Current();
-    nlohmann::json objects = nlohmann::json::array();
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     ObjectPath::ForEach([&](GameObject& go) {
         Rect r = ScreenRectTopLeft(go);
         std::optional<std::string> text = TextOf(go);
         objects.push_back({
             {"path", go.path()},
             {"active", go.activeInHierarchy()},
-            {"text", text ? nlohmann::json(*text) : nlohmann::json(nullptr)},
+            {"text", text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json(nullptr)},
             {"rect", {Tidy(r.x), Tidy(r.y), Tidy(r.width), Tidy(r.height)}},
         });
     });
@@ -113,7 +113,7 @@ bool PlayerView::WriteDump(const std::filesystem::path& file) {
     }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (out) {
-        out << Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out << Dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     }
     if (!out) {
         Log::Error("PlayerView", "cannot write the scene dump to {}", file.string());

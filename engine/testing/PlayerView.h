@@ -32,9 +32,9 @@ public:
     // The same rect with the origin at the top-left, as rows of a screenshot run.
     static Rect ScreenRectTopLeft(const GameObject& go);
 
-    // {"scene", "frame", "screens" (front last), "objects": [{"path", "active", "text",
-    // "rect": [x, y, w, h] from the top-left]}] for every object, active scene first.
-    static nlohmann::json Dump();
+    // In this order: {"scene", "frame", "screens" (front last), "objects": [{"path", "active",
+    // "text", "rect": [x, y, w, h] from the top-left]}] for every object, active scene first.
+    static nlohmann::ordered_json Dump();
     // Writes Dump() to a file, creating its folder; false (and a log line) when it cannot.
     static bool WriteDump(const std::filesystem::path& file);
 };

@@ -298,11 +298,16 @@ TEST_F(ScriptTest, DumpDescribesTheSceneFromTheScriptsFolder) {
 
     std::ifstream in(dir / "scripts" / "out" / "scene.json");
     ASSERT_TRUE(in) << "relative files sit next to the script";
-    nlohmann::json dump = nlohmann::json::parse(in);
+    nlohmann::ordered_json dump = nlohmann::ordered_json::parse(in);
+    std::vector<std::string> keys;
+    for (auto& [key, value] : dump.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "frame", "screens", "objects"}));
     EXPECT_EQ(dump["scene"], "Tiny");
     EXPECT_EQ(dump["frame"], 3);
-    EXPECT_EQ(dump["screens"], nlohmann::json({"Main", "Shop"}));
-    nlohmann::json expected = nlohmann::json::parse(R"([
+    EXPECT_EQ(dump["screens"], nlohmann::ordered_json({"Main", "Shop"}));
+    nlohmann::ordered_json expected = nlohmann::ordered_json::parse(R"([
         {"path": "Canvas", "active": true, "text": null, "rect": [0, 0, 720, 1280]},
         {"path": "Canvas/btnOk", "active": true, "text": "OK", "rect": [110, 290, 100, 100]},
         {"path": "Canvas/hiddenThing", "active": false, "text": null, "rect": [360, 640, 0, 0]},
