@@ -48,23 +48,28 @@ public:
     bool fading() const { return fading_; }
 
 protected:
+    // Lifecycle: play on start when asked, ramp and track voices each frame, fall silent
+    // when disabled or destroyed.
     void Start() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    // A one-shot still sounding, with its share of the source's volume.
     struct OneShot {
         uint32_t voice = 0;
         float scale = 1;
         double endsAt = 0;
     };
 
+    // What a voice is heard at, pushed to the back end on every change.
     float Gain() const;
     void ApplyVolume();
     void StopVoices();
     static double Now();
 
+    // Settings
     AudioClipPtr clip_;
     AudioMixerGroupPtr group_;
     float volume_ = 1;
@@ -72,12 +77,14 @@ private:
     bool mute_ = false;
     bool playOnAwake_ = false;
 
+    // Playing state, by the engine's clock
     bool playing_ = false;
     uint32_t voice_ = 0;
     double startedAt_ = 0;
     std::vector<OneShot> oneShots_;
     uint64_t groupVersion_ = 0;
 
+    // The running volume ramp
     bool fading_ = false;
     float fadeFrom_ = 0;
     float fadeTo_ = 0;

@@ -63,6 +63,7 @@ protected:
 private:
     const Affine& World() const;
 
+    // What is drawn, its size and where it sorts.
     SpritePtr sprite_;
     Color color_ = Color::White();
     bool flipX_ = false;

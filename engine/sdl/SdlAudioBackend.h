@@ -22,6 +22,7 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
+    // IAudioBackend
     bool available() const override { return open_; }
     AudioClipData LoadClip(const std::filesystem::path& file) override;
     void FreeClip(uint32_t clip) override;
@@ -35,6 +36,7 @@ private:
     // later voice does not answer for an earlier one.
     int ChannelOf(uint32_t voice) const;
 
+    // The device, the decoded clips and which voice each channel plays.
     bool subsystem_ = false;
     bool open_ = false;
     int frequency_ = 0;

@@ -44,6 +44,7 @@ private:
         std::filesystem::path file;
         bool synthesizeBold = false;
     };
+    // Line metrics of a style, and one code point's advance and face.
     struct Metrics {
         int ascent = 0;
         int lineHeight = 0;
@@ -53,17 +54,20 @@ private:
         int face = 0; // index in the chain
     };
 
+    // Lookups, each cached on first use.
     const std::vector<Face>& FacesFor(const FontStyle& style) const;
     _TTF_Font* Open(const FontStyle& style, int face);
     const Metrics& MetricsFor(const FontStyle& style);
     const Glyph& GlyphFor(char32_t codepoint, const FontStyle& style);
 
+    // The chains for regular and bold text.
     std::vector<Face> regular_;
     std::vector<Face> bold_;
     // Open fonts by (bold, face index, pixel size); nullptr when a file failed to open.
     std::map<std::tuple<bool, int, int>, _TTF_Font*> open_;
     std::map<std::pair<int, bool>, Metrics> metrics_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    // Estimated metrics when no font file was found.
     NullFontBackend estimate_;
 };
 

@@ -62,6 +62,7 @@ public:
     int height() const { return height_; }
 
 private:
+    // A texture as both renderers need it.
     struct Tex {
         SDL_Texture* texture = nullptr; // nullptr for an empty bitmap
         int width = 0;
@@ -77,6 +78,7 @@ private:
         int framesSeen = 0;
     };
 
+    // Drawing one command on either path.
     void DrawAccelerated(const DrawCommand& c);
     void DrawSoftware(const DrawCommand& c);
     // Rotated quads in software go through SDL's renderer on the same surface.
@@ -84,11 +86,13 @@ private:
     const SoftwareCanvas::Image* SizedCopy(uint32_t id, const Tex& tex,
                                            const SoftwareCanvas::IntRect& src, int w, int h,
                                            bool flipX, bool flipY);
+    // Upkeep of copies, textures and the clip.
     void DropCopies(uint32_t id);
     void EvictStaleCopies();
     SDL_Texture* MakeTexture(const Bitmap& bitmap);
     void SetClip(const DrawCommand& c, bool& visible);
 
+    // The view and how it is drawn.
     SDL_Window* window_;
     int width_;
     int height_;
@@ -105,6 +109,7 @@ private:
     bool sdlPending_ = false; // SDL has queued drawing onto surface_ that is not flushed yet
     bool clipping_ = false;
     SoftwareCanvas::IntRect clip_;
+    // Textures by id, and the resampled copies.
     std::unordered_map<uint32_t, Tex> textures_;
     uint32_t nextId_ = 1;
     std::map<CopyKey, Copy> cache_;

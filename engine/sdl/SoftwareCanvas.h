@@ -15,6 +15,7 @@ namespace engine {
 
 class SoftwareCanvas {
 public:
+    // A rectangle in whole pixels, origin top-left.
     struct IntRect {
         int x = 0, y = 0, w = 0, h = 0;
     };
@@ -25,6 +26,7 @@ public:
         std::vector<uint32_t> pixels;
         bool opaque = false;
     };
+    // A straight-alpha colour the source is multiplied by.
     struct Tint {
         uint8_t r = 255, g = 255, b = 255, a = 255;
         bool identity() const { return r == 255 && g == 255 && b == 255 && a == 255; }
@@ -35,6 +37,7 @@ public:
     // Limits drawing to the rectangle (nullptr: the whole frame).
     void SetClip(const IntRect* clip);
 
+    // Drawing: the whole frame in one colour, a solid rectangle, an image.
     void Clear(uint32_t argb);
     void Fill(IntRect dest, Tint colour);
     // Draws the source rectangle of the image into dest, nearest-sampled when sizes differ.
@@ -49,6 +52,7 @@ private:
     // The part of dest that is inside the frame and the clip.
     IntRect Visible(IntRect dest) const;
 
+    // The bound frame and the clip in force.
     uint32_t* pixels_ = nullptr;
     int width_ = 0;
     int height_ = 0;
