@@ -21,6 +21,7 @@
 #include "engine/json/JsonTypes.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/json/OrderedMap.h"
+#include "engine/time/DateTime.h"
 
 namespace engine {
 
@@ -123,6 +124,25 @@ struct JsonCodec<E> {
         U n{};
         JsonCodec<U>::Read(j, n, ctx);
         v = static_cast<E>(n);
+    }
+};
+
+// Date-times as ISO 8601 text the way general JSON writers put them: seconds, a fraction only
+// when there is one, and "Z" or the offset for UTC and local times.
+template <>
+struct JsonCodec<DateTime> {
+    static Json Write(const DateTime& v) {
+        return v.ToString("yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK");
+    }
+    static void Read(const Json& j, DateTime& v, JsonReadContext& ctx) {
+        if (!j.is_string()) {
+            ctx.Expected("a date-time text", j);
+        }
+        auto parsed = DateTime::Parse(j.get_ref<const std::string&>());
+        if (!parsed) {
+            ctx.Fail("\"" + j.get<std::string>() + "\" is not a date-time");
+        }
+        v = *parsed;
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/json/JsonFields.h"
 #include "engine/json/OrderedMap.h"
+#include "engine/time/DateTime.h"
 
 namespace game {
 
@@ -15,8 +16,8 @@ struct EventPass {
     bool isProcessing = false;
     int32_t currentLevel = 0;
     int32_t currentPoints = 0;
-    // ISO 8601 local date-time text; the unset value is the calendar's first instant.
-    std::string endTime = "0001-01-01T00:00:00";
+    // Written as ISO 8601 text.
+    engine::DateTime endTime;
     // Days of the week it runs on, 0 Sunday to 6 Saturday.
     std::vector<int32_t> eventDays;
     std::string sku;

@@ -185,3 +185,17 @@ TEST(OrderedMap, RemovalKeepsTheOrderAndANewKeyGoesLast) {
     EXPECT_EQ(m.at("c"), 3);
     EXPECT_EQ(m.find("z"), m.end());
 }
+
+TEST(JsonRules, DateTimesAreIsoText) {
+    using engine::DateTime;
+    EXPECT_EQ(ToJsonText(DateTime()), R"("0001-01-01T00:00:00")");
+    EXPECT_EQ(ToJsonText(DateTime(2026, 12, 31, 23, 59, 59, 120)), R"("2026-12-31T23:59:59.12")");
+    EXPECT_EQ(ToJsonText(DateTime(2026, 1, 2, 3, 4, 5, engine::DateTimeKind::Utc)),
+              R"("2026-01-02T03:04:05Z")");
+
+    auto read = FromJsonText<DateTime>(R"("2026-12-31T23:59:59.12")");
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read.value(), DateTime(2026, 12, 31, 23, 59, 59, 120));
+    EXPECT_FALSE(FromJsonText<DateTime>(R"("next tuesday")"));
+    EXPECT_FALSE(FromJsonText<DateTime>("638000000000000000"));
+}
