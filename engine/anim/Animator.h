@@ -31,6 +31,7 @@ public:
         bool IsName(std::string_view n) const { return name == n; }
     };
 
+    // An animator with its states, entering `defaultState` when enabled.
     Animator() = default;
     explicit Animator(std::vector<State> states, std::string defaultState = {});
 
@@ -54,6 +55,7 @@ public:
     Event<const std::string&> stateCompleted{"Animator.stateCompleted"};
 
 protected:
+    // Lifecycle: enabling enters the default state; Update advances.
     void OnEnable() override;
     void Update() override;
 

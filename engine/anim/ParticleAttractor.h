@@ -38,6 +38,7 @@ public:
     void Pull(float seconds);
 
 protected:
+    // Lifecycle: pulls in LateUpdate, delivers what it holds when disabled.
     void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;

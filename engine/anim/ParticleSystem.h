@@ -123,6 +123,7 @@ public:
     void CollectDraws(DrawList& out) override;
 
 protected:
+    // Lifecycle: plays on awake if asked, simulates in Update, clears when destroyed.
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

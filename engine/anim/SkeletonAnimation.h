@@ -24,8 +24,8 @@ namespace engine {
 
 class SkeletonAnimation : public Component, public IDrawSource {
 public:
+    // Empty, or with a skeleton looked up in SkeletonDataRegistry.
     SkeletonAnimation() = default;
-    // Looks the skeleton up in SkeletonDataRegistry.
     explicit SkeletonAnimation(std::string skeletonName);
     ~SkeletonAnimation() override;
 
@@ -102,6 +102,7 @@ public:
     void CollectDraws(DrawList& out) override;
 
 protected:
+    // Lifecycle: drawing while enabled, advancing in Update, entries ended when destroyed.
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

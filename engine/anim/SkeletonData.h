@@ -32,6 +32,7 @@ struct AnimationData {
 
 class SkeletonData {
 public:
+    // Identity and content
     std::string name;
     std::vector<AnimationData> animations;
     std::vector<std::string> skins; // "default" is always known

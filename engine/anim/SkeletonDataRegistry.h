@@ -14,6 +14,7 @@ namespace engine {
 
 class SkeletonDataRegistry : public EngineModule {
 public:
+    // The module of the running engine.
     explicit SkeletonDataRegistry(Engine& engine) {}
     static SkeletonDataRegistry& Get();
 

@@ -13,6 +13,7 @@ namespace engine {
 
 class TrackEntry {
 public:
+    // Callback types, and an entry made by SkeletonAnimation.
     using Callback = std::function<void(TrackEntry&)>;
     using EventCallback = std::function<void(TrackEntry&, const AnimationEvent&)>;
 

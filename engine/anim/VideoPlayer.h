@@ -59,6 +59,7 @@ public:
     void CollectDraws(DrawList& out) override;
 
 protected:
+    // Lifecycle: plays on awake if asked, advances in Update, draws while enabled.
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -7,6 +7,7 @@ namespace engine {
 
 class BoxCollider2D : public Collider2D {
 public:
+    // Size and its setter, in the object's local units.
     explicit BoxCollider2D(Vec2 size = {1, 1}) : size_(size) {}
 
     Vec2 size() const { return size_; }
@@ -16,6 +17,7 @@ public:
     }
 
 protected:
+    // The box around the offset.
     Shape2D BuildShape(const Affine& objectToWorld, Vec3 lossyScale) const override {
         return Shape2D::Box(objectToWorld, offset(), size_);
     }

@@ -8,6 +8,7 @@ namespace engine {
 
 class CircleCollider2D : public Collider2D {
 public:
+    // Radius and its setter, in the object's local units.
     explicit CircleCollider2D(float radius = 0.5f) : radius_(radius) {}
 
     float radius() const { return radius_; }
@@ -17,6 +18,7 @@ public:
     }
 
 protected:
+    // The circle around the offset.
     Shape2D BuildShape(const Affine& objectToWorld, Vec3 lossyScale) const override {
         return Shape2D::Circle(objectToWorld, offset(), radius_, lossyScale.xy());
     }

@@ -16,6 +16,7 @@ public:
     // Triggers report overlaps; colliders that are not triggers only answer queries.
     bool isTrigger = false;
 
+    // Where the outline sits in the object's local space.
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 offset);
 
@@ -32,6 +33,7 @@ public:
     uint64_t registrationSerial() const { return serial_; }
 
 protected:
+    // Lifecycle: enabled colliders are registered with Physics2D.
     Collider2D() = default;
     void OnEnable() override;
     void OnDisable() override;

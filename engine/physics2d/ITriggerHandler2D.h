@@ -8,6 +8,7 @@ class Collider2D;
 
 class ITriggerHandler2D {
 public:
+    // Both default to doing nothing, so a handler overrides only what it needs.
     virtual ~ITriggerHandler2D() = default;
     // An overlap with `other` began (also when either side was enabled while overlapping).
     virtual void OnTriggerEnter2D(Collider2D* other) {}

@@ -41,6 +41,7 @@ struct RaycastHit2D {
 
 class Physics2D : public EngineModule {
 public:
+    // Masks and limits: a layer mask has bit N set for layer N.
     static constexpr int kAllLayers = -1;
     static constexpr int kLayerCount = 32;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();

@@ -9,6 +9,7 @@ namespace engine {
 
 class Shape2D {
 public:
+    // Construction from an object's transform.
     enum class Kind { Box, Circle };
 
     // A box of `size` centred on `offset` in the object's local space.

@@ -13,6 +13,7 @@ namespace engine {
 
 class BitmapPainter {
 public:
+    // Draws into `target`, which must outlive the painter.
     explicit BitmapPainter(Bitmap& target) : target_(target) {}
 
     Bitmap& target() { return target_; }
