@@ -196,6 +196,11 @@ SpritePtr Resources::LoadImpl(std::string_view path, bool allowDefault) {
         return nullptr;
     }
     std::string key = CacheKey(*clean, kImageExtensions);
+    const void* backend = &RenderModule::Get().backend();
+    if (backend != spriteBackend_) {
+        sprites_.clear();
+        spriteBackend_ = backend;
+    }
     if (auto it = sprites_.find(key); it != sprites_.end()) {
         return (it->second.specific || allowDefault) ? it->second.sprite : nullptr;
     }

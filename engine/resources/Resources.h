@@ -83,7 +83,9 @@ private:
         SpritePtr sprite;
         bool specific = false;
     };
-    std::map<std::string, Entry> sprites_;            // by lower-case clean path
+    std::map<std::string, Entry> sprites_;
+    // The drawing back end the cached textures live in; a new back end empties the cache.
+    const void* spriteBackend_ = nullptr;             // by lower-case clean path
     std::map<std::string, AudioClipPtr> clips_;       // by lower-case clean path
     std::map<std::string, Placeholder> placeholders_; // by lower-case prefix
     std::map<std::string, PrefabBuilder> prefabs_;    // by lower-case name

@@ -92,6 +92,14 @@ TEST_F(ResourcesTest, FilesAreFoundIgnoringCaseWithOptionalExtensionAndCached) {
     EXPECT_EQ(Resources::Load("Img//Item/./apple"), a);
     EXPECT_EQ(backend.loaded.size(), 1u);
     EXPECT_TRUE(Resources::HasFile("IMG/item/apple"));
+
+    // Textures belong to one back end: a new one loads afresh.
+    FileBackend other;
+    RenderModule::Get().SetBackend(&other);
+    a.reset();
+    EXPECT_NE(Resources::Load("Img/Item/apple"), nullptr);
+    EXPECT_EQ(other.loaded.size(), 1u);
+    RenderModule::Get().SetBackend(&backend);
     EXPECT_FALSE(Resources::HasFile("Img/Item/pear"));
 }
 
