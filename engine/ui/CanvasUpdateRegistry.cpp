@@ -32,12 +32,22 @@ void CanvasUpdateRegistry::RemoveCanvas(Canvas* canvas) {
 
 const std::vector<Canvas*>& CanvasUpdateRegistry::CanvasesFrontToBack() {
     frontToBack_.assign(canvases_.rbegin(), canvases_.rend());
-    std::stable_sort(frontToBack_.begin(), frontToBack_.end(), [](Canvas* a, Canvas* b) {
+    // A stable insertion sort: few canvases, and no buffer to allocate every frame.
+    auto inFront = [](const Canvas* a, const Canvas* b) {
         if (a->sortingLayer() != b->sortingLayer()) {
             return a->sortingLayer() > b->sortingLayer();
         }
         return a->sortingOrder() > b->sortingOrder();
-    });
+    };
+    for (size_t i = 1; i < frontToBack_.size(); ++i) {
+        Canvas* c = frontToBack_[i];
+        size_t j = i;
+        while (j > 0 && inFront(c, frontToBack_[j - 1])) {
+            frontToBack_[j] = frontToBack_[j - 1];
+            --j;
+        }
+        frontToBack_[j] = c;
+    }
     return frontToBack_;
 }
 

@@ -86,6 +86,8 @@ void Control(RectTransform& rect, bool horizontal) {
 } // namespace
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
+    // An object that just went inactive still tells the group above it; an inactive root
+    // has nothing to lay out.
     if (!rect.gameObject().activeInHierarchy() && !rect.transform().parent()) {
         return;
     }

@@ -110,6 +110,9 @@ void Text::SetResizeTextMaxSize(int size) {
 }
 
 void Text::SetGradient(Color top, Color bottom) {
+    if (gradient_ && top == gradientTop_ && bottom == gradientBottom_) {
+        return;
+    }
     gradient_ = true;
     gradientTop_ = top;
     gradientBottom_ = bottom;
@@ -218,11 +221,6 @@ float Text::preferredHeight() const {
         preferredHeightWidth_ = width;
     }
     return preferredHeight_;
-}
-
-void Text::OnRectTransformDimensionsChange() {
-    // Wrapping depends on the width; the layout cache notices the new size itself.
-    textureValid_ = textureValid_ && layoutValid_;
 }
 
 void Text::OnDestroy() {

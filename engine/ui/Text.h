@@ -68,7 +68,6 @@ public:
     void PopulateDraws(DrawList& out, const GraphicContext& ctx) override;
 
 protected:
-    void OnRectTransformDimensionsChange() override;
     void OnDestroy() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 
 using namespace engine;
@@ -173,6 +174,25 @@ TEST_F(ImageDrawTest, NestedCanvasesSortByLayerAndOrder) {
     EXPECT_FLOAT_EQ(cmds[0].tint.r, 1.f);
     EXPECT_FLOAT_EQ(cmds[1].tint.b, 1.f);
     EXPECT_EQ(popupCanvas->sortingLayer(), SortingLayers::IndexOf("Popup-1"));
+}
+
+TEST_F(ImageDrawTest, RawImageShowsItsUvRectAndHiddenCanvasesDrawNothing) {
+    GameObject* go = MakeRect("video", nullptr, {0, 0}, {100, 50});
+    auto* raw = go->AddComponent<RawImage>();
+    raw->SetTexture(sprite->texture);
+    raw->SetUvRect(Rect(0.5f, 0, 0.5f, 0.5f)); // the bottom-right quarter of a 40 x 20 texture
+    const auto& cmds = Draws();
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].source, Rect(20, 10, 20, 10));
+
+    canvas->gameObject().SetActive(false);
+    EXPECT_TRUE(Draws().empty());
+    canvas->gameObject().SetActive(true);
+    EXPECT_EQ(Draws().size(), 1u);
+    GameObject::Destroy(&canvas->gameObject());
+    Frame();
+    EXPECT_TRUE(Draws().empty());
+    EXPECT_EQ(EventSystem::Get().Raycast({10, 10}), nullptr);
 }
 
 } // namespace
