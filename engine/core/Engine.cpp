@@ -49,9 +49,13 @@ std::filesystem::path Engine::SourceAssetsDir() {
 
 Engine::~Engine() {
     Shutdown();
-    // Modules go in reverse order of creation; scenes are already empty.
+    // Modules go in reverse order of creation; scenes are already empty. Each leaves the
+    // lookup table before it is destroyed, so a late lookup finds nothing rather than a corpse.
     while (!moduleOrder_.empty()) {
+        auto last = std::move(moduleOrder_.back());
         moduleOrder_.pop_back();
+        modules_.erase(last.first);
+        last.second.reset();
     }
     modules_.clear();
     scenes_.reset();

@@ -86,7 +86,7 @@ public:
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         modules_.emplace(key, ref);
-        moduleOrder_.push_back(std::move(owned));
+        moduleOrder_.emplace_back(key, std::move(owned));
         return ref;
     }
     template <class T>
@@ -150,7 +150,7 @@ private:
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     std::map<std::type_index, std::reference_wrapper<EngineModule>> modules_;
-    std::vector<std::unique_ptr<EngineModule>> moduleOrder_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> moduleOrder_;
     double fixedAccumulator_ = 0;
     bool paused_ = false;
     bool focused_ = true;

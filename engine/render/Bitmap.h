@@ -1,6 +1,7 @@
 #pragma once
 // A CPU image in straight (not premultiplied) RGBA, 8 bits a channel, rows top to bottom.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
