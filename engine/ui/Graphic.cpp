@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace engine {
 
@@ -27,7 +28,8 @@ Canvas* Graphic::canvas() const {
 }
 
 bool Graphic::Raycast(Vec2 screenPoint) const {
-    return rectTransform().worldRect().Contains(screenPoint);
+    // In local space, so rotated graphics are hit on their own shape.
+    return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), screenPoint);
 }
 
 void Graphic::SetLayoutDirty() {
@@ -70,6 +72,9 @@ void Graphic::EmitQuad(DrawList& out, const GraphicContext& ctx, const Rect& loc
     if (y1 < y0) {
         std::swap(y0, y1);
         flipY = !flipY;
+    }
+    if (x1 - x0 <= 0 || y1 - y0 <= 0) {
+        return; // scaled to nothing
     }
     DrawCommand cmd;
     cmd.texture = texture;

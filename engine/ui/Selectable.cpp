@@ -7,7 +7,12 @@
 namespace engine {
 
 void Selectable::Awake() {
-    if (!targetGraphic_) {
+    FindTargetGraphic();
+}
+
+void Selectable::FindTargetGraphic() {
+    // Unless one was set, the graphic on the same object (it may be added after this).
+    if (!targetGraphic_ && !targetSet_) {
         targetGraphic_ = GetComponent<Graphic>();
     }
 }
@@ -56,6 +61,7 @@ void Selectable::SetTransition(Transition t) {
 
 void Selectable::SetTargetGraphic(Graphic* g) {
     targetGraphic_ = g;
+    targetSet_ = true;
     normalSprite_.reset();
     lookApplied_ = false;
     UpdateLook();
@@ -87,6 +93,7 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 void Selectable::UpdateLook() {
     SelectionState state = currentSelectionState();
     shown_ = state;
+    FindTargetGraphic();
     Graphic* g = targetGraphic_.get();
     if (!g) {
         return;

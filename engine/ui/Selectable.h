@@ -72,6 +72,8 @@ protected:
     void UpdateLook();
 
 private:
+    void FindTargetGraphic();
+
     bool interactable_ = true;
     Transition transition_ = Transition::ColorTint;
     Ref<Graphic> targetGraphic_;
@@ -82,6 +84,7 @@ private:
     bool pointerInside_ = false;
     SelectionState shown_ = SelectionState::Normal;
     bool lookApplied_ = false;
+    bool targetSet_ = false;
 };
 
 } // namespace engine
