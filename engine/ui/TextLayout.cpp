@@ -295,6 +295,9 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, const Text
         FontStyle style{runs[r].size > 0 ? runs[r].size : settings.fontSize,
                         runs[r].bold || settings.bold};
         for (char32_t c : runs[r].text) {
+            if (c == U'\r') {
+                continue; // "\r\n" from a text file breaks the line once
+            }
             float adv = c == U'\n' ? 0.f : fonts.Advance(c, style);
             glyphs.push_back({c, r, adv});
         }

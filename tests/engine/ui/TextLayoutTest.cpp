@@ -77,6 +77,7 @@ TEST(TextLayoutTest, WrapsEnglishAtSpacesAndKeepsWordsWhole) {
     EXPECT_EQ(Lines("abcdefgh", 50), (V{"abcd", "efgh"}));
     // Explicit breaks, from text and from <br>.
     EXPECT_EQ(Lines("ab\ncd", 500), (V{"ab", "cd"}));
+    EXPECT_EQ(Lines("ab\r\ncd", 500), (V{"ab", "cd"}));
     EXPECT_EQ(Lines("ab<br>cd", 500, 20, true), (V{"ab", "cd"}));
 }
 
