@@ -1,6 +1,7 @@
 #pragma once
 // Answers of a local service, held until a later frame or until some real time has passed, the
-// way an outside service answers. Each service owns one queue, so answers die with the service.
+// way an outside service answers. Each service owns one queue, so answers die with the service;
+// like every hook of the engine, a queue must not outlive the engine it was made under.
 
 #include <cstdint>
 #include <functional>

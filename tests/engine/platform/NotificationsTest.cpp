@@ -105,7 +105,9 @@ TEST_F(NotificationsTest, ScheduleIsKeptInTheKeyValueStoreAcrossRuns) {
         n->SendNotification(Charge(120), "PlayTime_Alarm");
         n->SendNotification(Charge(240), "PlayTime_Alarm");
     }
+    presenter.reset();
     Restart();
+    presenter = std::make_shared<AutoPresenter>();
     engine->Module<ClockModule>().UseManualClock(DateTime(2026, 5, 1, 9, 3, 0));
     auto n = Make();
     EXPECT_EQ(n->Permission(), NotificationPermission::Granted);

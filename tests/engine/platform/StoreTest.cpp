@@ -42,6 +42,13 @@ struct StoreTest : PlatformTest {
     std::shared_ptr<AutoPresenter> presenter = std::make_shared<AutoPresenter>();
     std::shared_ptr<Listener> listener = std::make_shared<Listener>();
 
+    // The presenter hooks the engine's frames, so it goes down and comes up with the engine.
+    void Restart() {
+        presenter.reset();
+        PlatformTest::Restart();
+        presenter = std::make_shared<AutoPresenter>();
+    }
+
     std::unique_ptr<LocalStore> MakeStore(StoreSettings settings = {}, PriceList prices = {}) {
         LocalStore::Options o{dir.path / "store.json", std::move(prices), "US", "en"};
         return std::make_unique<LocalStore>(std::move(o), settings, presenter);
