@@ -30,8 +30,9 @@ private:
 };
 
 struct Physics2DTest : ::testing::Test {
-    Engine engine{EngineOptions{.seed = 1}};
+    // Declared first: the engine's teardown disables the colliders, whose exits land here.
     std::vector<std::string> events;
+    Engine engine{EngineOptions{.seed = 1}};
 
     GameObject* Box(const std::string& name, Vec3 pos, Vec2 size, bool trigger = false,
                     int layer = 0) {
