@@ -50,4 +50,12 @@ void Collider2D::OnDisable() {
     }
 }
 
+void Collider2D::OnApplicationQuit() {
+    if (auto* e = Engine::TryCurrent()) {
+        if (auto* physics = e->FindModule<Physics2D>()) {
+            physics->NoteQuitting();
+        }
+    }
+}
+
 } // namespace engine

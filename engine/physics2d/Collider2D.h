@@ -37,6 +37,8 @@ protected:
     Collider2D() = default;
     void OnEnable() override;
     void OnDisable() override;
+    // The engine is shutting down: the world stops telling handlers about exits.
+    void OnApplicationQuit() override;
     void MarkShapeDirty() { dirty_ = true; }
     // Builds the outline from the object's local-to-world map.
     virtual Shape2D BuildShape(const Affine& objectToWorld, Vec3 lossyScale) const = 0;

@@ -62,7 +62,9 @@ void Physics2D::Unregister(Collider2D* collider) {
         exits.push_back({Kind::Exit, c.refA, c.refB});
         return true;
     });
-    Dispatch(exits);
+    if (!quitting_) {
+        Dispatch(exits);
+    }
 }
 
 bool Physics2D::Eligible(const Collider2D& c, int layerMask) const {

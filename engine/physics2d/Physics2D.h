@@ -86,9 +86,11 @@ public:
     // Runs the trigger check now (it also runs every frame after LateUpdate).
     static void SyncTriggers();
 
-    // Collider bookkeeping, used by Collider2D.
+    // Collider bookkeeping, used by Collider2D. Once the engine shuts down, colliders leave
+    // without exits: the objects that would hear of them are being torn down too.
     void Register(Collider2D* collider);
     void Unregister(Collider2D* collider);
+    void NoteQuitting() { quitting_ = true; }
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
 
 private:
@@ -116,6 +118,7 @@ private:
     std::vector<Contact> contacts_; // sorted by registration serials, a's below b's
     std::array<std::bitset<kLayerCount>, kLayerCount> ignore_{};
     bool queriesHitTriggers_ = true;
+    bool quitting_ = false;
     uint64_t nextSerial_ = 1;
     Subscription hook_;
 };

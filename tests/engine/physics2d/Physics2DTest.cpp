@@ -183,6 +183,22 @@ TEST_F(Physics2DTest, DisablingReportsExitsAndReEnablingReportsEnters) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST(Physics2DTeardownTest, ShuttingDownRaisesNoExits) {
+    auto log = std::make_unique<std::vector<std::string>>();
+    {
+        Engine engine{EngineOptions{.seed = 1}};
+        for (const char* name : {"cell", "item"}) {
+            auto* go = GameObject::Create(name);
+            go->AddComponent<BoxCollider2D>(Vec2{1, 1})->isTrigger = true;
+            go->AddComponent<TriggerLog>(*log);
+        }
+        engine.Step(1.0 / 60);
+        EXPECT_EQ(log->size(), 2u);
+        log->clear();
+    }
+    EXPECT_TRUE(log->empty()) << log->front();
+}
+
 TEST_F(Physics2DTest, IgnoredLayerPairsRaiseNoTriggers) {
     Box("cell", {0, 0, 0}, {1, 1}, true, 8);
     Box("item", {0, 0, 0}, {1, 1}, false, 9);
