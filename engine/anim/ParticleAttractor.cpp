@@ -108,6 +108,9 @@ void ParticleAttractor::Pull(float seconds) {
 }
 
 void ParticleAttractor::Deliver(int count) {
+    if (quitting_) {
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         ++arrived_;
         onAttracted.Raise();

@@ -3,7 +3,8 @@
 // and raises onAttracted once for every particle that arrives. Every particle of an attracted
 // system arrives exactly once: a held particle does not die of age, and particles still in
 // flight when the system is cleared or destroyed, or when the attractor is disabled, are
-// delivered at once rather than lost (the game counts points per arrival).
+// delivered at once rather than lost (the game counts points per arrival), except while the
+// engine shuts down.
 
 #include <vector>
 
@@ -43,6 +44,8 @@ protected:
     void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // At shutdown nothing is delivered: whoever counts arrivals is being torn down too.
+    void OnApplicationQuit() override { quitting_ = true; }
 
 private:
     struct Link {
@@ -57,6 +60,7 @@ private:
     std::vector<Link> systems_;
     Ref<GameObject> target_;
     int arrived_ = 0;
+    bool quitting_ = false;
 };
 
 } // namespace engine

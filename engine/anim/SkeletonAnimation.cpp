@@ -312,6 +312,9 @@ void SkeletonAnimation::End(TrackEntry& e) {
         return;
     }
     e.ended_ = true;
+    if (quitting_) {
+        return;
+    }
     auto callbacks = e.onEnd_;
     for (auto& f : callbacks) {
         Engine::Guard("TrackEntry end", [&] { f(e); });

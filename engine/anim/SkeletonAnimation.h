@@ -107,6 +107,7 @@ protected:
     void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override { quitting_ = true; }
 
 private:
     struct Track {
@@ -136,6 +137,7 @@ private:
     int order_ = 0;
     bool registered_ = false;
     bool explicitSorting_ = false;
+    bool quitting_ = false; // at shutdown entries end without callbacks
     SpritePtr sprite_;
     std::string spriteKey_;
 };

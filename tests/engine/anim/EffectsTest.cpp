@@ -97,6 +97,21 @@ TEST_F(EffectsTest, EveryEmittedParticleArrivesOnceAtTheAttractor) {
     EXPECT_EQ(arrivals, 21);
 }
 
+TEST(EffectsTeardownTest, ShuttingDownDeliversNothing) {
+    auto arrivals = std::make_shared<int>(0);
+    Subscription sub; // outlives the engine, so the handler is still there at its teardown
+    {
+        Engine engine{EngineOptions{.seed = 7}};
+        auto* ps = GameObject::Create("fx")->AddComponent<ParticleSystem>();
+        auto* attractor = GameObject::Create("gauge")->AddComponent<ParticleAttractor>();
+        attractor->AddSystem(ps);
+        sub = attractor->onAttracted.Subscribe([arrivals] { ++*arrivals; });
+        ps->Emit(3);
+        engine.Step(kStep);
+    }
+    EXPECT_EQ(*arrivals, 0);
+}
+
 TEST_F(EffectsTest, BurstsAndRateEmitWithinTheDuration) {
     auto* fx = GameObject::Create("fx");
     auto* ps = fx->AddComponent<ParticleSystem>();
