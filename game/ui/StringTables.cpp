@@ -1,0 +1,154 @@
+#include "game/ui/StringTables.h"
+
+#include <exception>
+
+#include <fmt/args.h>
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/i18n/Localization.h"
+#include "game/ui/library/ExceptionLogger.h"
+
+namespace game {
+
+namespace {
+
+// The registered instance lives with the running engine, never past it.
+struct Registered : engine::EngineModule {
+    explicit Registered(engine::Engine&) {}
+    engine::Ref<StringTables> instance;
+};
+
+Registered& Slot() {
+    return engine::Engine::Current().Module<Registered>();
+}
+
+} // namespace
+
+StringTables* StringTables::Instance() {
+    auto* engine = engine::Engine::TryCurrent();
+    return engine ? engine->Module<Registered>().instance.get() : nullptr;
+}
+
+StringTables& StringTables::Current() {
+    if (auto* tables = Instance()) {
+        return *tables;
+    }
+    auto* go = engine::GameObject::Create("StringTables");
+    auto* tables = go->AddComponent<StringTables>();
+    tables->Create();
+    return *tables;
+}
+
+void StringTables::Create(const std::function<void()>& onStringInit) {
+    auto& slot = Slot();
+    if (slot.instance) {
+        return;
+    }
+    slot.instance = this;
+    if (!gameObject().transform().parent()) {
+        engine::GameObject::DontDestroyOnLoad(&gameObject());
+    }
+    if (onStringInit) {
+        onStringInit();
+    }
+}
+
+void StringTables::OnDestroy() {
+    auto* engine = engine::Engine::TryCurrent();
+    if (engine && engine->Module<Registered>().instance.get() == this) {
+        engine->Module<Registered>().instance.reset();
+    }
+}
+
+const std::array<LocalizeTable, 6>& StringTables::Tables() {
+    static constexpr std::array<LocalizeTable, 6> tables{
+        LocalizeTable::General,  LocalizeTable::Character, LocalizeTable::Customer,
+        LocalizeTable::CutScene, LocalizeTable::Manager,   LocalizeTable::Item};
+    return tables;
+}
+
+std::string_view StringTables::TableName(LocalizeTable table) {
+    switch (table) {
+    case LocalizeTable::General:
+        return "General";
+    case LocalizeTable::Character:
+        return "Character";
+    case LocalizeTable::Customer:
+        return "Customer";
+    case LocalizeTable::CutScene:
+        return "CutScene";
+    case LocalizeTable::Manager:
+        return "Manager";
+    case LocalizeTable::Item:
+        return "Item";
+    }
+    return "General";
+}
+
+bool StringTables::IsBlank(std::string_view id) {
+    return id.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+}
+
+std::string StringTables::Get(std::string_view id) {
+    if (IsBlank(id)) {
+        return {};
+    }
+    auto& service = engine::Localization::Get();
+    service.EnsureLoaded();
+    if (auto cached = idToTable_.find(id); cached != idToTable_.end()) {
+        auto text = service.Find(cached->second, id);
+        return text && !text->empty() ? *text : Missing(id);
+    }
+    for (LocalizeTable table : Tables()) {
+        auto name = TableName(table);
+        auto text = service.Find(name, id);
+        if (text && !text->empty()) {
+            idToTable_.emplace(std::string(id), std::string(name));
+            return *text;
+        }
+    }
+    return Missing(id);
+}
+
+std::string StringTables::Get(std::string_view id, std::span<const engine::FormatArg> values) {
+    if (IsBlank(id)) {
+        return {};
+    }
+    try {
+        auto& service = engine::Localization::Get();
+        service.EnsureLoaded();
+        auto cached = idToTable_.find(id);
+        if (cached == idToTable_.end()) {
+            for (LocalizeTable table : Tables()) {
+                auto name = TableName(table);
+                const auto* found = service.FindTable(name);
+                if (found && found->HasEntry(id)) {
+                    cached = idToTable_.emplace(std::string(id), std::string(name)).first;
+                    break;
+                }
+            }
+        }
+        if (cached == idToTable_.end()) {
+            return Missing(id);
+        }
+        auto text = service.Find(cached->second, id);
+        if (!text || text->empty()) {
+            return Missing(id);
+        }
+        // Formatted here rather than by the service, so that a broken placeholder reaches the
+        // exception log like any other failure of a lookup.
+        fmt::dynamic_format_arg_store<fmt::format_context> store;
+        for (const auto& value : values) {
+            value.PushTo(store);
+        }
+        auto formatted = fmt::vformat(fmt::string_view(text->data(), text->size()), store);
+        return formatted.empty() ? Missing(id) : formatted;
+    } catch (const std::exception& e) {
+        ExceptionLogger::LogException(e);
+        return Get(id);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,69 @@
+#include "game/ui/TMP_Refresh.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "game/ui/Localize_TMP.h"
+
+namespace game {
+
+namespace {
+
+struct Registry : engine::EngineModule {
+    explicit Registry(engine::Engine&) {}
+    std::vector<engine::Ref<engine::Text>> texts;
+};
+
+Registry* Current() {
+    auto* engine = engine::Engine::TryCurrent();
+    return engine ? &engine->Module<Registry>() : nullptr;
+}
+
+} // namespace
+
+void TMP_Refresh::RegisterText(engine::Text* label) {
+    auto* registry = Current();
+    if (!label || !registry || IsRegistered(label)) {
+        return;
+    }
+    registry->texts.emplace_back(label);
+}
+
+void TMP_Refresh::UnregisterText(engine::Text* label) {
+    if (auto* registry = Current()) {
+        std::erase_if(registry->texts, [label](const engine::Ref<engine::Text>& t) {
+            return !t || t.get() == label;
+        });
+    }
+}
+
+bool TMP_Refresh::IsRegistered(const engine::Text* label) {
+    auto* registry = Current();
+    return registry && std::any_of(registry->texts.begin(), registry->texts.end(),
+                                   [label](const auto& t) { return t.get() == label; });
+}
+
+void TMP_Refresh::RefreshAllTexts() {
+    auto* registry = Current();
+    if (!registry) {
+        return;
+    }
+    // A refresh may enable or disable labels; walk a copy.
+    auto texts = registry->texts;
+    for (const auto& label : texts) {
+        if (!label) {
+            continue;
+        }
+        if (auto* localized = label->GetComponent<Localize_TMP>()) {
+            localized->Relocalize();
+        } else {
+            label->SetLayoutDirty();
+        }
+    }
+    std::erase_if(registry->texts, [](const auto& t) { return !t; });
+}
+
+} // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// The labels to refresh after a language change. A label is held once, by a weak handle, so
+// a label destroyed meanwhile is simply skipped. A label with a localised-text component is
+// looked up again in the new language; a plain label is redrawn as it stands.
+
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class TMP_Refresh {
+public:
+    // Registration, by the labels' localised-text components while they are enabled.
+    static void RegisterText(engine::Text* label);
+    static void UnregisterText(engine::Text* label);
+    static bool IsRegistered(const engine::Text* label);
+
+    // Refreshes every registered label that still exists.
+    static void RefreshAllTexts();
+};
+
+} // namespace game

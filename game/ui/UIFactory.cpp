@@ -1,0 +1,63 @@
+#include "game/ui/UIFactory.h"
+
+#include "engine/core/RectTransform.h"
+#include "engine/resources/Resources.h"
+#include "game/ui/Localize_TMP.h"
+
+namespace game {
+
+engine::GameObject* UIFactory::Rect(std::string name, engine::Transform* parent, engine::Vec2 size,
+                                    engine::Vec2 position, engine::Vec2 anchor) {
+    auto* go = engine::GameObject::CreateUI(std::move(name), parent);
+    auto& rt = *go->transform().rectTransform();
+    rt.SetAnchors(anchor, anchor);
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(position);
+    return go;
+}
+
+engine::GameObject* UIFactory::Fill(std::string name, engine::Transform* parent,
+                                    engine::Vec2 offsetMin, engine::Vec2 offsetMax) {
+    auto* go = engine::GameObject::CreateUI(std::move(name), parent);
+    auto& rt = *go->transform().rectTransform();
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.Stretch(offsetMin, offsetMax);
+    return go;
+}
+
+engine::Image* UIFactory::Panel(engine::GameObject* go, engine::Color color,
+                                std::string_view sprite) {
+    auto* image = go->AddComponent<engine::Image>();
+    image->SetSprite(engine::Resources::Load(sprite));
+    image->SetType(engine::Image::Type::Sliced);
+    image->SetColor(color);
+    return image;
+}
+
+engine::Text* UIFactory::Label(std::string name, engine::Transform* parent, engine::Vec2 size,
+                               engine::Vec2 position, std::string_view stringId, int fontSize,
+                               engine::Color color) {
+    auto* go = Rect(std::move(name), parent, size, position);
+    auto* text = go->AddComponent<engine::Text>();
+    text->SetFontSize(fontSize);
+    text->SetColor(color);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    auto* localized = go->AddComponent<Localize_TMP>();
+    localized->stringId = std::string(stringId);
+    return text;
+}
+
+engine::Button* UIFactory::Button(std::string name, engine::Transform* parent, engine::Vec2 size,
+                                  engine::Vec2 position, std::string_view stringId,
+                                  engine::Color color) {
+    auto* go = Rect(std::move(name), parent, size, position);
+    auto* image = Panel(go, color, "Img/UI/Button");
+    auto* button = go->AddComponent<engine::Button>();
+    button->SetTargetGraphic(image);
+    Label("txtLabel", &go->transform(), size, {}, stringId, 34, engine::Color::White());
+    return button;
+}
+
+} // namespace game

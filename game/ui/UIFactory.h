@@ -1,0 +1,38 @@
+#pragma once
+// The small pieces screens are built from in code: rects placed by anchors, panels, labels
+// whose text comes from a string id, and buttons with a label. Each names its object, so that
+// tests and scripts find it by path.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class UIFactory {
+public:
+    // A rect at `position` (its pivot's place relative to the anchor) with a size.
+    static engine::GameObject* Rect(std::string name, engine::Transform* parent, engine::Vec2 size,
+                                    engine::Vec2 position = {}, engine::Vec2 anchor = {0.5f, 0.5f});
+    // A rect that fills its parent, inset by the margins.
+    static engine::GameObject* Fill(std::string name, engine::Transform* parent,
+                                    engine::Vec2 offsetMin = {}, engine::Vec2 offsetMax = {});
+    // A rounded panel from the placeholder art, tinted.
+    static engine::Image* Panel(engine::GameObject* go, engine::Color color,
+                                std::string_view sprite = "Img/UI/Panel");
+    // A label; with a string id it is localised and refreshed on a language change.
+    static engine::Text* Label(std::string name, engine::Transform* parent, engine::Vec2 size,
+                               engine::Vec2 position, std::string_view stringId, int fontSize,
+                               engine::Color color = engine::Color::FromRgba8(60, 52, 46));
+    // A button with a panel and a centred label (found as "<name>/txtLabel").
+    static engine::Button* Button(std::string name, engine::Transform* parent, engine::Vec2 size,
+                                  engine::Vec2 position, std::string_view stringId,
+                                  engine::Color color);
+};
+
+} // namespace game

@@ -1,0 +1,64 @@
+#include "game/ui/UILocalizationRefreshHub.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/event/Event.h"
+#include "engine/i18n/Localization.h"
+
+namespace game {
+
+namespace {
+
+struct Hub : engine::EngineModule {
+    explicit Hub(engine::Engine&) {}
+    std::map<const void*, UILocalizationRefreshHub::Callback> subscribers;
+    bool initialized = false;
+    engine::Subscription localeChanged;
+
+    void Raise() {
+        // A callback may register or unregister others; run a snapshot.
+        std::vector<UILocalizationRefreshHub::Callback> snapshot;
+        for (const auto& [key, callback] : subscribers) {
+            snapshot.push_back(callback);
+        }
+        for (const auto& callback : snapshot) {
+            engine::Engine::Guard("language refresh", callback);
+        }
+    }
+};
+
+Hub* Current() {
+    auto* engine = engine::Engine::TryCurrent();
+    return engine ? &engine->Module<Hub>() : nullptr;
+}
+
+} // namespace
+
+void UILocalizationRefreshHub::OnRegister(const void* key, Callback callback) {
+    auto* hub = Current();
+    if (!hub || !key || !callback) {
+        return;
+    }
+    if (!hub->initialized) {
+        hub->initialized = true;
+        hub->localeChanged = engine::Localization::Get().onLocaleChanged.Subscribe(
+            [hub](const std::string&) { hub->Raise(); });
+    }
+    hub->subscribers.insert_or_assign(key, std::move(callback));
+}
+
+void UILocalizationRefreshHub::OnUnregister(const void* key) {
+    if (auto* hub = Current(); hub && key) {
+        hub->subscribers.erase(key);
+    }
+}
+
+bool UILocalizationRefreshHub::IsRegistered(const void* key) {
+    auto* hub = Current();
+    return hub && hub->subscribers.contains(key);
+}
+
+} // namespace game

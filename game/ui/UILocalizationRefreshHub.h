@@ -1,0 +1,21 @@
+#pragma once
+// Callbacks to run after a language change, for screens and cells that set their texts from
+// code. A callback is keyed by its owner and operation, so registering the same pair twice
+// keeps one; the hub listens to the localisation service from the first registration on.
+
+#include <functional>
+
+namespace game {
+
+class UILocalizationRefreshHub {
+public:
+    using Callback = std::function<void()>;
+
+    // `key` names the owner and operation (usually the owner's address); an empty callback is
+    // ignored.
+    static void OnRegister(const void* key, Callback callback);
+    static void OnUnregister(const void* key);
+    static bool IsRegistered(const void* key);
+};
+
+} // namespace game

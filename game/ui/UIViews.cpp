@@ -1,0 +1,123 @@
+#include "game/ui/UIViews.h"
+
+#include <algorithm>
+
+#include "engine/render/RenderModule.h"
+#include "engine/testing/OpenScreens.h"
+#include "engine/ui/Canvas.h"
+#include "game/ui/UIFactory.h"
+
+namespace game {
+
+namespace {
+
+struct Registered : engine::EngineModule {
+    explicit Registered(engine::Engine&) {}
+    engine::Ref<UIViews> instance;
+};
+
+} // namespace
+
+UIViews* UIViews::Instance() {
+    auto* engine = engine::Engine::TryCurrent();
+    return engine ? engine->Module<Registered>().instance.get() : nullptr;
+}
+
+void UIViews::Awake() {
+    // Every view laid out active starts hidden; the ones already hidden stay so.
+    for (auto* view : gameObject().GetComponentsInChildren<ViewController>(false)) {
+        view->gameObject().SetActive(false);
+    }
+    engine::Engine::Current().Module<Registered>().instance = this;
+    engine::Ref<UIViews> self(this);
+    screensProvider_ = engine::testing::OpenScreens::Get().SetProvider(
+        [self] { return self ? self->OpenScreenNames() : std::vector<std::string>{}; });
+}
+
+void UIViews::OnDestroy() {
+    screensProvider_.Reset();
+    auto* engine = engine::Engine::TryCurrent();
+    if (engine && engine->Module<Registered>().instance.get() == this) {
+        engine->Module<Registered>().instance.reset();
+    }
+}
+
+void UIViews::Add(std::string name, ViewController* view) {
+    views_.insert_or_assign(std::move(name), engine::Ref<ViewController>(view));
+}
+
+ViewController* UIViews::Find(std::string_view name) const {
+    auto it = views_.find(name);
+    return it == views_.end() ? nullptr : it->second.get();
+}
+
+std::string UIViews::NameOf(const ViewController& view) const {
+    for (const auto& [name, ref] : views_) {
+        if (ref.get() == &view) {
+            return name;
+        }
+    }
+    return view.gameObject().name();
+}
+
+void UIViews::CloseFocusedView() {
+    if (auto* view = ViewController::GetFocusedView()) {
+        view->Close();
+    }
+}
+
+std::vector<std::string> UIViews::OpenScreenNames() const {
+    struct Shown {
+        int layer;
+        int order;
+        size_t index;
+        const ViewController* view;
+    };
+    std::vector<Shown> shown;
+    auto views = gameObject().GetComponentsInChildren<ViewController>(true);
+    for (size_t i = 0; i < views.size(); ++i) {
+        auto* view = views[i];
+        if (!view->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        auto* canvas = view->GetComponent<engine::Canvas>();
+        shown.push_back(
+            {canvas ? canvas->sortingLayer() : 0, canvas ? canvas->sortingOrder() : 0, i, view});
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    std::vector<std::string> names;
+    for (const auto& s : shown) {
+        names.push_back(NameOf(*s.view));
+    }
+    return names;
+}
+
+UIViews* UIViews::Build(engine::Transform* parent) {
+    auto* root = engine::GameObject::CreateUI("UIViews", parent);
+    auto& rt = *root->transform().rectTransform();
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.Stretch();
+    if (!parent) {
+        root->AddComponent<engine::Canvas>();
+    }
+    auto* loading = UIFactory::Fill("loading", &root->transform());
+    auto* loadingView = loading->AddComponent<ViewController>();
+    loadingView->tweenType = ViewController::TweenType::None;
+    loadingView->preventBackbutton = true;
+    UIFactory::Panel(loading, engine::Color::FromRgba8(24, 22, 30, 200));
+    auto* popup = UIMessagePopup::Build(&root->transform());
+    auto* transition = UITransition::Build(&root->transform());
+
+    auto* views = root->AddComponent<UIViews>();
+    views->messagePopup = popup;
+    views->transition = transition;
+    views->loading = loadingView;
+    views->Add("messagePopup", popup);
+    views->Add("transition", transition);
+    views->Add("loading", loadingView);
+    return views;
+}
+
+} // namespace game
