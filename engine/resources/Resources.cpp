@@ -216,16 +216,16 @@ SpritePtr Resources::LoadImpl(std::string_view path, bool allowDefault) {
         }
         Log::Warn("Resources", "could not decode \"{}\"; drawing a placeholder", file->string());
     }
-    Placeholder spec;
+    Placeholder recipe;
     bool specific = false;
-    Bitmap bitmap = PaintPlaceholder(*clean, &spec, &specific);
+    Bitmap bitmap = PaintPlaceholder(*clean, &recipe, &specific);
     if (!specific && !allowDefault) {
         return nullptr;
     }
     auto sprite = std::const_pointer_cast<Sprite>(
-        MakeSprite(Texture::Create(bitmap), name, spec.pixelsPerUnit));
+        MakeSprite(Texture::Create(bitmap), name, recipe.pixelsPerUnit));
     for (size_t i = 0; i < 4; ++i) {
-        sprite->border[i] = spec.border[i];
+        sprite->border[i] = recipe.border[i];
     }
     sprites_[key] = {sprite, specific};
     return sprite;
@@ -269,7 +269,7 @@ void Resources::RegisterPlaceholder(std::string prefix, Placeholder placeholder)
     std::erase_if(self.sprites_, [&](const auto& kv) { return kv.first.starts_with(key); });
 }
 
-Bitmap Resources::PaintPlaceholder(std::string_view path, Placeholder* usedSpec, bool* specific) {
+Bitmap Resources::PaintPlaceholder(std::string_view path, Placeholder* usedRecipe, bool* specific) {
     auto& self = Get();
     std::string key = Lower(path);
     // Longest matching prefix first: the map is sorted, so walk the candidates by length.
@@ -282,16 +282,16 @@ Bitmap Resources::PaintPlaceholder(std::string_view path, Placeholder* usedSpec,
     std::sort(matches.begin(), matches.end(),
               [](auto* a, auto* b) { return a->first.size() > b->first.size(); });
     for (auto* m : matches) {
-        const Placeholder& spec = m->second;
-        if (!spec.paint) {
+        const Placeholder& recipe = m->second;
+        if (!recipe.paint) {
             continue;
         }
-        Bitmap bitmap(std::max(1, spec.width), std::max(1, spec.height));
+        Bitmap bitmap(std::max(1, recipe.width), std::max(1, recipe.height));
         bool drawn = false;
-        Engine::Guard("placeholder painter", [&] { drawn = spec.paint(path, bitmap); });
+        Engine::Guard("placeholder painter", [&] { drawn = recipe.paint(path, bitmap); });
         if (drawn && !bitmap.empty()) {
-            if (usedSpec) {
-                *usedSpec = spec;
+            if (usedRecipe) {
+                *usedRecipe = recipe;
             }
             if (specific) {
                 *specific = true;
@@ -302,18 +302,18 @@ Bitmap Resources::PaintPlaceholder(std::string_view path, Placeholder* usedSpec,
     if (specific) {
         *specific = false;
     }
-    Placeholder spec;
-    Bitmap bitmap(spec.width, spec.height);
+    Placeholder recipe;
+    Bitmap bitmap(recipe.width, recipe.height);
     if (LooksLikePanel(path)) {
         float radius = 24;
         PlaceholderArt::DrawPanel(bitmap, PlaceholderArt::PaletteColor(PlaceholderArt::Hash(path)),
                                   radius);
-        spec.border = {radius + 4, radius + 4, radius + 4, radius + 4};
+        recipe.border = {radius + 4, radius + 4, radius + 4, radius + 4};
     } else {
         PlaceholderArt::DrawDefault(bitmap, path);
     }
-    if (usedSpec) {
-        *usedSpec = spec;
+    if (usedRecipe) {
+        *usedRecipe = recipe;
     }
     return bitmap;
 }

@@ -57,9 +57,9 @@ public:
 
     // Placeholders: painters by path prefix (case-insensitive, longest prefix first).
     static void RegisterPlaceholder(std::string prefix, Placeholder placeholder);
-    // The placeholder bitmap for a path, with the spec that made it; `specific` tells whether
+    // The placeholder bitmap for a path, with the recipe that made it; `specific` tells whether
     // a registered painter (not the default) drew it.
-    static Bitmap PaintPlaceholder(std::string_view path, Placeholder* usedSpec = nullptr,
+    static Bitmap PaintPlaceholder(std::string_view path, Placeholder* usedRecipe = nullptr,
                                    bool* specific = nullptr);
 
     // Prefabs: builders by name, creating their object under a parent.
