@@ -9,8 +9,10 @@ namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler {
 public:
+    // Raised on a click while the button is active and interactable
     Event<> onClick{"Button.onClick"};
 
+    // Clicks from the pointer
     void OnPointerClick(PointerEventData& e) override;
     // Clicks from code (tests, keyboard), with the same checks as a pointer click.
     void Press();

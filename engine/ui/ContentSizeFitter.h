@@ -8,6 +8,7 @@ namespace engine {
 
 class ContentSizeFitter : public Component, public ILayoutController {
 public:
+    // Per axis: leave the size alone, or set it to the minimum or preferred layout size
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit() const { return fit_[0]; }
@@ -15,6 +16,7 @@ public:
     void SetHorizontalFit(FitMode m);
     void SetVerticalFit(FitMode m);
 
+    // Layout passes
     void SetLayoutHorizontal() override { HandleSelfFitting(0); }
     void SetLayoutVertical() override { HandleSelfFitting(1); }
     bool controlsSelf() const override { return true; }

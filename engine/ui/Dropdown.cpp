@@ -109,20 +109,21 @@ void Dropdown::Show() {
     listSubs_ += blocker->AddComponent<Button>()->onClick.Subscribe([this] { Hide(); });
     blocker_ = blocker;
 
-    RectTransform& self = *transform().rectTransform();
-    Rect own = self.rect();
+    // The list hangs under the root canvas, so masks around the dropdown do not cut it off;
+    // it sits below the dropdown, or above it when there is no room below.
+    Rect own = transform().rectTransform()->worldRect();
     float h = itemHeight > 0 ? itemHeight : own.height;
     int n = static_cast<int>(options_.size());
-    GameObject* list = GameObject::CreateUI("Dropdown List", &transform());
+    GameObject* list = GameObject::CreateUI("Dropdown List", &root.transform());
     RectTransform& lrt = *list->transform().rectTransform();
-    lrt.SetAnchors({0, 0}, {1, 0});
-    lrt.SetPivot({0.5f, 1});
-    lrt.SetSizeDelta({0, h * n});
-    lrt.SetAnchoredPosition({0, 0});
-    // Opens upwards when there is no room below.
-    if (lrt.worldRect().y < 0) {
-        lrt.SetAnchors({0, 1}, {1, 1});
-        lrt.SetPivot({0.5f, 0});
+    lrt.SetAnchors({0, 0}, {0, 0});
+    lrt.SetSizeDelta({own.width, h * static_cast<float>(n)});
+    if (own.y - h * static_cast<float>(n) >= 0) {
+        lrt.SetPivot({0, 1});
+        lrt.SetAnchoredPosition({own.x, own.y});
+    } else {
+        lrt.SetPivot({0, 0});
+        lrt.SetAnchoredPosition({own.x, own.yMax()});
     }
     auto* listCanvas = list->AddComponent<Canvas>();
     listCanvas->SetOverrideSorting(true);

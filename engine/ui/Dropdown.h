@@ -52,9 +52,11 @@ public:
     void Show();
     void Hide();
     bool IsExpanded() const { return static_cast<bool>(list_); }
-    // The open list's object ("Dropdown List", items "Item 0", "Item 1", ...), or nullptr.
+    // The open list's object ("Dropdown List" under the root canvas, items "Item 0",
+    // "Item 1", ...), or nullptr.
     GameObject* list() const { return list_.get(); }
 
+    // A click opens or closes the list
     void OnPointerClick(PointerEventData& e) override;
 
 protected:

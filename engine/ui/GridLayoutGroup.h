@@ -8,6 +8,7 @@ namespace engine {
 
 class GridLayoutGroup : public LayoutGroup {
 public:
+    // Where filling starts, which way it runs first, and what fixes the grid's shape
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
@@ -27,6 +28,7 @@ public:
     void SetConstraintCount(int n);
 
 protected:
+    // Layout passes
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }

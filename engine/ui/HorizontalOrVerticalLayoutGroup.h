@@ -25,6 +25,7 @@ public:
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
+    // Layout passes
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override { CalcAlongAxis(1); }
     void SetLayoutHorizontal() override { SetChildrenAlongAxis(0); }

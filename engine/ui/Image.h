@@ -56,9 +56,9 @@ public:
 
     void PopulateDraws(DrawList& out, const GraphicContext& ctx) override;
 
-    // The filled part of a unit square as axis-aligned pieces (rows of a radial wedge), in
-    // coordinates 0..1 from the bottom-left; the draw maps each to the rect and the sprite.
-    // Radial wedges are cut into `rows` rows (rounded up to an even count).
+    // Fill geometry. The filled part of a unit square as axis-aligned pieces (rows of a radial
+    // wedge), in coordinates 0..1 from the bottom-left; the draw maps each to the rect and the
+    // sprite. Radial wedges are cut into `rows` rows (rounded up to an even count).
     static void FillPieces(FillMethod method, int origin, bool clockwise, float amount, int rows,
                            std::vector<Rect>& out);
     // Whether a point of the unit square is inside the fill.

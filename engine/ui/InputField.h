@@ -43,6 +43,7 @@ public:
     void ActivateInputField();
     void DeactivateInputField();
 
+    // Pointer and selection events that focus and end the edit
     void OnPointerClick(PointerEventData& e) override;
     void OnPointerDown(PointerEventData& e) override;
     void OnSelect() override;

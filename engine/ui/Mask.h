@@ -8,6 +8,7 @@ namespace engine {
 
 class Mask : public MaskBase {
 public:
+    // Whether the mask's own graphic draws
     bool showMaskGraphic() const { return showMaskGraphic_; }
     void SetShowMaskGraphic(bool v) { showMaskGraphic_ = v; }
     bool showsGraphic() const override { return showMaskGraphic_; }

@@ -8,12 +8,14 @@ namespace engine {
 
 class RawImage : public Graphic {
 public:
+    // Content
     const TexturePtr& texture() const { return texture_; }
     void SetTexture(TexturePtr t) { texture_ = std::move(t); }
     // The part of the texture shown, 0..1 from the bottom-left.
     Rect uvRect() const { return uvRect_; }
     void SetUvRect(Rect r) { uvRect_ = r; }
 
+    // Drawing
     void PopulateDraws(DrawList& out, const GraphicContext& ctx) override;
 
 private:

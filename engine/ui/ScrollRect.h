@@ -62,6 +62,7 @@ public:
     Event<> onBeginDrag{"ScrollRect.onBeginDrag"};
     Event<> onEndDrag{"ScrollRect.onEndDrag"};
 
+    // Drag events; public so that handlers on cells can pass them on to the list
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;

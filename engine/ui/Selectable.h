@@ -55,11 +55,11 @@ public:
     void SetSpriteState(const SpriteState& s);
     SelectionState currentSelectionState() const;
 
+    // Pointer events that drive the look
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
     void OnPointerEnter(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;
-
     bool isPointerDown() const { return pointerDown_; }
 
 protected:

@@ -34,6 +34,7 @@ public:
     RectTransform* handleRect() const { return handle_.get(); }
     void SetHandleRect(RectTransform* r);
 
+    // Pointer: a press or a drag sets the value where the pointer is
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }

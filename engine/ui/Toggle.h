@@ -26,6 +26,7 @@ public:
     ToggleGroup* group() const { return group_.get(); }
     void SetGroup(ToggleGroup* group);
 
+    // A click flips it
     void OnPointerClick(PointerEventData& e) override;
 
 protected:
