@@ -8,7 +8,10 @@
 
 namespace engine {
 
-Text::Text() = default;
+// Dark grey by default, readable on the light panels labels usually sit on.
+Text::Text() {
+    color_ = Color::FromRgba8(50, 50, 50);
+}
 Text::~Text() = default;
 
 void Text::Invalidate(bool layoutToo) {
