@@ -13,9 +13,13 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return go_->transform(); }
+Transform& Component::transform() const {
+    return go_->transform();
+}
 
-const std::string& Component::name() const { return go_->name(); }
+const std::string& Component::name() const {
+    return go_->name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -25,7 +29,9 @@ void Component::SetEnabled(bool enabled) {
     Refresh();
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && go_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && go_->activeInHierarchy();
+}
 
 void Component::Refresh() {
     if (destroyed_) {

@@ -29,9 +29,10 @@ Engine::Engine(EngineOptions options) : options_(options) {
     screen_.safeArea = Rect(0, 0, static_cast<float>(options.screenWidth),
                             static_cast<float>(options.screenHeight));
     time_.fixedDeltaTime = options.fixedDeltaTime;
-    seed_ = options.seed ? options.seed
-                         : static_cast<uint64_t>(
-                               std::chrono::steady_clock::now().time_since_epoch().count());
+    seed_ =
+        options.seed
+            ? options.seed
+            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     random_.seed(seed_);
     scenes_ = std::make_unique<SceneManager>();
     if (options_.assetsDir.empty()) {
@@ -70,10 +71,16 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-Engine* Engine::TryCurrent() { return gCurrent; }
+Engine* Engine::TryCurrent() {
+    return gCurrent;
+}
 
-Time& Time::Get() { return Engine::Current().time(); }
-Screen& Screen::Get() { return Engine::Current().screen(); }
+Time& Time::Get() {
+    return Engine::Current().time();
+}
+Screen& Screen::Get() {
+    return Engine::Current().screen();
+}
 
 void Engine::Guard(const char* what, const std::function<void()>& f) {
     try {
@@ -116,7 +123,9 @@ void Engine::RunHooks(Phase phase) {
     }
 }
 
-void Engine::RegisterLive(Component* c) { live_.push_back(c); }
+void Engine::RegisterLive(Component* c) {
+    live_.push_back(c);
+}
 
 void Engine::UnregisterLive(Component* c) {
     auto it = std::find(live_.begin(), live_.end(), c);
@@ -126,11 +135,17 @@ void Engine::UnregisterLive(Component* c) {
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
-void Engine::ScheduleStart(Component* c) { pendingStart_.push_back(c); }
+void Engine::ScheduleStart(Component* c) {
+    pendingStart_.push_back(c);
+}
 
-void Engine::ScheduleDestroy(GameObject* go) { pendingDestroyObjects_.push_back(go); }
+void Engine::ScheduleDestroy(GameObject* go) {
+    pendingDestroyObjects_.push_back(go);
+}
 
-void Engine::ScheduleDestroy(Component* c) { pendingDestroyComponents_.push_back(c); }
+void Engine::ScheduleDestroy(Component* c) {
+    pendingDestroyComponents_.push_back(c);
+}
 
 void Engine::Post(std::function<void()> action) {
     std::lock_guard lock(postMutex_);
@@ -203,8 +218,8 @@ void Engine::RunDestroys() {
             Component* raw = c.get();
             raw->RunDestroy();
             auto& list = raw->gameObject().components_;
-            auto it = std::find_if(list.begin(), list.end(),
-                                   [raw](auto& p) { return p.get() == raw; });
+            auto it =
+                std::find_if(list.begin(), list.end(), [raw](auto& p) { return p.get() == raw; });
             if (it != list.end()) {
                 list.erase(it);
             }

@@ -76,8 +76,7 @@ public:
     [[nodiscard]] Subscription AddHook(Phase phase, std::function<void()> hook, int order = 0);
 
     template <class T>
-        requires std::is_base_of_v<EngineModule, T>
-    T& Module() {
+    requires std::is_base_of_v<EngineModule, T> T& Module() {
         auto key = std::type_index(typeid(T));
         auto it = modules_.find(key);
         if (it != modules_.end()) {

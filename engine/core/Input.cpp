@@ -4,10 +4,13 @@ namespace engine {
 
 Input::Input(Engine& engine) {
     // Before every other early hook, so UI and game code see this frame's state.
-    hook_ = engine.AddHook(Engine::Phase::EarlyUpdate, [this] { BeginFrame(); }, -1000);
+    hook_ = engine.AddHook(
+        Engine::Phase::EarlyUpdate, [this] { BeginFrame(); }, -1000);
 }
 
-void Input::Queue(InputEvent event) { queue_.push_back(std::move(event)); }
+void Input::Queue(InputEvent event) {
+    queue_.push_back(std::move(event));
+}
 
 bool Input::GetKeyDown(KeyCode key) const {
     return (keysThisFrame_ & (1u << static_cast<unsigned>(key))) != 0;

@@ -84,8 +84,8 @@ void Log::SetVerbose(bool verbose) {
 }
 
 void Log::Write(LogLevel level, std::string_view source, std::string_view message) {
-    std::string line = source.empty() ? std::string(message)
-                                      : fmt::format("[{}] {}", source, message);
+    std::string line =
+        source.empty() ? std::string(message) : fmt::format("[{}] {}", source, message);
     std::vector<Listener> listeners;
     std::shared_ptr<spdlog::logger> logger;
     {
@@ -125,7 +125,9 @@ LogCapture::LogCapture()
     : id_(Log::AddListener([this](LogLevel, const std::string& line) { lines_.push_back(line); })) {
 }
 
-LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveListener(id_);
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (const auto& l : lines_) {

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 std::vector<GameObject*> Scene::roots() const {
     std::vector<GameObject*> out;
@@ -62,7 +64,9 @@ void SceneManager::Register(const std::string& name, Builder builder) {
     builders_[name] = std::move(builder);
 }
 
-void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
+void SceneManager::LoadScene(const std::string& name) {
+    pending_ = name;
+}
 
 void SceneManager::LoadSceneNow(const std::string& name) {
     auto it = builders_.find(name);

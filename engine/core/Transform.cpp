@@ -49,7 +49,9 @@ Affine Affine::Trs(Vec3 t, float degrees, Vec3 s) {
     return Affine{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y, t.z};
 }
 
-void Transform::Touch() { version_ = ++gVersion; }
+void Transform::Touch() {
+    version_ = ++gVersion;
+}
 
 uint64_t Transform::version() const {
     uint64_t v = 0;
@@ -134,7 +136,9 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_) {
@@ -169,7 +173,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned;
     if (parent_) {
         auto& owner = parent_->go_->ownedChildren_;
-        auto it = std::find_if(owner.begin(), owner.end(), [this](auto& p) { return p.get() == go_; });
+        auto it =
+            std::find_if(owner.begin(), owner.end(), [this](auto& p) { return p.get() == go_; });
         owned = std::move(*it);
         owner.erase(it);
         std::erase(parent_->children_, this);
@@ -178,7 +183,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     } else if (auto* scene = go_->scene()) {
         auto& roots = scene->roots_;
-        auto it = std::find_if(roots.begin(), roots.end(), [this](auto& p) { return p.get() == go_; });
+        auto it =
+            std::find_if(roots.begin(), roots.end(), [this](auto& p) { return p.get() == go_; });
         if (it != roots.end()) {
             owned = std::move(*it);
             roots.erase(it);
@@ -255,7 +261,9 @@ Affine Transform::localToWorld() const {
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
-Vec3 Transform::position() const { return localToWorld().Apply({0, 0, 0}); }
+Vec3 Transform::position() const {
+    return localToWorld().Apply({0, 0, 0});
+}
 
 void Transform::SetPosition(Vec3 p) {
     Vec3 local = parent_ ? parent_->InverseTransformPoint(p) : p;

@@ -18,8 +18,10 @@ namespace engine {
 class Subscription {
 public:
     Subscription() = default;
-    explicit Subscription(std::function<void()> unsubscribe) : unsubscribe_(std::move(unsubscribe)) {}
-    Subscription(Subscription&& other) noexcept : unsubscribe_(std::exchange(other.unsubscribe_, {})) {}
+    explicit Subscription(std::function<void()> unsubscribe)
+        : unsubscribe_(std::move(unsubscribe)) {}
+    Subscription(Subscription&& other) noexcept
+        : unsubscribe_(std::exchange(other.unsubscribe_, {})) {}
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Reset();
@@ -64,7 +66,9 @@ public:
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
-    explicit Event(std::string name) : state_(std::make_shared<State>()) { state_->name = std::move(name); }
+    explicit Event(std::string name) : state_(std::make_shared<State>()) {
+        state_->name = std::move(name);
+    }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
     ~Event() {
@@ -125,7 +129,9 @@ private:
         std::string name;
         bool alive = true;
     };
-    std::string Name() const { return state_->name.empty() ? std::string("an event") : state_->name; }
+    std::string Name() const {
+        return state_->name.empty() ? std::string("an event") : state_->name;
+    }
 
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -21,7 +21,9 @@ int SortingLayers::IndexOf(const std::string& name) {
     return static_cast<int>(names.size() - 1);
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return LayerNames(); }
+const std::vector<std::string>& SortingLayers::Names() {
+    return LayerNames();
+}
 
 RenderModule::RenderModule(Engine& engine) : engine_(engine), backend_(&nullBackend_) {
     hook_ = engine.AddHook(Engine::Phase::Render, [this] { RenderFrame(); });
@@ -29,11 +31,17 @@ RenderModule::RenderModule(Engine& engine) : engine_(engine), backend_(&nullBack
 
 RenderModule::~RenderModule() = default;
 
-void RenderModule::SetBackend(IRenderBackend* backend) { backend_ = backend ? backend : &nullBackend_; }
+void RenderModule::SetBackend(IRenderBackend* backend) {
+    backend_ = backend ? backend : &nullBackend_;
+}
 
-void RenderModule::Register(IDrawSource* source) { sources_.push_back(source); }
+void RenderModule::Register(IDrawSource* source) {
+    sources_.push_back(source);
+}
 
-void RenderModule::Unregister(IDrawSource* source) { std::erase(sources_, source); }
+void RenderModule::Unregister(IDrawSource* source) {
+    std::erase(sources_, source);
+}
 
 void RenderModule::RenderFrame() {
     std::vector<IDrawSource*> ordered = sources_;
@@ -58,9 +66,13 @@ void RenderModule::RenderFrame() {
     backend_->Present();
 }
 
-float NullFontBackend::LineHeight(const FontStyle& style) { return std::ceil(style.pixelSize * 1.2f); }
+float NullFontBackend::LineHeight(const FontStyle& style) {
+    return std::ceil(style.pixelSize * 1.2f);
+}
 
-float NullFontBackend::Ascent(const FontStyle& style) { return std::ceil(style.pixelSize * 0.95f); }
+float NullFontBackend::Ascent(const FontStyle& style) {
+    return std::ceil(style.pixelSize * 0.95f);
+}
 
 float NullFontBackend::Advance(char32_t cp, const FontStyle& style) {
     // Wide scripts take a full em, Latin about half of one.

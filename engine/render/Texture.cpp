@@ -26,7 +26,8 @@ std::shared_ptr<Texture> Texture::Create(const Bitmap& bitmap) {
 SpritePtr MakeSprite(TexturePtr texture, std::string name, float pixelsPerUnit) {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
-    s->rect = Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    s->rect =
+        Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     s->texture = std::move(texture);
     s->pixelsPerUnit = pixelsPerUnit;
     return s;

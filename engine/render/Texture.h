@@ -46,7 +46,9 @@ struct Sprite {
     float border[4] = {0, 0, 0, 0};
 
     Vec2 size() const { return {rect.width, rect.height}; }
-    bool hasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+    bool hasBorder() const {
+        return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
+    }
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -59,8 +59,8 @@ TEST_F(CoreTest, LifecycleRunsInOrderAndDestroyIsDeferred) {
     Frame();
     EXPECT_FALSE(ref.alive());
     EXPECT_THROW((void)ref->name(), DestroyedObjectError);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:Update", "a:LateUpdate", "a:OnDisable",
-                                                 "a:OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
 }
 
 TEST_F(CoreTest, InactiveObjectsWaitForAwakeAndChildrenFollowParents) {
@@ -142,7 +142,12 @@ TEST_F(CoreTest, RectTransformAnchorsInParentRect) {
 TEST_F(CoreTest, PostedWorkRunsOnTheMainThreadNextFrame) {
     bool ran = false;
     bool onMain = false;
-    std::thread worker([&] { MainThread::Post([&] { ran = true; onMain = MainThread::IsMainThread(); }); });
+    std::thread worker([&] {
+        MainThread::Post([&] {
+            ran = true;
+            onMain = MainThread::IsMainThread();
+        });
+    });
     worker.join();
     EXPECT_FALSE(ran);
     Frame();
