@@ -124,4 +124,29 @@ TEST_F(ScrollRectTest, ElasticListSpringsBackAndClampedStaysInside) {
     EXPECT_NEAR(seen.back().y, 0.5f, 1e-3);
 }
 
+using HorizontalScrollRectTest = UiFixture;
+
+TEST_F(HorizontalScrollRectTest, MovesAlongItsAxisOnly) {
+    GameObject* view = MakeRect("row", nullptr, {100, 100}, {200, 100});
+    view->AddComponent<Image>();
+    auto* row = view->AddComponent<ScrollRect>();
+    row->SetVertical(false);
+    row->SetInertia(false);
+    GameObject* c = GameObject::CreateUI("content", &view->transform());
+    RectTransform& content = *c->transform().rectTransform();
+    content.SetAnchors({0, 0}, {0, 1});
+    content.SetPivot({0, 0.5f});
+    content.SetSizeDelta({1000, 0});
+    row->SetContent(&content);
+    Frame();
+    EXPECT_NEAR(row->horizontalNormalizedPosition(), 0, 1e-4);
+    Drag({250, 150}, {100, 190}, 10);
+    // The first 15 px move starts the drag; the rest moves the content left, never up.
+    EXPECT_NEAR(content.anchoredPosition().x, -135, 0.01f);
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 0);
+    EXPECT_NEAR(row->horizontalNormalizedPosition(), 135.f / 800.f, 1e-4);
+    row->SetHorizontalNormalizedPosition(1);
+    EXPECT_NEAR(content.anchoredPosition().x, -800, 0.01f);
+}
+
 } // namespace
