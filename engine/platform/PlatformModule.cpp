@@ -1,12 +1,12 @@
 #include "engine/platform/PlatformModule.h"
 
-#include "engine/platform/AutoPresenter.h"
+#include "engine/platform/WindowPresenter.h"
 
 namespace engine {
 
 PlatformModule::PlatformModule(Engine& engine)
     : engine_(engine), settings_(ServiceSettings::Load(FileOf("services.json"))),
-      presenter_(std::make_shared<AutoPresenter>()) {}
+      presenter_(std::make_shared<WindowPresenter>()) {}
 
 PlatformModule::~PlatformModule() = default;
 
@@ -44,7 +44,7 @@ void PlatformModule::SetSettings(const ServiceSettings& settings) {
 }
 
 void PlatformModule::SetPresenter(std::shared_ptr<IPlatformPresenter> presenter) {
-    presenter_ = presenter ? std::move(presenter) : std::make_shared<AutoPresenter>();
+    presenter_ = presenter ? std::move(presenter) : std::make_shared<WindowPresenter>();
     if (store_) {
         store_->SetPresenter(presenter_);
     }

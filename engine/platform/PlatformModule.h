@@ -40,7 +40,8 @@ public:
     const ServiceSettings& settings() const { return settings_; }
     // New behaviour for every service, made or not.
     void SetSettings(const ServiceSettings& settings);
-    // The sheets of the services go to this presenter (an AutoPresenter until the UI sets one).
+    // The sheets of the services go to this presenter: drawn in the window by default; tests may
+    // put an AutoPresenter in its place. Null brings the window back.
     void SetPresenter(std::shared_ptr<IPlatformPresenter> presenter);
     const std::shared_ptr<IPlatformPresenter>& presenter() const { return presenter_; }
 

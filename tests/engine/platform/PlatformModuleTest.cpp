@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/BackendOperator.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/testing/TestDriver.h"
 
 using namespace engine;
 using namespace platform_test;
@@ -63,7 +64,11 @@ TEST_F(PlatformTest, DefaultsLetThePlayerBuyThroughTheSandboxSheet) {
     Step();
     ASSERT_TRUE(platform.store().IsInitialized());
     platform.store().InitiatePurchase("qz_dia_01");
-    Step(3);
+    engine::testing::TestDriver driver(*engine);
+    driver.Frames(2);
+    EXPECT_EQ(listener->completed, 0) << "the sheet waits for the player";
+    ASSERT_TRUE(driver.Tap("//PlatformSheet/Panel/btnBuy"));
+    driver.Frames(3);
     EXPECT_EQ(listener->completed, 1);
     EXPECT_TRUE(platform.store().Unconfirmed().empty());
 }

@@ -1,0 +1,103 @@
+#include "PlatformFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/WindowPresenter.h"
+#include "engine/testing/ObjectPath.h"
+#include "engine/testing/PlayerView.h"
+#include "engine/testing/TestDriver.h"
+
+using namespace engine;
+using namespace platform_test;
+using engine::testing::ObjectPath;
+using engine::testing::TestDriver;
+
+namespace {
+
+struct WindowPresenterTest : PlatformTest {
+    std::unique_ptr<WindowPresenter> presenter = std::make_unique<WindowPresenter>();
+    TestDriver driver{*engine};
+
+    void TearDown() override {
+        presenter.reset();
+        Step();
+    }
+    bool Shown(const char* path) {
+        GameObject* go = ObjectPath::Find(path);
+        return go && go->activeInHierarchy();
+    }
+};
+
+} // namespace
+
+TEST_F(WindowPresenterTest, PurchaseSheetAnswersWithThePlayersChoice) {
+    struct Case {
+        const char* button;
+        PurchaseSheetChoice choice;
+    };
+    const Case cases[] = {{"//btnBuy", PurchaseSheetChoice::Buy},
+                          {"//btnPending", PurchaseSheetChoice::Pending},
+                          {"//btnCancel", PurchaseSheetChoice::Cancel}};
+    for (const auto& c : cases) {
+        std::vector<PurchaseSheetChoice> answers;
+        presenter->ShowPurchaseSheet({"qz_dia_01", "Diamond pouch", "$0.99"},
+                                     [&](PurchaseSheetChoice ch) { answers.push_back(ch); });
+        driver.Frames(2);
+        ASSERT_TRUE(Shown("//PlatformSheet/Panel/Price")) << c.button;
+        EXPECT_EQ(
+            engine::testing::PlayerView::TextOf(*ObjectPath::Find("//PlatformSheet/Panel/Price")),
+            "$0.99");
+        ASSERT_TRUE(driver.Tap(c.button)) << c.button;
+        driver.Frames(2);
+        EXPECT_EQ(answers, std::vector<PurchaseSheetChoice>{c.choice});
+        EXPECT_EQ(presenter->openSheets(), 0u);
+        EXPECT_FALSE(Shown("//PlatformSheet"));
+    }
+}
+
+TEST_F(WindowPresenterTest, TestAdRewardsOnlyAfterItsCountdown) {
+    for (bool waitForEnd : {false, true}) {
+        std::vector<bool> answers;
+        presenter->ShowTestAd({"mediation", "shop", 5, true},
+                              [&](bool watched) { answers.push_back(watched); });
+        driver.Frames(2);
+        EXPECT_EQ(engine::testing::PlayerView::TextOf(
+                      *ObjectPath::Find("//PlatformSheet/Panel/Countdown")),
+                  "Reward in 5");
+        if (waitForEnd) {
+            driver.Wait(5.1);
+            EXPECT_EQ(engine::testing::PlayerView::TextOf(
+                          *ObjectPath::Find("//PlatformSheet/Panel/Countdown")),
+                      "Reward earned");
+        }
+        ASSERT_TRUE(driver.Tap("//btnClose"));
+        driver.Frames(2);
+        EXPECT_EQ(answers, std::vector<bool>{waitForEnd});
+    }
+}
+
+TEST_F(WindowPresenterTest, DialogsAndTheAudioIcon) {
+    std::optional<bool> granted;
+    presenter->ShowPermissionDialog({"android.permission.POST_NOTIFICATIONS"},
+                                    [&](bool g) { granted = g; });
+    driver.Frames(2);
+    ASSERT_TRUE(driver.Tap("//btnDeny"));
+    driver.Frames(2);
+    EXPECT_EQ(granted, false);
+
+    std::optional<UpdateDialogChoice> choice;
+    presenter->ShowUpdateDialog(
+        {.forced = true, .title = "Update", .message = "A new version is out", .confirm = "OK"},
+        [&](UpdateDialogChoice c) { choice = c; });
+    driver.Frames(2);
+    EXPECT_FALSE(Shown("//btnNextTime")) << "a forced update cannot be put off";
+    ASSERT_TRUE(driver.Tap("//btnConfirm"));
+    driver.Frames(2);
+    EXPECT_EQ(choice, UpdateDialogChoice::Confirm);
+
+    presenter->ShowAudioIcon({"icon-1", 6, 10, 10, 80});
+    driver.Frames(1);
+    EXPECT_TRUE(Shown("//AudioIcon/icon-1"));
+    presenter->HideAudioIcon("icon-1");
+    driver.Frames(2);
+    EXPECT_FALSE(Shown("//AudioIcon/icon-1"));
+}
