@@ -1,0 +1,79 @@
+#include "game/services/AdPopcornManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/PlatformModule.h"
+#include "game/services/SDKInitializer.h"
+#include "game/services/ServiceConfig.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kLog = "AdPopcornManager";
+} // namespace
+
+AdPopcornManager::~AdPopcornManager() = default;
+
+void AdPopcornManager::InitializeAdPopcorn() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    auto& platform = engine::Engine::Current().Module<engine::PlatformModule>();
+    network_ = &platform.adNetwork();
+    const auto config = ServiceConfig::FromAssets();
+    network_->SetUserId(platform.device().UniqueDeviceId());
+    subscriptions_.Add(
+        network_->onInitialized.Subscribe([this, placement = config.adNetworkRewardPlacementId] {
+            engine::Log::Info(kLog, "ad network started");
+            video_ = network_->CreateRewardVideo(placement);
+            subscriptions_.Add(video_->onLoaded.Subscribe([this] { Loaded(true); }));
+            subscriptions_.Add(
+                video_->onLoadFailed.Subscribe([this](int code, std::string message) {
+                    engine::Log::Warn(kLog, "rewarded video did not load ({}): {}", code, message);
+                    Loaded(false);
+                }));
+            video_->Load();
+            RefreshPointStatus();
+        }));
+    network_->Initialize(config.adNetworkAppKey);
+}
+
+void AdPopcornManager::Loaded(bool ready) {
+    ready_ = ready;
+    SDKInitializer::PopcornInit().Raise(ready);
+}
+
+void AdPopcornManager::RefreshPointStatus() {
+    std::weak_ptr<bool> alive = alive_;
+    network_->GetPointRewardUserSetting([this, alive](engine::PointRewardStatus status) {
+        if (alive.lock()) {
+            pointStatus_ = std::move(status);
+        }
+    });
+}
+
+void AdPopcornManager::RequestPreload(const std::string& placementKey) {
+    if (!SDKInitializer::IsPayTarget() || !ready_ || placementKey.empty() || network_ == nullptr) {
+        return;
+    }
+    auto& video = placements_[placementKey];
+    if (video && !video->IsReady()) {
+        return;
+    }
+    if (!video) {
+        video = network_->CreateVideoMix(placementKey);
+    }
+    video->Load();
+}
+
+bool AdPopcornManager::IsPlacementReady(const std::string& placementKey) const {
+    auto it = placements_.find(placementKey);
+    return it != placements_.end() && it->second && it->second->IsReady();
+}
+
+bool AdPopcornManager::USE_Encourage() const {
+    return ready_ && !pointStatus_.accountId.empty() &&
+           pointStatus_.dayCount < pointStatus_.dayLimit;
+}
+
+} // namespace game

@@ -1,0 +1,35 @@
+#include "game/services/MaxAdsMain.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/PlatformModule.h"
+#include "game/services/SDKInitializer.h"
+#include "game/services/ServiceConfig.h"
+
+namespace game {
+
+MaxAdsMain& MaxAdsMain::Instance() {
+    return engine::Engine::Current().Module<MaxAdsMain>();
+}
+
+void MaxAdsMain::Init() {
+    if (initCalled_) {
+        return;
+    }
+    initCalled_ = true;
+    auto& platform = engine::Engine::Current().Module<engine::PlatformModule>();
+    auto& ads = platform.mediationAds();
+    const auto config = ServiceConfig::FromAssets();
+    ads.SetUserId(platform.device().UniqueDeviceId());
+    ads.SetSdkKey(config.mediationSdkKey);
+    started_ = ads.onInitialized.Subscribe(
+        [this, &ads, unit = config.rewardedAdUnitId](const engine::MediationConfiguration&) {
+            started_ = {};
+            engine::Log::Info("MaxAdsMain", "mediation network started");
+            reward_ = std::make_unique<MaxRewardAd>(ads, unit);
+            reward_->Load();
+            SDKInitializer::MaxInit().Raise();
+        });
+    ads.Initialize();
+}
+
+} // namespace game

@@ -1,0 +1,31 @@
+#include "game/services/OdeeoController.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/PlatformModule.h"
+#include "game/services/SDKInitializer.h"
+#include "game/services/ServiceConfig.h"
+
+namespace game {
+
+OdeeoController& OdeeoController::Instance() {
+    return engine::Engine::Current().Module<OdeeoController>();
+}
+
+void OdeeoController::Initialize() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    auto& audio = engine::Engine::Current().Module<engine::PlatformModule>().audioAds();
+    subscriptions_.Add(audio.onInitializationFinished.Subscribe([this] {
+        initialized_ = true;
+        SDKInitializer::OdeeoInit().Raise(*this);
+    }));
+    subscriptions_.Add(audio.onInitializationFailed.Subscribe([](int code, std::string message) {
+        engine::Log::Warn("OdeeoController", "the audio-ad network did not start ({}): {}", code,
+                          message);
+    }));
+    audio.Initialize(ServiceConfig::FromAssets().audioAdsAppKey);
+}
+
+} // namespace game

@@ -1,0 +1,129 @@
+#include "game/services/PostBoxProcessor.h"
+
+#include <charconv>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/json/EnumNames.h"
+#include "engine/platform/PlatformModule.h"
+#include "game/ui/library/ExceptionLogger.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kLog = "PostBoxProcessor";
+
+std::optional<int32_t> ReadInt(const engine::DatabaseValue& value) {
+    if (value.is_number_integer()) {
+        return value.get<int32_t>();
+    }
+    if (!value.is_string()) {
+        return std::nullopt;
+    }
+    const auto text = value.get<std::string>();
+    int32_t number = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc{} || ptr != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<ItemType> ReadItemType(const engine::DatabaseValue& value) {
+    if (auto number = ReadInt(value)) {
+        for (const auto& entry : engine::EnumEntries<ItemType>()) {
+            if (static_cast<int32_t>(entry.value) == *number) {
+                return entry.value;
+            }
+        }
+        return std::nullopt;
+    }
+    if (!value.is_string()) {
+        return std::nullopt;
+    }
+    auto lower = [](std::string_view s) {
+        std::string out(s);
+        for (auto& c : out) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return out;
+    };
+    const auto wanted = lower(value.get<std::string>());
+    for (const auto& entry : engine::EnumEntries<ItemType>()) {
+        if (lower(entry.name) == wanted) {
+            return entry.value;
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
+PostBoxProcessor::PostBoxProcessor(engine::IRealtimeDatabase& database) : database_(database) {
+    AccessPostDatabase();
+}
+
+PostBoxProcessor::~PostBoxProcessor() = default;
+
+std::optional<PostData> PostBoxProcessor::ParsePostData(const std::string& key,
+                                                        const engine::DatabaseValue& entry) {
+    auto idx = ReadInt(engine::DatabaseValue(key));
+    if (!idx || !entry.is_object()) {
+        return std::nullopt;
+    }
+    auto type = entry.contains("ItemType") ? ReadItemType(entry["ItemType"]) : std::nullopt;
+    auto qty = entry.contains("Qty") ? ReadInt(entry["Qty"]) : std::nullopt;
+    auto name = entry.find("ItemName");
+    if (!type || !qty || name == entry.end() || !name->is_string() ||
+        name->get<std::string>().empty()) {
+        return std::nullopt;
+    }
+    return PostData{*idx, *type, name->get<std::string>(), *qty};
+}
+
+void PostBoxProcessor::AccessPostDatabase(std::function<void()> onSuccess,
+                                          std::function<void()> onFail) {
+    try {
+        auto& games = engine::Engine::Current().Module<engine::PlatformModule>().gameService();
+        const std::string id = games.LocalPlayerId();
+        if (id.empty()) {
+            if (onFail) {
+                onFail();
+            }
+            return;
+        }
+        database_.ActAs(id);
+        std::weak_ptr<bool> alive = alive_;
+        database_.Get(
+            std::string(PostBoxPath) + "/" + id,
+            [this, alive, onSuccess, onFail](const engine::DatabaseResult& result) {
+                if (!alive.lock()) {
+                    return;
+                }
+                if (!result.ok) {
+                    engine::Log::Warn(kLog, "the mail box could not be read: {}", result.error);
+                    if (onFail) {
+                        onFail();
+                    }
+                    return;
+                }
+                if (!result.exists() || !result.value.is_object()) {
+                    return;
+                }
+                inBox_.clear();
+                for (const auto& [key, entry] : result.value.items()) {
+                    if (auto post = ParsePostData(key, entry)) {
+                        inBox_.push_back(*post);
+                    } else {
+                        engine::Log::Warn(kLog, "mail entry {} is unreadable; skipped", key);
+                    }
+                }
+                if (onSuccess) {
+                    onSuccess();
+                }
+            });
+    } catch (const std::exception& ex) {
+        ExceptionLogger::LogException(ex);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,67 @@
+#include "game/services/ServiceConfig.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kLog = "ServiceConfig";
+} // namespace
+
+ServiceConfig ServiceConfig::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Log::Warn(kLog, "{} is missing; the outside services start without settings",
+                          file.string());
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+ServiceConfig ServiceConfig::Parse(std::string_view text, std::string_view source) {
+    ServiceConfig config;
+    auto root = nlohmann::json::parse(text, nullptr, false);
+    if (!root.is_object()) {
+        engine::Log::Error(kLog, "{} is not a JSON object; the services start without settings",
+                           source);
+        return config;
+    }
+    auto text_of = [&](const char* key) {
+        auto it = root.find(key);
+        return it != root.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    config.payTargetSdkKey = text_of("payTargetSdkKey");
+    config.mediationSdkKey = text_of("mediationSdkKey");
+    config.rewardedAdUnitId = text_of("rewardedAdUnitId");
+    config.adNetworkAppKey = text_of("adNetworkAppKey");
+    config.adNetworkRewardPlacementId = text_of("adNetworkRewardPlacementId");
+    config.audioAdsAppKey = text_of("audioAdsAppKey");
+    config.storePageUrl = text_of("storePageUrl");
+    if (auto it = root.find("placementKeys"); it != root.end() && it->is_object()) {
+        for (const auto& [name, key] : it->items()) {
+            if (key.is_string()) {
+                config.placementKeys[name] = key.get<std::string>();
+            }
+        }
+    }
+    return config;
+}
+
+ServiceConfig ServiceConfig::FromAssets() {
+    return Load(engine::Engine::Current().assetsDir() / "config" / "services.json");
+}
+
+std::string ServiceConfig::PlacementKey(const std::string& name) const {
+    auto it = placementKeys.find(name);
+    return it == placementKeys.end() ? std::string() : it->second;
+}
+
+} // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// The settings of the outside services that ship with the game (assets/config/services.json):
+// SDK keys, ad units and placements, the store page. A missing or malformed file is logged once
+// and leaves every value empty, so the services start without them and say so.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class ServiceConfig {
+public:
+    static ServiceConfig Load(const std::filesystem::path& file);
+    static ServiceConfig Parse(std::string_view text, std::string_view source);
+    // The running engine's copy, read from its assets folder.
+    static ServiceConfig FromAssets();
+
+    // Values
+    std::string payTargetSdkKey;
+    std::string mediationSdkKey;
+    std::string rewardedAdUnitId;
+    std::string adNetworkAppKey;
+    std::string adNetworkRewardPlacementId;
+    std::string audioAdsAppKey;
+    std::string storePageUrl;
+    // The second network's keyed placements by the caller's name; empty text for an unknown one.
+    std::map<std::string, std::string> placementKeys;
+    std::string PlacementKey(const std::string& name) const;
+};
+
+} // namespace game

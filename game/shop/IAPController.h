@@ -1,0 +1,51 @@
+#pragma once
+// The product catalogue and the purchase counts: builds the catalogue once at start-up, hands
+// it to the store wrapper, and counts completed purchases in the save record's purchase
+// section, running the follow-ups of a product's first purchase. One per engine.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/event/Event.h"
+#include "engine/task/Task.h"
+#include "game/data/IAP_Data.h"
+
+namespace game {
+
+class IAPController : public engine::EngineModule {
+public:
+    // The luxury offer opens once more than this many purchases were counted.
+    static constexpr int32_t kLuxuryPurchaseSum = 3;
+
+    explicit IAPController(engine::Engine&) {}
+    static IAPController& Instance();
+
+    // Start-up: subscribe to Initialize first, then await Init; Initialize follows once the
+    // store has answered (ready, failed or silent past its time-out).
+    engine::Task<> Init();
+    engine::Event<> Initialize{"Initialize"};
+    bool isInitialized() const { return !_iapData.empty(); }
+
+    // The catalogue row of an id, or null. Callers that keep or stamp a row take a copy.
+    const IAP_Data* GetIAP(const std::string& sku) const;
+    const std::vector<IAP_Data>& Catalogue() const { return _iapData; }
+
+    // Purchase counts in the save record.
+    int32_t GetPurchaseCount(const std::string& sku) const;
+    void ResetPurchaseCount(const std::string& sku);
+    void OnPurchaseSuccess(const std::string& sku);
+
+    // The luxury offer belongs to the offer screens; they tell the catalogue how to test and
+    // open it.
+    void SetLuxuryOffer(std::function<bool()> canPurchase, std::function<void()> open);
+
+private:
+    std::vector<IAP_Data> _iapData;
+    std::function<bool()> luxuryCanPurchase_;
+    std::function<void()> openLuxury_;
+};
+
+} // namespace game
