@@ -169,3 +169,27 @@ TEST_F(BackendTest, CloudMessagesComeFromTheQueueFileOnceReady) {
     EXPECT_TRUE(log.Contains("messages.json"));
     EXPECT_EQ(log.lines().size(), 1u);
 }
+
+namespace {
+[[noreturn]] void ThrowOutOfNoexcept() noexcept(false) {
+    throw std::runtime_error("the board lost a cell");
+}
+void CrashWithUncaught() noexcept {
+    ThrowOutOfNoexcept();
+}
+} // namespace
+
+TEST(CrashReportsDeathTest, AnUncaughtExceptionIsReportedAsFatal) {
+    TempDir dir;
+    auto file = dir.path / "crashes.jsonl";
+    EXPECT_DEATH(
+        {
+            LocalCrashReports reports(file);
+            reports.SetReportUncaughtExceptionsAsFatal(true);
+            CrashWithUncaught();
+        },
+        "");
+    auto line = nlohmann::json::parse(ReadText(file));
+    EXPECT_EQ(line["fatal"], true);
+    EXPECT_EQ(line["message"], "the board lost a cell");
+}
