@@ -27,9 +27,12 @@ public:
         : probabilities_(std::move(probabilities)) {}
 
     // The value whose running weight first reaches a draw in [0, total]; the last value when
-    // none does. Needs at least one value.
+    // none does or when there are no weights at all. Needs at least one value.
     template <class Random>
     T PickRandomValue(Random& random) const {
+        if (probabilities_.empty()) {
+            return values_.back();
+        }
         float r = Draw(random);
         float sum = 0;
         for (size_t i = 0; i < values_.size(); ++i) {
