@@ -1,5 +1,6 @@
 #include "game/ui/Custom_DropBox.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 #include "game/ui/LanguageDropBox.h"

@@ -1,5 +1,6 @@
 #include "game/ui/Localize_TMP.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/i18n/FormatArg.h"
 #include "engine/task/Tasks.h"
 #include "game/ui/StringTables.h"

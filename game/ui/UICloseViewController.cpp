@@ -1,5 +1,6 @@
 #include "game/ui/UICloseViewController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 
 namespace game {

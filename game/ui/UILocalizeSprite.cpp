@@ -1,5 +1,6 @@
 #include "game/ui/UILocalizeSprite.h"
 
+#include "engine/core/GameObject.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/UILocalizationRefreshHub.h"
 

@@ -241,42 +241,51 @@ void ViewController::SetSortOrder() {
 }
 
 void ViewController::CreateDim() {
-    auto* dim = engine::GameObject::CreateUI("Dim", transform().parent());
-    dim->transform().SetSiblingIndex(transform().GetSiblingIndex());
-    dim->AddComponent<UIIemTouchRestriction>();
-    auto* image = dim->AddComponent<engine::Image>();
-    image->SetColor(engine::Color(0, 0, 0, transparencyDim ? 0.f : 0.8f));
-    auto& rt = *dim->transform().rectTransform();
-    rt.SetAnchors({0, 0}, {1, 1});
-    rt.Stretch();
-    dim->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
-    if (dimClickClose) {
+    // One backdrop per view, shown for each open and hidden by each close: destroying and
+    // making it anew would leave a pending destruction behind a quit that follows a close.
+    if (!dim_) {
+        auto* dim = engine::GameObject::CreateUI("Dim", transform().parent());
+        dim->AddComponent<UIIemTouchRestriction>();
+        dim->AddComponent<engine::Image>();
+        auto& rt = *dim->transform().rectTransform();
+        rt.SetAnchors({0, 0}, {1, 1});
+        rt.Stretch();
+        dim->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
         auto* button = dim->AddComponent<engine::Button>();
         button->SetTransition(engine::Selectable::Transition::None);
         Ref<ViewController> self(this);
         dimClick_ = button->onClick.Subscribe([self] {
-            if (self) {
+            if (self && self->dimClickClose) {
                 self->Close();
             }
         });
+        dim_ = dim;
     }
+    auto* dim = dim_.get();
+    dim->GetComponent<engine::Image>()->SetColor(
+        engine::Color(0, 0, 0, transparencyDim ? 0.f : 0.8f));
+    dim->GetComponent<engine::Button>()->SetEnabled(dimClickClose);
+    int index = transform().GetSiblingIndex();
+    if (dim->transform().GetSiblingIndex() < index) {
+        --index;
+    }
+    dim->transform().SetSiblingIndex(index);
+    auto* canvas = dim->GetComponent<engine::Canvas>();
     if (!ignoreSort) {
-        auto* canvas = dim->AddComponent<engine::Canvas>();
+        if (!canvas) {
+            canvas = dim->AddComponent<engine::Canvas>();
+        }
         canvas->SetSortingLayerName(ThisCanvas().sortingLayerName());
         canvas->SetOverrideSorting(true);
         canvas->SetSortingOrder(ThisCanvas().sortingOrder() - 1);
     }
-    dim_ = dim;
+    dim->SetActive(true);
 }
 
 void ViewController::DestroyDim() {
-    dimClick_.Reset();
     if (auto* dim = dim_.get()) {
-        // Hidden now (its restriction lifts at once), gone at the end of the frame.
         dim->SetActive(false);
-        engine::GameObject::Destroy(dim);
     }
-    dim_.reset();
 }
 
 void ViewController::DidOpen() {
@@ -430,7 +439,10 @@ void ViewController::OnDestroy() {
     onDidOpen = {};
     onWillOpen = {};
     onCloseEvent.Clear();
-    DestroyDim();
+    // The backdrop is a sibling that goes with the rest of the scene; scheduling its destruction
+    // from here could outlive it when the whole scene is torn down.
+    dimClick_.Reset();
+    dim_.reset();
 }
 
 // What every view shares

@@ -73,7 +73,7 @@ public:
     // The view's own canvas, added when missing.
     engine::Canvas& ThisCanvas();
     // The backdrop of the current open, or nullptr.
-    engine::GameObject* dim() const { return dim_.get(); }
+    engine::GameObject* dim() const { return dim_ && dim_->activeSelf() ? dim_.get() : nullptr; }
     // The transition covers everything and takes no part in the others' sort orders.
     virtual bool IsTransitionView() const { return false; }
 

@@ -1,0 +1,87 @@
+#pragma once
+// A running engine with a fresh data directory, the screen registry built as the game scene
+// builds it, the back key routed to it, input locking wired to the UI event system, and a test
+// driver to play it.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/ui/EventSystem.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/UIViews.h"
+#include "game/ui/ViewBackKey.h"
+#include "game/ui/ViewController.h"
+
+namespace game::uitest {
+
+// A fresh folder that goes away with the test.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        static std::atomic<int> counter{0};
+        path = std::filesystem::temp_directory_path() /
+               ("quillory-screens-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / name) << text;
+    }
+};
+
+struct EngineFixture : ::testing::Test {
+    TempDir data;
+    engine::Engine engine{engine::EngineOptions{
+        .dataDir = data.path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1}};
+    engine::testing::TestDriver driver{engine};
+};
+
+struct ScreensFixture : EngineFixture {
+    UIViews* views = nullptr;
+    engine::Subscription inputLock;
+
+    ScreensFixture() {
+        inputLock = ViewController::SetInputLockHandler(
+            [](bool locked) { engine::EventSystem::Get().SetInputEnabled(!locked); });
+        views = UIViews::Build();
+        views->gameObject().AddComponent<ViewBackKey>();
+    }
+
+    // A plain popup of the registry, built like the game's screens: a panel and a close button.
+    ViewController* MakeView(const std::string& name, int order = 0,
+                             ViewController::TweenType tween = ViewController::TweenType::None,
+                             bool dim = true) {
+        auto* root = UIFactory::Fill(name, &views->transform());
+        auto* view = root->AddComponent<ViewController>();
+        view->order = order;
+        view->tweenType = tween;
+        view->showDim = dim;
+        auto* panel = UIFactory::Rect("Panel", &root->transform(), {400, 300});
+        UIFactory::Panel(panel, engine::Color::White());
+        root->SetActive(false);
+        views->Add(name, view);
+        return view;
+    }
+
+    int SortOf(const ViewController* view) {
+        return view->gameObject().GetComponent<engine::Canvas>()->sortingOrder();
+    }
+    int DimSortOf(const ViewController* view) {
+        return view->dim()->GetComponent<engine::Canvas>()->sortingOrder();
+    }
+};
+
+} // namespace game::uitest
