@@ -44,6 +44,9 @@ void LocalMediationAds::LoadRewardedAd(const std::string& adUnitId) {
     }
     ++loadRequests_;
     state = UnitState::Loading;
+    if (verbose_) {
+        Log::Debug("LocalMediationAds", "loading {} for user {}", adUnitId, userId_);
+    }
     double delay = settings_.loadDelayMs / 1000.0;
     switch (settings_.load) {
     case AdsSettings::Load::Never:

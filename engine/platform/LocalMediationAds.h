@@ -17,7 +17,8 @@ public:
     LocalMediationAds(AdsSettings settings, std::shared_ptr<IPlatformPresenter> presenter,
                       std::string countryCode);
 
-    void SetSdkKey(const std::string& key) override { hasKey_ = !key.empty(); }
+    // The local network needs no key, and keeps none.
+    void SetSdkKey(const std::string&) override {}
     void SetUserId(const std::string& id) override { userId_ = id; }
     void SetVerboseLogging(bool verbose) override { verbose_ = verbose; }
     void Initialize() override;
@@ -32,6 +33,7 @@ public:
     }
     // Loads asked of the network, for checks that a load was (not) sent.
     int loadRequests() const { return loadRequests_; }
+    const std::string& userId() const { return userId_; }
 
     static constexpr const char* kNetworkName = "Quillory Test Network";
 
@@ -43,7 +45,6 @@ private:
     std::shared_ptr<IPlatformPresenter> presenter_;
     std::string countryCode_;
     std::string userId_;
-    bool hasKey_ = false;
     bool verbose_ = false;
     bool initializing_ = false;
     bool initialized_ = false;
