@@ -45,7 +45,7 @@ void LocalMediationAds::LoadRewardedAd(const std::string& adUnitId) {
     ++loadRequests_;
     state = UnitState::Loading;
     if (verbose_) {
-        Log::Debug("LocalMediationAds", "loading {} for user {}", adUnitId, userId_);
+        Log::Debug("LocalMediationAds", "loading {}", adUnitId);
     }
     double delay = settings_.loadDelayMs / 1000.0;
     switch (settings_.load) {
