@@ -35,7 +35,10 @@ std::string SDKInitializer::AdCountryCode() {
 }
 
 bool SDKInitializer::IsPayTarget() {
-    const auto code = AdCountryCode();
+    return IsPayTargetCode(AdCountryCode());
+}
+
+bool SDKInitializer::IsPayTargetCode(std::string_view code) {
     return code == "KR" || code == "JP";
 }
 

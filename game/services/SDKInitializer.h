@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/event/Event.h"
+#include "engine/platform/IBackend.h"
 #include "engine/task/Task.h"
 #include "game/services/AdPopcornManager.h"
 #include "game/services/FireRemoteModule.h"
@@ -31,6 +33,7 @@ public:
     // The region rule, read anew each time.
     static std::string AdCountryCode();
     static bool IsPayTarget();
+    static bool IsPayTargetCode(std::string_view code);
 
     // Start-up hooks: the raisers invoke every handler added to them.
     static engine::Event<>& MaxInit();

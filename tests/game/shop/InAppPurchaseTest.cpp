@@ -1,0 +1,189 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ShopFixture.h"
+#include "engine/core/Log.h"
+#include "engine/platform/LocalStore.h"
+#include "game/shop/InAppPurchase.h"
+
+using engine::StoreSettings;
+using game::InAppPurchase;
+using shop_test::ShopTest;
+
+namespace {
+
+struct Answer {
+    bool ok;
+    std::string transactionId;
+    std::string productId;
+};
+
+const std::vector<game::InAppProduct> kProducts = {
+    {"qz_dia_01_300", 0}, {"qz_pack_starter", 0}, {"qz_dia_01_300_gp", 0}};
+
+struct InAppPurchaseTest : ShopTest {
+    std::vector<Answer> answers;
+
+    InAppPurchase& iap() { return InAppPurchase::GetInstance(); }
+    void StartStore(StoreSettings settings = {}) {
+        SetStore(settings);
+        iap().InitializePurchasing(kProducts);
+        Step(3);
+        ASSERT_TRUE(iap().IsInitialized());
+    }
+    InAppPurchase::PurchaseResult Recorder() {
+        return [this](bool ok, const std::string& tx, const std::string& id, engine::DateTime) {
+            answers.push_back({ok, tx, id});
+        };
+    }
+    void Buy(const std::string& id) {
+        iap().onPurchaseResult = Recorder();
+        iap().Purchase(id);
+    }
+    size_t Unconfirmed() { return platform().store().Unconfirmed().size(); }
+};
+
+} // namespace
+
+TEST_F(InAppPurchaseTest, EachOutcomeReachesTheWaitingHandlerOnce) {
+    struct Case {
+        StoreSettings::Buy buy;
+        bool ok;
+        bool withTransaction;
+    };
+    using B = StoreSettings::Buy;
+    const Case cases[] = {
+        {B::Complete, true, true}, {B::Cancel, false, false}, {B::Fail, false, false}};
+    for (const auto& c : cases) {
+        Restart();
+        answers.clear();
+        StartStore({.buy = c.buy});
+        Buy("qz_dia_01_300");
+        EXPECT_TRUE(answers.empty());
+        Step(3);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].ok, c.ok);
+        EXPECT_EQ(answers[0].productId, "qz_dia_01_300");
+        EXPECT_EQ(!answers[0].transactionId.empty(), c.withTransaction);
+        EXPECT_FALSE(iap().onPurchaseResult);
+        EXPECT_EQ(Unconfirmed(), 0u) << "a completed purchase is finished at the store";
+    }
+}
+
+TEST_F(InAppPurchaseTest, APurchaseThatCannotStartFailsAtOnce) {
+    Buy("qz_dia_01_300");
+    ASSERT_EQ(answers.size(), 1u) << "no store yet";
+    EXPECT_FALSE(answers[0].ok);
+    EXPECT_EQ(answers[0].productId, "");
+
+    StartStore({.buy = StoreSettings::Buy::Complete});
+    Buy("qz_not_in_the_store");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[1].ok);
+    EXPECT_EQ(answers[1].productId, "");
+    EXPECT_FALSE(iap().onPurchaseResult);
+}
+
+TEST_F(InAppPurchaseTest, ADeferredPaymentKeepsTheHandlerWaiting) {
+    StartStore({.buy = StoreSettings::Buy::Pending});
+    Buy("qz_pack_starter");
+    Step(3);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(iap().onPurchaseResult);
+    EXPECT_EQ(Unconfirmed(), 1u);
+
+    // The payment clears by the next run, which delivers it; no command waits for it now, so
+    // it stays pending until something grants it.
+    Restart();
+    engine::LogCapture log;
+    StartStore();
+    Step(2);
+    EXPECT_EQ(iap().UnclaimedPurchases().size(), 1u);
+    EXPECT_TRUE(log.Contains("stays pending"));
+    EXPECT_EQ(Unconfirmed(), 1u);
+}
+
+TEST_F(InAppPurchaseTest, APaidPurchaseNobodyWaitsForIsKeptUntilGranted) {
+    StartStore({.buy = StoreSettings::Buy::Complete});
+    std::vector<std::string> raised;
+    auto sub = iap().OnPurchaseSuccess.Subscribe([&](std::string id) { raised.push_back(id); });
+    platform().store().InitiatePurchase("qz_dia_01_300");
+    Step(3);
+    EXPECT_EQ(raised, std::vector<std::string>{"qz_dia_01_300"});
+    ASSERT_EQ(iap().UnclaimedPurchases().size(), 1u);
+    EXPECT_EQ(Unconfirmed(), 1u);
+
+    // Next run: a grant handler takes it, and the store finishes it.
+    Restart();
+    std::vector<std::string> granted;
+    iap().onUnclaimedPurchase = [&](const engine::StorePurchase& p) {
+        granted.push_back(p.productId);
+        return true;
+    };
+    StartStore();
+    Step(2);
+    EXPECT_EQ(granted, std::vector<std::string>{"qz_dia_01_300"});
+    EXPECT_TRUE(iap().UnclaimedPurchases().empty());
+    EXPECT_EQ(Unconfirmed(), 0u);
+}
+
+TEST_F(InAppPurchaseTest, PointsPurchasesWaitOnTheStackUntilConfirmed) {
+    StartStore({.buy = StoreSettings::Buy::Complete});
+    Buy("qz_dia_01_300_gp");
+    Step(3);
+    EXPECT_TRUE(answers.empty()) << "nothing is granted at the purchase";
+    ASSERT_EQ(iap().PurchaseStack().size(), 1u);
+    EXPECT_EQ(Unconfirmed(), 1u);
+
+    // Delivered again in the next run, pushed again, and gone once confirmed.
+    Restart();
+    StartStore();
+    Step(2);
+    ASSERT_EQ(iap().PurchaseStack().size(), 1u);
+    auto purchase = iap().PurchaseStack().back();
+    EXPECT_EQ(purchase.productId, "qz_dia_01_300_gp");
+    iap().ConfirmPendingPurchase(purchase);
+    EXPECT_TRUE(iap().PurchaseStack().empty());
+    EXPECT_EQ(Unconfirmed(), 0u);
+
+    Restart();
+    StartStore();
+    Step(2);
+    EXPECT_TRUE(iap().PurchaseStack().empty());
+}
+
+TEST_F(InAppPurchaseTest, ASecondPurchaseTakesOverTheHandlerSlot) {
+    StartStore({.buy = StoreSettings::Buy::Complete});
+    std::vector<std::string> first;
+    iap().onPurchaseResult = [&](bool, const std::string&, const std::string& id,
+                                 engine::DateTime) { first.push_back(id); };
+    iap().Purchase("qz_dia_01_300");
+    Buy("qz_pack_starter");
+    Step(4);
+    // The first purchase's answer reaches the newer handler; the second's finds none.
+    EXPECT_TRUE(first.empty());
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].ok);
+    EXPECT_EQ(answers[0].productId, "qz_dia_01_300");
+}
+
+TEST_F(InAppPurchaseTest, PricesAndProductsOnlyFromAReadyStore) {
+    EXPECT_EQ(iap().GetLocalizePrice("qz_dia_01_300"), "");
+    EXPECT_FALSE(iap().GetProduct("qz_dia_01_300"));
+    StartStore();
+    EXPECT_FALSE(iap().GetLocalizePrice("qz_dia_01_300").empty());
+    EXPECT_TRUE(iap().GetProduct("qz_dia_01_300"));
+    EXPECT_EQ(iap().GetLocalizePrice("qz_luxury"), "") << "registered by nobody";
+    EXPECT_EQ(iap().GetProductMeta("qz_luxury").localizedTitle, "");
+
+    int restored = 0;
+    iap().Restore([&](bool ok) { restored += ok; });
+    iap().Restore({});
+    EXPECT_EQ(restored, 1);
+
+    // A second start request changes nothing.
+    iap().InitializePurchasing(kProducts);
+    Step(3);
+    EXPECT_TRUE(iap().IsInitialized());
+}
