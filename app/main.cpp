@@ -2,12 +2,21 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
-#include "app/TitleScene.h"
+#include "game/GameEntry.h"
+
+namespace {
+
+// The game's entry as the app calls it: the command line's language and region reach the game.
+void StartGame(engine::Engine& engine, const quillory::AppOptions& options) {
+    game::GameEntry::Start(engine, {.language = options.language, .region = options.region});
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     quillory::AppOptions options;
     if (auto exitStatus = quillory::AppOptions::Parse(argc, argv, options)) {
         return *exitStatus;
     }
-    return quillory::App(options).Run(&quillory::TitleScene::Start);
+    return quillory::App(options).Run(&StartGame);
 }

@@ -1,0 +1,29 @@
+#pragma once
+// How the game starts inside a program that made the engine (the app, or a test): it sets up
+// the run's outside services and language, registers the scenes and loads the splash scene.
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+// What the command line asks of the game; empty texts keep what the device says.
+struct GameStartOptions {
+    std::string language; // a locale code: en, ko, ja, zh-Hans, zh-Hant
+    std::string region;   // a region code such as KR or US
+};
+
+class GameEntry {
+public:
+    // The build number shown beside the version on the splash screen.
+    static constexpr const char* kBundleNumber = "1";
+
+    // Call once per engine, before its first frame.
+    static void Start(engine::Engine& engine, const GameStartOptions& options);
+};
+
+} // namespace game

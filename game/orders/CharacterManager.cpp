@@ -1,0 +1,26 @@
+#include "game/orders/CharacterManager.h"
+
+#include <cmath>
+
+namespace game {
+
+const CharacterProperty* CharacterManager::GetProp(int32_t characterId) const {
+    for (const auto& row : data_.properties) {
+        if (row.id == characterId) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+void CharacterManager::ConvertTransformDirection(engine::Transform& transform, int dir,
+                                                 int32_t characterId) const {
+    const CharacterProperty* row = GetProp(characterId);
+    // Art drawn facing left has a negative drawing direction; unknown rows face right.
+    int drawn = row && row->horizontalDirection < 0 ? -1 : 1;
+    engine::Vec3 scale = transform.localScale();
+    scale.x = std::fabs(scale.x) * static_cast<float>(dir < 0 ? -drawn : drawn);
+    transform.SetLocalScale(scale);
+}
+
+} // namespace game

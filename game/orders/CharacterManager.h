@@ -1,0 +1,25 @@
+#pragma once
+// The people of the street by id, and which way their portraits face.
+
+#include <cstdint>
+
+#include "engine/core/Transform.h"
+#include "game/data/tables/CharacterData.h"
+
+namespace game {
+
+class CharacterManager {
+public:
+    explicit CharacterManager(const CharacterData& data) : data_(data) {}
+
+    // The row of an id (0 is the shop keeper), or null.
+    const CharacterProperty* GetProp(int32_t characterId) const;
+    // Faces the portrait left (dir -1) or right (dir +1), whichever way its art is drawn.
+    void ConvertTransformDirection(engine::Transform& transform, int dir,
+                                   int32_t characterId) const;
+
+private:
+    const CharacterData& data_;
+};
+
+} // namespace game

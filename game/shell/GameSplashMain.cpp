@@ -1,0 +1,199 @@
+#include "game/shell/GameSplashMain.h"
+
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/task/Tasks.h"
+#include "engine/ui/Canvas.h"
+#include "game/data/UserAPI.h"
+#include "game/services/SDKInitializer.h"
+#include "game/shell/GameScenes.h"
+#include "game/shell/LoggerSwitch.h"
+#include "game/shell/StartupHooks.h"
+#include "game/ui/LanguageDropBox.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/library/ExceptionLogger.h"
+
+namespace game {
+
+using engine::Log;
+using engine::PlayerPrefs;
+
+namespace {
+
+constexpr const char* kSource = "GameSplashMain";
+
+// Runs one start-up step; a throw is logged and recorded, and start-up goes on.
+template <class F>
+void Guarded(const char* step, F&& run) {
+    try {
+        run();
+    } catch (const std::exception& e) {
+        ExceptionLogger::LogException(e);
+        Log::Error(kSource, "start-up step {} failed: {}", step, e.what());
+    }
+}
+
+} // namespace
+
+std::string GameSplashMain::VersionText() {
+    return PlayerPrefs::GetString(kBuildVersionKey) + "_(" + PlayerPrefs::GetString(kBundleNoKey) +
+           ")";
+}
+
+void GameSplashMain::Start() {
+    LoggerSwitch::Off();
+    if (imgDim) {
+        imgDim->gameObject().SetActive(true);
+    }
+    // A desktop runs at the app's fixed 60 frames with one pointer, so the device settings of
+    // a phone (frame rate, vertical sync, multi-touch) have nothing left to set here.
+    contentsInit_ = GameContents::OnContentsInit().Subscribe([this] { OnContentsInit(); });
+    Guarded("language", [] { LanguageDropBox::ApplySavedLanguageOnBoot(); });
+    if (txtVersion) {
+        txtVersion->SetText(VersionText());
+    }
+    if (imgLogo && !spLogos.empty()) {
+        auto code = static_cast<size_t>(LanguageDropBox::CurrentLangCode());
+        imgLogo->SetSprite(code < 3 && code < spLogos.size() ? spLogos[code] : spLogos[0]);
+    }
+
+    auto& notifications =
+        engine::Engine::Current().Module<engine::PlatformModule>().notifications();
+    if (notifications.Permission() == engine::NotificationPermission::Granted ||
+        PlayerPrefs::HasKey(kDontAskKey)) {
+        DataStart();
+        return;
+    }
+    // The player's answer is the only way on, as on a phone: start-up waits for it.
+    engine::Ref<GameSplashMain> self(this);
+    notifications.RequestPermission([self](bool granted) {
+        if (!granted) {
+            PlayerPrefs::SetInt(kDontAskKey, 1);
+            PlayerPrefs::Save();
+        }
+        if (self) {
+            self->DataStart();
+        }
+    });
+}
+
+void GameSplashMain::DataStart() {
+    if (dataStarted_) {
+        return;
+    }
+    dataStarted_ = true;
+    if (imgDim) {
+        imgDim->gameObject().SetActive(false);
+    }
+    Guarded("save record", [] { UserAPI::LoadAllData(); });
+    if (contents) {
+        contents->Create();
+    } else {
+        Log::Error(kSource, "the splash scene has no content container; start-up goes on");
+    }
+    if (stringTable) {
+        stringTable->Create([this] { OnStringInit(); });
+    }
+    // A string table registered before this scene (a screen that needed texts early) does not
+    // announce itself again.
+    if (!onInitString_) {
+        OnStringInit();
+    }
+}
+
+void GameSplashMain::OnContentsInit() {
+    Guarded("content managers", [] {
+        if (auto* registered = GameContents::Instance()) {
+            registered->Init();
+        }
+    });
+    if (PlayerPrefs::GetInt(kFirstTitleViewKey, 0) == 0) {
+        PlayerPrefs::SetInt(kFirstTitleViewKey, 1);
+    }
+    if (auto& loginDay = StartupHooks::Get().initLoginDay) {
+        Guarded("login day", loginDay);
+    }
+}
+
+void GameSplashMain::OnStringInit() {
+    if (onInitString_) {
+        return;
+    }
+    onInitString_ = true;
+    StartTask(*this, ServicesAndSceneSwitch());
+}
+
+engine::Task<> GameSplashMain::ServicesAndSceneSwitch() {
+    Log::Debug(kSource, "ERROR CHECK : switch to the main thread");
+    co_await engine::Tasks::SwitchToMainThread();
+    try {
+        Log::Debug(kSource, "ERROR CHECK : start the outside services");
+        auto& sdk = SDKInitializer::Instance();
+        sdk.InitSDK();
+        Log::Debug(kSource, "ERROR CHECK : await the remote configuration");
+        // Bounded: a backend that never becomes ready leaves the defaults in force.
+        auto remote = sdk.AwaitRemoteConfigure();
+        co_await remote;
+    } catch (const std::exception& e) {
+        ExceptionLogger::LogException(e);
+        Log::Error(kSource, "the outside services failed to start: {}; start-up goes on", e.what());
+    }
+    Log::Debug(kSource, "ERROR CHECK : keep the reveal cover");
+    if (letterCover) {
+        engine::GameObject::DontDestroyOnLoad(&letterCover->gameObject());
+    }
+    Log::Debug(kSource, "ERROR CHECK : load the game scene");
+    engine::Engine::Current().scenes().LoadScene(GameScenes::kGame);
+}
+
+GameSplashMain* GameSplashMain::Build() {
+    auto* root = engine::GameObject::CreateUI("GameSplashMain");
+    root->SetActive(false);
+    auto& rt = *root->transform().rectTransform();
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.Stretch();
+    root->AddComponent<engine::Canvas>();
+    root->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(246, 231, 200));
+
+    auto* logo = UIFactory::Rect("imgLogo", &root->transform(), {420, 420}, {0, 140});
+    auto* logoImage = logo->AddComponent<engine::Image>();
+    logoImage->SetPreserveAspect(true);
+    logoImage->SetRaycastTarget(false);
+
+    auto* version = UIFactory::Rect("txtVersion", &root->transform(), {400, 40}, {-20, 30}, {1, 0});
+    version->transform().rectTransform()->SetPivot({1, 0.5f});
+    auto* versionText = version->AddComponent<engine::Text>();
+    versionText->SetFontSize(22);
+    versionText->SetAlignment(engine::TextAnchor::MiddleRight);
+    versionText->SetRaycastTarget(false);
+
+    auto* dim = UIFactory::Fill("imgDim", &root->transform());
+    auto* dimImage = dim->AddComponent<engine::Image>();
+    dimImage->SetColor(engine::Color::FromRgba8(0, 0, 0, 140));
+    dim->SetActive(false);
+
+    auto* contentsObject = engine::GameObject::Create("GameContents");
+    auto* stringsObject = engine::GameObject::Create("StringTables");
+
+    auto* splash = root->AddComponent<GameSplashMain>();
+    splash->txtVersion = versionText;
+    splash->imgLogo = logoImage;
+    for (const char* path : {"Img/Logo/logo_en", "Img/Logo/logo_ko", "Img/Logo/logo_ja"}) {
+        splash->spLogos.push_back(engine::Resources::Load(path));
+    }
+    splash->imgDim = dimImage;
+    splash->letterCover = GameLetterCover::Build();
+    splash->contents = contentsObject->AddComponent<GameContents>();
+    splash->stringTable = stringsObject->AddComponent<StringTables>();
+    root->SetActive(true);
+    return splash;
+}
+
+} // namespace game

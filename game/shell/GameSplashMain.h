@@ -1,0 +1,64 @@
+#pragma once
+// The splash scene's root: prepares the run, asks once for the notification permission, loads
+// the save record, builds the content managers and the string tables, starts the outside
+// services and loads the game scene. Every wait on a platform answer is bounded, except the
+// permission question, which waits for the player.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/event/Event.h"
+#include "engine/render/Texture.h"
+#include "engine/task/Task.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/shell/GameContents.h"
+#include "game/shell/GameLetterCover.h"
+#include "game/ui/StringTables.h"
+
+namespace game {
+
+class GameSplashMain : public engine::Component {
+public:
+    // Persistent keys it reads and writes.
+    static constexpr const char* kDontAskKey = "DontAskNotificationPermission";
+    static constexpr const char* kFirstTitleViewKey = "a00_1st_title_view";
+    static constexpr const char* kBuildVersionKey = "BuildSettings_BuildVersion";
+    static constexpr const char* kBundleNoKey = "BuildSettings_AndroidBundleNo";
+
+    // Scene references.
+    engine::Ref<engine::Text> txtVersion;
+    engine::Ref<engine::Image> imgLogo;
+    std::vector<engine::SpritePtr> spLogos;
+    engine::Ref<engine::Image> imgDim;
+    engine::Ref<GameLetterCover> letterCover;
+    engine::Ref<GameContents> contents;
+    engine::Ref<StringTables> stringTable;
+
+    // Whether the string tables announced themselves.
+    bool onInitString() const { return onInitString_; }
+
+    // The version label's text from the two persistent build strings.
+    static std::string VersionText();
+
+    // Builds the splash scene's objects under the active scene.
+    static GameSplashMain* Build();
+
+protected:
+    void Start() override;
+
+private:
+    // The data start, then the services and the scene switch.
+    void DataStart();
+    void OnContentsInit();
+    void OnStringInit();
+    engine::Task<> ServicesAndSceneSwitch();
+
+    bool onInitString_ = false;
+    bool dataStarted_ = false;
+    engine::Subscription contentsInit_;
+};
+
+} // namespace game

@@ -1,0 +1,16 @@
+#include "game/shell/LoggerSwitch.h"
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+LoggerSwitch::~LoggerSwitch() {
+    engine::Log::SetVerbose(true);
+}
+
+void LoggerSwitch::Off() {
+    engine::Engine::Current().Module<LoggerSwitch>();
+    engine::Log::SetVerbose(false);
+}
+
+} // namespace game

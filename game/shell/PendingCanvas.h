@@ -1,0 +1,46 @@
+#pragma once
+// The game scene's loading canvas: a bar that moves through the start-up checkpoints, and a
+// "Loading" label whose dots cycle while it shows. Giving the bar the target 100 raises
+// OnLoadComplete at once, without waiting for the bar to get there.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/event/Event.h"
+#include "engine/tween/SequenceHandle.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class PendingCanvas : public engine::Component {
+public:
+    // Seconds the bar takes for each point it moves, and the pause between the dots.
+    static constexpr float kSecondsPerPoint = 0.01f;
+    static constexpr float kDotSeconds = 0.3f;
+
+    engine::Ref<engine::Slider> slider;
+    engine::Ref<engine::Text> loadingText;
+
+    // The bar: shown at 0 of 100, then moved to each target in turn.
+    void InitializeLoadingBar();
+    void UpdateSlider(float targetProgress);
+    float currentProgress() const { return currentProgress_; }
+    engine::Event<> OnLoadComplete{"OnLoadComplete"};
+
+    // Builds the canvas with its bar and label as a root of the active scene.
+    static PendingCanvas* Build();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void StartDots();
+
+    float currentProgress_ = 0;
+    engine::TweenHandle barTween_;
+    engine::SequenceHandle dotSequence_;
+};
+
+} // namespace game

@@ -1,0 +1,194 @@
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/json/JsonDocument.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/task/Task.h"
+#include "game/data/GameEvents.h"
+#include "game/data/InGameData.h"
+#include "game/data/UserAPI.h"
+#include "game/shell/GameContents.h"
+#include "game/shell/GameLetterCover.h"
+#include "game/shell/GameSplashMain.h"
+#include "game/shell/StartupHooks.h"
+#include "game/ui/library/ExceptionLogger.h"
+#include "tests/game/shell/StartupFixture.h"
+
+namespace shell_test {
+namespace {
+
+using game::GameMain;
+
+TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
+    Boot();
+    std::vector<float> checkpoints;
+    int announced = 0;
+    // Whether the cover was closed and still up when the loading canvas went away.
+    std::optional<bool> coveredWhenCanvasHid;
+    auto announce = game::GameEvents::OnCompleteInitGame().Subscribe([&] { ++announced; });
+    bool reached = driver->RunUntil(
+        [&] {
+            if (driver->IsActive("//btnAllow")) {
+                driver->Tap("//btnAllow");
+            }
+            if (auto* main = GameMain::Instance(); main && main->pendingCanvas) {
+                float now = main->pendingCanvas->currentProgress();
+                if (checkpoints.empty() || checkpoints.back() != now) {
+                    checkpoints.push_back(now);
+                }
+                if (!coveredWhenCanvasHid && !main->pendingCanvas->gameObject().activeSelf()) {
+                    coveredWhenCanvasHid = game::GameLetterCover::IsLetterAction() &&
+                                           engine::GameObject::Find("GameLetterCover");
+                }
+            }
+            return OnTheBoard();
+        },
+        engine::testing::TestDriver::FramesFor(kMaxStartSeconds));
+    ASSERT_TRUE(reached);
+
+    EXPECT_EQ(checkpoints, (std::vector<float>{0, 5, 15, 20, 50, 80, 85, 90, 95, 100}));
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(coveredWhenCanvasHid, true) << "the canvas hides behind the closed cover";
+    EXPECT_TRUE(GameMain::Instance()->gameInit());
+    EXPECT_TRUE(GameMain::Instance()->failedSteps().empty());
+    EXPECT_FALSE(GameMain::Instance()->outGame->activeSelf());
+    auto* contents = game::GameContents::Instance();
+    ASSERT_NE(contents, nullptr);
+    EXPECT_TRUE(contents->init());
+    EXPECT_NE(contents->Order(), nullptr);
+    EXPECT_NE(contents->SeasonPassManager(), nullptr);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(game::GameSplashMain::kFirstTitleViewKey), 1);
+    int64_t firstSession = game::UserAPI::GetContentsData().FirstSession;
+    EXPECT_GT(firstSession, 0);
+    EXPECT_EQ(GameMain::firstVisitTime().Ticks(), firstSession);
+
+    // Closing the window saves the whole record, compact, with every member and the defaults.
+    auto text = engine::PlayerPrefs::GetString("USERDATA");
+    auto stored = StoredOnDisk();
+    ASSERT_TRUE(stored.is_object());
+    game::UserData defaults;
+    defaults.Contents.FirstSession = firstSession;
+    auto expected = nlohmann::json::parse(game::InGameData::ToText(defaults));
+    EXPECT_EQ(stored, expected);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : stored.items()) {
+        keys.push_back(key);
+    }
+    std::vector<std::string> expectedKeys;
+    for (const auto& [key, value] : expected.items()) {
+        expectedKeys.push_back(key);
+    }
+    EXPECT_EQ(keys, expectedKeys) << "every root member, in the record's order";
+    EXPECT_EQ(keys.size(), 22u);
+}
+
+TEST_F(StartupTest, ALaterRunSkipsThePermissionQuestionAndKeepsTheFirstSession) {
+    // The first run refuses the permission; the refusal is remembered.
+    Boot();
+    ASSERT_TRUE(driver->RunUntil([this] { return driver->IsActive("//btnDeny"); }, 600));
+    driver->Tap("//btnDeny");
+    ASSERT_TRUE(ReachBoard());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(game::GameSplashMain::kDontAskKey), 1);
+    int64_t firstSession = game::UserAPI::GetContentsData().FirstSession;
+
+    Boot();
+    bool asked = false;
+    bool reached = driver->RunUntil(
+        [&] {
+            asked |= driver->IsActive("//btnAllow");
+            return OnTheBoard();
+        },
+        engine::testing::TestDriver::FramesFor(kMaxStartSeconds));
+    ASSERT_TRUE(reached);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(game::UserAPI::GetContentsData().FirstSession, firstSession);
+}
+
+TEST_F(StartupTest, PauseSavesOnceStartUpCompletedAndQuitSaves) {
+    Boot();
+    // Paused while the bar still runs: nothing is written yet.
+    ASSERT_TRUE(driver->RunUntil(
+        [this] {
+            if (driver->IsActive("//btnAllow")) {
+                driver->Tap("//btnAllow");
+            }
+            return GameMain::Instance() != nullptr;
+        },
+        600));
+    driver->Pause();
+    driver->Resume();
+    EXPECT_TRUE(Stored().is_null());
+
+    ASSERT_TRUE(ReachBoard());
+    game::UserAPI::GetAssetData().Gold = 4321;
+    driver->Pause();
+    auto paused = Stored();
+    ASSERT_TRUE(paused.is_object());
+    EXPECT_EQ(paused["Asset"]["Gold"], 4321);
+    ASSERT_TRUE(paused["LastAccessTime"].is_string());
+    EXPECT_GT(std::stoll(paused["LastAccessTime"].get<std::string>()), 0);
+    driver->Resume();
+
+    // Progress after the last pause reaches the disk when the window closes.
+    game::UserAPI::GetAssetData().Dia = 77;
+    auto stored = StoredOnDisk();
+    EXPECT_EQ(stored["Asset"]["Gold"], 4321);
+    EXPECT_EQ(stored["Asset"]["Dia"], 77);
+}
+
+TEST_F(StartupTest, FailingOrSilentServicesStillLeadToTheBoard) {
+    struct Case {
+        const char* what;
+        nlohmann::json services;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the store fails", {{"store", {{"start", "fail"}}}}, nullptr},
+        {"the store never answers", {{"store", {{"start", "never"}}}}, "did not answer its start"},
+        {"the backend fails", {{"backend", {{"ready", "fail"}}}}, nullptr},
+        {"the backend never answers", {{"backend", {{"ready", "never"}}}}, "was not ready within"},
+        {"the remote fetch never answers", {{"backend", {{"fetch", "never"}}}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto services = c.services;
+        services["notifications"] = {{"permission", "grant"}};
+        WriteServices(services);
+        engine::LogCapture log;
+        Boot();
+        EXPECT_TRUE(ReachBoard());
+        EXPECT_TRUE(GameMain::Instance() && GameMain::Instance()->gameInit());
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
+        Stop();
+    }
+}
+
+TEST_F(StartupTest, AStepThatThrowsIsLoggedAndRecordedAndStartUpGoesOn) {
+    WriteServices({{"notifications", {{"permission", "grant"}}}});
+    engine::LogCapture log;
+    Boot();
+    auto& hooks = game::StartupHooks::Get();
+    hooks.initUserController = []() -> engine::Task<> {
+        throw std::runtime_error("the level table is broken");
+        co_return;
+    };
+    hooks.initCutscene = [] { throw std::runtime_error("no cutscene rows"); };
+    int soundStarted = 0;
+    hooks.initSound = [&soundStarted] { ++soundStarted; };
+
+    ASSERT_TRUE(ReachBoard());
+    EXPECT_EQ(GameMain::Instance()->failedSteps(),
+              (std::vector<std::string>{"user controller: the level table is broken",
+                                        "cutscene: no cutscene rows"}));
+    EXPECT_EQ(soundStarted, 1) << "the steps after a failure still run";
+    EXPECT_TRUE(log.Contains("[GameMain] start-up step user controller failed"));
+    EXPECT_NE(game::ExceptionLogger::GetRecentExceptionsAsString().find("no cutscene rows"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace shell_test
