@@ -6,6 +6,7 @@
 #include "engine/testing/OpenScreens.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/ViewBackKey.h"
 
 namespace game {
 
@@ -111,6 +112,7 @@ UIViews* UIViews::Build(engine::Transform* parent) {
     auto* transition = UITransition::Build(&root->transform());
 
     auto* views = root->AddComponent<UIViews>();
+    root->AddComponent<ViewBackKey>();
     views->messagePopup = popup;
     views->transition = transition;
     views->loading = loadingView;

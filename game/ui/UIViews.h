@@ -42,7 +42,8 @@ public:
     // The open views' names, front last (by layer, then sort order).
     std::vector<std::string> OpenScreenNames() const;
 
-    // Builds the registry's canvas with the shared views under a parent (a root when none);
+    // Builds the registry's canvas with the shared views under a parent (a root when none),
+    // with the back key closing the focused view until the game controller takes the key over;
     // views of the scene added under it before it wakes start hidden.
     static UIViews* Build(engine::Transform* parent = nullptr);
 

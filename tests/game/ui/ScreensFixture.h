@@ -18,7 +18,6 @@
 #include "engine/ui/EventSystem.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
-#include "game/ui/ViewBackKey.h"
 #include "game/ui/ViewController.h"
 
 namespace game::uitest {
@@ -57,7 +56,6 @@ struct ScreensFixture : EngineFixture {
         inputLock = ViewController::SetInputLockHandler(
             [](bool locked) { engine::EventSystem::Get().SetInputEnabled(!locked); });
         views = UIViews::Build();
-        views->gameObject().AddComponent<ViewBackKey>();
     }
 
     // A plain popup of the registry, built like the game's screens: a panel and a close button.
