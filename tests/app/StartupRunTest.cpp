@@ -1,0 +1,115 @@
+// The real binary from a cold start to the board, without a window, and what it leaves in the
+// data directory.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/data/InGameData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the game with the arguments, without a shell, its output into a file.
+int RunGame(std::vector<std::string> args, const fs::path& output) {
+    args.insert(args.begin(), QUILLORY_EXE);
+    std::vector<char*> argv;
+    for (auto& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* out = fopen(output.c_str(), "w");
+        if (out) {
+            dup2(fileno(out), 1);
+            dup2(fileno(out), 2);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class StartupRun : public ::testing::Test {
+protected:
+    StartupRun() {
+        dir = fs::temp_directory_path() /
+              ("quillory-startup-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        // A first run is asked for the notification permission; the player allows it, then
+        // waits for the bar and the cover and checks that the board shows.
+        std::ofstream(dir / "play.txt") << "frames 10\n"
+                                           "tap //btnAllow\n"
+                                           "wait 14\n"
+                                           "expect //InGameMain active\n"
+                                           "expect //PendingCanvas inactive\n"
+                                           "expect //GameLetterCover inactive\n"
+                                           "quit\n";
+    }
+    ~StartupRun() override { fs::remove_all(dir); }
+
+    int Play() {
+        return RunGame({"--headless", "--seed", "7", "--data-dir", (dir / "data").string(),
+                        "--script", (dir / "play.txt").string()},
+                       dir / "output.txt");
+    }
+    // The stored record as the next run would read it.
+    std::string StoredRecord() {
+        engine::Engine reader(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
+        return engine::PlayerPrefs::GetString("USERDATA");
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
+    ASSERT_EQ(Play(), 0) << ReadAll(dir / "output.txt");
+    std::string text = StoredRecord();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.find(": "), std::string::npos) << "compact JSON";
+    auto stored = nlohmann::ordered_json::parse(text);
+    auto defaults = nlohmann::ordered_json::parse(game::InGameData::ToText(game::UserData{}));
+    std::vector<std::string> keys;
+    std::vector<std::string> expected;
+    for (const auto& [key, value] : stored.items()) {
+        keys.push_back(key);
+    }
+    for (const auto& [key, value] : defaults.items()) {
+        expected.push_back(key);
+    }
+    EXPECT_EQ(keys, expected);
+    EXPECT_GT(stored["Contents"]["FirstSession"].get<int64_t>(), 0);
+    stored["Contents"]["FirstSession"] = 0;
+    EXPECT_EQ(stored, defaults) << "every section with its defaults";
+}
+
+TEST_F(StartupRun, AFailingStoreAndASilentBackendStillReachTheBoard) {
+    std::ofstream(dir / "data" / "services.json")
+        << R"({"store": {"start": "fail"}, "backend": {"ready": "never"}})";
+    EXPECT_EQ(Play(), 0) << ReadAll(dir / "output.txt");
+    EXPECT_FALSE(StoredRecord().empty());
+}
