@@ -2,10 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
+#include "engine/time/DeviceClock.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
+#include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPCatalogue.h"
 #include "game/shop/InAppPurchase.h"
+#include "game/ui/library/ExceptionLogger.h"
 
 namespace game {
 
@@ -17,14 +20,23 @@ engine::Task<> IAPController::Init() {
     if (_iapData.empty()) {
         _iapData = IAPCatalogue::Build();
     }
-    co_await engine::Tasks::NextFrame();
+    auto frame = engine::Tasks::NextFrame();
+    co_await frame;
     std::vector<InAppProduct> products;
     products.reserve(_iapData.size());
     for (const auto& row : _iapData) {
         products.push_back({row.sku, 0});
     }
-    co_await engine::Tasks::NextFrame();
-    InAppPurchase::GetInstance().InitializePurchasing(std::move(products));
+    auto secondFrame = engine::Tasks::NextFrame();
+    co_await secondFrame;
+    auto& store = InAppPurchase::GetInstance();
+    if (!store.onUnclaimedPurchase) {
+        store.onUnclaimedPurchase = [](const engine::StorePurchase& purchase) {
+            return CommandPurchaseIAP::GrantUnclaimed(purchase.productId,
+                                                      engine::DeviceClock::Now());
+        };
+    }
+    store.InitializePurchasing(std::move(products));
 }
 
 const IAP_Data* IAPController::GetIAP(const std::string& sku) const {
@@ -71,6 +83,39 @@ void IAPController::OnPurchaseSuccess(const std::string& sku) {
 void IAPController::SetLuxuryOffer(std::function<bool()> canPurchase, std::function<void()> open) {
     luxuryCanPurchase_ = std::move(canPurchase);
     openLuxury_ = std::move(open);
+}
+
+void IAPController::SetItemProvider(std::function<void(const IAP_Data::ProvideItem&)> provider) {
+    provider_ = std::move(provider);
+}
+
+void IAPController::Provide(const IAP_Data::ProvideItem& item) {
+    if (provider_) {
+        provider_(item);
+        return;
+    }
+    auto& wallet = UserAPI::GetAssetData();
+    switch (item.type) {
+    case ItemType::Gold:
+        wallet.Gold += item.qty;
+        return;
+    case ItemType::Dia:
+        wallet.Dia += item.qty;
+        return;
+    case ItemType::Star:
+        wallet.Star += item.qty;
+        return;
+    case ItemType::Energy:
+        wallet.Energy += item.qty;
+        return;
+    default:
+        break;
+    }
+    engine::Log::Error("IAPController", "no reward routine to grant {} x{} ({})",
+                       engine::EnumToString(item.type), item.qty, item.value.value_or(""));
+    ExceptionLogger::LogFailure("NotGranted",
+                                fmt::format("{} x{} {}", engine::EnumToString(item.type), item.qty,
+                                            item.value.value_or("")));
 }
 
 } // namespace game

@@ -42,10 +42,16 @@ public:
     // open it.
     void SetLuxuryOffer(std::function<bool()> canPurchase, std::function<void()> open);
 
+    // Granting one bought item: the reward routine registers itself here. Until it has, the
+    // currencies go straight to the wallet and other kinds are reported as not granted.
+    void SetItemProvider(std::function<void(const IAP_Data::ProvideItem&)> provider);
+    void Provide(const IAP_Data::ProvideItem& item);
+
 private:
     std::vector<IAP_Data> _iapData;
     std::function<bool()> luxuryCanPurchase_;
     std::function<void()> openLuxury_;
+    std::function<void(const IAP_Data::ProvideItem&)> provider_;
 };
 
 } // namespace game
