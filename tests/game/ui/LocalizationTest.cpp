@@ -8,7 +8,11 @@
 #include "engine/i18n/Localization.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "game/ui/Custom_DropBox.h"
 #include "game/ui/LanguageDropBox.h"
+#include "game/ui/LocalBox.h"
 #include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UILocalizationRefreshHub.h"
@@ -196,6 +200,37 @@ TEST_F(LanguageChangeTest, UnsupportedIndexKeepsEnglishInApplyLanguageChange) {
     box->ApplyLanguageChange();
     EXPECT_TRUE(log.Contains("Unsupported language index: 2"));
     EXPECT_EQ(LanguageDropBox::CurrentLangCode(), LangCodes::En);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LanguageChangeTest, TheLanguageDropDownShowsAndChangesTheLanguage) {
+    auto* go = UIFactory::Rect("languageDropdown", &views->transform(), {300, 80});
+    go->AddComponent<engine::Image>();
+    auto* dropdown = go->AddComponent<engine::Dropdown>();
+    dropdown->AddOptions({"English", "한국어", "日本語", "简体中文", "繁體中文"});
+    auto* caption = UIFactory::Label("txtCaption", &go->transform(), {300, 80}, {}, "", 30);
+    dropdown->SetCaptionText(caption);
+    box->SetEnabled(false);
+    box->dropdown = dropdown;
+    box->SetEnabled(true);
+    go->AddComponent<Custom_DropBox>();
+    go->AddComponent<LocalBox>();
+    engine::PlayerPrefs::SetInt(LanguageDropBox::GameLang, 2);
+    LanguageDropBox::ApplySavedLanguageOnBoot();
+    driver.Frames(1);
+    EXPECT_EQ(caption->text(), "日本語");
+    EXPECT_EQ(dropdown->value(), 2);
+
+    ASSERT_TRUE(driver.Tap("UIViews/languageDropdown"));
+    ASSERT_NE(dropdown->list(), nullptr);
+    EXPECT_EQ(dropdown->list()->GetComponent<engine::Canvas>()->sortingLayerName(), "Popup-1");
+    ASSERT_TRUE(driver.Tap(dropdown->list()->path() + "/Item 1"));
+    EXPECT_EQ(engine::Localization::Get().selectedLocale(), "ko");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(LanguageDropBox::GameLang, -1), 1);
+    EXPECT_EQ(label->text(), "확인");
 }
 
 } // namespace
