@@ -5,6 +5,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/testing/OpenScreens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/ViewBackKey.h"
 
@@ -30,6 +31,12 @@ void UIViews::Awake() {
         view->gameObject().SetActive(false);
     }
     engine::Engine::Current().Module<Registered>().instance = this;
+    // The game scene's root hands in its own input lock; until it does, views animating in
+    // switch the UI input off and on themselves.
+    if (!ViewController::HasInputLockHandler()) {
+        inputLock_ = ViewController::SetInputLockHandler(
+            [](bool locked) { engine::EventSystem::Get().SetInputEnabled(!locked); });
+    }
     engine::Ref<UIViews> self(this);
     screensProvider_ = engine::testing::OpenScreens::Get().SetProvider(
         [self] { return self ? self->OpenScreenNames() : std::vector<std::string>{}; });
@@ -37,6 +44,7 @@ void UIViews::Awake() {
 
 void UIViews::OnDestroy() {
     screensProvider_.Reset();
+    inputLock_.Reset();
     auto* engine = engine::Engine::TryCurrent();
     if (engine && engine->Module<Registered>().instance.get() == this) {
         engine->Module<Registered>().instance.reset();

@@ -54,6 +54,7 @@ protected:
 private:
     std::map<std::string, engine::Ref<ViewController>, std::less<>> views_;
     engine::Subscription screensProvider_;
+    engine::Subscription inputLock_;
 };
 
 } // namespace game

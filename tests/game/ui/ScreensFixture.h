@@ -1,7 +1,6 @@
 #pragma once
 // A running engine with a fresh data directory, the screen registry built as the game scene
-// builds it, the back key routed to it, input locking wired to the UI event system, and a test
-// driver to play it.
+// builds it (with its back key and input lock) and a test driver to play it.
 
 #include <gtest/gtest.h>
 
@@ -50,13 +49,7 @@ struct EngineFixture : ::testing::Test {
 
 struct ScreensFixture : EngineFixture {
     UIViews* views = nullptr;
-    engine::Subscription inputLock;
-
-    ScreensFixture() {
-        inputLock = ViewController::SetInputLockHandler(
-            [](bool locked) { engine::EventSystem::Get().SetInputEnabled(!locked); });
-        views = UIViews::Build();
-    }
+    ScreensFixture() { views = UIViews::Build(); }
 
     // A plain popup of the registry, built like the game's screens: a panel and a close button.
     ViewController* MakeView(const std::string& name, int order = 0,
