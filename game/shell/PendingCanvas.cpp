@@ -85,10 +85,10 @@ PendingCanvas* PendingCanvas::Build() {
 
     // The bar: a track with a fill that stretches to the value.
     auto* bar = UIFactory::Rect("slider", &root->transform(), {520, 36}, {0, -360});
-    UIFactory::Panel(bar, engine::Color::FromRgba8(214, 196, 170));
+    bar->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(214, 196, 170));
     auto* fillArea = UIFactory::Fill("Fill Area", &bar->transform(), {6, 6}, {-6, -6});
     auto* fill = UIFactory::Fill("Fill", &fillArea->transform());
-    UIFactory::Panel(fill, engine::Color::FromRgba8(226, 120, 96));
+    fill->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(226, 120, 96));
     auto* slider = bar->AddComponent<engine::Slider>();
     slider->SetInteractable(false);
     slider->SetFillRect(fill->transform().rectTransform());

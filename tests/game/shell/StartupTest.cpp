@@ -13,6 +13,7 @@
 #include "game/shell/GameLetterCover.h"
 #include "game/shell/GameSplashMain.h"
 #include "game/shell/StartupHooks.h"
+#include "game/shop/IAPController.h"
 #include "game/ui/library/ExceptionLogger.h"
 #include "tests/game/shell/StartupFixture.h"
 
@@ -185,6 +186,10 @@ TEST_F(StartupTest, AStepThatThrowsIsLoggedAndRecordedAndStartUpGoesOn) {
               (std::vector<std::string>{"user controller: the level table is broken",
                                         "cutscene: no cutscene rows"}));
     EXPECT_EQ(soundStarted, 1) << "the steps after a failure still run";
+    // A second answer of the store does not start the game again.
+    game::IAPController::Instance().Initialize.Raise();
+    driver->Frames(30);
+    EXPECT_EQ(soundStarted, 1);
     EXPECT_TRUE(log.Contains("[GameMain] start-up step user controller failed"));
     EXPECT_NE(game::ExceptionLogger::GetRecentExceptionsAsString().find("no cutscene rows"),
               std::string::npos);
