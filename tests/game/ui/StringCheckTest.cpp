@@ -26,15 +26,24 @@ std::string ReadFile(const fs::path& file) {
     return ss.str();
 }
 
-// The ids the code looks up: StringTables lookups, labels given an id, and the ids handed to the
-// screen builders, which are the snake_case literals of a UIFactory label or button call.
+// The ids the code looks up. In a file that uses the string tables: every Get whose first
+// argument is a literal or a constant written in the file or its header, and the ids given to
+// labels. Elsewhere only the calls that name the string tables. The screen builders' ids are
+// the snake_case literals of a UIFactory label or button call.
 std::map<std::string, std::string> IdsUsedInCode(const fs::path& gameDir) {
-    static const std::regex lookup(
-        R"re((?:StringTables[^;]*?\bGet|ManualLocalizeMessage)\(\s*"([^"]+)")re");
+    static const std::regex tablesGet(R"re(StringTables[^;]*?\bGet\(\s*"([^"]+)")re");
+    static const std::regex anyGet(
+        R"re(\bGet\(\s*(?:"([^"]+)"|([A-Za-z_][A-Za-z0-9_]*)\s*[,)]))re");
+    static const std::regex manual(R"re(ManualLocalizeMessage\(\s*"([^"]+)")re");
     static const std::regex assigned(R"re(stringId\s*=\s*"([^"]+)")re");
     static const std::regex builderCall(R"re(UIFactory::(?:Label|Button)\(([^;]*)\);)re");
     static const std::regex idLiteral(R"re("([a-z0-9]+(?:_[a-z0-9]+)+)")re");
     std::map<std::string, std::string> ids; // id -> where
+    auto collect = [&ids](const std::string& text, const std::regex& re, const std::string& where) {
+        for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it) {
+            ids.emplace((*it)[1].str(), where);
+        }
+    };
     for (const auto& entry : fs::recursive_directory_iterator(gameDir)) {
         auto ext = entry.path().extension();
         if (ext != ".cpp" && ext != ".h") {
@@ -42,17 +51,31 @@ std::map<std::string, std::string> IdsUsedInCode(const fs::path& gameDir) {
         }
         std::string text = ReadFile(entry.path());
         std::string where = fs::relative(entry.path(), gameDir.parent_path()).string();
-        for (const auto* re : {&lookup, &assigned}) {
-            for (std::sregex_iterator it(text.begin(), text.end(), *re), end; it != end; ++it) {
-                ids.emplace((*it)[1].str(), where);
+        collect(text, tablesGet, where);
+        collect(text, manual, where);
+        collect(text, assigned, where);
+        bool usesTables = text.find("game/ui/StringTables.h") != std::string::npos &&
+                          entry.path().filename() != "StringTables.h" &&
+                          entry.path().filename() != "StringTables.cpp";
+        if (usesTables) {
+            fs::path header = entry.path();
+            header.replace_extension(".h");
+            std::string constants = text + (header != entry.path() ? ReadFile(header) : "");
+            for (std::sregex_iterator it(text.begin(), text.end(), anyGet), end; it != end; ++it) {
+                if ((*it)[1].matched) {
+                    ids.emplace((*it)[1].str(), where);
+                    continue;
+                }
+                std::regex constant((*it)[2].str() + R"re(\s*=\s*"([^"]+)")re");
+                std::smatch m;
+                if (std::regex_search(constants, m, constant)) {
+                    ids.emplace(m[1].str(), where);
+                }
             }
         }
         for (std::sregex_iterator it(text.begin(), text.end(), builderCall), end; it != end; ++it) {
             std::string args = (*it)[1].str();
-            for (std::sregex_iterator lit(args.begin(), args.end(), idLiteral), lend; lit != lend;
-                 ++lit) {
-                ids.emplace((*lit)[1].str(), where);
-            }
+            collect(args, idLiteral, where);
         }
     }
     return ids;
@@ -113,7 +136,10 @@ TEST(StringCheckTest, EveryIdUsedInCodeIsInATable) {
                 break;
             }
         }
-        ASSERT_NE(holder, nullptr) << "\"" << id << "\" (used in " << where << ") is in no table";
+        EXPECT_NE(holder, nullptr) << "\"" << id << "\" (used in " << where << ") is in no table";
+        if (!holder) {
+            continue;
+        }
         for (const auto& locale : engine::Localization::GameLocales()) {
             EXPECT_NE(holder->Find(id, locale), nullptr) << id << " lacks " << locale;
         }
