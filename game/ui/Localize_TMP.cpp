@@ -10,6 +10,10 @@ namespace game {
 
 void Localize_TMP::Awake() {
     tmp_ = GetComponent<engine::Text>();
+    ApplySettings();
+}
+
+void Localize_TMP::ApplySettings() {
     if (tmp_) {
         tmp_->SetResizeTextForBestFit(useAutoSizing);
         tmp_->SetHorizontalOverflow(useLineWrapping ? engine::HorizontalWrapMode::Wrap
@@ -26,6 +30,8 @@ void Localize_TMP::OnDisable() {
 }
 
 void Localize_TMP::Start() {
+    // Builders set the flags after adding the component, which wakes it at once.
+    ApplySettings();
     ManualLocalizeMessage(stringId, stringIndex);
 }
 

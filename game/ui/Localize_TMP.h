@@ -42,6 +42,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void ApplySettings();
+
     engine::Ref<engine::Text> tmp_;
     std::string shownId_;
     std::vector<std::string> shownArgs_;

@@ -23,6 +23,8 @@ void UILocalizeSprite::Apply() {
 }
 
 void UILocalizeSprite::OnEnable() {
+    // A language chosen while the picture was hidden shows when it comes back.
+    Apply();
     UILocalizationRefreshHub::OnRegister(this, [this] { Apply(); });
 }
 

@@ -16,6 +16,7 @@
 #include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UILocalizationRefreshHub.h"
+#include "game/ui/UILocalizeSprite.h"
 #include "game/ui/library/ExceptionLogger.h"
 
 using namespace game;
@@ -165,6 +166,24 @@ TEST_F(LanguageChangeTest, ChoosingALanguageStoresItAndRefreshesEveryText) {
     EXPECT_EQ(label->text(), "確定");
     EXPECT_EQ(box->currentValue, 7);
     UILocalizationRefreshHub::OnUnregister(&marker);
+}
+
+TEST_F(LanguageChangeTest, PicturesFollowTheLanguage) {
+    auto english = std::make_shared<engine::Sprite>();
+    auto korean = std::make_shared<engine::Sprite>();
+    auto* go = UIFactory::Rect("imgTitle", &views->transform(), {200, 100});
+    auto* image = go->AddComponent<engine::Image>();
+    auto* localized = go->AddComponent<UILocalizeSprite>();
+    localized->spriteDic = {{LangCodes::En, english}, {LangCodes::Kr, korean}};
+    driver.Frames(1);
+    EXPECT_EQ(image->sprite(), english);
+    box->ChangedValue(1);
+    EXPECT_EQ(image->sprite(), korean);
+    go->SetActive(false);
+    box->ChangedValue(0);
+    go->SetActive(true);
+    driver.Frames(1);
+    EXPECT_EQ(image->sprite(), english) << "a picture hidden during the change catches up";
 }
 
 TEST_F(LanguageChangeTest, ChoosingTheLanguageInForceChangesNothing) {
