@@ -1,6 +1,7 @@
 #pragma once
 // How the game starts inside a program that made the engine (the app, or a test): it sets up
-// the run's outside services and language, registers the scenes and loads the splash scene.
+// the run's outside services and language, makes the run's single instances, registers the
+// scenes and loads the splash scene.
 
 #include <cstdint>
 #include <string>

@@ -281,6 +281,9 @@ void GameMain::Step(const char* name, const std::function<void()>& run) {
     } catch (const std::exception& e) {
         ExceptionLogger::LogException(e);
         Fail(name, e.what());
+    } catch (...) {
+        ExceptionLogger::LogException(std::current_exception());
+        Fail(name, "an unknown exception");
     }
 }
 
@@ -294,6 +297,9 @@ engine::Task<> GameMain::StepAsync(const char* name, const std::function<engine:
     } catch (const std::exception& e) {
         ExceptionLogger::LogException(e);
         Fail(name, e.what());
+    } catch (...) {
+        ExceptionLogger::LogException(std::current_exception());
+        Fail(name, "an unknown exception");
     }
 }
 

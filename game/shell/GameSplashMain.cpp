@@ -37,6 +37,9 @@ void Guarded(const char* step, F&& run) {
     } catch (const std::exception& e) {
         ExceptionLogger::LogException(e);
         Log::Error(kSource, "start-up step {} failed: {}", step, e.what());
+    } catch (...) {
+        ExceptionLogger::LogException(std::current_exception());
+        Log::Error(kSource, "start-up step {} failed", step);
     }
 }
 
