@@ -200,14 +200,8 @@ void Engine::RunDestroys() {
         if (pendingDestroyObjects_.empty() && pendingDestroyComponents_.empty()) {
             return;
         }
-        std::vector<Ref<GameObject>> objects;
-        for (auto* go : pendingDestroyObjects_) {
-            objects.emplace_back(go);
-        }
-        std::vector<Ref<Component>> comps;
-        for (auto* c : pendingDestroyComponents_) {
-            comps.emplace_back(c);
-        }
+        auto objects = std::move(pendingDestroyObjects_);
+        auto comps = std::move(pendingDestroyComponents_);
         pendingDestroyObjects_.clear();
         pendingDestroyComponents_.clear();
 
@@ -358,6 +352,8 @@ void Engine::Shutdown() {
             Guard("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
         }
     }
+    // Destroys asked for this frame run first, with their callbacks, then the scenes go.
+    RunDestroys();
     scenes_->UnloadAll();
     RunDestroys();
     std::lock_guard lock(postMutex_);

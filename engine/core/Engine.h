@@ -14,6 +14,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/event/Event.h"
@@ -21,6 +22,7 @@
 namespace engine {
 
 class Component;
+class GameObject;
 class SceneManager;
 
 struct EngineOptions {
@@ -144,8 +146,9 @@ private:
     uint64_t nextHookId_ = 1;
     std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;
-    std::vector<GameObject*> pendingDestroyObjects_;
-    std::vector<Component*> pendingDestroyComponents_;
+    // Handles, not pointers: a scene unload may delete a doomed object before its turn comes.
+    std::vector<Ref<GameObject>> pendingDestroyObjects_;
+    std::vector<Ref<Component>> pendingDestroyComponents_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     std::map<std::type_index, std::reference_wrapper<EngineModule>> modules_;

@@ -63,6 +63,16 @@ TEST_F(CoreTest, LifecycleRunsInOrderAndDestroyIsDeferred) {
               (std::vector<std::string>{"a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
 }
 
+TEST_F(CoreTest, DestroyThenShutdownInOneFrameRunsCallbacksOnce) {
+    auto* parent = GameObject::Create("p");
+    auto* child = GameObject::Create("c", &parent->transform());
+    child->AddComponent<Recorder>("c");
+    GameObject::Destroy(child);
+    GameObject::Destroy(parent);
+    engine.Shutdown();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "c:OnDestroy"), 1);
+}
+
 TEST_F(CoreTest, InactiveObjectsWaitForAwakeAndChildrenFollowParents) {
     auto* parent = GameObject::Create("p");
     parent->SetActive(false);
