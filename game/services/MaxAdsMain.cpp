@@ -22,8 +22,10 @@ void MaxAdsMain::Init() {
     ads.SetUserId(platform.device().UniqueDeviceId());
     ads.SetSdkKey(config.mediationSdkKey);
     started_ = ads.onInitialized.Subscribe(
-        [this, &ads, unit = config.rewardedAdUnitId](const engine::MediationConfiguration&) {
+        [this, &ads, unit = config.rewardedAdUnitId](const engine::MediationConfiguration& c) {
             started_ = {};
+            initialized_ = true;
+            countryCode_ = c.countryCode;
             engine::Log::Info("MaxAdsMain", "mediation network started");
             reward_ = std::make_unique<MaxRewardAd>(ads, unit);
             reward_->Load();

@@ -56,7 +56,7 @@ ServiceConfig ServiceConfig::Parse(std::string_view text, std::string_view sourc
 }
 
 ServiceConfig ServiceConfig::FromAssets() {
-    return Load(engine::Engine::Current().assetsDir() / "config" / "services.json");
+    return Load(engine::Engine::Current().assetsDir() / "config" / "sdk.json");
 }
 
 std::string ServiceConfig::PlacementKey(const std::string& name) const {

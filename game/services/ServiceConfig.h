@@ -1,5 +1,5 @@
 #pragma once
-// The settings of the outside services that ship with the game (assets/config/services.json):
+// The settings of the outside services that ship with the game (assets/config/sdk.json):
 // SDK keys, ad units and placements, the store page. A missing or malformed file is logged once
 // and leaves every value empty, so the services start without them and say so.
 

@@ -1,7 +1,6 @@
 #include "game/shop/CommandRewardAD.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
 #include "engine/task/Tasks.h"
 #include "game/data/UserAPI.h"
 #include "game/services/Analytics.h"
@@ -54,13 +53,15 @@ void CommandRewardAD::Execute(int, const std::string& placementKey, bool skip) {
         Run(onFail_);
         return;
     }
-    keepAlive_ = shared_from_this();
-    source->OnRewarded = [this] { Report(onReward_, true, false); };
-    source->OnClose = [this] { Report(paid_ ? onClose_ : Action{}, false, true); };
-    source->OnFail = [this] { Report(onFail_, false, true); };
+    // The next command replaces these reports; until then they keep this one alive.
+    auto self = shared_from_this();
+    source->OnRewarded = [self] { self->Report(self->onReward_, true, false); };
+    source->OnClose = [self] {
+        self->Report(self->paid_ ? self->onClose_ : Action{}, false, true);
+    };
+    source->OnFail = [self] { self->Report(self->onFail_, false, true); };
     source->OnDisplayed = {};
-    timeout_ = SafetyTimeout();
-    timeout_.Start();
+    SafetyTimeout(self).Forget();
     if (type_ == ADType::Popcorn) {
         source->Show(placementKey);
     } else {
@@ -78,9 +79,7 @@ void CommandRewardAD::Report(Action action, bool paid, bool ends) {
         Analytics::AdRewardEvents();
     }
     RunLater(std::move(action)).Forget();
-    if (ends) {
-        Finish();
-    }
+    finished_ = ends;
 }
 
 engine::Task<> CommandRewardAD::RunLater(Action action) {
@@ -91,25 +90,13 @@ engine::Task<> CommandRewardAD::RunLater(Action action) {
     Run(action);
 }
 
-engine::Task<> CommandRewardAD::SafetyTimeout() {
+engine::Task<> CommandRewardAD::SafetyTimeout(std::shared_ptr<CommandRewardAD> self) {
     auto wait = engine::Tasks::Delay(kSafetyTimeoutSeconds, engine::TimeKind::Real);
     co_await wait;
-    if (!finished_) {
+    if (!self->finished_) {
         Log::Warn(kLog, "the rewarded video did not answer within {} s", kSafetyTimeoutSeconds);
-        Report(paid_ ? Action{} : onFail_, false, true);
+        self->Report(self->paid_ ? Action{} : self->onFail_, false, true);
     }
-}
-
-void CommandRewardAD::Finish() {
-    finished_ = true;
-    if (IRewardAd* source = Source()) {
-        source->OnRewarded = {};
-        source->OnClose = {};
-        source->OnFail = {};
-    }
-    // Dropped last: the safety time-out may be the task that is running now.
-    auto keep = std::move(keepAlive_);
-    engine::MainThread::Post([keep] {});
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The rewarded-ad command: shows one rewarded video of the region's network and runs the
 // caller's actions on its outcome; with ad removal owned, a skippable ad pays at once. Hold it
-// in a shared_ptr; it keeps itself alive until the ad has answered or the safety time-out ran.
+// in a shared_ptr; the video's reports and the safety time-out keep it alive while it waits.
 
 #include <cstdint>
 #include <functional>
@@ -35,9 +35,8 @@ public:
 private:
     IRewardAd* Source() const;
     void Report(Action action, bool paid, bool ends);
-    engine::Task<> RunLater(Action action);
-    engine::Task<> SafetyTimeout();
-    void Finish();
+    static engine::Task<> RunLater(Action action);
+    static engine::Task<> SafetyTimeout(std::shared_ptr<CommandRewardAD> self);
 
     ADType type_;
     Action onReward_;
@@ -45,8 +44,6 @@ private:
     Action onClose_;
     bool paid_ = false;
     bool finished_ = false;
-    std::shared_ptr<CommandRewardAD> keepAlive_;
-    engine::Task<> timeout_;
 };
 
 } // namespace game

@@ -22,6 +22,15 @@ struct FireRemoteModuleTest : ServicesTest {
         remote.reset();
         platform().SetPresenter(nullptr);
     }
+    // A new run; the presenter hooks the engine's frames, so it is made anew with it.
+    void Renew() {
+        remote.reset();
+        platform().SetPresenter(nullptr);
+        presenter.reset();
+        Restart();
+        presenter = std::make_shared<engine::AutoPresenter>();
+        platform().SetPresenter(presenter);
+    }
     void Publish(const std::string& json) {
         std::ofstream(dir.path / "remote-config.json") << json;
     }
@@ -72,8 +81,7 @@ TEST_F(FireRemoteModuleTest, DefaultsFirstThenTheFetchedValues) {
 
 TEST_F(FireRemoteModuleTest, ANewerVersionShowsTheForcedOrTheOptionalDialog) {
     for (bool required : {true, false}) {
-        presenter = std::make_shared<engine::AutoPresenter>();
-        platform().SetPresenter(presenter);
+        Renew();
         Publish(std::string(R"({"Version": "1.3.0", "UpdateRequire": )") +
                 (required ? "true" : "false") + "}");
         Start();
@@ -85,7 +93,6 @@ TEST_F(FireRemoteModuleTest, ANewerVersionShowsTheForcedOrTheOptionalDialog) {
         remote->RequireUpdate(true);
         remote->RequireUpdate(false);
         EXPECT_EQ(presenter->shown().size(), required ? 2u : 1u);
-        Restart();
     }
 }
 

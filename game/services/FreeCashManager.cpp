@@ -1,0 +1,156 @@
+#include "game/services/FreeCashManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/task/TaskCompletionSource.h"
+#include "engine/time/DeviceClock.h"
+#include "game/data/UserAPI.h"
+#include "game/services/MaxAdsMain.h"
+#include "game/services/SDKInitializer.h"
+
+namespace game {
+
+using engine::Log;
+
+namespace {
+constexpr const char* kLog = "FreeCashManager";
+
+FreeCashManager& Self() {
+    return engine::Engine::Current().Module<FreeCashManager>();
+}
+
+engine::PlatformModule& Platform() {
+    return engine::Engine::Current().Module<engine::PlatformModule>();
+}
+} // namespace
+
+bool FreeCashManager::CanShow() {
+    return ValidateWhiteList() && !HasReceivedReward() && IsOver24Hours();
+}
+
+bool FreeCashManager::IsWhiteListed(std::string_view code) {
+    auto upper = [](char c) {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    };
+    for (const char* listed : WhiteListedCountries) {
+        std::string_view l(listed);
+        if (l.size() == code.size() && std::equal(l.begin(), l.end(), code.begin(),
+                                                  [&](char a, char b) { return a == upper(b); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FreeCashManager::ValidateWhiteList() {
+    std::string code;
+    if (SDKInitializer::IsPayTarget()) {
+        code = SDKInitializer::AdCountryCode();
+    } else {
+        auto& max = MaxAdsMain::Instance();
+        if (!max.IsInitialized()) {
+            Log::Warn(kLog, "the mediation network is not initialised; no country yet");
+            return false;
+        }
+        code = max.countryCode();
+    }
+    if (code.empty()) {
+        Log::Warn(kLog, "CountryCode is empty");
+        return false;
+    }
+    return IsWhiteListed(code);
+}
+
+bool FreeCashManager::IsOver24Hours() {
+    const int64_t first = UserAPI::GetContentsData().FirstSession;
+    if (first == 0) {
+        return false;
+    }
+    const auto elapsed = engine::DeviceClock::Now() - engine::DateTime(first);
+    return elapsed.TotalHours() >= 24.0;
+}
+
+bool FreeCashManager::HasReceivedReward() {
+    return UserAPI::GetContentsData().freeCashHadReward;
+}
+
+bool FreeCashManager::HasClickedLink() {
+    return UserAPI::GetContentsData().freeCashLinked;
+}
+
+void FreeCashManager::SetHadReward(bool value) {
+    UserAPI::GetContentsData().freeCashHadReward = value;
+    UserAPI::SaveAllData(false);
+}
+
+void FreeCashManager::SetLinked(bool value) {
+    UserAPI::GetContentsData().freeCashLinked = value;
+    UserAPI::SaveAllData(false);
+}
+
+engine::Task<> FreeCashManager::InitializeIDAsync() {
+    auto& self = Self();
+    if (self.idInitialized_ || self.idStarted_) {
+        co_return;
+    }
+    self.idStarted_ = true;
+    auto& device = Platform().device();
+    engine::TaskCompletionSource<std::string> asid;
+    device.RequestAppSetId([asid](std::string id) mutable { asid.TrySetResult(std::move(id)); });
+    auto asidTask = asid.task();
+    const std::string appSetId = co_await asidTask;
+    engine::TaskCompletionSource<std::string> gaid;
+    device.RequestAdvertisingId(
+        [gaid](std::string id, bool) mutable { gaid.TrySetResult(std::move(id)); });
+    auto gaidTask = gaid.task();
+    const std::string advertisingId = co_await gaidTask;
+    engine::PlayerPrefs::SetString(kAsidKey, appSetId);
+    engine::PlayerPrefs::SetString(kGaidKey, advertisingId);
+    Log::Info(kLog, "advertising and app-set ids stored");
+    ProcessUserID();
+    Self().idInitialized_ = true;
+}
+
+void FreeCashManager::ProcessUserID() {
+    if (!UserID().empty()) {
+        return;
+    }
+    try {
+        auto& device = Platform().device();
+        const std::string source =
+            fmt::format("{}_{}_{}_{}_{}", device.DeviceModel(), device.DeviceName(),
+                        device.OperatingSystem(), device.UniqueDeviceId(), device.AppIdentifier());
+        const auto hash = static_cast<int32_t>(std::hash<std::string>{}(source));
+        const int64_t number = std::llabs(static_cast<int64_t>(hash));
+        const std::string id =
+            fmt::format("device_{}_{}", number, engine::DeviceClock::Now().Ticks() % 1000000);
+        engine::PlayerPrefs::SetString(kUserIdKey, id);
+        Log::Info(kLog, "Generated new UserID: {}", id);
+    } catch (const std::exception& ex) {
+        Log::Warn(kLog, "UserID generation failed: {}", ex.what());
+    }
+}
+
+bool FreeCashManager::IsIDInitialized() {
+    return Self().idInitialized_;
+}
+std::string FreeCashManager::UserID() {
+    return engine::PlayerPrefs::GetString(kUserIdKey);
+}
+std::string FreeCashManager::GAID() {
+    return engine::PlayerPrefs::GetString(kGaidKey);
+}
+std::string FreeCashManager::ASID() {
+    return engine::PlayerPrefs::GetString(kAsidKey);
+}
+
+} // namespace game

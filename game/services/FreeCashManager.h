@@ -1,0 +1,51 @@
+#pragma once
+// The offer-wall partner's entry: which players may see it (listed countries, a day after the
+// first session, until its reward was taken), its flags in the save record, and the ids it
+// links the player with.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/task/Task.h"
+
+namespace game {
+
+class FreeCashManager : public engine::EngineModule {
+public:
+    static constexpr std::array<const char*, 15> WhiteListedCountries = {
+        "AU", "AT", "BE", "FR", "DE", "IT", "JP", "NL", "PL", "KR", "SE", "CH", "GB", "US", "CA"};
+    // Key-value store keys of the ids.
+    static constexpr const char* kUserIdKey = "userId";
+    static constexpr const char* kGaidKey = "gaid";
+    static constexpr const char* kAsidKey = "asid";
+
+    explicit FreeCashManager(engine::Engine&) {}
+
+    // Whether the entry may show.
+    static bool CanShow();
+    static bool ValidateWhiteList();
+    static bool IsWhiteListed(std::string_view countryCode);
+    static bool IsOver24Hours();
+
+    // Flags in the save record, saved locally.
+    static bool HasReceivedReward();
+    static bool HasClickedLink();
+    static void SetHadReward(bool value);
+    static void SetLinked(bool value);
+
+    // The ids: fetched once per run, started without waiting.
+    static engine::Task<> InitializeIDAsync();
+    static bool IsIDInitialized();
+    static std::string UserID();
+    static std::string GAID();
+    static std::string ASID();
+
+private:
+    static void ProcessUserID();
+    bool idInitialized_ = false;
+    bool idStarted_ = false;
+};
+
+} // namespace game
