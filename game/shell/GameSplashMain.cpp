@@ -1,5 +1,6 @@
 #include "game/shell/GameSplashMain.h"
 
+#include <cctype>
 #include <exception>
 
 #include "engine/core/GameObject.h"
@@ -48,6 +49,76 @@ void Guarded(const char* step, F&& run) {
 std::string GameSplashMain::VersionText() {
     return PlayerPrefs::GetString(kBuildVersionKey) + "_(" + PlayerPrefs::GetString(kBundleNoKey) +
            ")";
+}
+
+namespace {
+
+// Percent-encodes everything but the unreserved characters, so the text survives any mail
+// handler; a space becomes "%20", never "+".
+std::string EscapeUrl(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += fmt::format("%{:02X}", c);
+        }
+    }
+    return out;
+}
+
+// The inquiry word of the device's system language.
+std::string InquiryWord(const std::string& languageCode) {
+    if (languageCode.starts_with("ja")) {
+        return "お問い合わせ";
+    }
+    if (languageCode.starts_with("ko")) {
+        return "문의하기";
+    }
+    if (languageCode.starts_with("zh")) {
+        return "咨询";
+    }
+    return "Inquiry";
+}
+
+// The desktop draws through SDL; there is no graphics device name to ask for.
+constexpr const char* kGraphicsDeviceName = "SDL2 renderer";
+
+} // namespace
+
+std::string GameSplashMain::SupportMailLink(const std::string& address) {
+    auto& platform = engine::Engine::Current().Module<engine::PlatformModule>();
+    auto& device = platform.device();
+    std::string body;
+    body += fmt::format("Version_Platform: {}_{}\n", device.AppVersion(), device.PlatformName());
+    body += "ID: " + platform.gameService().LocalPlayerId() + "\n" + "\n";
+    if (UserAPI::IsLoaded()) {
+        body += fmt::format("Level: {}\n\n", UserAPI::GetLevelData().Level);
+    } else {
+        body += "USER DATA NOT LOADED\n\n";
+    }
+    body += "Device Model: " + device.DeviceModel() + "\n";
+    body += "Operating System: " + device.OperatingSystem() + "\n";
+    body += std::string("Graphics Device Name: ") + kGraphicsDeviceName + "\n";
+    if (ExceptionLogger::IsExceptionExist()) {
+        body += "============ Do Not Delete This Log ===========\n\n";
+        body += "Exception Logs:\n\n";
+        body += ExceptionLogger::GetRecentExceptionsAsString() + "\n";
+    }
+    body += "\n\n";
+    std::string subject = "[Quillory]" + InquiryWord(device.LanguageCode());
+    return "mailto:" + address + "?subject=" + EscapeUrl(subject) + "&body=" + EscapeUrl(body);
+}
+
+void GameSplashMain::SendMail() {
+    if (supportAddress.empty()) {
+        Log::Warn(kSource, "no support address is set; the mail is not opened");
+        return;
+    }
+    auto& device = engine::Engine::Current().Module<engine::PlatformModule>().device();
+    if (!device.OpenUrl(SupportMailLink(supportAddress))) {
+        Log::Warn(kSource, "the support mail could not be opened");
+    }
 }
 
 void GameSplashMain::Start() {

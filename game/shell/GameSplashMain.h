@@ -37,6 +37,15 @@ public:
     engine::Ref<GameContents> contents;
     engine::Ref<StringTables> stringTable;
 
+    // Where the support mail goes; a setting, empty until the settings give one.
+    std::string supportAddress;
+
+    // Opens the support mail to supportAddress with the build, player, device and the recent
+    // exceptions in its body; the action of a control of the splash screen.
+    void SendMail();
+    // The "mailto:" link SendMail opens.
+    static std::string SupportMailLink(const std::string& address);
+
     // Whether the string tables announced themselves.
     bool onInitString() const { return onInitString_; }
 
