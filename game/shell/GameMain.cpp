@@ -12,6 +12,8 @@
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
 #include "game/services/Analytics.h"
+#include "game/services/AppNotification.h"
+#include "game/services/FreeCashManager.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameLetterCover.h"
 #include "game/shell/LoggerSwitch.h"
@@ -166,7 +168,7 @@ engine::Task<> GameMain::InitGameSteps() {
 
     UpdateSlider(20);
     {
-        auto notifications = StepAsync("notifications", hooks.initNotifications);
+        auto notifications = StepAsync("notifications", [this] { return StartNotifications(); });
         co_await notifications;
         auto w = yield();
         co_await w;
@@ -228,11 +230,7 @@ engine::Task<> GameMain::InitGameSteps() {
             hooks.initSound();
         }
     });
-    Step("offer wall", [&hooks] {
-        if (hooks.initOfferWall) {
-            hooks.initOfferWall();
-        }
-    });
+    Step("offer wall", [] { FreeCashManager::InitializeIDAsync().Forget(); });
     UpdateSlider(100);
     gameInit_ = true;
 }
@@ -287,7 +285,7 @@ void GameMain::Step(const char* name, const std::function<void()>& run) {
     }
 }
 
-engine::Task<> GameMain::StepAsync(const char* name, const std::function<engine::Task<>()>& run) {
+engine::Task<> GameMain::StepAsync(const char* name, std::function<engine::Task<>()> run) {
     if (!run) {
         co_return;
     }
@@ -300,6 +298,20 @@ engine::Task<> GameMain::StepAsync(const char* name, const std::function<engine:
     } catch (...) {
         ExceptionLogger::LogException(std::current_exception());
         Fail(name, "an unknown exception");
+    }
+}
+
+engine::Task<> GameMain::StartNotifications() {
+    auto& notifications = AppNotification::Current();
+    auto started = engine::Tasks::Timeout(notifications.Initialize(), kPlatformAnswerSeconds,
+                                          engine::TimeKind::Real);
+    if (!co_await started) {
+        Log::Warn(kSource, "the notifications did not start within {}s; start-up goes on",
+                  kPlatformAnswerSeconds);
+        co_return;
+    }
+    if (AppNotification::isNotificationPermissionGranted()) {
+        notifications.InitializeMessaging();
     }
 }
 

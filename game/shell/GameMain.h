@@ -31,6 +31,8 @@ public:
     // for the reveal cover to close.
     static constexpr int kCompleteDelayMs = 1000;
     static constexpr double kCoverWaitSeconds = 5;
+    // The bound on a wait for one answer of a platform service during start-up.
+    static constexpr double kPlatformAnswerSeconds = 5;
 
     // The registered instance, or nullptr outside the game scene.
     static GameMain* Instance();
@@ -86,7 +88,8 @@ private:
     void UpdateSlider(float progress);
     // Runs a step, recording a throw; the task form awaits a later subsystem's slot.
     void Step(const char* name, const std::function<void()>& run);
-    engine::Task<> StepAsync(const char* name, const std::function<engine::Task<>()>& run);
+    engine::Task<> StepAsync(const char* name, std::function<engine::Task<>()> run);
+    engine::Task<> StartNotifications();
     void Fail(const char* name, const std::string& message);
     void ShowBoardView();
     void SaveLocally(const char* why);

@@ -1,6 +1,6 @@
 #pragma once
-// The start-up steps that belong to subsystems still to come (wallet, notifications, game
-// controller, one-second tick, cutscenes, run timer, sound, offer wall).
+// The start-up steps that belong to subsystems still to come (login day, daily check-in,
+// wallet, game controller, one-second tick, cutscenes, run timer, sound, bottom bar).
 // Each is an empty slot until its subsystem fills it; an empty slot is skipped and start-up
 // keeps its order. Tests fill slots to script a step. The slots live with the running engine.
 
@@ -27,7 +27,6 @@ public:
     // OnNextDay.
     std::function<void()> checkDailyCheckIn;
     Step initUserController;
-    Step initNotifications;
     // Empty: the board view is shown and the out-game view hidden.
     Step initGameController;
     // Hands the per-second work to the one-second tick; the subscription ends with GameMain.
@@ -35,7 +34,6 @@ public:
     std::function<void()> initCutscene;
     std::function<void()> initRunTimer;
     std::function<void()> initSound;
-    std::function<void()> initOfferWall;
 
     // The per-second work of the game scene after the daily quests.
     std::function<void()> bottomBarEverySecond;
