@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -14,11 +13,12 @@ class ArrayUtil {
 public:
     template <class T, class Random>
     static std::vector<T> Shuffle(const std::vector<T>& array, Random& random) {
-        std::uniform_int_distribution<int32_t> keyOf(0, INT32_MAX);
-        std::vector<std::pair<int32_t, size_t>> keyed;
+        // The stream's raw output is the key: no distribution, so a seed shuffles alike with
+        // every standard library.
+        std::vector<std::pair<uint64_t, size_t>> keyed;
         keyed.reserve(array.size());
         for (size_t i = 0; i < array.size(); ++i) {
-            keyed.emplace_back(keyOf(random), i);
+            keyed.emplace_back(static_cast<uint64_t>(random() - Random::min()), i);
         }
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -4,7 +4,6 @@
 // game's own seeded generator, so a seeded run repeats its picks.
 
 #include <cstdint>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -65,16 +64,17 @@ public:
     const std::vector<float>& probabilities() const { return probabilities_; }
 
 private:
-    // Uniform in [0, total] with both ends reachable: a whole step count over 2^24 steps.
+    // Uniform in [0, total] with both ends reachable, straight from the stream's output so a
+    // seed gives the same picks with every standard library.
     template <class Random>
     float Draw(Random& random) const {
         float total = 0;
         for (float p : probabilities_) {
             total += p;
         }
-        constexpr uint32_t kSteps = 1u << 24;
-        std::uniform_int_distribution<uint32_t> step(0, kSteps);
-        return total * (static_cast<float>(step(random)) / static_cast<float>(kSteps));
+        auto span = static_cast<double>(Random::max() - Random::min());
+        double u = static_cast<double>(random() - Random::min()) / span;
+        return static_cast<float>(total * u);
     }
 
     std::vector<T> values_;
