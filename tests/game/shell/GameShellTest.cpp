@@ -64,7 +64,7 @@ TEST_F(StartupTest, LateCopiesOfTheSingleInstancesDestroyThemselves) {
     EXPECT_EQ(engine::GameObject::Find("LateMain"), nullptr);
 }
 
-TEST_F(StartupTest, TheInputLockIsASwitchAndDelayedActionsCountGameTime) {
+TEST_F(StartupTest, TheInputSwitchDelayedActionsAndDaysSinceTheFirstVisit) {
     Boot();
     ASSERT_TRUE(ReachBoard());
     auto* main = GameMain::Instance();
@@ -85,6 +85,12 @@ TEST_F(StartupTest, TheInputLockIsASwitchAndDelayedActionsCountGameTime) {
     EXPECT_EQ(ran, 1);
     driver->Wait(1);
     EXPECT_EQ(ran, 1);
+
+    // Days since the first session follow the clock, fractions included.
+    double before = main->DaysSinceFirstVisit();
+    EXPECT_LT(before, 0.01);
+    driver->Clock(36 * 3600);
+    EXPECT_NEAR(main->DaysSinceFirstVisit() - before, 1.5, 0.001);
 }
 
 } // namespace
