@@ -42,8 +42,9 @@ public:
     void Clear() override;
     void AddItem(OrderEventProperty row);
 
-    // How the order events are made from the rows; set by the owner of the order manager.
-    void SetOrderEventFactory(Factory factory) { factory_ = std::move(factory); }
+    // How the order events are made from the rows; set by the owner of the order manager. The
+    // events are run-time state beside the read-only rows, so a const table accepts it.
+    void SetOrderEventFactory(Factory factory) const { factory_ = std::move(factory); }
     // One event per row in row order, made on the first call once a factory is set.
     const std::vector<std::shared_ptr<IOrderEvent>>& OrderEvents() const;
     // The first event, in row order, whose trigger is at most totalOrderNum and that may fire;
@@ -53,7 +54,7 @@ public:
     std::vector<OrderEventProperty> Properties;
 
 private:
-    Factory factory_;
+    mutable Factory factory_;
     mutable std::optional<std::vector<std::shared_ptr<IOrderEvent>>> orderEvents_;
 };
 
