@@ -99,8 +99,9 @@ WindowPresenter::Sheet& WindowPresenter::NewSheet(const std::string& title, floa
     } else {
         panel->AddComponent<Image>()->SetColor(kPanel);
     }
+    // Dialog titles get room for two lines; the full-window ad has one short line.
     Label("Title", panel->transform(), title, fullWindow ? 40 : 34, 0,
-          fullWindow ? 420 : panelHeight / 2 - 60, kPanelWidth - 40, 60,
+          fullWindow ? 420 : panelHeight / 2 - 70, kPanelWidth - 40, fullWindow ? 60 : 100,
           fullWindow ? Color::White() : kInk);
     sheets_.push_back(Sheet{nextId_++, Ref<GameObject>(root), {}, {}});
     return sheets_.back();
@@ -170,7 +171,8 @@ void WindowPresenter::ShowTestAd(const TestAd& ad, std::function<void(bool)> ans
 void WindowPresenter::ShowPermissionDialog(const PermissionDialog& dialog,
                                            std::function<void(bool)> answer) {
     Sheet& s = NewSheet("Allow Quillory to send you notifications?", 360, false);
-    Label("Permission", Panel(s), dialog.permission, 20, 0, 30, 560, 30);
+    // The system names the permission in its own words, not by its identifier.
+    Label("Permission", Panel(s), "Hear when generators and energy are ready.", 20, 0, 30, 560, 30);
     AddButton(s, "btnAllow", "Allow", 0, -50, 520, [answer] { answer(true); });
     AddButton(s, "btnDeny", "Don't allow", 0, -140, 520, [answer] { answer(false); });
 }
