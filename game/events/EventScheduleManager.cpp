@@ -9,7 +9,7 @@ namespace {
 // A {year, month, day} date of the table at a time of day; none for a malformed date.
 std::optional<engine::DateTime> DateOf(const std::vector<int16_t>& ymd, int hour, int minute,
                                        int second) {
-    if (ymd.size() != 3 || ymd[1] < 1 || ymd[1] > 12 || ymd[2] < 1 ||
+    if (ymd.size() != 3 || ymd[0] < 1 || ymd[0] > 9999 || ymd[1] < 1 || ymd[1] > 12 || ymd[2] < 1 ||
         ymd[2] > engine::DateTime::DaysInMonth(ymd[0], ymd[1])) {
         return std::nullopt;
     }
