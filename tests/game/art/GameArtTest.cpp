@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -77,26 +79,71 @@ TEST_F(GameArtTest, EveryItemOfTheTablesHasAPictureOfItsOwn) {
         EXPECT_TRUE(seen.insert(b.pixels).second) << path << " looks like an item or icon";
     }
     // The loader hands these out as sprites of their own, whatever the case of the path.
-    EXPECT_NE(Resources::TryLoad("IMG/ITEM/Coffee_1"), nullptr);
+    std::string upper = "IMG/ITEM/" + tables_.itemData.properties.front().resource;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    EXPECT_NE(Resources::TryLoad(upper), nullptr) << upper;
     EXPECT_NE(Resources::TryLoad("Img/GameItem/gold"), nullptr);
 }
 
+// Two chains, two generators making the same chain, a currency, a coin box and a timed chest.
+GameTables SmallTables() {
+    using game::MergeItemType;
+    GameTables t;
+    for (int level = 1; level <= 3; ++level) {
+        t.itemData.AddItem({.mergeItemType = MergeItemType::Object,
+                            .group = 1,
+                            .value = level,
+                            .resource = "a_" + std::to_string(level)});
+        t.itemData.AddItem({.mergeItemType = MergeItemType::Object,
+                            .group = 2,
+                            .value = level,
+                            .resource = "b_" + std::to_string(level)});
+    }
+    t.itemData.AddItem({.mergeItemType = MergeItemType::Origin,
+                        .group = 10,
+                        .value = 1,
+                        .spawnGroupIds = {1},
+                        .resource = "maker_1"});
+    t.itemData.AddItem({.mergeItemType = MergeItemType::Origin,
+                        .group = 11,
+                        .value = 1,
+                        .spawnGroupIds = {1},
+                        .resource = "cart_1"});
+    t.itemData.AddItem(
+        {.mergeItemType = MergeItemType::Gold, .group = 501, .value = 1, .resource = "coin_1"});
+    t.rewardBoxItemData.AddItem({.mergeItemType = MergeItemType::Origin,
+                                 .group = 20,
+                                 .value = 1,
+                                 .spawnItems = {"501_1"},
+                                 .resource = "bank_1"});
+    t.rewardBoxItemData.AddItem({.mergeItemType = MergeItemType::Origin,
+                                 .group = 21,
+                                 .value = 1,
+                                 .spawnItems = {"1_1"},
+                                 .unlockDuration = 5,
+                                 .resource = "chest_1"});
+    return t;
+}
+
 TEST_F(GameArtTest, LooksDifferClearly) {
+    GameArt::RegisterPlaceholderArt(SmallTables());
     struct Case {
         std::string a, b;
         double atLeast; // share of pixels that must differ
     };
     const Case cases[] = {
-        {"Img/Item/coffee_3", "Img/Item/tea_3", 0.3},              // two chains, same level
-        {"Img/Item/flower_3", "Img/Item/toy_3", 0.3},              //
-        {"Img/Item/coffee_1", "Img/Item/coffee_2", 0.02},          // one chain, two levels
-        {"Img/Item/coffee_machine_3", "Img/Item/coffee_3", 0.3},   // generator and its product
-        {"Img/Item/star_box_1", "Img/Item/coffee_machine_1", 0.3}, // box and generator
-        {"Img/GameItem/Gold", "Img/Item/coffee_1", 0.3},           // currency icon and item
-        {"Img/GameItem/Gold", "Img/GameItem/Dia", 0.2},            // two currencies
-        {"Img/GameItem/Energy", "Img/GameItem/Star", 0.2},         //
-        {"Img/Item/gift_box_1_c", "Img/Item/gift_box_1_o", 0.3},   // closed and open
-        {"Img/Board/Bubble", "Img/Board/Lock", 0.2},               // board overlays
+        {"Img/Item/a_2", "Img/Item/b_2", 0.3},             // two chains, same level
+        {"Img/Item/a_1", "Img/Item/a_2", 0.02},            // one chain, two levels
+        {"Img/Item/a_2", "Img/Item/a_3", 0.02},            //
+        {"Img/Item/maker_1", "Img/Item/a_1", 0.3},         // generator and its product
+        {"Img/Item/maker_1", "Img/Item/cart_1", 0.3},      // two generators, one product
+        {"Img/Item/bank_1", "Img/Item/maker_1", 0.3},      // box and generator
+        {"Img/Item/coin_1", "Img/Item/a_1", 0.3},          // currency and item
+        {"Img/GameItem/Gold", "Img/Item/a_1", 0.3},        // currency icon and item
+        {"Img/GameItem/Gold", "Img/GameItem/Dia", 0.2},    // two currencies
+        {"Img/GameItem/Energy", "Img/GameItem/Star", 0.2}, //
+        {"Img/Item/chest_1_c", "Img/Item/chest_1_o", 0.3}, // closed and open
+        {"Img/Board/Bubble", "Img/Board/Lock", 0.2},       // board overlays
     };
     for (const auto& c : cases) {
         EXPECT_GE(Difference(Picture(c.a), Picture(c.b)), c.atLeast) << c.a << " vs " << c.b;
@@ -104,7 +151,8 @@ TEST_F(GameArtTest, LooksDifferClearly) {
 }
 
 TEST_F(GameArtTest, UnknownNamesKeepTheDefaultPicture) {
-    for (std::string path : {"Img/Item/no_such_item", "Img/Item/coffee_1_c", "Img/GameItem/Golden",
+    GameArt::RegisterPlaceholderArt(SmallTables());
+    for (std::string path : {"Img/Item/no_such_item", "Img/Item/a_1_c", "Img/GameItem/Golden",
                              "Img/Item/CustomQuest_x_1"}) {
         bool specific = true;
         Resources::PaintPlaceholder(path, nullptr, &specific);
@@ -116,9 +164,10 @@ TEST_F(GameArtTest, UnknownNamesKeepTheDefaultPicture) {
 }
 
 TEST_F(GameArtTest, RegisteringAgainFollowsTheTables) {
-    Bitmap before = Picture("Img/Item/coffee_1");
-    GameArt::RegisterPlaceholderArt(tables_);
-    EXPECT_EQ(Picture("Img/Item/coffee_1").pixels, before.pixels);
+    GameArt::RegisterPlaceholderArt(SmallTables());
+    Bitmap before = Picture("Img/Item/a_1");
+    GameArt::RegisterPlaceholderArt(SmallTables());
+    EXPECT_EQ(Picture("Img/Item/a_1").pixels, before.pixels);
 
     // Tables reloaded without that row: the name is no longer the game's.
     GameTables fewer;
@@ -128,7 +177,7 @@ TEST_F(GameArtTest, RegisteringAgainFollowsTheTables) {
                             .resource = "espresso_1"});
     GameArt::RegisterPlaceholderArt(fewer);
     bool specific = true;
-    Resources::PaintPlaceholder("Img/Item/coffee_1", nullptr, &specific);
+    Resources::PaintPlaceholder("Img/Item/a_1", nullptr, &specific);
     EXPECT_FALSE(specific);
     Picture("Img/Item/espresso_1");
 }
