@@ -26,16 +26,62 @@ void AdPopcornManager::InitializeAdPopcorn() {
         network_->onInitialized.Subscribe([this, placement = config.adNetworkRewardPlacementId] {
             engine::Log::Info(kLog, "ad network started");
             video_ = network_->CreateRewardVideo(placement);
-            subscriptions_.Add(video_->onLoaded.Subscribe([this] { Loaded(true); }));
-            subscriptions_.Add(
-                video_->onLoadFailed.Subscribe([this](int code, std::string message) {
-                    engine::Log::Warn(kLog, "rewarded video did not load ({}): {}", code, message);
-                    Loaded(false);
-                }));
+            Watch(*video_, true);
             video_->Load();
             RefreshPointStatus();
         }));
     network_->Initialize(config.adNetworkAppKey);
+}
+
+void AdPopcornManager::Watch(engine::IAdNetworkVideo& video, bool reportReadiness) {
+    auto* v = &video;
+    if (reportReadiness) {
+        subscriptions_ += v->onLoaded.Subscribe([this] { Loaded(true); });
+        subscriptions_ += v->onLoadFailed.Subscribe([this](int code, std::string message) {
+            engine::Log::Warn(kLog, "rewarded video did not load ({}): {}", code, message);
+            Loaded(false);
+        });
+    }
+    subscriptions_ += v->onPlayCompleted.Subscribe([this](bool completed, int) {
+        engine::Log::Info(kLog, "rewarded video ended (watched to the end: {})", completed);
+        if (completed) {
+            Call(OnRewarded);
+        }
+    });
+    subscriptions_ += v->onOpened.Subscribe([this] { Call(OnDisplayed); });
+    subscriptions_ += v->onClosed.Subscribe([this, v](int) {
+        Call(OnClose);
+        v->Load();
+    });
+    subscriptions_ += v->onOpenFailed.Subscribe([this, v] {
+        Call(OnFail);
+        v->Load();
+    });
+}
+
+bool AdPopcornManager::IsReady() const {
+    return video_ && video_->IsReady();
+}
+
+void AdPopcornManager::Show() {
+    Show(std::string());
+}
+
+void AdPopcornManager::Show(const std::string& placementKey) {
+    if (auto it = placements_.find(placementKey);
+        it != placements_.end() && it->second && it->second->IsReady()) {
+        it->second->Show();
+        return;
+    }
+    if (!IsReady()) {
+        engine::Log::Info(kLog, "no rewarded video loaded");
+        Call(OnFail);
+        if (video_) {
+            video_->Load();
+        }
+        return;
+    }
+    video_->Show();
 }
 
 void AdPopcornManager::Loaded(bool ready) {
@@ -62,6 +108,7 @@ void AdPopcornManager::RequestPreload(const std::string& placementKey) {
     }
     if (!video) {
         video = network_->CreateVideoMix(placementKey);
+        Watch(*video, false);
     }
     video->Load();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The second ad network (the paying regions): starts it, reports its rewarded video's readiness
-// to the service start-up (PopcornInit), preloads keyed placements, and tells whether its
-// partner point-reward offer is open.
+// to the service start-up (PopcornInit), preloads keyed placements, tells whether its partner
+// point-reward offer is open, and is the rewarded-video source of the paying regions.
 
 #include <map>
 #include <memory>
@@ -9,19 +9,19 @@
 
 #include "engine/event/Event.h"
 #include "engine/platform/IAdNetwork.h"
+#include "game/services/IRewardAd.h"
 
 namespace game {
 
-class AdPopcornManager {
+class AdPopcornManager : public IRewardAd {
 public:
     AdPopcornManager() = default;
-    ~AdPopcornManager();
+    ~AdPopcornManager() override;
     AdPopcornManager(const AdPopcornManager&) = delete;
     AdPopcornManager& operator=(const AdPopcornManager&) = delete;
 
     // Starting: once; readiness reports follow through SDKInitializer::PopcornInit.
     void InitializeAdPopcorn();
-    bool IsReady() const { return ready_; }
 
     // Keyed placements: ignored outside the paying regions, before the network is ready, for an
     // empty key, and while another preload of the key runs.
@@ -31,8 +31,15 @@ public:
     // The partner point-reward offer: network ready, account linked, today's limit not reached.
     bool USE_Encourage() const;
 
+    // Showing the rewarded video: a preloaded keyed placement when there is one, else the plain
+    // video; a video that is not loaded reports a failure.
+    bool IsReady() const override;
+    void Show() override;
+    void Show(const std::string& placementKey) override;
+
 private:
     void Loaded(bool ready);
+    void Watch(engine::IAdNetworkVideo& video, bool reportReadiness);
     void RefreshPointStatus();
 
     engine::IAdNetwork* network_ = nullptr;

@@ -36,8 +36,7 @@ IRewardAd* CommandRewardAD::Source() const {
     if (type_ == ADType::Max) {
         return MaxAdsMain::Instance().Reward();
     }
-    // The second network's rewarded video is not wired to this command yet.
-    return nullptr;
+    return SDKInitializer::Instance().Popcorn();
 }
 
 void CommandRewardAD::Execute(int, const std::string& placementKey, bool skip) {

@@ -147,3 +147,30 @@ TEST_F(CommandsTest, RewardedAdPaysSkipsOrFails) {
     EXPECT_EQ(UserAPI::GetLogData("SHOW_AD", 0), 1);
     platform().SetPresenter(nullptr);
 }
+
+TEST_F(CommandsTest, PayingRegionsWatchTheSecondNetworksVideo) {
+    platform().Configure({.region = "KR"});
+    auto presenter = std::make_shared<engine::AutoPresenter>();
+    platform().SetPresenter(presenter);
+    std::vector<std::string> calls;
+    auto command = [&] {
+        return std::make_shared<CommandRewardAD>(
+            CommandRewardAD::ADType::Max, [&] { calls.push_back("reward"); },
+            [&] { calls.push_back("fail"); }, [&] { calls.push_back("close"); });
+    };
+    EXPECT_EQ(command()->type(), CommandRewardAD::ADType::Popcorn);
+
+    // Before the network is ready the video fails; afterwards it pays and closes.
+    command()->Execute(0, "qzBottomBar00001", false);
+    StepSeconds(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"fail"});
+    calls.clear();
+    game::SDKInitializer::Instance().InitSDK();
+    StepSeconds(2);
+    ASSERT_TRUE(game::SDKInitializer::Instance().AdPopcornInitialize());
+    command()->Execute(0, "qzBottomBar00001", false);
+    StepSeconds(8);
+    EXPECT_EQ(calls, (std::vector<std::string>{"reward", "close"}));
+    ASSERT_FALSE(presenter->shown().empty());
+    platform().SetPresenter(nullptr);
+}
