@@ -7,10 +7,11 @@
 namespace game {
 
 OrderManager::OrderManager(const OrderOriginData& originData, const OrderEventData& eventData)
-    : originData_(originData) {
-    for (const auto& row : eventData.Properties) {
-        events_.push_back(std::make_unique<OrderEvent>(row, *this));
-    }
+    : originData_(originData), eventData_(eventData) {
+    // The content container holds this manager for the whole run, as long as the table's events
+    // are asked for.
+    eventData.SetOrderEventFactory(
+        [this](const OrderEventProperty& row) { return std::make_shared<OrderEvent>(row, *this); });
 }
 
 void OrderManager::AddOrderOrigin(int32_t group, bool notify) {
@@ -40,13 +41,10 @@ OrderOrigin* OrderManager::GetOrderOrigin(int32_t group) {
     return const_cast<OrderOrigin*>(std::as_const(*this).GetOrderOrigin(group));
 }
 
-OrderEvent* OrderManager::GetOrderEventAtTotalOrderNum(int32_t totalOrderNum) {
-    for (const auto& event : events_) {
-        if (event->TotalOrderNum() <= totalOrderNum && event->IsTriggeringEnable()) {
-            return event.get();
-        }
-    }
-    return nullptr;
+std::shared_ptr<OrderEvent>
+OrderManager::GetOrderEventAtTotalOrderNum(int32_t totalOrderNum) const {
+    return std::static_pointer_cast<OrderEvent>(
+        eventData_.GetOrderEventAtTotalOrderNum(totalOrderNum));
 }
 
 } // namespace game

@@ -27,13 +27,14 @@ public:
     const OrderOrigin* GetOrderOrigin(int32_t group) const;
     OrderOrigin* GetOrderOrigin(int32_t group);
 
-    // The first event, in row order, due at this total and able to fire; none otherwise.
-    OrderEvent* GetOrderEventAtTotalOrderNum(int32_t totalOrderNum);
+    // The event the order-event table yields at this total (the first, in row order, due and
+    // able to fire); none otherwise. The table makes its events through this manager.
+    std::shared_ptr<OrderEvent> GetOrderEventAtTotalOrderNum(int32_t totalOrderNum) const;
 
 private:
     const OrderOriginData& originData_;
+    const OrderEventData& eventData_;
     std::vector<std::unique_ptr<OrderOrigin>> origins_;
-    std::vector<std::unique_ptr<OrderEvent>> events_;
     OrderController ctr_{*this};
 };
 
