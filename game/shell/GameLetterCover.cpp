@@ -146,21 +146,21 @@ GameLetterCover* GameLetterCover::Build() {
     canvas->SetSortingOrder(kSortingOrder);
     auto* cover = root->AddComponent<GameLetterCover>();
     // Left and right halves close towards the middle along X; top and bottom along Y.
-    struct PanelSpec {
+    struct PanelLayout {
         const char* name;
         engine::Vec2 anchorMin, anchorMax, pivot;
     };
-    const PanelSpec specs[] = {
+    const PanelLayout layouts[] = {
         {"coverLeft", {0, 0}, {0.5f, 1}, {0, 0.5f}},
         {"coverRight", {0.5f, 0}, {1, 1}, {1, 0.5f}},
         {"coverTop", {0, 0.5f}, {1, 1}, {0.5f, 1}},
         {"coverBottom", {0, 0}, {1, 0.5f}, {0.5f, 0}},
     };
-    for (const auto& spec : specs) {
-        auto* panel = engine::GameObject::CreateUI(spec.name, &root->transform());
+    for (const auto& layout : layouts) {
+        auto* panel = engine::GameObject::CreateUI(layout.name, &root->transform());
         auto& prt = *panel->transform().rectTransform();
-        prt.SetAnchors(spec.anchorMin, spec.anchorMax);
-        prt.SetPivot(spec.pivot);
+        prt.SetAnchors(layout.anchorMin, layout.anchorMax);
+        prt.SetPivot(layout.pivot);
         prt.Stretch();
         panel->AddComponent<engine::Image>()->SetColor(kCoverColor);
         auto scale = panel->transform().localScale();
