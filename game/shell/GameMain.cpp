@@ -115,7 +115,11 @@ engine::Task<> GameMain::EnableSequence() {
         auto storeStart = IAPController::Instance().Init();
         co_await storeStart;
     } catch (const std::exception& e) {
+        ExceptionLogger::LogException(e);
         Fail("store", e.what());
+    } catch (...) {
+        ExceptionLogger::LogException(std::current_exception());
+        Fail("store", "an unknown exception");
     }
     auto answered = engine::Tasks::WaitUntil([this] { return initGameStarted_; });
     auto inTime = engine::Tasks::Timeout(engine::Tasks::AsTask(std::move(answered)),
