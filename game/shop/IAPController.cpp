@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
-#include "engine/time/DeviceClock.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
 #include "game/shop/CommandPurchaseIAP.h"
@@ -33,7 +32,7 @@ engine::Task<> IAPController::Init() {
     if (!store.onUnclaimedPurchase) {
         store.onUnclaimedPurchase = [](const engine::StorePurchase& purchase) {
             return CommandPurchaseIAP::GrantUnclaimed(purchase.productId,
-                                                      engine::DeviceClock::Now());
+                                                      InAppPurchase::LocalTimeOf(purchase));
         };
     }
     store.InitializePurchasing(std::move(products));

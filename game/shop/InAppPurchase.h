@@ -62,6 +62,8 @@ public:
     std::optional<engine::StoreProduct> GetProduct(const std::string& productId) const;
     engine::ProductMetadata GetProductMeta(const std::string& productId) const;
     std::string GetLocalizePrice(const std::string& productId) const;
+    // When a purchase was paid, in local time: the store's stamp, or now when it has none.
+    static engine::DateTime LocalTimeOf(const engine::StorePurchase& purchase);
     // Consumables have nothing to restore: a given callback hears true at once.
     void Restore(const std::function<void(bool)>& onResult);
 
@@ -83,7 +85,6 @@ private:
     engine::Task<> WatchStart();
     void AnswerStartUp();
     void ReportSale(const engine::StorePurchase& purchase);
-    static engine::DateTime LocalTimeOf(const engine::StorePurchase& purchase);
     void Deliver(bool ok, const std::string& transactionId, const std::string& productId,
                  engine::DateTime time);
 
