@@ -8,6 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/LocalDevice.h"
+#include "engine/platform/PlatformModule.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/testing/ScriptRunner.h"
 
@@ -40,6 +42,7 @@ int App::Run(GameEntry entry) {
     }
     engine::Log::Init(options_.dataDir / "logs");
     int status = 0;
+    bool relaunch = false;
     try {
         engine::SdlBackendOptions so;
         so.headless = options_.headless;
@@ -63,11 +66,19 @@ int App::Run(GameEntry entry) {
             status = status == 0 ? 1 : status;
         }
         engine.Shutdown();
+        if (auto* platform = engine.FindModule<engine::PlatformModule>()) {
+            relaunch = platform->device().relaunchRequested();
+        }
     } catch (const std::exception& e) {
         engine::Log::Error("App", "the game stopped: {}", e.what());
         status = 1;
     }
     engine::Log::Shutdown();
+    if (relaunch) {
+        // The game asked for a fresh start (a restored cloud copy, a language change): the same
+        // command line runs again once everything of this run is gone.
+        engine::LocalDevice::ExecSelf(options_.arguments);
+    }
     return status;
 }
 

@@ -17,6 +17,7 @@ std::filesystem::path AppOptions::DefaultDataDir() {
 }
 
 std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
+    out.arguments.assign(argv, argv + argc);
     CLI::App cli{"Quillory, a merge game"};
     std::string dataDir;
     std::string screenshot;

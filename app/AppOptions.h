@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillory {
 
@@ -20,6 +21,8 @@ struct AppOptions {
     uint64_t seed = 0; // 0: from the clock
     std::string region;
     std::string language;
+    // The command line as given, for a relaunch of the same run.
+    std::vector<std::string> arguments;
 
     // Reads the command line. Returns an exit status when the run ends here (--help, a bad
     // option), nothing when the game should run.

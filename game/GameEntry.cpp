@@ -6,6 +6,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/data/GameEvents.h"
 #include "game/data/InGameData.h"
+#include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
 #include "game/services/SDKInitializer.h"
 #include "game/shell/GameScenes.h"
@@ -35,7 +36,8 @@ void GameEntry::Start(engine::Engine& engine, const GameStartOptions& options) {
     engine.Module<ExceptionLogger>();
     engine.Module<GameEvents>();
     engine.Module<InGameData>();
-    engine.Module<GameTables>();
+    // Until there is art, every item and icon is painted from the tables.
+    GameArt::RegisterPlaceholderArt(engine.Module<GameTables>());
     IAPController::Instance();
     InAppPurchase::GetInstance();
     SDKInitializer::Instance();

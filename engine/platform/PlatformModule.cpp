@@ -6,7 +6,14 @@ namespace engine {
 
 PlatformModule::PlatformModule(Engine& engine)
     : engine_(engine), settings_(ServiceSettings::Load(FileOf("services.json"))),
-      presenter_(std::make_shared<WindowPresenter>()) {}
+      presenter_(std::make_shared<WindowPresenter>()) {
+    // The audio-icon ad pauses with the application, as the phone's SDK is told to.
+    pause_ = engine.onApplicationPause.Subscribe([this](bool paused) {
+        if (audioAds_) {
+            audioAds_->OnApplicationPause(paused);
+        }
+    });
+}
 
 PlatformModule::~PlatformModule() = default;
 

@@ -72,6 +72,7 @@ private:
     std::unique_ptr<LocalAudioAds> audioAds_;
     std::unique_ptr<LocalNotifications> notifications_;
     Subscription signedIn_;
+    Subscription pause_;
 };
 
 } // namespace engine

@@ -85,13 +85,14 @@ protected:
 
 } // namespace
 
-TEST_F(QuilloryExe, AHeadlessRunWritesTheLastFrameWithTheTitleOnIt) {
+TEST_F(QuilloryExe, AHeadlessRunWritesTheLastFrame) {
     fs::path shot = dir / "out.png";
     ASSERT_EQ(RunQuillory(Headless({"--frames", "60", "--screenshot", shot.string()})), 0);
     Png png = ReadPng(shot);
     ASSERT_EQ(png.width, 720);
     ASSERT_EQ(png.height, 1280);
-    // The title sits above the middle; elsewhere the background is one colour.
+    // A first start asks for the notification permission in the middle of the splash;
+    // above and below it the backdrop is one colour.
     uint32_t background = png.pixels[0];
     int titlePixels = 0;
     for (int y = 400; y < 600; ++y) {
