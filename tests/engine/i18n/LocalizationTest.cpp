@@ -6,26 +6,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
+#include "engine/testing/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quillory-strings-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / name, std::ios::binary) << text;
-    }
-};
+using engine::testing::TempDir;
 
 constexpr const char* kGeneral = R"({
   "greeting": {"en": "Hello {0}, you have {1} gold", "ko": "{0}님, 골드 {1}개",

@@ -11,22 +11,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/MainThread.h"
+#include "engine/testing/TempDir.h"
 
 namespace platform_test {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quillory-platform-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using engine::testing::TempDir;
 
 inline void WriteText(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());

@@ -9,23 +9,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PrefsStore.h"
+#include "engine/testing/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quillory-prefs-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using engine::testing::TempDir;
 
 struct PrefsStoreTest : ::testing::Test {
     TempDir dir;

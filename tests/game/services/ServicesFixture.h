@@ -11,22 +11,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/testing/TempDir.h"
 
 namespace services_test {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quillory-services-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using engine::testing::TempDir;
 
 struct ServicesTest : ::testing::Test {
     TempDir dir;

@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
 #include "game/GameEntry.h"
 #include "game/shell/GameMain.h"
@@ -26,17 +27,7 @@ namespace shell_test {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quillory-shell-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using engine::testing::TempDir;
 
 struct StartupTest : ::testing::Test {
     // Generous bounds: the slowest path waits out the store's and the backend's time-outs.

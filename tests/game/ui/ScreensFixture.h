@@ -13,6 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ui/UIFactory.h"
@@ -22,23 +23,7 @@
 namespace game::uitest {
 
 // A fresh folder that goes away with the test.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("quillory-screens-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / name) << text;
-    }
-};
+using engine::testing::TempDir;
 
 struct EngineFixture : ::testing::Test {
     TempDir data;
