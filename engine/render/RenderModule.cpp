@@ -44,18 +44,28 @@ void RenderModule::Unregister(IDrawSource* source) {
 }
 
 void RenderModule::RenderFrame() {
-    std::vector<IDrawSource*> ordered = sources_;
-    std::stable_sort(ordered.begin(), ordered.end(), [](IDrawSource* a, IDrawSource* b) {
+    // The member keeps its capacity, and std::sort with the registration index as the last key
+    // keeps the order stable without the temporary buffer stable_sort would allocate per frame.
+    ordered_.clear();
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        ordered_.emplace_back(sources_[i], i);
+    }
+    std::sort(ordered_.begin(), ordered_.end(), [](const auto& x, const auto& y) {
+        IDrawSource* a = x.first;
+        IDrawSource* b = y.first;
         if (a->sortingLayer() != b->sortingLayer()) {
             return a->sortingLayer() < b->sortingLayer();
         }
         if (a->sortingOrder() != b->sortingOrder()) {
             return a->sortingOrder() < b->sortingOrder();
         }
-        return a->sortingDepth() > b->sortingDepth();
+        if (a->sortingDepth() != b->sortingDepth()) {
+            return a->sortingDepth() > b->sortingDepth();
+        }
+        return x.second < y.second;
     });
     frame_.Clear();
-    for (IDrawSource* s : ordered) {
+    for (auto& [s, index] : ordered_) {
         scratch_.Clear();
         Engine::Guard("draw", [&] { s->CollectDraws(scratch_); });
         for (const auto& c : scratch_.commands()) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -59,6 +60,7 @@ private:
     NullRenderBackend nullBackend_;
     IRenderBackend* backend_;
     std::vector<IDrawSource*> sources_;
+    std::vector<std::pair<IDrawSource*, size_t>> ordered_;
     DrawList frame_;
     DrawList scratch_;
     Subscription hook_;
