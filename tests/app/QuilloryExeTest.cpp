@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,32 +7,13 @@
 
 #include <SDL_image.h>
 
+#include "tests/app/RunQuillory.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the game with the arguments, without a shell, and returns its exit status.
-int RunQuillory(std::vector<std::string> args, const fs::path& output = {}) {
-    args.insert(args.begin(), QUILLORY_EXE);
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!output.empty()) {
-            int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using app_test::RunQuillory;
 
 struct Png {
     int width = 0;

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,33 +13,13 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/data/InGameData.h"
+#include "tests/app/RunQuillory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the game with the arguments, without a shell, its output into a file.
-int RunGame(std::vector<std::string> args, const fs::path& output) {
-    args.insert(args.begin(), QUILLORY_EXE);
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        FILE* out = fopen(output.c_str(), "w");
-        if (out) {
-            dup2(fileno(out), 1);
-            dup2(fileno(out), 2);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using app_test::RunQuillory;
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file);
@@ -70,9 +47,9 @@ protected:
     ~StartupRun() override { fs::remove_all(dir); }
 
     int Play() {
-        return RunGame({"--headless", "--seed", "7", "--data-dir", (dir / "data").string(),
-                        "--script", (dir / "play.txt").string()},
-                       dir / "output.txt");
+        return RunQuillory({"--headless", "--seed", "7", "--data-dir", (dir / "data").string(),
+                            "--script", (dir / "play.txt").string()},
+                           dir / "output.txt");
     }
     // The stored record as the next run would read it.
     std::string StoredRecord() {

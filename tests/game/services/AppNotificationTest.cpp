@@ -1,16 +1,16 @@
 #include <fstream>
 #include <string>
 
-#include "ServicesFixture.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
 #include "engine/platform/AutoPresenter.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Task.h"
 #include "game/services/AppNotification.h"
+#include "tests/game/PlatformRunTest.h"
 
 using game::AppNotification;
-using services_test::ServicesTest;
+using ServicesTest = game_test::PlatformRunTest;
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <fstream>
 #include <string>
 
-#include "ServicesFixture.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AutoPresenter.h"
 #include "engine/task/Task.h"
 #include "game/services/FireRemoteModule.h"
+#include "tests/game/PlatformRunTest.h"
 
 using game::FireRemoteModule;
-using services_test::ServicesTest;
+using ServicesTest = game_test::PlatformRunTest;
 using State = FireRemoteModule::FetchState;
 
 namespace {

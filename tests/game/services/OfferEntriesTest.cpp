@@ -1,15 +1,15 @@
 #include <string>
 
-#include "ServicesFixture.h"
 #include "engine/task/Task.h"
 #include "engine/time/ClockModule.h"
 #include "game/data/UserAPI.h"
 #include "game/services/FreeCashManager.h"
 #include "game/services/NPayAppealManager.h"
 #include "game/services/SDKInitializer.h"
+#include "tests/game/PlatformRunTest.h"
 
 using game::FreeCashManager;
-using services_test::ServicesTest;
+using ServicesTest = game_test::PlatformRunTest;
 
 TEST_F(ServicesTest, OfferWallShowsInListedCountriesADayAfterTheFirstSessionUntilRewarded) {
     const std::pair<const char*, bool> codes[] = {{"US", true},  {"us", true}, {"KR", true},

@@ -1,14 +1,14 @@
 #include <string>
 
-#include "ServicesFixture.h"
 #include "engine/core/Log.h"
 #include "engine/task/Task.h"
 #include "game/services/Analytics.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
+#include "tests/game/PlatformRunTest.h"
 
 using game::SDKInitializer;
-using services_test::ServicesTest;
+using ServicesTest = game_test::PlatformRunTest;
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "ShopFixture.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AutoPresenter.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -12,13 +11,14 @@
 #include "game/shop/CommandRewardAD.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
+#include "tests/game/PlatformRunTest.h"
 
 using engine::StoreSettings;
 using game::CommandPurchaseIAP;
 using game::CommandRewardAD;
 using game::IAPController;
 using game::UserAPI;
-using shop_test::ShopTest;
+using ShopTest = game_test::PlatformRunTest;
 
 namespace {
 

@@ -1,19 +1,19 @@
 #include <set>
 #include <string>
 
-#include "ShopFixture.h"
 #include "engine/task/Task.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
 #include "game/shop/IAPCatalogue.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
+#include "tests/game/PlatformRunTest.h"
 
 using game::IAP_Data;
 using game::IAPController;
 using game::ItemType;
 using game::UserAPI;
-using shop_test::ShopTest;
+using ShopTest = game_test::PlatformRunTest;
 
 namespace {
 

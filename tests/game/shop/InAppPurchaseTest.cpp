@@ -2,14 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "ShopFixture.h"
 #include "engine/core/Log.h"
 #include "engine/platform/LocalStore.h"
 #include "game/shop/InAppPurchase.h"
+#include "tests/game/PlatformRunTest.h"
 
 using engine::StoreSettings;
 using game::InAppPurchase;
-using shop_test::ShopTest;
+using ShopTest = game_test::PlatformRunTest;
 
 namespace {
 

@@ -1,26 +1,20 @@
 #pragma once
-// A fresh data directory and a running engine for each services test, stepped at a fixed 1/60 s,
-// with the services set by the test.
+// A fresh data directory and a running engine for each test of the game's service adapters,
+// stepped at a fixed 1/60 s, with the local platform services set by the test.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/testing/TempDir.h"
 
-namespace services_test {
+namespace game_test {
 
-namespace fs = std::filesystem;
-
-using engine::testing::TempDir;
-
-struct ServicesTest : ::testing::Test {
-    TempDir dir;
+struct PlatformRunTest : ::testing::Test {
+    engine::testing::TempDir dir;
     std::unique_ptr<engine::Engine> engine = MakeEngine();
 
     std::unique_ptr<engine::Engine> MakeEngine() {
@@ -28,6 +22,11 @@ struct ServicesTest : ::testing::Test {
             .dataDir = dir.path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1});
     }
     engine::PlatformModule& platform() { return engine->Module<engine::PlatformModule>(); }
+    void SetStore(engine::StoreSettings store) {
+        auto settings = platform().settings();
+        settings.store = store;
+        platform().SetSettings(settings);
+    }
     void SetBackend(engine::BackendSettings backend) {
         auto settings = platform().settings();
         settings.backend = backend;
@@ -47,4 +46,4 @@ struct ServicesTest : ::testing::Test {
     }
 };
 
-} // namespace services_test
+} // namespace game_test
