@@ -197,6 +197,14 @@ Verdict NonNegative(const std::string& field, const std::vector<T>& weights) {
     return std::nullopt;
 }
 
+// Chain levels and level-table rows count from 1.
+Verdict LevelFromOne(const std::string& field, int32_t level) {
+    if (level < 1) {
+        return RowError{field, "levels start at 1"};
+    }
+    return std::nullopt;
+}
+
 // Parallel reward columns must line up.
 Verdict SameLength(const std::string& field, size_t expected, size_t actual) {
     if (expected != actual) {
@@ -241,12 +249,7 @@ Verdict CheckItem(const Known& known, const BoardItemProperty& row) {
     return FirstOf({
         [&] { return NamedMember("mergeItemType", row.mergeItemType); },
         [&] { return NamedMember("shopType", row.shopType); },
-        [&]() -> Verdict {
-            if (row.value < 1) {
-                return RowError{"value", "levels start at 1"};
-            }
-            return std::nullopt;
-        },
+        [&] { return LevelFromOne("value", row.value); },
         [&] { return SpawnList(known, row.spawnItems, row.spawnValueRates); },
         [&]() -> Verdict {
             for (int32_t group : row.spawnGroupIds) {
@@ -263,12 +266,7 @@ Verdict CheckRewardBox(const Known& known, const BoardRewardBoxProperty& row) {
     return FirstOf({
         [&] { return NamedMember("mergeItemType", row.mergeItemType); },
         [&] { return NamedMember("shopType", row.shopType); },
-        [&]() -> Verdict {
-            if (row.value < 1) {
-                return RowError{"value", "levels start at 1"};
-            }
-            return std::nullopt;
-        },
+        [&] { return LevelFromOne("value", row.value); },
         [&] { return SpawnList(known, row.spawnItems, row.spawnValueRates); },
     });
 }
@@ -586,8 +584,8 @@ void GameTables::Load(const std::filesystem::path& dir) {
                                 });
     Fill<ExpProperty>(levelUpExpData, ReadRows<ExpProperty>(dir, "LevelUpExpData"),
                       "LevelUpExpData", [](const ExpProperty& row) -> Verdict {
-                          if (row.level < 1) {
-                              return RowError{"level", "levels start at 1"};
+                          if (auto error = LevelFromOne("level", row.level)) {
+                              return error;
                           }
                           if (row.exp < 1) {
                               return RowError{"exp", "a level needs some experience"};
