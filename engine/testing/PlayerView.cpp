@@ -10,6 +10,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/json/StateReport.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -98,12 +99,15 @@ nlohmann::ordered_json PlayerView::Dump() {
             {"rect", {Tidy(r.x), Tidy(r.y), Tidy(r.width), Tidy(r.height)}},
         });
     });
+    // clang-format off
     return {
         {"scene", engine.scenes().active().name()},
         {"frame", engine.time().frameCount},
         {"screens", OpenScreens::Get().Names()},
         {"objects", std::move(objects)},
+        {"state", StateReport::Collect()},
     };
+    // clang-format on
 }
 
 bool PlayerView::WriteDump(const std::filesystem::path& file) {

@@ -33,7 +33,8 @@ public:
     static Rect ScreenRectTopLeft(const GameObject& go);
 
     // In this order: {"scene", "frame", "screens" (front last), "objects": [{"path", "active",
-    // "text", "rect": [x, y, w, h] from the top-left]}] for every object, active scene first.
+    // "text", "rect": [x, y, w, h] from the top-left]}] for every object, active scene first,
+    // "state": the game's StateReport sections by name}.
     static nlohmann::ordered_json Dump();
     // Writes Dump() to a file, creating its folder; false (and a log line) when it cannot.
     static bool WriteDump(const std::filesystem::path& file);

@@ -303,7 +303,7 @@ TEST_F(ScriptTest, DumpDescribesTheSceneFromTheScriptsFolder) {
     for (auto& [key, value] : dump.items()) {
         keys.push_back(key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "frame", "screens", "objects"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "frame", "screens", "objects", "state"}));
     EXPECT_EQ(dump["scene"], "Tiny");
     EXPECT_EQ(dump["frame"], 3);
     EXPECT_EQ(dump["screens"], nlohmann::ordered_json({"Main", "Shop"}));

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/json/StateReport.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -128,6 +130,23 @@ TEST_F(DriverTest, TheAppsStepFunctionRunsTheFrames) {
     EXPECT_EQ(appDriver.Wait(0.1), 6);
     EXPECT_EQ(drawn, 8);
     EXPECT_EQ(engine.time().frameCount, 8);
+}
+
+TEST_F(DriverTest, TheDumpCarriesTheGamesStateSectionsWhileTheirOwnersLive) {
+    int gold = 5;
+    Subscription wallet = StateReport::Add("wallet", [&] {
+        return nlohmann::ordered_json{{"gold", gold}};
+    });
+    Subscription broken = StateReport::Add(
+        "broken", []() -> nlohmann::ordered_json { throw std::runtime_error("no board yet"); });
+    gold = 7;
+    nlohmann::ordered_json state = PlayerView::Dump()["state"];
+    EXPECT_EQ(state["wallet"]["gold"], 7);
+    EXPECT_TRUE(state["broken"].is_null()) << "a failing section is reported as null";
+
+    wallet.Reset();
+    broken.Reset();
+    EXPECT_TRUE(PlayerView::Dump()["state"].empty());
 }
 
 } // namespace
