@@ -1,0 +1,42 @@
+#pragma once
+// The one routine through which every reward of the game is granted, from orders, quests,
+// passes, purchases, ads, gifts and boxes: it changes the wallet, the energy modes or the event
+// box at once, and throws small icons from where the reward appears to its counter.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/time/TimeSpan.h"
+#include "game/data/ItemType.h"
+
+namespace game {
+
+class GameItemProvider {
+public:
+    struct Params {
+        // Where the icons start: a world position of the board, converted through the main
+        // camera (a screen point while there is none); all zero means the pointer.
+        engine::Vec3 ThrowStartPos{};
+        // For a board item, its identity "group_value".
+        std::string ItemValue;
+        // Icon speed in world units per second; 0 or less means 9.
+        float Spd = 0;
+        // Board items fly to the event box's cell.
+        bool ThrowingBoardItem = false;
+    };
+
+    static constexpr float kDefaultSpeed = 9;
+
+    // Grants the reward; false when nothing was granted (a spend the wallet cannot cover, a
+    // board item without a readable identity, a kind this routine does not grant).
+    static bool Provide(ItemType itemType, int64_t qty, const Params& param);
+    static bool Provide(ItemType itemType, int64_t qty);
+
+    // How many icons a reward of qty throws before the per-kind caps.
+    static int IconCount(int64_t qty);
+    // The end of a mode after adding to it: from its end while it runs, else from now.
+    static int64_t ExtendedEnd(int64_t endTicks, engine::TimeSpan add);
+};
+
+} // namespace game
