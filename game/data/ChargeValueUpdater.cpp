@@ -52,7 +52,8 @@ void ChargeValueUpdater::SetId(std::string id) {
     id_ = std::move(id);
     startDate_ = FromTicks(Saved(id_ + kStartSuffix));
     accumulated_ = std::max<int64_t>(0, Saved(id_ + kAccumulatedSuffix));
-    engine::Log::Info(kSource, "{} charge start {}", id_, startDate_.ToString("yyyy/MM/dd HH:mm:ss"));
+    engine::Log::Info(kSource, "{} charge start {}", id_,
+                      startDate_.ToString("yyyy/MM/dd HH:mm:ss"));
 }
 
 void ChargeValueUpdater::SetChargeSec(int sec) {

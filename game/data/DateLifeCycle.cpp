@@ -55,8 +55,7 @@ DateLifeCycle::DateLifeCycle(int addMinFromNow, std::string lifeCycleId, bool se
 }
 
 DateLifeCycle::DateLifeCycle(int addMinFromNow, std::string lifeCycleId,
-                             std::function<void()> onFirstInit, bool setEndDate,
-                             Clock timeProvider)
+                             std::function<void()> onFirstInit, bool setEndDate, Clock timeProvider)
     : addMinFromNow_(addMinFromNow), lifeCycleId_(std::move(lifeCycleId)),
       clock_(OrGameClock(timeProvider)) {
     if (onFirstInit && SavedTicks(lifeCycleId_) == 0) {
@@ -75,8 +74,8 @@ engine::DateTime DateLifeCycle::CalcEndDate(Type type, int addMinFromNow, engine
     case Type::Day:
         return TimeProvider::AddClamped(today, TimeSpan(1, 0, 0, 0));
     case Type::EveryWeek:
-        return TimeProvider::AddClamped(
-            today, TimeSpan(7 - static_cast<int>(now.DayOfWeek()), 0, 0, 0));
+        return TimeProvider::AddClamped(today,
+                                        TimeSpan(7 - static_cast<int>(now.DayOfWeek()), 0, 0, 0));
     case Type::TwoDay:
         return TimeProvider::AddClamped(today, TimeSpan(2, 0, 0, 0));
     case Type::Weekly:
@@ -164,7 +163,8 @@ bool DateLifeCycle::HasDayChanged() {
 }
 
 void DateLifeCycle::ResetToDefaultDuration(const std::string& key, int minutes) {
-    endDate_ = TimeProvider::AddClamped(TimeProvider::Now(), engine::TimeSpan::FromMinutes(minutes));
+    endDate_ =
+        TimeProvider::AddClamped(TimeProvider::Now(), engine::TimeSpan::FromMinutes(minutes));
     engine::PlayerPrefs::SetString(key, std::to_string(endDate_.Ticks()));
     engine::PlayerPrefs::Save();
 }

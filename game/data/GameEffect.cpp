@@ -92,10 +92,12 @@ void Launch(RewardEffectLayer& layer, const engine::SpritePtr& sp, engine::Vec3 
     icon->transform().SetLocalScale({0, 0, 1});
     ++layer.flying;
 
-    engine::Tweens::Scale(icon->transform(), 1.f, GameEffect::kGrowSeconds).SetTarget(icon->transform());
+    engine::Tweens::Scale(icon->transform(), 1.f, GameEffect::kGrowSeconds)
+        .SetTarget(icon->transform());
     engine::Ref<engine::GameObject> flying = icon;
     engine::Ref<RewardEffectLayer> owner = &layer;
-    engine::Tweens::Path(icon->transform(), {ToScreen(curve), end}, spd * GameEffect::PointsPerUnit())
+    engine::Tweens::Path(icon->transform(), {ToScreen(curve), end},
+                         spd * GameEffect::PointsPerUnit())
         .SetSpeedBased()
         .SetEase(engine::Ease::InOutCirc)
         .SetDelay(GameEffect::kFlightDelaySeconds)

@@ -59,7 +59,8 @@ engine::Vec3 CentreOf(engine::Transform& icon) {
 bool Grant(ItemType type, int64_t qty) {
     auto* wallet = UserController::Instance();
     if (!wallet) {
-        engine::Log::Error(kSource, "no wallet to grant {} of kind {}", qty, static_cast<int>(type));
+        engine::Log::Error(kSource, "no wallet to grant {} of kind {}", qty,
+                           static_cast<int>(type));
         return false;
     }
     switch (type) {
@@ -105,18 +106,19 @@ bool ProvideCurrency(ItemType type, int64_t qty, int icons, float scale, engine:
         icons = std::min(icons, kGoldIconCap);
     }
     auto sprite = GameResLoader::Item(type, {});
-    GameEffect::Throw(sprite, start, CentreOf(icon->transform()), icons, scale, speed, [icon, type] {
-        if (icon) {
-            GameEffect::IconHitEffect(icon->transform());
-        }
-        if (type == ItemType::Gold) {
-            if (auto* targets = Targets()) {
-                if (auto* monitor = targets->Monitor(ItemType::Gold)) {
-                    monitor->Resume(0);
-                }
-            }
-        }
-    });
+    GameEffect::Throw(sprite, start, CentreOf(icon->transform()), icons, scale, speed,
+                      [icon, type] {
+                          if (icon) {
+                              GameEffect::IconHitEffect(icon->transform());
+                          }
+                          if (type == ItemType::Gold) {
+                              if (auto* targets = Targets()) {
+                                  if (auto* monitor = targets->Monitor(ItemType::Gold)) {
+                                      monitor->Resume(0);
+                                  }
+                              }
+                          }
+                      });
     return true;
 }
 
@@ -135,8 +137,8 @@ bool ProvideBoardItem(int64_t qty, const GameItemProvider::Params& param, int ic
         param.ThrowingBoardItem && targets ? targets->TargetIcon(ItemType::BoardItem) : nullptr;
     engine::Ref<engine::GameObject> cell = target ? &target->gameObject() : nullptr;
     if (cell) {
-        GameEffect::Throw(GameResLoader::BoardItem(group, value), start, CentreOf(cell->transform()),
-                          icons, kBoardItemScale, speed, [cell] {
+        GameEffect::Throw(GameResLoader::BoardItem(group, value), start,
+                          CentreOf(cell->transform()), icons, kBoardItemScale, speed, [cell] {
                               if (cell) {
                                   GameEffect::IconHitEffect(cell->transform());
                               }

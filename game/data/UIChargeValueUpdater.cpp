@@ -82,9 +82,8 @@ void UIChargeValueUpdater::UpdateCharge() {
     if (units >= 1) {
         // The part of a unit already charged carries over.
         elapsed -= units * chargeSec_;
-        SetChargeDate(
-            TimeProvider::AddClamped(startDate_, engine::TimeSpan::FromSeconds(
-                                                     static_cast<double>(units * chargeSec_))));
+        SetChargeDate(TimeProvider::AddClamped(
+            startDate_, engine::TimeSpan::FromSeconds(static_cast<double>(units * chargeSec_))));
         int grant = Capacity > 0 && units > Capacity ? Capacity : static_cast<int>(units);
         Charge(grant);
     }

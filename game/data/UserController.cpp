@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/json/StateReport.h"
 #include "game/data/GameEvents.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UITextValueUpdater.h"
@@ -66,6 +67,21 @@ UserController* UserController::Instance() {
 void UserController::Awake() {
     if (auto* state = TryState(); state && !state->instance) {
         state->instance = this;
+        report_ = engine::StateReport::Add("wallet", [this] {
+            const auto& asset = UserAPI::GetAssetData();
+            const auto& level = UserAPI::GetLevelData();
+            nlohmann::ordered_json wallet = {
+                {"Energy", asset.Energy}, {"Gold", asset.Gold},   {"Dia", asset.Dia},
+                {"Star", asset.Star},     {"Level", level.Level}, {"Exp", level.Exp},
+                {"MaxExp", MaxExp()},
+            };
+            if (energyCharge_ && !energyCharge_->IsFull) {
+                wallet["EnergyChargeIn"] = energyCharge_->RemainTimeStr;
+            }
+            wallet["BoostEnergy"] = IsBoostEnergy();
+            wallet["UnlimitedEnergy"] = IsUnlimitedEnergy();
+            return wallet;
+        });
     }
 }
 
@@ -73,6 +89,7 @@ void UserController::OnDestroy() {
     if (auto* state = TryState(); state && state->instance.get() == this) {
         state->instance.reset();
     }
+    report_.Reset();
 }
 
 UserData& UserController::userData() const {
@@ -102,7 +119,8 @@ void UserController::InitHeartCharge() {
     charge->GetCurrencyValue = [] { return UserAPI::GetAssetData().Energy; };
     charge->ChargeValue = [](int units) {
         auto& asset = UserAPI::GetAssetData();
-        asset.Energy = ClampInt32(std::min<int64_t>(int64_t{asset.Energy} + units, kEnergyCapacity));
+        asset.Energy =
+            ClampInt32(std::min<int64_t>(int64_t{asset.Energy} + units, kEnergyCapacity));
     };
     energyCharge_ = charge;
 }

@@ -3,7 +3,8 @@
 // asset section, experience turned into levels by the level table, the energy recharge with its
 // countdown (twice as fast while boost energy lasts), and the boost, unlimited-energy and power
 // modes. A spend the wallet cannot cover is refused and takes nothing; a diamond spend then
-// offers diamonds instead. One lives on the game scene's root object for the whole run.
+// offers diamonds instead. One lives on the game scene's root object for the whole run; while
+// it is the registered one, the test driver's dump shows the wallet under "wallet".
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/event/Event.h"
 #include "engine/task/Task.h"
 #include "engine/time/TimeSpan.h"
 #include "game/data/UIChargeValueUpdater.h"
@@ -83,6 +85,7 @@ private:
     int maxLevel_ = 0;
     int boostChargeSec_ = kBoostChargeSec;
     engine::Ref<UIChargeValueUpdater> energyCharge_;
+    engine::Subscription report_;
 };
 
 } // namespace game

@@ -1,0 +1,217 @@
+// The reward routine: every kind of reward reaches the wallet, the energy modes or the event
+// box, and its icons fly to the counter that shows it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/time/ClockModule.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameEffect.h"
+#include "game/data/GameEvents.h"
+#include "game/data/GameItemProvider.h"
+#include "game/data/UITextValueUpdater.h"
+#include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
+#include "game/data/WalletLinks.h"
+#include "game/data/tables/LevelUpExpData.h"
+
+namespace {
+
+using engine::DateTime;
+using engine::TimeSpan;
+using game::GameItemProvider;
+using game::ItemType;
+using game::UserAPI;
+
+// A counter bar of the test's own: one icon per kind at a known place.
+struct Targets : game::IRewardTargets {
+    engine::GameObject* canvas = engine::GameObject::CreateUI("Targets");
+    engine::GameObject* gold = Icon("gold", {600, 1200});
+    engine::GameObject* box = Icon("box", {60, 1100});
+    engine::Text* goldText = gold->AddComponent<engine::Text>();
+    game::UITextValueUpdater goldMonitor{[] { return UserAPI::GetAssetData().Gold; }, goldText, ""};
+
+    engine::GameObject* Icon(const char* name, engine::Vec2 at) {
+        if (!canvas->GetComponent<engine::Canvas>()) {
+            canvas->AddComponent<engine::Canvas>();
+        }
+        auto* go = engine::GameObject::CreateUI(name, &canvas->transform());
+        auto& rt = *go->transform().rectTransform();
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetSizeDelta({40, 40});
+        rt.SetAnchoredPosition(at);
+        return go;
+    }
+    engine::Transform* TargetIcon(ItemType type) override {
+        if (type == ItemType::BoardItem) {
+            return &box->transform();
+        }
+        return type == ItemType::Gold || type == ItemType::Energy ? &gold->transform() : nullptr;
+    }
+    game::UITextValueUpdater* Monitor(ItemType type) override {
+        return type == ItemType::Gold ? &goldMonitor : nullptr;
+    }
+};
+
+struct EventBox : game::IEventBox {
+    std::vector<std::pair<int32_t, int32_t>> added;
+    void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
+};
+
+class RewardTest : public ::testing::Test {
+protected:
+    engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    engine::ManualClock& clock =
+        engine.Module<engine::ClockModule>().UseManualClock(DateTime(2026, 3, 2, 15, 30, 0));
+    EventBox box;
+    engine::Subscription boxLink = game::WalletLinks::Get().SetEventBox(&box);
+    game::UserController* wallet = [] {
+        auto* w =
+            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
+        game::LevelUpExpData table;
+        table.properties = {{1, 10}, {2, 20}, {3, 30}};
+        w->InitUserController(table);
+        return w;
+    }();
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Step(1.0 / 60);
+        }
+    }
+};
+
+TEST_F(RewardTest, CurrenciesAndExperienceReachTheWalletAndTheSaveRecord) {
+    UserAPI::GetAssetData().Energy = 10;
+    EXPECT_TRUE(GameItemProvider::Provide(ItemType::Gold, 25));
+    EXPECT_TRUE(GameItemProvider::Provide(ItemType::Energy, 150));
+    EXPECT_TRUE(GameItemProvider::Provide(ItemType::Dia, 6));
+    EXPECT_TRUE(GameItemProvider::Provide(ItemType::Star, 4));
+    EXPECT_TRUE(GameItemProvider::Provide(ItemType::Exp, 12));
+    auto record = nlohmann::json::parse(game::InGameData::ToText(UserAPI::GetAllData()));
+    EXPECT_EQ(record["Asset"]["Gold"], 25);
+    EXPECT_EQ(record["Asset"]["Energy"], 160) << "a reward may pass the recharge cap";
+    EXPECT_EQ(record["Asset"]["Dia"], 6);
+    EXPECT_EQ(record["Asset"]["Star"], 4);
+    EXPECT_EQ(record["Level"]["Level"], 1);
+    EXPECT_EQ(record["Level"]["Exp"], 2);
+
+    EXPECT_FALSE(GameItemProvider::Provide(ItemType::Dia, -7)) << "a spend it cannot cover";
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 6);
+    for (auto kind : {ItemType::Package, ItemType::AdRemove}) {
+        EXPECT_FALSE(GameItemProvider::Provide(kind, 1));
+    }
+}
+
+TEST_F(RewardTest, IconsAreFewForSmallRewardsAndCappedForLargeOnes) {
+    const std::pair<int64_t, int> cases[] = {{0, 0},  {5, 5},   {6, 4},    {16, 4},        {17, 5},
+                                             {33, 9}, {34, 10}, {100, 10}, {1'000'000, 10}};
+    for (const auto& [qty, icons] : cases) {
+        EXPECT_EQ(GameItemProvider::IconCount(qty), icons) << qty;
+    }
+}
+
+TEST_F(RewardTest, GoldIconsFlyToTheCounterWhichCountsUpWhenTheyLand) {
+    Targets targets;
+    auto link = game::WalletLinks::Get().SetTargets(&targets);
+    targets.goldMonitor.StartInterval(*targets.goldText);
+    Step();
+    GameItemProvider::Params from;
+    from.ThrowStartPos = {0, 0, 0.5f}; // the board's middle, without a camera the screen's
+    ASSERT_TRUE(GameItemProvider::Provide(ItemType::Gold, 100, from));
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, 100) << "granted at once";
+    EXPECT_TRUE(targets.goldMonitor.IsStop()) << "the number waits for the coins";
+
+    int most = 0;
+    for (int frame = 0; frame < 240 && (frame < 5 || game::GameEffect::FlyingCount() > 0);
+         ++frame) {
+        Step();
+        most = std::max(most, game::GameEffect::FlyingCount());
+        if (frame < 30) {
+            EXPECT_EQ(targets.goldText->text(), "0") << "counting starts as the coins land";
+        }
+    }
+    EXPECT_EQ(most, 7) << "a hundred coins throw seven";
+    EXPECT_EQ(game::GameEffect::FlyingCount(), 0);
+    Step(30);
+    EXPECT_FALSE(targets.goldMonitor.IsStop());
+    EXPECT_EQ(targets.goldText->text(), "100");
+}
+
+TEST_F(RewardTest, BoostAndUnlimitedEnergyAddToARunningPeriodOrStartFromNow) {
+    auto now = DateTime(2026, 3, 2, 15, 30, 0);
+    struct Case {
+        const char* what;
+        ItemType kind;
+        int64_t qty;
+        DateTime endBefore;
+        DateTime endAfter;
+    };
+    const Case cases[] = {
+        {"a day of boost from nothing", ItemType::BoostEnergy, 1, DateTime(),
+         now + TimeSpan(1, 0, 0, 0)},
+        {"a day onto a boost until tomorrow noon", ItemType::BoostEnergy, 1,
+         DateTime(2026, 3, 3, 12, 0, 0), DateTime(2026, 3, 4, 12, 0, 0)},
+        {"a boost that ended last week starts again", ItemType::BoostEnergy, 1,
+         DateTime(2026, 2, 23, 12, 0, 0), now + TimeSpan(1, 0, 0, 0)},
+        {"thirty minutes onto a running unlimited period", ItemType::UnlimitedEnergy, 30,
+         now + TimeSpan(0, 10, 0), now + TimeSpan(0, 40, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& mode = UserAPI::GetModeData();
+        auto& end =
+            c.kind == ItemType::BoostEnergy ? mode.BoostEnergyEndTime : mode.UnLimitedEnergyEndTime;
+        end = c.endBefore.Ticks();
+        EXPECT_TRUE(GameItemProvider::Provide(c.kind, c.qty));
+        EXPECT_EQ(DateTime(end), c.endAfter);
+    }
+    EXPECT_TRUE(wallet->IsUnlimitedEnergy());
+    EXPECT_TRUE(wallet->IsBoostEnergy());
+    clock.Advance(TimeSpan(2, 0, 0, 0));
+    EXPECT_FALSE(wallet->IsUnlimitedEnergy());
+    EXPECT_FALSE(wallet->IsBoostEnergy());
+}
+
+TEST_F(RewardTest, BoardItemsGoToTheEventBoxOneByOne) {
+    std::vector<int32_t> fadeCounts;
+    auto fade = game::GameEvents::OnFadeIn().Subscribe(
+        [&](engine::Vec3, int32_t group, int32_t value, int32_t count, float, float) {
+            EXPECT_EQ(group, 101);
+            EXPECT_EQ(value, 2);
+            fadeCounts.push_back(count);
+        });
+    GameItemProvider::Params item;
+    item.ItemValue = "101_2";
+    ASSERT_TRUE(GameItemProvider::Provide(ItemType::BoardItem, 3, item));
+    EXPECT_EQ(box.added, (std::vector<std::pair<int32_t, int32_t>>(3, {101, 2})));
+    EXPECT_EQ(fadeCounts, (std::vector<int32_t>{3}));
+
+    // Thrown to the event box's cell where there is one, instead of the fade-in.
+    Targets targets;
+    auto link = game::WalletLinks::Get().SetTargets(&targets);
+    item.ThrowingBoardItem = true;
+    ASSERT_TRUE(GameItemProvider::Provide(ItemType::BoardItem, 1, item));
+    Step();
+    EXPECT_EQ(game::GameEffect::FlyingCount(), 1);
+    EXPECT_EQ(fadeCounts.size(), 1u);
+
+    engine::LogCapture log;
+    for (const char* bad : {"", "101", "101_x", "_2", "a_b"}) {
+        item.ItemValue = bad;
+        EXPECT_FALSE(GameItemProvider::Provide(ItemType::BoardItem, 1, item)) << bad;
+    }
+    EXPECT_EQ(box.added.size(), 4u);
+    EXPECT_TRUE(log.Contains("is no item identity"));
+}
+
+} // namespace
