@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "game/data/GameActionType.h"
 #include "game/data/GameEvents.h"
+#include "game/orders/QuestManager.h"
 
 namespace game {
 
-OrderManager::OrderManager(const OrderOriginData& originData, const OrderEventData& eventData)
-    : originData_(originData), eventData_(eventData) {
+OrderManager::OrderManager(const OrderOriginData& originData, const OrderEventData& eventData,
+                           const IOrderItems& items)
+    : originData_(originData), eventData_(eventData), items_(items) {
     // The content container holds this manager for the whole run, as long as the table's events
     // are asked for.
     eventData.SetOrderEventFactory(
@@ -15,14 +19,16 @@ OrderManager::OrderManager(const OrderOriginData& originData, const OrderEventDa
 }
 
 void OrderManager::AddOrderOrigin(int32_t group, bool notify) {
-    const auto& rows = originData_.properties;
-    bool hasRows = std::any_of(rows.begin(), rows.end(), [group](const OrderOriginProperty& r) {
-        return r.originGroup == group;
-    });
-    if (!hasRows || GetOrderOrigin(group)) {
+    std::vector<OrderOriginProperty> rows;
+    for (const auto& row : originData_.properties) {
+        if (row.originGroup == group) {
+            rows.push_back(row);
+        }
+    }
+    if (rows.empty() || GetOrderOrigin(group)) {
         return;
     }
-    origins_.push_back(std::make_unique<OrderOrigin>(group));
+    origins_.push_back(std::make_unique<OrderOrigin>(group, std::move(rows), *this));
     if (notify) {
         GameEvents::OnAddedOrderOrigin().Raise(group);
     }
@@ -45,6 +51,19 @@ std::shared_ptr<OrderEvent>
 OrderManager::GetOrderEventAtTotalOrderNum(int32_t totalOrderNum) const {
     return std::static_pointer_cast<OrderEvent>(
         eventData_.GetOrderEventAtTotalOrderNum(totalOrderNum));
+}
+
+void OrderManager::CompleteOrder(const Order& order) {
+    if (quests_) {
+        quests_->SetDailyQuestProgress(GameActionType::ORDER_COMPLETE, 1);
+        quests_->AddSeasonPassQuestProgress(GameActionType::ORDER_COMPLETE, 1);
+    }
+    GameEvents::OnOrderComplete().Raise(order);
+    ctr_.CompleteOrder(order);
+}
+
+std::mt19937_64& OrderManager::Random() {
+    return engine::Engine::Current().random();
 }
 
 } // namespace game

@@ -67,9 +67,12 @@ void GameContents::Init(const GameTables& tables) {
 }
 
 void GameContents::Build(const GameTables& tables) {
-    order_ = std::make_unique<OrderManager>(tables.orderOriginData, tables.orderEventData);
+    orderItems_ = std::make_unique<TableOrderItems>(tables);
+    order_ =
+        std::make_unique<OrderManager>(tables.orderOriginData, tables.orderEventData, *orderItems_);
     fixedOrder_ = std::make_unique<FixedOrderManager>(tables.orderFixedData);
     quest_ = std::make_unique<QuestManager>(tables.dailyQuestData);
+    order_->SetQuestManager(quest_.get());
     eventItem_ = std::make_unique<game::EventItemManager>(tables.eventItemData);
     levelUpReward_ = std::make_unique<LevelUpRewardManager>(tables.levelUpRewardData);
     // The inventory's manager (from tables.inventoryCostData) takes its place here once the

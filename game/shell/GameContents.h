@@ -14,6 +14,7 @@
 #include "game/orders/LevelUpRewardManager.h"
 #include "game/orders/OrderManager.h"
 #include "game/orders/QuestManager.h"
+#include "game/orders/TableOrderItems.h"
 #include "game/passes/EventPassManager.h"
 #include "game/passes/PassManager.h"
 #include "game/passes/SeasonPassManager.h"
@@ -57,6 +58,7 @@ protected:
 private:
     void Build(const GameTables& tables);
 
+    std::unique_ptr<TableOrderItems> orderItems_;
     std::unique_ptr<OrderManager> order_;
     std::unique_ptr<FixedOrderManager> fixedOrder_;
     std::unique_ptr<QuestManager> quest_;

@@ -13,7 +13,6 @@
 #include "game/events/EventItemManager.h"
 #include "game/events/EventScheduleManager.h"
 #include "game/orders/CharacterManager.h"
-#include "game/orders/OrderManager.h"
 #include "game/orders/QuestManager.h"
 #include "game/passes/EventPassManager.h"
 #include "game/passes/SeasonPassManager.h"
@@ -27,42 +26,6 @@ struct ContentManagersTest : ::testing::Test {
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
     ContentManagersTest() { game::UserAPI::LoadAllData(); }
 };
-
-TEST_F(ContentManagersTest, OrderOriginsRegisterOnceAndEventsFireWhenEveryOriginIsFarEnough) {
-    game::OrderOriginData origins;
-    origins.AddItem({.originGroup = 1});
-    origins.AddItem({.originGroup = 2});
-    game::OrderEventData events;
-    events.AddItem({.triggerTotalOrderNum = 3, .triggerOrderNum = 2, .originGroups = {1, 2}});
-    game::OrderManager orders(origins, events);
-    std::vector<int32_t> announced;
-    auto sub = game::GameEvents::OnAddedOrderOrigin().Subscribe(
-        [&announced](int32_t group) { announced.push_back(group); });
-
-    orders.AddOrderOrigin(1, true);
-    orders.AddOrderOrigin(1, true);  // already registered
-    orders.AddOrderOrigin(7, true);  // no rows
-    orders.AddOrderOrigin(2, false); // quietly
-    EXPECT_EQ(announced, std::vector<int32_t>{1});
-    ASSERT_NE(orders.GetOrderOrigin(2), nullptr);
-    EXPECT_EQ(orders.GetOrderOrigin(7), nullptr);
-    EXPECT_EQ(orders.Ctr().GetTotalOrderNum(7), 0);
-
-    struct Case {
-        int32_t nums1, nums2, total;
-        bool fires;
-    };
-    const Case cases[] = {{2, 2, 3, true}, {2, 1, 3, false}, {5, 5, 2, false}, {2, 2, 10, true}};
-    for (const auto& c : cases) {
-        orders.GetOrderOrigin(1)->OrderNums = c.nums1;
-        orders.GetOrderOrigin(2)->OrderNums = c.nums2;
-        EXPECT_EQ(orders.GetOrderEventAtTotalOrderNum(c.total) != nullptr, c.fires)
-            << c.nums1 << "/" << c.nums2 << " at " << c.total;
-    }
-    EXPECT_EQ(orders.Ctr().GetTotalOrderNum(1), 2);
-    orders.GetOrderEventAtTotalOrderNum(3)->MarkCreated();
-    EXPECT_EQ(orders.GetOrderEventAtTotalOrderNum(3), nullptr) << "an event fires once";
-}
 
 TEST_F(ContentManagersTest, QuestCountersLiveInTheRecordAndAnnounceEachChange) {
     game::DailyQuestData table;

@@ -338,3 +338,112 @@ TEST_F(ShippedTables, CutscenesAndFloorsTheGameStartsWithExist) {
         }
     }
 }
+
+TEST_F(ShippedTables, EveryOrderAtEachLevelCanBeMadeFromTheGeneratorsOpenAtThatLevel) {
+    auto isGenerator = [](int group) {
+        auto it = chains_.find(group);
+        return it != chains_.end() && it->second.back().mergeItemType == MergeItemType::Origin &&
+               !it->second.back().spawnGroupIds.empty();
+    };
+    // The level at which each generator first reaches the player: the café's machine stands on
+    // the new player's board; the event box and the level rewards hand out the others. Rows
+    // keyed by an order number or a floor count may come at any level.
+    std::map<int, int> arrives{{200, 1}};
+    auto offer = [&](int group, int level) {
+        if (isGenerator(group)) {
+            auto [it, added] = arrives.emplace(group, level);
+            it->second = std::min(it->second, level);
+        }
+    };
+    for (const auto& row : tables_->eventItemData.properties) {
+        for (const auto& item : row.addItems) {
+            offer(item.group, std::max(row.triggerUserLv, 1));
+        }
+        if (row.addItemGroup != 0) {
+            EXPECT_GT(TopValue(row.addItemGroup), 0) << "event spawn of row " << row.id;
+        }
+    }
+    for (const auto& row : tables_->levelUpRewardData.properties) {
+        for (const auto& reward : row.rewards) {
+            if (reward.type == game::ItemType::BoardItem) {
+                offer(std::stoi(reward.value.substr(0, reward.value.find('_'))), row.level);
+            }
+        }
+    }
+    auto orderCap = [](int chain) {
+        switch (chains_.at(chain).back().shopType) {
+        case game::ShopType::A:
+            return 12;
+        case game::ShopType::B:
+            return 10;
+        case game::ShopType::C:
+            return 6;
+        default:
+            return TopValue(chain);
+        }
+    };
+
+    const int maxLevel = static_cast<int>(tables_->levelUpExpData.properties.size());
+    for (int level = 1; level <= maxLevel; ++level) {
+        auto open = [&](int generator) {
+            auto it = arrives.find(generator);
+            return it != arrives.end() && it->second <= level;
+        };
+        // The chains that the open generators throw at this level.
+        std::set<int> spawnable;
+        for (const auto& [generator, first] : arrives) {
+            if (first > level) {
+                continue;
+            }
+            for (const auto& row : chains_.at(generator)) {
+                for (size_t i = 0; i < row.spawnGroupIds.size(); ++i) {
+                    if (i >= row.spawnUserLvs.size() || row.spawnUserLvs[i] <= level) {
+                        spawnable.insert(row.spawnGroupIds[i]);
+                    }
+                }
+            }
+        }
+        auto expectMakeable = [&](int chain, int lo, int hi, const std::string& what) {
+            EXPECT_TRUE(spawnable.count(chain))
+                << what << " asks for chain " << chain << " at level " << level;
+            EXPECT_GE(lo, 1) << what << " chain " << chain;
+            EXPECT_LE(hi, TopValue(chain)) << what << " chain " << chain;
+        };
+        // Customer orders of every open origin, at every order number its rows serve.
+        for (const auto& row : tables_->orderOriginData.properties) {
+            if (!open(row.originGroup)) {
+                continue;
+            }
+            for (int chain : chains_.at(row.originGroup).back().spawnGroupIds) {
+                int cap = orderCap(chain);
+                expectMakeable(chain, std::min(row.mergeScopeMin, cap),
+                               std::min(row.mergeScopeMax, cap),
+                               "origin " + std::to_string(row.originGroup));
+            }
+        }
+        if (open(200)) {
+            expectMakeable(1, 2, 3, "the café's first two orders");
+        }
+        // Scripted order events can fire once all their origins are open.
+        for (const auto& row : tables_->orderEventData.Properties) {
+            auto groups = row.originGroups;
+            if (row.requiredOriginGroup != 0) {
+                groups.push_back(row.requiredOriginGroup);
+            }
+            if (!std::all_of(groups.begin(), groups.end(), open)) {
+                continue;
+            }
+            for (int origin : groups) {
+                for (int chain : chains_.at(origin).back().spawnGroupIds) {
+                    expectMakeable(chain, std::min(row.mergeScopeMin, TopValue(chain)),
+                                   std::min(row.mergeScopeMax, TopValue(chain)),
+                                   "order event " + std::to_string(row.triggerTotalOrderNum));
+                }
+            }
+        }
+    }
+    // Every generator that has customer rows reaches the player at some level.
+    for (const auto& row : tables_->orderOriginData.properties) {
+        EXPECT_TRUE(arrives.count(row.originGroup)) << row.originGroup;
+    }
+}
