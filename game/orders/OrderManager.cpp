@@ -18,6 +18,11 @@ OrderManager::OrderManager(const OrderOriginData& originData, const OrderEventDa
         [this](const OrderEventProperty& row) { return std::make_shared<OrderEvent>(row, *this); });
 }
 
+OrderManager::~OrderManager() {
+    // The table outlives this manager; its events must not keep pointing here.
+    eventData_.SetOrderEventFactory(nullptr);
+}
+
 void OrderManager::AddOrderOrigin(int32_t group, bool notify) {
     std::vector<OrderOriginProperty> rows;
     for (const auto& row : originData_.properties) {

@@ -25,6 +25,7 @@ public:
     // The tables and the item data stay alive for the manager's whole life.
     OrderManager(const OrderOriginData& originData, const OrderEventData& eventData,
                  const IOrderItems& items);
+    ~OrderManager();
     OrderManager(const OrderManager&) = delete;
     OrderManager& operator=(const OrderManager&) = delete;
 

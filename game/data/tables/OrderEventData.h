@@ -43,8 +43,12 @@ public:
     void AddItem(OrderEventProperty row);
 
     // How the order events are made from the rows; set by the owner of the order manager. The
-    // events are run-time state beside the read-only rows, so a const table accepts it.
-    void SetOrderEventFactory(Factory factory) const { factory_ = std::move(factory); }
+    // events are run-time state beside the read-only rows, so a const table accepts it. A new
+    // factory (or none, when its owner goes) drops the events the old one made.
+    void SetOrderEventFactory(Factory factory) const {
+        factory_ = std::move(factory);
+        orderEvents_.reset();
+    }
     // One event per row in row order, made on the first call once a factory is set.
     const std::vector<std::shared_ptr<IOrderEvent>>& OrderEvents() const;
     // The first event, in row order, whose trigger is at most totalOrderNum and that may fire;
