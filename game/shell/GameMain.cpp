@@ -9,12 +9,15 @@
 #include "engine/time/DeviceClock.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "game/board/InGameMain.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
+#include "game/outgame/OutGameMain.h"
 #include "game/services/Analytics.h"
 #include "game/services/AppNotification.h"
 #include "game/services/FreeCashManager.h"
 #include "game/shell/GameContents.h"
+#include "game/shell/GameController.h"
 #include "game/shell/GameLetterCover.h"
 #include "game/shell/LoggerSwitch.h"
 #include "game/shell/StartupHooks.h"
@@ -180,12 +183,8 @@ engine::Task<> GameMain::InitGameSteps() {
 
     UpdateSlider(50);
     {
-        if (hooks.initGameController) {
-            auto controller = StepAsync("game controller", hooks.initGameController);
-            co_await controller;
-        } else {
-            Step("game controller", [this] { ShowBoardView(); });
-        }
+        auto controller = StepAsync("game controller", [this] { return InitGameController(); });
+        co_await controller;
         auto w = yield();
         co_await w;
     }
@@ -324,13 +323,15 @@ void GameMain::Fail(const char* name, const std::string& message) {
     failedSteps_.push_back(std::string(name) + ": " + message);
 }
 
-void GameMain::ShowBoardView() {
-    if (inGame) {
-        inGame->SetActive(true);
+engine::Task<> GameMain::InitGameController() {
+    auto* controller = gameObject().GetComponent<GameController>();
+    if (controller == nullptr) {
+        co_return;
     }
-    if (outGame) {
-        outGame->SetActive(false);
-    }
+    auto* board = inGame ? inGame->GetComponent<InGameMain>() : nullptr;
+    auto* building = outGame ? outGame->GetComponent<OutGameMain>() : nullptr;
+    auto init = controller->InitGameController(board, building, views.get());
+    co_await init;
 }
 
 void GameMain::UpdateEverySecond() {
@@ -408,16 +409,19 @@ GameMain* GameMain::Build() {
     auto* root = engine::GameObject::Create("GameMain");
     root->SetActive(false);
     auto* main = root->AddComponent<GameMain>();
+    root->AddComponent<GameController>();
 
-    // The board view and the out-game view; their contents arrive with their subsystems.
+    // The board view and the out-game view.
     auto* board = engine::GameObject::CreateUI("InGameMain");
     board->transform().rectTransform()->SetAnchors({0, 0}, {1, 1});
     board->transform().rectTransform()->Stretch();
     board->SetActive(false);
+    board->AddComponent<InGameMain>();
     auto* building = engine::GameObject::CreateUI("OutGameMain");
     building->transform().rectTransform()->SetAnchors({0, 0}, {1, 1});
     building->transform().rectTransform()->Stretch();
     building->SetActive(false);
+    building->AddComponent<OutGameMain>();
 
     main->inGame = board;
     main->outGame = building;

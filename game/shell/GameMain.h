@@ -91,7 +91,7 @@ private:
     engine::Task<> StepAsync(const char* name, std::function<engine::Task<>()> run);
     engine::Task<> StartNotifications();
     void Fail(const char* name, const std::string& message);
-    void ShowBoardView();
+    engine::Task<> InitGameController();
     void SaveLocally(const char* why);
 
     bool duplicate_ = false;

@@ -27,8 +27,6 @@ public:
     // OnNextDay.
     std::function<void()> checkDailyCheckIn;
     Step initUserController;
-    // Empty: the board view is shown and the out-game view hidden.
-    Step initGameController;
     // Hands the per-second work to the one-second tick; the subscription ends with GameMain.
     std::function<engine::Subscription(std::function<void()>)> addExecuteEverySecond;
     std::function<void()> initCutscene;

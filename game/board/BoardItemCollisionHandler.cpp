@@ -1,0 +1,286 @@
+#include "game/board/BoardItemCollisionHandler.h"
+
+#include <random>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/time/DeviceClock.h"
+#include "engine/time/TimeSpan.h"
+#include "game/board/BoardCellBehaviour.h"
+#include "game/board/BoardController.h"
+#include "game/board/BoardItemBehaviour.h"
+#include "game/board/BoardManager.h"
+#include "game/data/GameEvents.h"
+#include "game/data/RandomPicker.h"
+#include "game/data/UserAPI.h"
+#include "game/data/tables/GameTables.h"
+#include "game/outgame/OutGameManager.h"
+#include "game/services/Analytics.h"
+#include "game/shell/GameContents.h"
+#include "game/shell/GameSound.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kSource = "BoardItemCollisionHandler";
+constexpr int64_t kMergeEventEvery = 5;
+constexpr int64_t kMergeEventLast = 500;
+
+float Draw() {
+    return std::uniform_real_distribution<float>(0.f, 1.f)(engine::Engine::Current().random());
+}
+
+void UseContent(const std::string& name) {
+    UserAPI::UpdateLogData("use_content/" + name, 1);
+}
+
+void PlayPin() {
+    GameSound::PlayEffect("pin", 0.5f);
+}
+
+} // namespace
+
+bool BoardItemCollisionHandler::CheckMergeAvailable(const BoardCellBehaviour& a,
+                                                    const BoardCellBehaviour& b) const {
+    auto* x = a.Item();
+    auto* y = b.Item();
+    return x != nullptr && y != nullptr && x != y && x->IsMergeable() && y->IsMergeable() &&
+           x->IsUpgradePossible() && y->IsUpgradePossible() && x->Group() == y->Group() &&
+           x->Value() == y->Value() && !x->UnLocking && !y->UnLocking;
+}
+
+void BoardItemCollisionHandler::SendBack(BoardCellBehaviour& cell, bool fast, bool record) {
+    cell.PinItem(cell.Item(), fast, {});
+    if (record) {
+        board_.SaveData(cell.X(), cell.Y(), false);
+    }
+}
+
+void BoardItemCollisionHandler::HandlePutCollide(BoardCellBehaviour* cell,
+                                                 BoardCellBehaviour* targetCell) {
+    if (cell == nullptr || targetCell == nullptr || cell->Item() == nullptr) {
+        return;
+    }
+    auto* item = cell->Item();
+    if (targetCell->IsLock) {
+        SendBack(*cell, true, true);
+        PlayPin();
+        return;
+    }
+    if (cell->ForceMergeTarget && targetCell != cell) {
+        SendBack(*cell, false, false);
+        return;
+    }
+    if (auto* target = targetCell->Item()) {
+        if (targetCell == cell) {
+            SendBack(*cell, false, true);
+            return;
+        }
+        bool differs = target->Group() != item->Group() || target->Value() != item->Value();
+        // Tools and pots act only through their own rules, which the board does not have
+        // yet: an item dropped on one goes home.
+        if (item->IsMagicToolItem() && differs) {
+            SendBack(*cell, false, false);
+            GameSound::Vibrate(GameSound::VibeOptions::Peek);
+            return;
+        }
+        if (target->IsMagicPot() && differs) {
+            SendBack(*cell, false, false);
+            return;
+        }
+        if (CheckMergeAvailable(*cell, *targetCell)) {
+            GameSound::Merge(item->Value());
+            GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
+            Merge(*cell, *targetCell);
+            return;
+        }
+        if (target->IsDraggable() && !target->IsBubble()) {
+            CrossChange(*cell, *targetCell);
+            PlayPin();
+            GameEvents::OnMovedBoardItem().Raise(*item);
+            return;
+        }
+        SendBack(*cell, false, true);
+        PlayPin();
+        return;
+    }
+    cell->ReleaseItem();
+    targetCell->PinItem(item, false, {});
+    board_.SaveData(targetCell->X(), targetCell->Y(), false);
+    PlayPin();
+    GameEvents::OnMovedBoardItem().Raise(*item);
+}
+
+void BoardItemCollisionHandler::Merge(BoardCellBehaviour& cell, BoardCellBehaviour& targetCell) {
+    auto* item = cell.Item();
+    GameSound::Merge(item->Value());
+    cell.ReleaseItem();
+    auto* exist = targetCell.Item();
+    targetCell.PinItem(item, false, {});
+    PerformMerge(item, exist, &targetCell);
+}
+
+void BoardItemCollisionHandler::PerformMerge(BoardItemBehaviour* item,
+                                             BoardItemBehaviour* existItem,
+                                             BoardCellBehaviour* targetCell) {
+    if (item == nullptr || existItem == nullptr || targetCell == nullptr) {
+        engine::Log::Warn(kSource, "PerformMerge called with invalid references");
+        return;
+    }
+    try {
+        if (existItem->IsFreeze) {
+            UseContent("merge_unfreeze");
+        }
+        item->GetEventPassReward();
+        existItem->GetEventPassReward();
+        existItem->WrappedCell.reset();
+        engine::GameObject::Destroy(&existItem->gameObject());
+
+        item->LevelUp();
+        if (!item->IsOrigin()) {
+            UseContent("first_merge_object");
+        }
+        GameEvents::OnMerged().Raise(item->Group());
+        const auto& near = targetCell->Nearby;
+        for (const auto* side : {&near.left, &near.right, &near.top, &near.bottom}) {
+            if (auto* neighbour = side->get()) {
+                neighbour->ClearBox();
+            }
+        }
+        for (const auto* side : {&near.left, &near.right, &near.top, &near.bottom}) {
+            if (auto* neighbour = side->get()) {
+                board_.SaveData(neighbour->X(), neighbour->Y(), false);
+            }
+        }
+        if (item->Prop().mergeItemType == MergeItemType::Object) {
+            BonusDoubleItem(*item);
+            BonusBubbleItem(*item);
+            BonusConsumeItem(*item);
+            engine::Log::Debug(kSource, ":::: Perform Merge");
+            UserAPI::GetPassData().mergeCount += 1;
+        }
+        if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
+            contents->Quest()->SetDailyQuestProgress(GameActionType::MERGE, 1);
+            if (item->Group() < 9000 || item->Group() > 9999) {
+                contents->Quest()->AddSeasonPassQuestProgress(GameActionType::MERGE, 1);
+            }
+        }
+        board_.SaveData(targetCell->X(), targetCell->Y(), false);
+        int64_t merges = UserAPI::GetLogData("Quilly_merge", 0) + 1;
+        UserAPI::UpdateLogData("Quilly_merge", merges);
+        if (merges % kMergeEventEvery == 0 && merges <= kMergeEventLast) {
+            Analytics::CustomEvent("Quilly_merge_n" + std::to_string(merges), false);
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error(kSource, "Exception in PerformMerge: {}", e.what());
+        throw;
+    }
+}
+
+void BoardItemCollisionHandler::CrossChange(BoardCellBehaviour& cell,
+                                            BoardCellBehaviour& targetCell) {
+    auto* carried = cell.Item();
+    auto* displaced = targetCell.Item();
+    BoardCellBehaviour* destination = targetCell.SearchNearestEmptyCell();
+    if (destination == nullptr) {
+        destination = &cell;
+    }
+    if (destination != &cell) {
+        cell.ReleaseItem();
+    }
+    targetCell.PinItem(carried, false, {});
+    destination->PinItem(displaced, false, {});
+    board_.SaveData(targetCell.X(), targetCell.Y(), false);
+    board_.SaveData(destination->X(), destination->Y(), false);
+    PlayPin();
+}
+
+// --- bonuses ---------------------------------------------------------------------------------
+
+BoardItemBehaviour* BoardItemCollisionHandler::ThrowBonus(BoardItemBehaviour& from, int32_t group,
+                                                          int32_t value) {
+    auto* cell = board_.GetPutValidCell();
+    if (cell == nullptr) {
+        return nullptr;
+    }
+    engine::Vec3 start = from.transform().position() + engine::Vec3{0, 0.3f, 0};
+    auto* landed = board_.ThrowItem(group, value, 0, start, cell);
+    return landed ? landed->Item() : nullptr;
+}
+
+void BoardItemCollisionHandler::MakeBonusBubble(BoardItemBehaviour& bonus, int32_t mergedValue) {
+    int32_t type = Draw() <= 0.3f && mergedValue < kAdBubbleBelowValue ? 1 : 0;
+    int64_t finish =
+        engine::DeviceClock::Now().Ticks() + kBonusBubbleSeconds * engine::TimeSpan::TicksPerSecond;
+    bonus.SetBubble(finish, type);
+}
+
+void BoardItemCollisionHandler::BonusDoubleItem(BoardItemBehaviour& item) {
+    const auto& prop = item.Prop();
+    if (prop.value < 5) {
+        return;
+    }
+    const auto* originProp = board_.Mgr().GetOriginItemProp(prop.group);
+    const auto* origin = originProp ? board_.Mgr().GetOriginItem(originProp->group) : nullptr;
+    int32_t level = origin ? origin->GetDoublingLevel() : 0;
+    if (level <= 0) {
+        return;
+    }
+    OutGameManager outGame(GameTables::Get().doubleUpgradeData);
+    const auto* rates = outGame.GetDoublingRatesProp(level);
+    auto index = static_cast<size_t>(prop.value - 5);
+    // A level beyond the row's last entry doubles nothing.
+    if (rates == nullptr || index >= rates->values.size() ||
+        Draw() > rates->values[index] / 100.f) {
+        return;
+    }
+    auto* copy = ThrowBonus(item, prop.group, prop.value);
+    if (copy == nullptr) {
+        return;
+    }
+    if (Draw() <= static_cast<float>(prop.bubbleRate) / 100.f) {
+        MakeBonusBubble(*copy, prop.value);
+    }
+    board_.ShowMessage("Lucky", item.transform().position() + engine::Vec3{0, 0.3f, -2});
+}
+
+void BoardItemCollisionHandler::BonusBubbleItem(BoardItemBehaviour& item) {
+    const auto& prop = item.Prop();
+    if (prop.value < 4) {
+        return;
+    }
+    const auto* originProp = board_.Mgr().GetOriginItemProp(prop.group);
+    if (originProp == nullptr || board_.Mgr().GetOriginItem(originProp->group) == nullptr) {
+        return;
+    }
+    if (Draw() > static_cast<float>(prop.bubbleRate) / 100.f) {
+        return;
+    }
+    if (auto* copy = ThrowBonus(item, prop.group, prop.value)) {
+        MakeBonusBubble(*copy, prop.value);
+    }
+}
+
+void BoardItemCollisionHandler::BonusConsumeItem(BoardItemBehaviour& item) {
+    int32_t value = item.Prop().value;
+    if (value < 4) {
+        return;
+    }
+    float chance = value == 4 ? 0.05f : value == 5 ? 0.07f : 0.10f;
+    if (Draw() > chance) {
+        return;
+    }
+    auto& random = engine::Engine::Current().random();
+    RandomPicker<MergeItemType> kinds(
+        {MergeItemType::Star, MergeItemType::Energy, MergeItemType::Gold, MergeItemType::Dia},
+        {0.45f, 0.07f, 0.45f, 0.03f});
+    const auto* row = board_.Mgr().GetItemPropAtMergeItemType(kinds.PickRandomValue(random));
+    if (row == nullptr || row->group == 0) {
+        return;
+    }
+    RandomPicker<int32_t> levels({1, 2, 3}, {0.80f, 0.15f, 0.05f});
+    ThrowBonus(item, row->group, levels.PickRandomValue(random));
+}
+
+} // namespace game

@@ -1,0 +1,281 @@
+#include "game/shell/GameController.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/render/Camera.h"
+#include "game/board/BoardCellBehaviour.h"
+#include "game/board/BoardController.h"
+#include "game/board/BoardItemBehaviour.h"
+#include "game/board/InGameMain.h"
+#include "game/data/GameEvents.h"
+#include "game/data/UserAPI.h"
+#include "game/outgame/OutGameMain.h"
+#include "game/services/ServiceConfig.h"
+#include "game/shell/GameMain.h"
+#include "game/ui/UIMessagePopup.h"
+#include "game/ui/UITransition.h"
+#include "game/ui/UIViews.h"
+#include "game/ui/ViewBackKey.h"
+#include "game/ui/ViewController.h"
+#include "game/ui/library/ExceptionLogger.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kSource = "GameController";
+
+struct ControllerRegistry : engine::EngineModule {
+    explicit ControllerRegistry(engine::Engine&) {}
+    engine::Ref<GameController> current;
+};
+
+} // namespace
+
+GameController* GameController::Instance() {
+    auto* engine = engine::Engine::TryCurrent();
+    return engine ? engine->Module<ControllerRegistry>().current.get() : nullptr;
+}
+
+void GameController::Awake() {
+    engine::Engine::Current().Module<ControllerRegistry>().current = this;
+}
+
+void GameController::OnDestroy() {
+    auto& registry = engine::Engine::Current().Module<ControllerRegistry>();
+    if (registry.current.get() == this) {
+        registry.current.reset();
+    }
+}
+
+engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMain* outGame,
+                                                  UIViews* views) {
+    InGame = inGame;
+    OutGame = outGame;
+    views_ = views;
+    if (inGame != nullptr) {
+        inGame->Init();
+    }
+    if (outGame != nullptr) {
+        outGame->Init();
+    }
+    ShowInGame(true);
+    if (views != nullptr) {
+        views->gameObject().SetActive(true);
+        // The back key is decided here from now on.
+        if (auto* backKey = views->GetComponent<ViewBackKey>()) {
+            backKey->SetEnabled(false);
+        }
+    }
+    co_return;
+}
+
+bool GameController::IsInGameMode() const {
+    return InGame && InGame->gameObject().activeSelf();
+}
+
+bool GameController::IsOutGameMode() const {
+    return OutGame && OutGame->gameObject().activeSelf();
+}
+
+void GameController::ShowInGame(bool board) {
+    if (InGame) {
+        InGame->gameObject().SetActive(board);
+    }
+    if (OutGame) {
+        OutGame->gameObject().SetActive(!board);
+    }
+}
+
+// --- touches -------------------------------------------------------------------------------
+
+void GameController::Update() {
+    if (auto* main = GameMain::Instance(); main && main->IsInputLock()) {
+        return;
+    }
+    DoubleTapCheck();
+    TouchRouting();
+}
+
+void GameController::DoubleTapCheck() {
+    auto& input = engine::Input::Get();
+    if (!input.GetMouseButtonDown() || !IsInGameMode()) {
+        return;
+    }
+    auto* selected = BoardItemBehaviour::SelectedItem();
+    double now = engine::Time::Get().time;
+    if (lastClickTime_ >= 0 && now - lastClickTime_ < kDoubleTapSeconds) {
+        auto* camera = engine::Camera::main();
+        if (selectedItem_ && selectedItem_.get() == selected && camera != nullptr) {
+            auto touch = input.mousePosition();
+            engine::Vec3 world = camera->ScreenToWorldPoint({touch.x, touch.y, 0});
+            engine::Vec3 at = selected->transform().position();
+            if (std::abs(world.x - at.x) <= kDoubleTapReach &&
+                std::abs(world.y - at.y) <= kDoubleTapReach) {
+                selected->HandleDoubleClick();
+            }
+        } else {
+            selectedItem_ = selected;
+        }
+        lastClickTime_ = -1;
+    } else {
+        lastClickTime_ = now;
+        selectedItem_ = selected;
+    }
+}
+
+void GameController::TouchRouting() {
+    auto* camera = engine::Camera::main();
+    if (PreventInput || UIViews::Instance() == nullptr || camera == nullptr) {
+        return;
+    }
+    auto& input = engine::Input::Get();
+    if (input.GetKeyDown(engine::KeyCode::Back)) {
+        OnBackButtonPressed();
+        return;
+    }
+    if (!IsInGameMode()) {
+        return;
+    }
+    if (input.GetMouseButtonDown()) {
+        if (ViewController::IsOpenedView()) {
+            return;
+        }
+        try {
+            auto touch = input.mousePosition();
+            engine::Vec3 world = camera->ScreenToWorldPoint({touch.x, touch.y, 0});
+            auto hit = engine::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0);
+            if (hit) {
+                auto& object = hit.collider->gameObject();
+                if (auto* lock = object.GetComponent<BoardCellLockClickHandler>()) {
+                    lock->OnPointerClick();
+                } else if (object.CompareTag(BoardItemBehaviour::kTag)) {
+                    if (auto* item = object.GetComponent<BoardItemBehaviour>()) {
+                        item->OnPointerDown();
+                        mainFocus_ = item;
+                    }
+                }
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Error(kSource, "Error in UpdateClick mouse down: {}", e.what());
+            ExceptionLogger::LogException(e);
+            mainFocus_.reset();
+        }
+    }
+    if (input.GetMouseButtonUp() && mainFocus_) {
+        auto focus = mainFocus_;
+        mainFocus_.reset();
+        try {
+            focus->OnPointerUp();
+        } catch (const std::exception& e) {
+            // The release failed; the focus is already clear, so the next touch starts clean.
+            engine::Log::Error(kSource, "Error in UpdateClick mouse up: {}", e.what());
+            ExceptionLogger::LogException(e);
+        }
+    }
+    if (mainFocus_) {
+        try {
+            mainFocus_->OnPointerMove();
+        } catch (const std::exception& e) {
+            engine::Log::Error(kSource, "Error in UpdateClick mouse move: {}", e.what());
+            ExceptionLogger::LogException(e);
+            mainFocus_.reset();
+        }
+    }
+}
+
+// --- back key and modes ----------------------------------------------------------------------
+
+void GameController::OnBackButtonPressed() {
+    if (auto* focused = ViewController::GetFocusedView()) {
+        focused->Close();
+        return;
+    }
+    if (IsInGameMode()) {
+        const auto& flags = UserAPI::GetContentsData().UnLockContents;
+        auto open = flags.find(UnLockContent::OutGame);
+        if (open != flags.end() && open->second) {
+            GoToOutGame();
+        }
+        return;
+    }
+    if (!IsOutGameMode() || !views_ || !views_->messagePopup) {
+        return;
+    }
+    auto& popup = *views_->messagePopup;
+    popup.SetMessage("game_quit_desc").SetTwoButton().SetCloseCancel(false);
+    popup.SetButtonLabel("btn_confirm", "game_quit_cancel");
+    popup.SetConfirmAction([] {
+        UserAPI::SaveAllData(true);
+        if (auto* main = GameMain::Instance()) {
+            main->DelayExecute(0.3f, [] { engine::Engine::Current().Quit(); });
+        }
+    });
+    popup.SetCancelAction([] {
+        // The maker's page of the store, a setting like every address the game opens.
+        auto url = ServiceConfig::FromAssets().storePageUrl;
+        engine::Engine::Current().Module<engine::PlatformModule>().device().OpenUrl(url);
+    });
+    popup.OpenImmediate();
+}
+
+void GameController::GoToInGame(std::function<void()> callback) {
+    if (views_) {
+        views_->CloseFocusedView();
+    }
+    auto onCovered = [this] {
+        ShowInGame(true);
+        UserAPI::GetContentsData().UnLockContents.insert_or_assign(UnLockContent::OutGame, true);
+        GameEvents::OnInAppPurchased().Raise(GameMode::InGame);
+    };
+    auto onDone = [this, callback = std::move(callback)] {
+        if (auto* main = GameMain::Instance()) {
+            main->DelayExecute(0.2f, [] {
+                GameEvents::OnGppPopup().Raise();
+                GameEvents::OnSwitchInOut().Raise(GameMode::InGame);
+            });
+        }
+        if (callback) {
+            callback();
+        }
+    };
+    if (views_ && views_->transition) {
+        views_->transition->Fade(0.3f, onCovered, onDone);
+    } else {
+        onCovered();
+        onDone();
+    }
+}
+
+void GameController::GoToOutGame() {
+    if (views_) {
+        views_->CloseFocusedView();
+    }
+    auto onCovered = [this] {
+        GameEvents::OnInAppPurchased().Raise(GameMode::OutGame);
+        ShowInGame(false);
+    };
+    auto onDone = [] {
+        if (auto* main = GameMain::Instance()) {
+            main->DelayExecute(0.3f, [] {
+                GameEvents::OnGppPopup().Raise();
+                GameEvents::OnSwitchInOut().Raise(GameMode::OutGame);
+            });
+        }
+    };
+    if (views_ && views_->transition) {
+        views_->transition->Fade(0.5f, onCovered, onDone);
+    } else {
+        onCovered();
+        onDone();
+    }
+}
+
+} // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+// The play session's controller in the game scene: it sets up the board and the out-game view,
+// routes every touch on the board to the touched item (hit-testing the point itself each
+// frame), turns the back key into its fixed sequence of close, switch and quit, and switches
+// between the two views behind the screen transition.
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/task/Task.h"
+#include "game/data/GameMode.h"
+
+namespace game {
+
+class BoardItemBehaviour;
+class InGameMain;
+class OutGameMain;
+class UIViews;
+
+class GameController : public engine::Component {
+public:
+    // The window of a double tap and how close (world units) the second tap must land.
+    static constexpr double kDoubleTapSeconds = 0.3;
+    static constexpr float kDoubleTapReach = 0.18f;
+
+    // The controller of the running game scene, or none.
+    static GameController* Instance();
+
+    // Sets up both views, the board's first; then the board shows.
+    engine::Task<> InitGameController(InGameMain* inGame, OutGameMain* outGame, UIViews* views);
+
+    void GoToInGame(std::function<void()> callback);
+    void GoToOutGame();
+    void OnBackButtonPressed();
+
+    bool IsInGameMode() const;
+    bool IsOutGameMode() const;
+    bool IsInGameInitCheck() const { return static_cast<bool>(InGame); }
+
+    engine::Ref<InGameMain> InGame;
+    engine::Ref<OutGameMain> OutGame;
+    // While set, touches and the back key are ignored.
+    bool PreventInput = false;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    void DoubleTapCheck();
+    void TouchRouting();
+    void ShowInGame(bool board);
+
+    engine::Ref<UIViews> views_;
+    engine::Ref<BoardItemBehaviour> selectedItem_;
+    engine::Ref<BoardItemBehaviour> mainFocus_;
+    double lastClickTime_ = -1;
+};
+
+} // namespace game
