@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/json/StateReport.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/resources/Resources.h"
 #include "engine/task/Tasks.h"
@@ -85,6 +86,7 @@ void BoardController::OnDestroy() {
         registry.current.reset();
     }
     selectItem_.Reset();
+    report_.Reset();
 }
 
 void BoardController::SetCollisionHandler(std::unique_ptr<BoardItemCollisionHandler> handler) {
@@ -110,6 +112,31 @@ void BoardController::Init(BoardManager& mgr) {
     ScreenSize::Get().Calc();
     CreateCells();
     selectItem_ = GameEvents::SelectItem().Subscribe([this] { StopMergeableItem(); });
+    report_ = engine::StateReport::Add("board", [this] { return Report(); });
+}
+
+nlohmann::ordered_json BoardController::Report() const {
+    nlohmann::ordered_json cells = nlohmann::ordered_json::object();
+    ForEachCell([&cells](BoardCellBehaviour& cell) {
+        nlohmann::ordered_json entry;
+        auto* item = cell.Item();
+        entry["item"] =
+            item ? nlohmann::ordered_json(ItemIdentity::Text(item->Group(), item->Value()))
+                 : nlohmann::ordered_json();
+        entry["box"] = item && item->IsBox;
+        entry["freeze"] = item && item->IsFreeze;
+        entry["bubble"] = item && item->IsBubble();
+        entry["lock"] = cell.IsLock;
+        entry["unlockLevel"] = cell.UnlockLevel;
+        cells[cell.gameObject().name()] = std::move(entry);
+    });
+    nlohmann::ordered_json report;
+    report["cells"] = std::move(cells);
+    auto* selected = SelectedItem();
+    report["selected"] = selected && selected->WrappedCell
+                             ? nlohmann::ordered_json(selected->WrappedCell->gameObject().name())
+                             : nlohmann::ordered_json();
+    return report;
 }
 
 void BoardController::CreateCells() {

@@ -16,6 +16,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/render/SpriteRenderer.h"
 #include "game/data/BoardData.h"
 
@@ -92,6 +94,10 @@ public:
     BoardData::Data& CellRecord(int x, int y);
     static std::string CellKey(int x, int y);
 
+    // What stands on each cell, by cell name "{x}_{y}": the item's identity "group_value" (null
+    // when empty), its box, freeze and bubble states, and the cell's lock with its level.
+    nlohmann::ordered_json Report() const;
+
     // The shared handlers of the board's items.
     BoardItemCollisionHandler& CollisionHandler() const { return *collision_; }
     BoardItemClickHandler& ClickHandler() const { return *click_; }
@@ -147,6 +153,7 @@ private:
     float cellSize_ = 0;
     float pitch_ = 0;
     engine::Subscription selectItem_;
+    engine::Subscription report_;
 };
 
 } // namespace game

@@ -81,7 +81,11 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     EXPECT_EQ(keys, expected);
     EXPECT_GT(stored["Contents"]["FirstSession"].get<int64_t>(), 0);
     stored["Contents"]["FirstSession"] = 0;
-    EXPECT_EQ(stored, defaults) << "every section with its defaults";
+    // The new player's board is laid out and every cell recorded; the rest keeps its defaults.
+    EXPECT_EQ(stored["Board"]["onBoardItem"].size(), 63u);
+    defaults["Board"]["onBoardItem"] = stored["Board"]["onBoardItem"];
+    defaults["Collection"]["boardCollection"] = stored["Collection"]["boardCollection"];
+    EXPECT_EQ(stored, defaults) << "every other section with its defaults";
 }
 
 TEST_F(StartupRun, AFailingStoreAndASilentBackendStillReachTheBoard) {

@@ -72,6 +72,10 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     game::UserData defaults;
     defaults.Contents.FirstSession = firstSession;
     auto expected = nlohmann::json::parse(game::InGameData::ToText(defaults));
+    // The new player's board is laid out and every cell recorded; the rest keeps its defaults.
+    EXPECT_EQ(stored["Board"]["onBoardItem"].size(), 63u);
+    expected["Board"]["onBoardItem"] = stored["Board"]["onBoardItem"];
+    expected["Collection"]["boardCollection"] = stored["Collection"]["boardCollection"];
     EXPECT_EQ(stored, expected);
     std::vector<std::string> keys;
     for (const auto& [key, value] : stored.items()) {

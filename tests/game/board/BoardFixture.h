@@ -1,0 +1,126 @@
+#pragma once
+// A fresh data directory and the board screen alone in a running engine: the save record
+// loaded, the item tables, the board with its camera and the game controller routing the
+// driver's touches, stepped at a fixed 1/60 s. Restart() is the next start of the game on the
+// same data directory.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/task/Task.h"
+#include "engine/testing/TempDir.h"
+#include "engine/testing/TestDriver.h"
+#include "game/board/BoardCellBehaviour.h"
+#include "game/board/BoardController.h"
+#include "game/board/BoardItemBehaviour.h"
+#include "game/board/BoardManager.h"
+#include "game/board/InGameMain.h"
+#include "game/data/GameEvents.h"
+#include "game/data/InGameData.h"
+#include "game/data/UserAPI.h"
+#include "game/data/art/GameArt.h"
+#include "game/data/tables/GameTables.h"
+#include "game/shell/GameController.h"
+#include "game/ui/UIViews.h"
+
+namespace board_test {
+
+using game::BoardCellBehaviour;
+using game::BoardController;
+using game::BoardItemBehaviour;
+using game::UserAPI;
+
+struct BoardTest : ::testing::Test {
+    std::unique_ptr<engine::testing::TempDir> dir = std::make_unique<engine::testing::TempDir>();
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::testing::TestDriver> driver;
+    game::InGameMain* main = nullptr;
+
+    ~BoardTest() override { Stop(); }
+
+    // A run on the data directory; `before` may change the loaded record before the board is
+    // built from it.
+    void Start(const std::function<void()>& before = {}) {
+        Stop();
+        engine = std::make_unique<engine::Engine>(engine::EngineOptions{
+            .dataDir = dir->path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 7});
+        driver = std::make_unique<engine::testing::TestDriver>(*engine);
+        engine->Module<game::GameEvents>();
+        engine->Module<game::InGameData>();
+        game::GameArt::RegisterPlaceholderArt(game::GameTables::Get());
+        UserAPI::LoadAllData();
+        if (before) {
+            before();
+        }
+        auto* views = game::UIViews::Build();
+        auto* root = engine::GameObject::Create("GameMain");
+        auto* controller = root->AddComponent<game::GameController>();
+        auto* boardRoot = engine::GameObject::Create("InGameMain");
+        main = boardRoot->AddComponent<game::InGameMain>();
+        controller->InitGameController(main, nullptr, views).Forget();
+        driver->Frames(2);
+    }
+    // The next Start() begins from a fresh data directory, as a new player.
+    void NewPlayer() {
+        Stop();
+        dir = std::make_unique<engine::testing::TempDir>();
+    }
+    void Stop() {
+        if (engine) {
+            driver.reset();
+            engine->Shutdown();
+            engine.reset();
+        }
+    }
+    // Saves as hiding the board would, and starts again.
+    void Restart(const std::function<void()>& before = {}) {
+        UserAPI::SaveAllData(false);
+        Start(before);
+    }
+
+    BoardController& board() const { return main->Ctr(); }
+    BoardCellBehaviour& cell(int x, int y) const { return *board().GetCell(x, y); }
+    BoardItemBehaviour* item(int x, int y) const { return cell(x, y).Item(); }
+    // "group_value" of the item on the cell, or "" when it is empty.
+    std::string at(int x, int y) const {
+        auto* i = item(x, y);
+        return i ? game::ItemIdentity::Text(i->Group(), i->Value()) : "";
+    }
+    static std::string Name(int x, int y) {
+        return "//" + std::to_string(x) + "_" + std::to_string(y);
+    }
+
+    // Puts a free item on a cell, replacing what stands there (a test's own board set-up); a
+    // frame passes so that the replaced item is gone before the next touch.
+    BoardItemBehaviour* Put(int x, int y, int group, int value) {
+        cell(x, y).RemoveItem();
+        cell(x, y).SetLock(false, true, 0);
+        auto* put = board().GenerateItemOnCell(x, y, group, value, true);
+        driver->Frames(1);
+        return put;
+    }
+    void Clear(int x, int y) { cell(x, y).RemoveItem(); }
+
+    // A player's drag from one cell to another, then time for the item to settle.
+    void Drag(int fx, int fy, int tx, int ty) {
+        ASSERT_TRUE(driver->Drag(Name(fx, fy), Name(tx, ty)));
+        driver->Frames(30);
+    }
+    void Tap(int x, int y) {
+        ASSERT_TRUE(driver->Tap(Name(x, y)));
+        driver->Frames(20);
+    }
+    // The stored record of a cell.
+    static game::BoardData::Data Record(int x, int y) {
+        return UserAPI::GetBoardData().onBoardItem.at(BoardController::CellKey(x, y));
+    }
+};
+
+} // namespace board_test
