@@ -10,7 +10,6 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/task/Tasks.h"
-#include "engine/time/DeviceClock.h"
 #include "engine/tween/Tweens.h"
 #include "game/board/BoardArt.h"
 #include "game/board/BoardCellBehaviour.h"
@@ -21,6 +20,8 @@
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardManager.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameLog.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
 #include "game/passes/EventPassManager.h"
@@ -44,7 +45,7 @@ constexpr int32_t kGuideValue = 3;
 constexpr int kEventPassChance = 25;
 
 int64_t NowTicks() {
-    return engine::DeviceClock::Now().Ticks();
+    return TimeProvider::Now().Ticks();
 }
 
 engine::Color Grey(float alpha) {
@@ -526,7 +527,7 @@ void BoardItemBehaviour::SetEventPass(bool isSetted, bool checkRandom) {
         return;
     }
     EventPassType type = EventPassType::None;
-    if (!contents->EventPassManager()->TryGetActivate(type, engine::DeviceClock::Now()) ||
+    if (!contents->EventPassManager()->TryGetActivate(type, TimeProvider::Now()) ||
         type == EventPassType::EnergyFever) {
         return;
     }
@@ -585,7 +586,7 @@ void BoardItemBehaviour::VisibleGuideCursor(bool value) {
 }
 
 void BoardItemBehaviour::CheckGuideCursor() {
-    bool spawned = UserAPI::IsLoaded() && UserAPI::GetLogData("spawn_action", 0) > 0;
+    bool spawned = UserAPI::IsLoaded() && GameLog::IsSpawned();
     VisibleGuideCursor(prop_ && prop_->group == kGuideGroup && prop_->value == kGuideValue &&
                        !spawned);
 }

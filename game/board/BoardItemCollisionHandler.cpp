@@ -4,14 +4,15 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/time/DeviceClock.h"
 #include "engine/time/TimeSpan.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/BoardManager.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameLog.h"
 #include "game/data/RandomPicker.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
 #include "game/outgame/OutGameManager.h"
@@ -29,10 +30,6 @@ constexpr int64_t kMergeEventLast = 500;
 
 float Draw() {
     return std::uniform_real_distribution<float>(0.f, 1.f)(engine::Engine::Current().random());
-}
-
-void UseContent(const std::string& name) {
-    UserAPI::UpdateLogData("use_content/" + name, 1);
 }
 
 void PlayPin() {
@@ -130,7 +127,7 @@ void BoardItemCollisionHandler::PerformMerge(BoardItemBehaviour* item,
     }
     try {
         if (existItem->IsFreeze) {
-            UseContent("merge_unfreeze");
+            GameLog::UseContent("merge_unfreeze");
         }
         item->GetEventPassReward();
         existItem->GetEventPassReward();
@@ -139,7 +136,7 @@ void BoardItemCollisionHandler::PerformMerge(BoardItemBehaviour* item,
 
         item->LevelUp();
         if (!item->IsOrigin()) {
-            UseContent("first_merge_object");
+            GameLog::UseContent("first_merge_object");
         }
         GameEvents::OnMerged().Raise(item->Group());
         const auto& near = targetCell->Nearby;
@@ -212,7 +209,7 @@ BoardItemBehaviour* BoardItemCollisionHandler::ThrowBonus(BoardItemBehaviour& fr
 void BoardItemCollisionHandler::MakeBonusBubble(BoardItemBehaviour& bonus, int32_t mergedValue) {
     int32_t type = Draw() <= 0.3f && mergedValue < kAdBubbleBelowValue ? 1 : 0;
     int64_t finish =
-        engine::DeviceClock::Now().Ticks() + kBonusBubbleSeconds * engine::TimeSpan::TicksPerSecond;
+        TimeProvider::Now().Ticks() + kBonusBubbleSeconds * engine::TimeSpan::TicksPerSecond;
     bonus.SetBubble(finish, type);
 }
 

@@ -24,8 +24,9 @@ public:
     bool HasAction() const { return action_.has_value(); }
 
     // Puts the sold item back and takes its gold back. The item returns to its old cell, or,
-    // when that cell has been filled or locked since, to the board's next free cell; with no
-    // free cell at all nothing changes and the action is kept. Whether it ran.
+    // when that cell has been filled or locked since, to the board's next free cell. With no
+    // free cell, or a wallet that cannot give the gold back, nothing changes and the action is
+    // kept. Whether it ran.
     bool Undo(BoardController& board);
 
 private:

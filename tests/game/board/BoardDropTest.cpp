@@ -262,19 +262,39 @@ TEST_F(BoardTest, UndoOfASaleNeverCoversTheItemNowOnItsCell) {
     auto& undo = main->Mgr().Undo();
     const auto* sold = main->Mgr().GetItemProp(1, 3);
     ASSERT_NE(sold, nullptr);
-    UserAPI::GetAssetData().Gold = 100;
+    UserAPI::GetAssetData().Gold = 15;
 
     undo.SaveAction({*sold, 2, 5, 10});
     Put(2, 5, 2, 1);
     EXPECT_TRUE(undo.Undo(board()));
     EXPECT_EQ(at(2, 5), "2_1");
     EXPECT_NE(board().FindItem(1, 3), nullptr);
-    EXPECT_EQ(UserAPI::GetAssetData().Gold, 90);
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, 5);
 
+    // Gold spent since the sale: the sale stands, nothing comes back.
     undo.SaveAction({*sold, 4, 5, 10});
+    EXPECT_FALSE(undo.Undo(board()));
+    EXPECT_EQ(at(4, 5), "");
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, 5);
+    UserAPI::GetAssetData().Gold = 10;
     EXPECT_TRUE(undo.Undo(board()));
     EXPECT_EQ(at(4, 5), "1_3");
-    EXPECT_EQ(UserAPI::GetAssetData().Gold, 80);
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, 0);
+}
+
+// A second tap on a selected currency item collects it into the wallet, once.
+TEST_F(BoardTest, SecondTapOnACoinCollectsItOnce) {
+    Start();
+    FreeRow(*this, 5);
+    Put(3, 5, 501, 2);
+    auto before = UserAPI::GetAssetData().Gold;
+    Tap(3, 5);
+    EXPECT_EQ(at(3, 5), "501_2");
+    driver->Frames(30);
+    Tap(3, 5);
+    driver->Frames(60);
+    EXPECT_EQ(at(3, 5), "");
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, before + main->Mgr().GetItemProp(501, 2)->reward);
 }
 
 TEST_F(BoardTest, LockOpensWhenThePlayerReachesItsLevelButNeverOnTheExpansionRow) {

@@ -25,6 +25,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/InGameData.h"
 #include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
 #include "game/shell/GameController.h"
@@ -62,6 +63,7 @@ struct BoardTest : ::testing::Test {
         auto* views = game::UIViews::Build();
         auto* root = engine::GameObject::Create("GameMain");
         auto* controller = root->AddComponent<game::GameController>();
+        root->AddComponent<game::UserController>();
         auto* boardRoot = engine::GameObject::Create("InGameMain");
         main = boardRoot->AddComponent<game::InGameMain>();
         controller->InitGameController(main, nullptr, views).Forget();
