@@ -1,15 +1,20 @@
 // One frame of a busy UI screen, updated and drawn: about 300 UI elements in nested layouts,
 // 60 texts and a scrolling list of 40 cells, at 720x1280. Measured with the null back end
-// (the toolkit's own work) and with SDL's software renderer under the dummy video driver.
-// Budget: median under 4 ms with the software renderer.
+// (the toolkit's own work) and with SDL's software renderer under the dummy video driver,
+// the latter against its floor: a bare replay of the same draw list and textures in the same
+// run (bench/BareReplay.h); `ratio` is the frame's median over the floor's. Aims: ratio
+// within 1.3, no frame over 2 ms.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BareReplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -176,7 +181,7 @@ Bitmap Solid(int w, int h, uint32_t rgba) {
     return Bitmap(w, h, rgba);
 }
 
-void RunFrames(benchmark::State& state, Engine& engine) {
+void RunFrames(benchmark::State& state, Engine& engine, SdlRenderBackend* render = nullptr) {
     auto panelTex = Texture::Create(Solid(48, 48, 0xFFFFFFFF));
     auto panel = std::make_shared<Sprite>();
     panel->texture = panelTex;
@@ -192,6 +197,17 @@ void RunFrames(benchmark::State& state, Engine& engine) {
         engine.Step(1.0 / 60);
     }
     std::vector<double> frames;
+    std::vector<double> floors;
+    std::unique_ptr<bench::BareReplay> floor;
+    if (render) {
+        floor = std::make_unique<bench::BareReplay>(
+            render->width(), render->height(),
+            [render](uint32_t id) { return render->softwareImage(id); });
+    }
+    const Color clear = RenderModule::Get().clearColor;
+    const uint32_t clearArgb = (static_cast<uint32_t>(std::lround(clear.r * 255)) << 16) |
+                               (static_cast<uint32_t>(std::lround(clear.g * 255)) << 8) |
+                               static_cast<uint32_t>(std::lround(clear.b * 255));
     int frame = 0;
     for (auto _ : state) {
         // The list keeps scrolling back and forth; a counter label changes once a second.
@@ -206,10 +222,23 @@ void RunFrames(benchmark::State& state, Engine& engine) {
         engine.Step(1.0 / 60);
         auto t1 = std::chrono::steady_clock::now();
         frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (floor) {
+            state.PauseTiming();
+            const DrawList& list = RenderModule::Get().lastFrame();
+            floor->Prepare(list);
+            floors.push_back(floor->Draw(list, clearArgb));
+            state.ResumeTiming();
+        }
     }
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p90_ms"] = frames[frames.size() * 9 / 10];
+    state.counters["max_ms"] = frames.back();
+    if (floor) {
+        std::sort(floors.begin(), floors.end());
+        state.counters["floor_ms"] = floors[floors.size() / 2];
+        state.counters["ratio"] = frames[frames.size() / 2] / floors[floors.size() / 2];
+    }
     state.counters["elements"] = s.elements;
     state.counters["texts"] = s.texts;
     state.counters["draws"] = static_cast<double>(RenderModule::Get().lastFrame().size());
@@ -227,7 +256,7 @@ void BM_UiFrameSoftware(benchmark::State& state) {
     SdlBackend sdl(options);
     Engine engine{EngineOptions{.seed = 1}};
     sdl.Install(engine);
-    RunFrames(state, engine);
+    RunFrames(state, engine, &sdl.render());
 }
 
 double Median(const std::vector<double>& v) {

@@ -190,6 +190,11 @@ void SdlRenderBackend::DestroyTexture(uint32_t id) {
     textures_.erase(it);
 }
 
+const SoftwareCanvas::Image* SdlRenderBackend::softwareImage(uint32_t id) const {
+    auto it = textures_.find(id);
+    return software_ && it != textures_.end() ? &it->second.image : nullptr;
+}
+
 size_t SdlRenderBackend::cachedCopies() const {
     return static_cast<size_t>(
         std::count_if(cache_.begin(), cache_.end(), [](const auto& kv) { return kv.second.made; }));

@@ -60,6 +60,8 @@ public:
     size_t cachedCopies() const;
     int width() const { return width_; }
     int height() const { return height_; }
+    // The pixels software drawing keeps of a texture (premultiplied), or nullptr.
+    const SoftwareCanvas::Image* softwareImage(uint32_t id) const;
 
 private:
     // A texture as both renderers need it.
