@@ -273,8 +273,9 @@ void SdlRenderBackend::Draw(const DrawList& list, Color clear) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (software_) {
         canvas_.SetClip(nullptr);
-        canvas_.Clear((uint32_t(To8(clear.r)) << 16) | (uint32_t(To8(clear.g)) << 8) |
-                      To8(clear.b));
+        SoftwareCanvas::IntRect cover = OpaqueCover(list);
+        canvas_.Clear((uint32_t(To8(clear.r)) << 16) | (uint32_t(To8(clear.g)) << 8) | To8(clear.b),
+                      &cover);
     } else {
         SDL_SetRenderTarget(renderer_, frame_);
         SDL_SetRenderDrawColor(renderer_, To8(clear.r), To8(clear.g), To8(clear.b), 255);
@@ -296,6 +297,39 @@ void SdlRenderBackend::Draw(const DrawList& list, Color clear) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
     sdlPending_ = false;
+}
+
+SoftwareCanvas::IntRect SdlRenderBackend::OpaqueCover(const DrawList& list) const {
+    SoftwareCanvas::IntRect best{0, 0, 0, 0};
+    for (const auto& c : list.commands()) {
+        if (c.rotation != 0 || To8(c.tint.a) != 255) {
+            continue;
+        }
+        if (c.texture) {
+            auto it = textures_.find(c.texture->id());
+            if (it == textures_.end() || it->second.image.pixels.empty() ||
+                !it->second.image.opaque) {
+                continue;
+            }
+        }
+        int x0 = Round(c.dest.x), y0 = Round(c.dest.y);
+        int x1 = x0 + Round(c.dest.width), y1 = y0 + Round(c.dest.height);
+        if (c.clipped) {
+            int cx = Round(c.clip.x), cy = Round(c.clip.y);
+            x0 = std::max(x0, cx);
+            y0 = std::max(y0, cy);
+            x1 = std::min(x1, cx + Round(c.clip.width));
+            y1 = std::min(y1, cy + Round(c.clip.height));
+        }
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, width_);
+        y1 = std::min(y1, height_);
+        if (x0 < x1 && y0 < y1 && int64_t(x1 - x0) * (y1 - y0) > int64_t(best.w) * best.h) {
+            best = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    return best;
 }
 
 void SdlRenderBackend::DrawThroughSdl(const DrawCommand& c, const Tex* tex) {

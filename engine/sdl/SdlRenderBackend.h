@@ -88,6 +88,8 @@ private:
     const SoftwareCanvas::Image* SizedCopy(uint32_t id, const Tex& tex,
                                            const SoftwareCanvas::IntRect& src, int w, int h,
                                            bool flipX, bool flipY);
+    // The largest rectangle that the list paints with opaque pixels: no clear is needed there.
+    SoftwareCanvas::IntRect OpaqueCover(const DrawList& list) const;
     // Upkeep of copies, textures and the clip.
     void DropCopies(uint32_t id);
     void EvictStaleCopies();

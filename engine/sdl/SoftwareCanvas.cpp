@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -75,6 +74,25 @@ inline void FillRow(uint32_t* d, int n, uint32_t p) {
 #endif
     for (; i < n; ++i) {
         d[i] = p;
+    }
+}
+
+// n opaque pixels copied as they are. Not std::memcpy: for rows of a few kilobytes the C
+// library switches to a string copy that slows down several times when the destination
+// lies just past the source modulo 4096, which is how a large image and the frame surface
+// are often laid out. Plain vector loads and stores do not care.
+inline void CopyRow(const uint32_t* s, uint32_t* d, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), b);
+    }
+#endif
+    for (; i < n; ++i) {
+        d[i] = s[i];
     }
 }
 
@@ -151,9 +169,24 @@ SoftwareCanvas::IntRect SoftwareCanvas::Visible(IntRect d) const {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void SoftwareCanvas::Clear(uint32_t argb) {
+void SoftwareCanvas::Clear(uint32_t argb, const IntRect* keep) {
+    IntRect k{0, 0, 0, 0};
+    if (keep) {
+        int x0 = std::max(0, keep->x), y0 = std::max(0, keep->y);
+        int x1 = std::min(width_, keep->x + keep->w), y1 = std::min(height_, keep->y + keep->h);
+        if (x0 < x1 && y0 < y1) {
+            k = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    const uint32_t p = argb | 0xFF000000u;
     for (int y = 0; y < height_; ++y) {
-        FillRow(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, argb | 0xFF000000u);
+        uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+        if (k.w == 0 || y < k.y || y >= k.y + k.h) {
+            FillRow(row, width_, p);
+        } else {
+            FillRow(row, k.x, p);
+            FillRow(row + k.x + k.w, width_ - k.x - k.w, p);
+        }
     }
 }
 
@@ -219,7 +252,7 @@ void SoftwareCanvas::Blit(const Image& image, IntRect s, IntRect dest, Tint tint
         }
         uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + v.x;
         if (image.opaque && plain) {
-            std::memcpy(d, src, static_cast<size_t>(v.w) * 4);
+            CopyRow(src, d, v.w);
         } else {
             BlendRow(src, d, v.w, plain ? nullptr : tintLanes);
         }

@@ -37,8 +37,9 @@ public:
     // Limits drawing to the rectangle (nullptr: the whole frame).
     void SetClip(const IntRect* clip);
 
-    // Drawing: the whole frame in one colour, a solid rectangle, an image.
-    void Clear(uint32_t argb);
+    // Drawing: the frame in one colour (all of it but `keep`, which the frame's drawing is
+    // known to cover), a solid rectangle, an image.
+    void Clear(uint32_t argb, const IntRect* keep = nullptr);
     void Fill(IntRect dest, Tint colour);
     // Draws the source rectangle of the image into dest, nearest-sampled when sizes differ.
     void Blit(const Image& image, IntRect source, IntRect dest, Tint tint);

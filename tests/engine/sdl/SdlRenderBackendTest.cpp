@@ -185,3 +185,52 @@ TEST_F(SdlRenderBackendTest, RotatedQuadsKeepTheirPlaceInTheOrder) {
         EXPECT_EQ(backend.ReadPixels().at(4, 4), rotatedFirst ? kBlue : kRed);
     }
 }
+
+TEST_F(SdlRenderBackendTest, OnlyOpaqueQuadsSpareTheFrameItsClear) {
+    TexturePtr opaque = Texture::Create(Bitmap(16, 16, kRed));
+    TexturePtr seeThrough = Texture::Create(Bitmap(16, 16, 0xFF000080u));
+    DrawCommand image;
+    image.texture = opaque.get();
+    image.source = Rect(0, 0, 16, 16);
+    image.dest = Rect(8, 8, 16, 16);
+    DrawCommand clipped = image;
+    clipped.clipped = true;
+    clipped.clip = Rect(8, 8, 4, 4);
+    DrawCommand faded = image;
+    faded.tint = Color(1, 1, 1, 0.5f);
+    DrawCommand translucent = image;
+    translucent.texture = seeThrough.get();
+    DrawCommand turned = image;
+    turned.rotation = 45;
+    DrawCommand offFrame = image;
+    offFrame.dest = Rect(56, 56, 16, 16);
+    struct Case {
+        const char* what;
+        DrawCommand command;
+        int x, y;
+        uint32_t rgba;
+    };
+    const Case cases[] = {
+        {"beside an opaque image", image, 4, 4, kBlack},
+        {"on an opaque image", image, 10, 10, kRed},
+        {"clipped off an opaque image", clipped, 14, 14, kBlack},
+        {"under a faded opaque image", faded, 10, 10, 0x800000FFu},
+        {"under a translucent image", translucent, 10, 10, 0x800000FFu},
+        {"in the corner of a turned image", turned, 8, 8, kBlack},
+        {"past an image that leaves the frame", offFrame, 40, 40, kBlack},
+        {"on an image that leaves the frame", offFrame, 60, 60, kRed},
+    };
+    DrawCommand white;
+    white.dest = Rect(0, 0, 64, 64);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Last frame's pixels must never show through.
+        DrawOne(white);
+        uint32_t got = DrawOne(c.command).at(c.x, c.y);
+        for (int shift : {24, 16, 8, 0}) {
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF),
+                        static_cast<int>((c.rgba >> shift) & 0xFF), 1)
+                << std::hex << got;
+        }
+    }
+}
