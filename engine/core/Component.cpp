@@ -6,6 +6,7 @@
 namespace engine {
 
 Component::~Component() {
+    GameObject::NoteHierarchyChange();
     if (live_) {
         if (auto* e = Engine::TryCurrent()) {
             e->UnregisterLive(this);
@@ -26,6 +27,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    GameObject::NoteHierarchyChange();
     Refresh();
 }
 

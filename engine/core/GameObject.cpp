@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
@@ -8,9 +9,24 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
+namespace {
+std::atomic<uint64_t> gHierarchyVersion{1};
+} // namespace
+
+uint64_t GameObject::hierarchyVersion() {
+    return gHierarchyVersion.load(std::memory_order_relaxed);
+}
+
+void GameObject::NoteHierarchyChange() {
+    gHierarchyVersion.fetch_add(1, std::memory_order_relaxed);
+}
+
+GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
+    NoteHierarchyChange();
+}
 
 GameObject::~GameObject() {
+    NoteHierarchyChange();
     // Children go first, then our own components, newest first.
     ownedChildren_.clear();
     transform_.children_.clear();
@@ -28,6 +44,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         raw->transform_.parent_ = parent;
         owner->ownedChildren_.push_back(std::move(owned));
         parent->children_.push_back(&raw->transform_);
+        NoteHierarchyChange();
         for (auto& c : owner->components_) {
             Engine::Guard("OnTransformChildrenChanged", [&] { c->OnTransformChildrenChanged(); });
         }
@@ -51,6 +68,7 @@ void GameObject::Destroy(GameObject* object) {
         return;
     }
     object->MarkDestroyPending();
+    NoteHierarchyChange();
     Engine::Current().ScheduleDestroy(object);
 }
 
@@ -59,6 +77,7 @@ void GameObject::Destroy(Component* component) {
         return;
     }
     component->MarkDestroyPending();
+    NoteHierarchyChange();
     Engine::Current().ScheduleDestroy(component);
 }
 
@@ -119,6 +138,7 @@ void GameObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    NoteHierarchyChange();
     RefreshSubtree();
 }
 
@@ -144,6 +164,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         }
     }
     components_.push_back(std::move(component));
+    NoteHierarchyChange();
     raw->Refresh();
 }
 

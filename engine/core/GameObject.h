@@ -2,6 +2,7 @@
 // An object of a scene: a name, a tag and a layer, an active flag, a transform in the hierarchy
 // and the components attached to it. Parents own their children; scenes own the roots.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ public:
     static void DontDestroyOnLoad(GameObject* object);
     // The first active object with this name in the loaded scenes, or nullptr.
     static GameObject* Find(std::string_view name);
+    // Bumped whenever an object or component comes or goes, an object changes parent, place
+    // among its siblings or active state, or a component is enabled or disabled: caches of
+    // what a hierarchy holds (a canvas's graphics) compare it to know they are still good.
+    static uint64_t hierarchyVersion();
+    static void NoteHierarchyChange();
 
     ~GameObject() override;
 

@@ -119,6 +119,7 @@ void Transform::SetSiblingIndex(int index) {
             roots.erase(it);
             index = std::clamp(index, 0, static_cast<int>(roots.size()));
             roots.insert(roots.begin() + index, std::move(owned));
+            GameObject::NoteHierarchyChange();
         }
         return;
     }
@@ -130,6 +131,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    GameObject::NoteHierarchyChange();
     Touch();
     for (auto& c : parent_->go_->components_) {
         Engine::Guard("OnTransformChildrenChanged", [&] { c->OnTransformChildrenChanged(); });
@@ -195,6 +197,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 
     parent_ = newParent;
+    GameObject::NoteHierarchyChange();
     if (newParent) {
         newParent->go_->ownedChildren_.push_back(std::move(owned));
         newParent->children_.push_back(this);

@@ -127,6 +127,83 @@ void Canvas::CollectDraws(DrawList& out) {
     });
 }
 
+void Canvas::EnsureWalks() {
+    uint64_t version = GameObject::hierarchyVersion();
+    if (version == walkVersion_) {
+        return;
+    }
+    walkFromRoot_ = isRootCanvas();
+    drawWalk_.clear();
+    raycastWalk_.clear();
+    Flatten(transform(), true, false, drawWalk_);
+    Flatten(transform(), true, true, raycastWalk_);
+    walkVersion_ = version;
+}
+
+void Canvas::Flatten(Transform& t, bool isRoot, bool raycastTargets, std::vector<WalkStep>& out) {
+    GameObject& go = t.gameObject();
+    if (!go.activeSelf()) {
+        return;
+    }
+    const auto& comps = go.components();
+    const size_t start = out.size();
+    bool framed = false;
+    auto open = [&] {
+        if (!framed) {
+            out.push_back({WalkStep::Kind::Push, nullptr});
+            framed = true;
+        }
+    };
+    // Canvas groups count for the object's own graphics and its children.
+    for (const auto& c : comps) {
+        Component* comp = c.get();
+        if (!comp->enabled() || comp->destroyPending()) {
+            continue;
+        }
+        if (auto* nested = dynamic_cast<Canvas*>(comp);
+            nested && !isRoot && nested->overrideSorting()) {
+            return;
+        }
+        if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+            open();
+            out.push_back({WalkStep::Kind::Group, group});
+        }
+    }
+    // Masks clip the children only.
+    bool ownTaken = false;
+    for (const auto& c : comps) {
+        if (auto* mask = dynamic_cast<MaskBase*>(c.get()); mask && mask->enabled()) {
+            open();
+            if (!ownTaken) {
+                out.push_back({WalkStep::Kind::Own, nullptr});
+                ownTaken = true;
+            }
+            out.push_back({WalkStep::Kind::Mask, mask});
+        }
+    }
+    if (framed && !ownTaken) {
+        out.push_back({WalkStep::Kind::Own, nullptr});
+    }
+    const size_t firstDrawn = out.size();
+    for (const auto& c : comps) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get());
+            g && g->enabled() && !g->destroyPending() && (!raycastTargets || g->raycastTarget())) {
+            out.push_back({framed ? WalkStep::Kind::OwnGraphic : WalkStep::Kind::Graphic, g});
+        }
+    }
+    for (int i = 0; i < t.childCount(); ++i) {
+        Flatten(*t.GetChild(i), false, raycastTargets, out);
+    }
+    if (framed) {
+        if (out.size() == firstDrawn) {
+            // Nothing is drawn inside: the frame would only narrow a context no one reads.
+            out.resize(start);
+        } else {
+            out.push_back({WalkStep::Kind::Pop, nullptr});
+        }
+    }
+}
+
 void Canvas::ForceUpdateCanvases() {
     CanvasUpdateRegistry::Get().PerformLayoutUpdate();
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The root of a UI tree: it sorts among the frame's draw sources by a named sorting layer and
 // an order, and draws its subtree's graphics in sibling order, children after their parents.
-// A nested canvas draws with its parent unless it overrides sorting.
+// A nested canvas draws with its parent unless it overrides sorting. The walk over the subtree
+// is kept flattened (its graphics, canvas groups and masks in order) until the hierarchy
+// changes, so a frame neither searches components nor casts them.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -42,10 +46,12 @@ public:
 
     void CollectDraws(DrawList& out) override;
 
-    // Visits the graphics this canvas draws, in drawing order, with their context (the same
-    // walk drawing uses; raycasts go through it too).
+    // Visits the graphics this canvas draws, in drawing order, with their context.
     template <class F>
     void ForEachGraphic(F&& visit);
+    // The same walk over the graphics that are raycast targets only.
+    template <class F>
+    void ForEachRaycastTarget(F&& visit);
 
     // Rebuilds every pending layout now (what layouts would do before the next draw).
     static void ForceUpdateCanvases();
@@ -60,9 +66,27 @@ protected:
     void OnTransformParentChanged() override;
 
 private:
+    // One step of the flattened walk. A node with canvas groups or masks opens a frame
+    // (Push ... Pop) in which groups narrow the context, Own takes the node's own context,
+    // masks narrow the children's; its graphics draw with its own context (OwnGraphic),
+    // those of plain nodes with the current one (Graphic).
+    struct WalkStep {
+        enum class Kind : uint8_t { Push, Group, Own, Mask, OwnGraphic, Graphic, Pop };
+        Kind kind;
+        Component* component;
+    };
+
     void UpdateRegistration();
+    // Rebuilds the flattened walks when the hierarchy changed since they were made.
+    void EnsureWalks();
+    void Flatten(Transform& t, bool isRoot, bool raycastTargets, std::vector<WalkStep>& out);
     template <class F>
-    void Walk(Transform& t, GraphicContext ctx, F& visit, bool isRoot);
+    void Replay(const std::vector<WalkStep>& steps, F& visit);
+
+    std::vector<WalkStep> drawWalk_;
+    std::vector<WalkStep> raycastWalk_;
+    uint64_t walkVersion_ = 0;
+    bool walkFromRoot_ = true;
 
     int sortingOrder_ = 0;
     std::string sortingLayerName_ = "Default";
@@ -79,49 +103,60 @@ namespace engine {
 
 template <class F>
 void Canvas::ForEachGraphic(F&& visit) {
-    GraphicContext ctx = isRootCanvas() ? GraphicContext{} : ContextAbove(transform());
-    ctx.screenHeight = static_cast<float>(Screen::Get().height);
-    Walk(transform(), ctx, visit, true);
+    EnsureWalks();
+    Replay(drawWalk_, visit);
 }
 
 template <class F>
-void Canvas::Walk(Transform& t, GraphicContext ctx, F& visit, bool isRoot) {
-    GameObject& go = t.gameObject();
-    if (!go.activeSelf()) {
-        return;
-    }
-    const auto& comps = go.components();
-    // Canvas groups count for the object's own graphics and its children.
-    for (const auto& c : comps) {
-        Component* comp = c.get();
-        if (!comp->enabled() || comp->destroyPending()) {
-            continue;
-        }
-        if (auto* nested = dynamic_cast<Canvas*>(comp);
-            nested && !isRoot && nested->overrideSorting()) {
-            return;
-        }
-        if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
-            group->Apply(ctx);
-        }
-    }
-    // Masks clip the children only.
+void Canvas::ForEachRaycastTarget(F&& visit) {
+    EnsureWalks();
+    Replay(raycastWalk_, visit);
+}
+
+template <class F>
+void Canvas::Replay(const std::vector<WalkStep>& steps, F& visit) {
+    GraphicContext ctx = walkFromRoot_ ? GraphicContext{} : ContextAbove(transform());
+    ctx.screenHeight = static_cast<float>(Screen::Get().height);
     GraphicContext own = ctx;
-    for (const auto& c : comps) {
-        if (auto* mask = dynamic_cast<MaskBase*>(c.get()); mask && mask->enabled()) {
+    // Saved contexts of the open frames, two a frame: the children's and the node's own.
+    std::vector<GraphicContext> saved;
+    // By index: a visit may not touch the hierarchy, but if it did the walk stays in bounds.
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const WalkStep& step = steps[i];
+        switch (step.kind) {
+        case WalkStep::Kind::Push:
+            saved.push_back(ctx);
+            saved.push_back(own);
+            break;
+        case WalkStep::Kind::Group:
+            static_cast<const CanvasGroup*>(step.component)->Apply(ctx);
+            break;
+        case WalkStep::Kind::Own:
+            own = ctx;
+            break;
+        case WalkStep::Kind::Mask: {
+            const auto* mask = static_cast<const MaskBase*>(step.component);
             mask->ApplyClip(ctx);
             if (!mask->showsGraphic()) {
                 own.alpha = 0;
             }
+            break;
         }
-    }
-    for (const auto& c : comps) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyPending()) {
-            visit(*g, own);
+        case WalkStep::Kind::OwnGraphic:
+            visit(*static_cast<Graphic*>(step.component), own);
+            break;
+        case WalkStep::Kind::Graphic:
+            visit(*static_cast<Graphic*>(step.component), ctx);
+            break;
+        case WalkStep::Kind::Pop:
+            if (saved.size() >= 2) {
+                own = saved.back();
+                saved.pop_back();
+                ctx = saved.back();
+                saved.pop_back();
+            }
+            break;
         }
-    }
-    for (int i = 0; i < t.childCount(); ++i) {
-        Walk(*t.GetChild(i), ctx, visit, false);
     }
 }
 

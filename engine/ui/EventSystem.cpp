@@ -26,6 +26,7 @@ void EventSystem::SetInputEnabled(bool enabled) {
     enabled_ = enabled;
     // A press that was held while input was off does not count once it comes back.
     held_ = false;
+    raycastValid_ = false;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
@@ -45,9 +46,8 @@ GameObject* EventSystem::Raycast(Vec2 p) {
             continue;
         }
         Graphic* hit = nullptr;
-        canvas->ForEachGraphic([&](Graphic& g, const GraphicContext& ctx) {
-            if (g.raycastTarget() && ctx.blocksRaycasts && (!ctx.clipped || ctx.clip.Contains(p)) &&
-                g.Raycast(p)) {
+        canvas->ForEachRaycastTarget([&](Graphic& g, const GraphicContext& ctx) {
+            if (ctx.blocksRaycasts && (!ctx.clipped || ctx.clip.Contains(p)) && g.Raycast(p)) {
                 hit = &g; // the last drawn wins
             }
         });
@@ -75,11 +75,20 @@ void EventSystem::Process() {
     data_.position = pos;
     data_.delta = pos - lastPosition_;
     data_.used = false;
-    GameObject* hit = Raycast(pos);
-    data_.pointerCurrentRaycast = hit;
-    overUI_ = hit != nullptr;
     bool pressed = input.GetMouseButtonDown();
     bool released = input.GetMouseButtonUp();
+    // What is under a pointer that has not moved changes only with the hierarchy; a press
+    // or a release always looks again.
+    uint64_t version = GameObject::hierarchyVersion();
+    if (pressed || released || !raycastValid_ || pos != raycastAt_ || version != raycastVersion_) {
+        lastHit_ = Raycast(pos);
+        raycastAt_ = pos;
+        raycastVersion_ = version;
+        raycastValid_ = true;
+    }
+    GameObject* hit = lastHit_.get();
+    data_.pointerCurrentRaycast = hit;
+    overUI_ = hit != nullptr;
     if (pressed) {
         ProcessPress(hit);
         held_ = true;

@@ -1,8 +1,10 @@
 #pragma once
-// Turns the frame's pointer input into UI events: each frame it finds the front-most raycast
-// target under the pointer (canvases front to back, then the last drawn graphic), honouring
-// canvas groups and masks, and sends enter, exit, down, up, click and the drag events to the
-// handlers, bubbling up to the first parent that handles each. One switch turns it all off.
+// Turns the frame's pointer input into UI events: it finds the front-most raycast target
+// under the pointer (canvases front to back, then the last drawn graphic), honouring canvas
+// groups and masks, and sends enter, exit, down, up, click and the drag events to the
+// handlers, bubbling up to the first parent that handles each. The raycast runs on frames
+// with a press or a release, when the pointer moved, or when the hierarchy changed; a still
+// pointer keeps what it was over while the UI only moves. One switch turns it all off.
 
 #include <vector>
 
@@ -70,6 +72,11 @@ private:
     PointerEventData data_;
     Ref<GameObject> press_, rawPress_, drag_, enter_, selected_;
     std::vector<Ref<GameObject>> hovered_;
+    // The last raycast: where, at which hierarchy version, and what it hit.
+    bool raycastValid_ = false;
+    Vec2 raycastAt_;
+    uint64_t raycastVersion_ = 0;
+    Ref<GameObject> lastHit_;
     Subscription hook_;
 };
 

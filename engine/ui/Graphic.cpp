@@ -15,6 +15,14 @@ void Graphic::SetColor(Color c) {
     color_ = c;
 }
 
+void Graphic::SetRaycastTarget(bool v) {
+    if (v != raycastTarget_) {
+        raycastTarget_ = v;
+        // Canvases keep their raycast targets apart.
+        GameObject::NoteHierarchyChange();
+    }
+}
+
 RectTransform& Graphic::rectTransform() const {
     RectTransform* rt = transform().rectTransform();
     if (!rt) {

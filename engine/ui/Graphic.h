@@ -38,7 +38,7 @@ public:
     float alpha() const { return color_.a; }
     void SetAlpha(float a) { SetColor(color_.WithAlpha(a)); }
     bool raycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+    void SetRaycastTarget(bool v);
     // A tint on top of the colour, set by buttons for their pressed and disabled looks.
     Color tintColor() const { return tint_; }
     void SetTintColor(Color c) { tint_ = c; }

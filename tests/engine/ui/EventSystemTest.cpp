@@ -141,4 +141,30 @@ TEST_F(EventSystemTest, EventsBubbleToTheFirstHandlingParent) {
     EXPECT_FALSE(EventSystem::Get().IsPointerOverGameObject());
 }
 
+TEST_F(EventSystemTest, AStillPointerIsLookedAtAgainWhenTheUiChanges) {
+    input().PointerMove({50, 50});
+    Frame();
+    EXPECT_FALSE(EventSystem::Get().IsPointerOverGameObject());
+    // Something appears under the pointer without it moving.
+    int clicks = 0;
+    Button* b = MakeButton("new", nullptr, {0, 0}, {100, 100}, &clicks);
+    Frame();
+    EXPECT_TRUE(EventSystem::Get().IsPointerOverGameObject());
+    b->GetComponent<Image>()->SetRaycastTarget(false);
+    Frame();
+    EXPECT_FALSE(EventSystem::Get().IsPointerOverGameObject());
+    b->GetComponent<Image>()->SetRaycastTarget(true);
+    Frame();
+    EXPECT_TRUE(EventSystem::Get().IsPointerOverGameObject());
+    // Moved away from a still pointer: a press there finds it gone.
+    b->transform().rectTransform()->SetAnchoredPosition({300, 300});
+    Frame();
+    input().PointerDown({50, 50});
+    Frame();
+    input().PointerUp({50, 50});
+    Frame();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(EventSystem::Get().IsPointerOverGameObject());
+}
+
 } // namespace

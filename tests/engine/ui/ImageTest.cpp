@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "UiFixture.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/CanvasGroup.h"
@@ -193,6 +197,73 @@ TEST_F(ImageDrawTest, RawImageShowsItsUvRectAndHiddenCanvasesDrawNothing) {
     Frame();
     EXPECT_TRUE(Draws().empty());
     EXPECT_EQ(EventSystem::Get().Raycast({10, 10}), nullptr);
+}
+
+TEST_F(ImageDrawTest, TheCanvasDrawsWhatTheHierarchyHoldsAfterEachChange) {
+    // Images named by their red channel; the frame reads back as "b c* a", * for clipped.
+    auto image = [&](const char* name, Transform* parent, float red) {
+        GameObject* go = MakeRect(name, parent, {10, 10}, {500, 500});
+        go->AddComponent<Image>()->SetColor(Color(red, 0, 0, 1));
+        return go;
+    };
+    GameObject* panel = MakeRect("panel", nullptr, {0, 0}, {100, 100});
+    GameObject* a = image("a", &panel->transform(), 0.1f);
+    GameObject* b = image("b", &panel->transform(), 0.2f);
+    GameObject* c = nullptr;
+    auto frame = [&] {
+        std::string out;
+        for (const auto& cmd : Draws()) {
+            out += out.empty() ? "" : " ";
+            out += static_cast<char>('a' + std::lround(cmd.tint.r * 10) - 1);
+            out += cmd.clipped ? "*" : "";
+        }
+        return out;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* drawn;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, "a b"},
+        {"a child added", [&] { c = image("c", &b->transform(), 0.3f); }, "a b c"},
+        {"its image disabled", [&] { c->GetComponent<Image>()->SetEnabled(false); }, "a b"},
+        {"enabled again and its parent moved first",
+         [&] {
+             c->GetComponent<Image>()->SetEnabled(true);
+             b->transform().SetAsFirstSibling();
+         },
+         "b c a"},
+        {"an object deactivated", [&] { a->SetActive(false); }, "b c"},
+        {"active again under another parent",
+         [&] {
+             a->SetActive(true);
+             a->transform().SetParent(&b->transform(), false);
+         },
+         "b c a"},
+        {"a mask added", [&] { b->AddComponent<RectMask2D>(); }, "b c* a*"},
+        {"the mask disabled", [&] { b->GetComponent<RectMask2D>()->SetEnabled(false); }, "b c a"},
+        {"an object destroyed",
+         [&] {
+             GameObject::Destroy(c);
+             Frame();
+         },
+         "b a"},
+        {"a nested canvas that sorts on its own",
+         [&] { a->AddComponent<Canvas>()->SetOverrideSorting(true); }, "b a"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(frame(), s.drawn);
+    }
+    // Group alpha is read as it is on every frame, without any change to the hierarchy.
+    auto* group = panel->AddComponent<CanvasGroup>();
+    Frame();
+    group->SetAlpha(0.5f);
+    const auto& cmds = Draws();
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_FLOAT_EQ(cmds[0].tint.a, 0.5f);
 }
 
 } // namespace
