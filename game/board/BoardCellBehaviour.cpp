@@ -55,7 +55,7 @@ BoardCellBehaviour* BoardCellBehaviour::Build(BoardController& board, engine::Tr
     auto* highlight = Child(t, "highlight", BoardArt::kHighlight, 1, -0.1f, kOrderCell);
     highlight->transform().SetLocalScale({0, 0, 1});
     cell->highlight = highlight;
-    auto* glow = Child(t, "mergeEffect", BoardArt::kMergeGlow, 1.1f, -0.2f, kOrderCell);
+    auto* glow = Child(t, "mergeEffect", BoardArt::kMergeGlow, 1.3f, -0.2f, kOrderCell);
     glow->SetActive(false);
     cell->mergeEffect = glow;
     auto* badge = Child(t, "lockBadge", BoardArt::LockBadge(0), 1, -0.5f, kOrderBadge);

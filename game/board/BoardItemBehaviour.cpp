@@ -713,7 +713,7 @@ BoardItemBehaviour* BoardItemBehaviour::Build(BoardController& board, const Boar
     item->sprItem = sprite->GetComponent<engine::SpriteRenderer>();
     item->goBox = Layer(t, "goBox", BoardArt::kBoxCover, 0.92f, {0, 0}, -0.01f, false);
     item->goFreeze = Layer(t, "goFreeze", BoardArt::kFrost, 0.96f, {0, 0}, -0.02f, false);
-    item->goBubble = Layer(t, "goBubble", GameArt::kBubblePath, 1.0f, {0, 0}, -0.03f, false);
+    item->goBubble = Layer(t, "goBubble", GameArt::kBubblePath, 1.12f, {0, 0}, -0.03f, false);
     item->goAd = Layer(t, "goAd", BoardArt::kAd, 0.32f, {0.3f, 0.3f}, -0.04f, false);
     item->goLastValue =
         Layer(t, "goLastValue", BoardArt::kLastValue, 0.3f, {-0.32f, 0.32f}, -0.04f, false);

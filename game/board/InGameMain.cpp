@@ -11,6 +11,7 @@
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardManager.h"
+#include "game/board/InGameMessage.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
@@ -90,6 +91,12 @@ void InGameMain::Init() {
     board->transform().SetPosition({0, kBoardY, 0});
     ctr_ = board->AddComponent<BoardController>();
     ctr_->Init(*mgr_);
+    msg_ = InGameMessage::Build(&transform());
+    ctr_->onMessage = [this](const std::string& stringId, engine::Vec3 at) {
+        if (msg_) {
+            msg_->Show(stringId, at);
+        }
+    };
     InitCells();
 }
 

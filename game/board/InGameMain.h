@@ -19,6 +19,7 @@ namespace game {
 
 class BoardController;
 class BoardManager;
+class InGameMessage;
 
 class InGameMain : public engine::Component {
 public:
@@ -36,6 +37,7 @@ public:
 
     BoardManager& Mgr() const { return *mgr_; }
     BoardController& Ctr() const { return *ctr_; }
+    InGameMessage* Msg() const { return msg_.get(); }
 
     // The new player's board, row by row from the bottom: a lock's unlock level, or an item.
     struct StartCell {
@@ -59,6 +61,7 @@ private:
 
     std::unique_ptr<BoardManager> mgr_;
     engine::Ref<BoardController> ctr_;
+    engine::Ref<InGameMessage> msg_;
     bool shownOnce_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "game/board/BoardItemCollisionHandler.h"
+#include "game/board/InGameMessage.h"
 
 namespace board_test {
 namespace {
@@ -300,6 +301,9 @@ TEST_F(BoardTest, SecondTapOnACoinCollectsItOnce) {
 TEST_F(BoardTest, LockOpensWhenThePlayerReachesItsLevelButNeverOnTheExpansionRow) {
     Start();
     ASSERT_TRUE(cell(4, 7).IsLock);
+    // A tap on a locked cell tells the player it opens later.
+    Tap(4, 7);
+    EXPECT_FALSE(main->Msg()->text().empty());
     UserAPI::GetLevelData().Level = 2;
     game::GameEvents::OnUserLevelUp().Raise(2);
     EXPECT_FALSE(cell(4, 7).IsLock);
