@@ -1,8 +1,9 @@
 // One frame of the board screen: all 63 cells holding an item, one item being dragged across
 // the board by the pointer, and the HUD's counters, updated and drawn by the software renderer
-// at 720x1280 under SDL's dummy video driver. In the same run, the floor: the frame's own
-// textures drawn at the same sizes straight through SDL's software renderer, with no engine.
-// Aim: at most 1.5 times the floor, and a median under 4 ms.
+// at 720x1280 under SDL's dummy video driver. In the same run, two floors: the frame's own
+// textures drawn at the same sizes straight through SDL's software renderer (`sdl_floor_ms`),
+// and the bare replay of its draw list that every frame benchmark measures against
+// (`floor_ms`, bench/BareReplay.h). Aim: at most 1.5 times the floor, and a median under 4 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareReplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -84,8 +86,7 @@ private:
 void BuildHud() {
     auto* root = GameObject::CreateUI("Hud");
     root->AddComponent<Canvas>()->SetSortingOrder(10);
-    auto* bar = game::UIFactory::Rect("top", &root->transform(), {700, 110}, {0, -70},
-                                      {0.5f, 1.f});
+    auto* bar = game::UIFactory::Rect("top", &root->transform(), {700, 110}, {0, -70}, {0.5f, 1.f});
     game::UIFactory::Panel(bar, Color::FromRgba8(0xFF, 0xF6, 0xE3));
     const char* icons[] = {"Img/GameItem/Exp", "Img/GameItem/Energy", "Img/GameItem/Gold",
                            "Img/GameItem/Dia", "Img/GameItem/Star"};
@@ -125,9 +126,9 @@ struct FloorCommand {
 
 // The floor: the last frame's draws through SDL's own software renderer, each texture made
 // once at its drawn size.
-double MeasureFloor(const DrawList& frame, const std::map<uint32_t, Bitmap>& bitmaps,
-                    int rounds) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+double MeasureFloor(const DrawList& frame, const std::map<uint32_t, Bitmap>& bitmaps, int rounds) {
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     std::vector<FloorCommand> commands;
     std::vector<SDL_Texture*> made;
@@ -148,16 +149,16 @@ double MeasureFloor(const DrawList& frame, const std::map<uint32_t, Bitmap>& bit
             }
             // The picture's source part, scaled once to the drawn size.
             const Bitmap& b = it->second;
-            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, b.width, b.height, 32,
-                                                                 SDL_PIXELFORMAT_RGBA8888);
+            SDL_Surface* source =
+                SDL_CreateRGBSurfaceWithFormat(0, b.width, b.height, 32, SDL_PIXELFORMAT_RGBA8888);
             for (int y = 0; y < b.height; ++y) {
                 std::memcpy(static_cast<uint8_t*>(source->pixels) + y * source->pitch,
                             &b.pixels[static_cast<size_t>(y) * b.width], b.width * 4u);
             }
             SDL_Rect src{static_cast<int>(c.source.x), static_cast<int>(c.source.y),
                          static_cast<int>(c.source.width), static_cast<int>(c.source.height)};
-            SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, f.dest.w, f.dest.h, 32,
-                                                                SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* sized =
+                SDL_CreateRGBSurfaceWithFormat(0, f.dest.w, f.dest.h, 32, SDL_PIXELFORMAT_ARGB8888);
             SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
             SDL_Rect all{0, 0, f.dest.w, f.dest.h};
             SDL_BlitScaled(source, &src, sized, &all);
@@ -207,8 +208,8 @@ void BM_BoardFrame(benchmark::State& state) {
     // Made before the engine, so that it outlives every texture the engine lets go of.
     RecordingBackend recorder(sdl.render());
     {
-        Engine engine{EngineOptions{
-            .dataDir = dir.path, .assetsDir = Engine::SourceAssetsDir(), .seed = 1}};
+        Engine engine{
+            EngineOptions{.dataDir = dir.path, .assetsDir = Engine::SourceAssetsDir(), .seed = 1}};
         sdl.Install(engine);
         RenderModule::Get().SetBackend(&recorder);
         engine.Module<game::GameEvents>();
@@ -247,22 +248,35 @@ void BM_BoardFrame(benchmark::State& state) {
             moveOn();
             engine.Step(1.0 / 60);
         }
+        SdlRenderBackend& render = sdl.render();
+        bench::BareReplay replay(render.width(), render.height(),
+                                 [&render](uint32_t id) { return render.softwareImage(id); });
         std::vector<double> frames;
+        std::vector<double> replays;
         for (auto _ : state) {
             moveOn();
             auto t0 = std::chrono::steady_clock::now();
             engine.Step(1.0 / 60);
             auto t1 = std::chrono::steady_clock::now();
             frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            state.PauseTiming();
+            const DrawList& list = RenderModule::Get().lastFrame();
+            replay.Prepare(list);
+            replays.push_back(replay.Draw(list, 0x2b2f3a));
+            state.ResumeTiming();
         }
         std::sort(frames.begin(), frames.end());
+        std::sort(replays.begin(), replays.end());
         double median = frames[frames.size() / 2];
-        double floor = MeasureFloor(RenderModule::Get().lastFrame(), recorder.bitmaps,
-                                    std::max<int>(30, static_cast<int>(frames.size())));
+        double floor = replays[replays.size() / 2];
+        double sdlFloor = MeasureFloor(RenderModule::Get().lastFrame(), recorder.bitmaps,
+                                       std::max<int>(30, static_cast<int>(frames.size())));
         state.counters["median_ms"] = median;
         state.counters["p90_ms"] = frames[frames.size() * 9 / 10];
         state.counters["floor_ms"] = floor;
-        state.counters["x_floor"] = median / floor;
+        state.counters["ratio"] = median / floor;
+        state.counters["sdl_floor_ms"] = sdlFloor;
+        state.counters["sdl_ratio"] = median / sdlFloor;
         state.counters["draws"] = static_cast<double>(RenderModule::Get().lastFrame().size());
         engine.Shutdown();
     }
