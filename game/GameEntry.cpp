@@ -2,21 +2,147 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/i18n/Localization.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/PrefsModule.h"
+#include "engine/task/TaskScheduler.h"
+#include "engine/time/ClockModule.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/InGameData.h"
+#include "game/data/ScreenSize.h"
+#include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
+#include "game/services/Analytics.h"
+#include "game/services/AppNotification.h"
+#include "game/services/FreeCashManager.h"
+#include "game/services/MaxAdsMain.h"
+#include "game/services/OdeeoController.h"
 #include "game/services/SDKInitializer.h"
+#include "game/shell/GameContents.h"
+#include "game/shell/GameLetterCover.h"
+#include "game/shell/GameMain.h"
 #include "game/shell/GameScenes.h"
 #include "game/shell/GameSplashMain.h"
+#include "game/shell/LoggerSwitch.h"
+#include "game/shell/StartupSteps.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/ui/LanguageDropBox.h"
+#include "game/ui/TMP_Refresh.h"
+#include "game/ui/UIIemTouchRestriction.h"
+#include "game/ui/UILocalizationRefreshHub.h"
+#include "game/ui/ViewController.h"
 #include "game/ui/library/ExceptionLogger.h"
 
 namespace game {
+
+namespace {
+
+using Stage = StartupSteps::Stage;
+
+// The run's single instances, in the order they rely on each other; the run takes them down in
+// the reverse order. A new subsystem makes its instance here, after what it uses:
+//     run.Make<MySubsystem>(...);
+// and its code reaches it through a thin MySubsystem::Instance() that returns
+// GameRun::Current().Get<MySubsystem>().
+void MakeInstances(GameRun& run) {
+    engine::Engine& engine = run.engine();
+    run.Make<ExceptionLogger>();
+    run.Make<LoggerSwitch>();
+    run.Make<GameEvents>();
+    run.Make<GameTables>(engine);
+    run.Make<InGameData>();
+    run.Make<ScreenSize>();
+    run.Make<LanguageDropBox::RunState>();
+    run.Make<TMP_Refresh::Registry>();
+    run.Make<UILocalizationRefreshHub::RunState>();
+    run.Make<UIIemTouchRestriction::RunState>();
+    ViewController::MakeRunState(run);
+    run.Make<GameContents::RunState>();
+    run.Make<GameLetterCover::RunState>();
+    run.Make<GameMain::RunState>();
+    run.Make<Analytics>(engine);
+    run.Make<AppNotification>(engine);
+    run.Make<IAPController>(engine);
+    run.Make<InAppPurchase>(engine);
+    run.Make<MaxAdsMain>(engine);
+    run.Make<OdeeoController>(engine);
+    run.Make<FreeCashManager>(engine);
+    run.Make<SDKInitializer>(engine);
+    run.Make<StartupSteps>();
+}
+
+// Start-up, in the order it runs. Each stage runs its list top to bottom; a checkpoint waits one
+// frame and moves the loading bar. A new subsystem adds its step where it belongs:
+//     steps.Add(Stage::Game, "wallet", [] { Wallet::Instance().Init(); });
+// or, for a step that waits, with the bound (real seconds) past which start-up goes on:
+//     steps.Add(Stage::Game, "sound", [] { return Sound::Instance().Load(); }, 5);
+// The runner logs a failing step, records it in the exception log and goes on.
+void AddStartupSteps(StartupSteps& steps) {
+    // The splash scene's first frame, before the notification question.
+    steps.Add(Stage::Boot, "language", [] { LanguageDropBox::ApplySavedLanguageOnBoot(); });
+
+    // The splash scene once the question is answered; the game scene loads after it.
+    steps.Add(Stage::Data, "save record", [] { UserAPI::LoadAllData(); });
+    steps.Add(Stage::Data, "content managers", [] { GameSplashMain::MakeContents(); });
+    steps.Add(Stage::Data, "first title view", [] { GameSplashMain::MarkFirstTitleView(); });
+    steps.Add(Stage::Data, "string tables", [] { GameSplashMain::MakeStringTables(); });
+    steps.Add(
+        Stage::Data, "outside services", [] { return GameSplashMain::StartServices(); },
+        GameSplashMain::kServicesBoundSeconds);
+
+    // The game scene behind the loading bar; at its end the bar is full and start-up has run.
+    steps.AddCheckpoint(Stage::Game, 0);
+    steps.Add(
+        Stage::Game, "store", [] { return GameMain::AwaitStore(); }, GameMain::kStoreAnswerSeconds);
+    steps.AddCheckpoint(Stage::Game, 5);
+    steps.Add(Stage::Game, "tween capacity", [] { engine::Tweens::SetCapacity(500, 125); });
+    steps.Add(Stage::Game, "play-time sender", [] { Analytics::AddPlayTimeEventSender(); });
+    steps.AddCheckpoint(Stage::Game, 15);
+    steps.AddCheckpoint(Stage::Game, 20);
+    steps.Add(
+        Stage::Game, "notifications", [] { return GameMain::StartNotifications(); },
+        GameMain::kPlatformAnswerSeconds);
+    steps.AddCheckpoint(Stage::Game, 50);
+    steps.Add(
+        Stage::Game, "game controller", [] { return GameMain::Instance()->InitGameController(); },
+        GameMain::kGameControllerSeconds);
+    steps.AddCheckpoint(Stage::Game, 80);
+    steps.AddCheckpoint(Stage::Game, 85);
+    steps.AddCheckpoint(Stage::Game, 90);
+    steps.AddCheckpoint(Stage::Game, 95);
+    steps.Add(Stage::Game, "offer wall", [] {
+        // Owned by the game scene's root, which lasts the run.
+        StartTask(*GameMain::Instance(), FreeCashManager::InitializeIDAsync());
+    });
+    steps.AddCheckpoint(Stage::Game, 100);
+}
+
+} // namespace
+
+GameRun& GameEntry::MakeRun(engine::Engine& engine) {
+    // The engine's services that the game's instances use are made first, so that they outlive
+    // the run.
+    engine.Module<engine::PlatformModule>();
+    engine.Module<engine::PrefsModule>();
+    engine.Module<engine::ClockModule>();
+    engine.Module<engine::Localization>();
+    engine.Module<engine::Resources>();
+    engine.Module<engine::TaskScheduler>();
+    engine.Module<engine::TweenModule>();
+    engine.Module<engine::EventSystem>();
+    auto& run = engine.AddModule<GameRun>();
+    MakeInstances(run);
+    AddStartupSteps(run.Get<StartupSteps>());
+    return run;
+}
 
 void GameEntry::Start(engine::Engine& engine, const GameStartOptions& options) {
     engine::PlatformModule::Options platform;
@@ -24,6 +150,7 @@ void GameEntry::Start(engine::Engine& engine, const GameStartOptions& options) {
     platform.language = options.language;
     auto& services = engine.Module<engine::PlatformModule>();
     services.Configure(platform);
+    auto& run = MakeRun(engine);
     if (!options.language.empty()) {
         LanguageDropBox::SetRunLanguage(options.language);
     }
@@ -31,16 +158,8 @@ void GameEntry::Start(engine::Engine& engine, const GameStartOptions& options) {
     engine::PlayerPrefs::SetString(GameSplashMain::kBuildVersionKey,
                                    services.device().AppVersion());
     engine::PlayerPrefs::SetString(GameSplashMain::kBundleNoKey, kBundleNumber);
-    // The run's single instances, made before the first frame in the order they rely on each
-    // other, so that they go in the reverse order when the engine does.
-    engine.Module<ExceptionLogger>();
-    engine.Module<GameEvents>();
-    engine.Module<InGameData>();
     // Until there is art, every item and icon is painted from the tables.
-    GameArt::RegisterPlaceholderArt(engine.Module<GameTables>());
-    IAPController::Instance();
-    InAppPurchase::GetInstance();
-    SDKInitializer::Instance();
+    GameArt::RegisterPlaceholderArt(run.Get<GameTables>());
     GameScenes::Register(engine);
     engine.scenes().LoadSceneNow(GameScenes::kSplash);
 }

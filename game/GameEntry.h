@@ -1,7 +1,7 @@
 #pragma once
 // How the game starts inside a program that made the engine (the app, or a test): it sets up
-// the run's outside services and language, makes the run's single instances, registers the
-// scenes and loads the splash scene.
+// the run's outside services and language, makes the run (every single instance of the game, in
+// one declared order, and the start-up steps), registers the scenes and loads the splash scene.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +11,8 @@ class Engine;
 }
 
 namespace game {
+
+class GameRun;
 
 // What the command line asks of the game; empty texts keep what the device says.
 struct GameStartOptions {
@@ -25,6 +27,10 @@ public:
 
     // Call once per engine, before its first frame.
     static void Start(engine::Engine& engine, const GameStartOptions& options);
+
+    // Makes the run without starting it: its instances and start-up steps, for a test that
+    // drives a subsystem alone. Start makes it too; call one of the two, once per engine.
+    static GameRun& MakeRun(engine::Engine& engine);
 };
 
 } // namespace game

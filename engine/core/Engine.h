@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <typeindex>
 #include <vector>
@@ -35,7 +37,8 @@ struct EngineOptions {
     uint64_t seed = 0; // 0: from the clock
 };
 
-// A module of the engine, created on first use and destroyed with the engine in reverse order.
+// A module of the engine: made on first use (Module) or explicitly (AddModule), destroyed with
+// the engine in reverse order of making.
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
@@ -77,14 +80,23 @@ public:
 
     [[nodiscard]] Subscription AddHook(Phase phase, std::function<void()> hook, int order = 0);
 
+    // The engine's own modules (tasks, tweens, UI, platform services...) are made on first use.
     template <class T>
     requires std::is_base_of_v<EngineModule, T> T& Module() {
-        auto key = std::type_index(typeid(T));
-        auto it = modules_.find(key);
-        if (it != modules_.end()) {
-            return static_cast<T&>(it->second.get());
+        if (T* found = FindModule<T>()) {
+            return *found;
         }
-        auto owned = std::make_unique<T>(*this);
+        return AddModule<T>();
+    }
+    // Makes a module now, with the engine and `args` handed to its constructor; it goes with the
+    // engine, in reverse order of making. Making one twice is a programming error.
+    template <class T, class... Args>
+    requires std::is_base_of_v<EngineModule, T> T& AddModule(Args&&... args) {
+        auto key = std::type_index(typeid(T));
+        if (modules_.contains(key)) {
+            throw std::logic_error(std::string("a module is made twice: ") + typeid(T).name());
+        }
+        auto owned = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *owned;
         modules_.emplace(key, ref);
         moduleOrder_.emplace_back(key, std::move(owned));

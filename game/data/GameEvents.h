@@ -13,6 +13,7 @@
 #include "game/data/EventPassType.h"
 #include "game/data/GameActionType.h"
 #include "game/data/GameMode.h"
+#include "game/data/GameRun.h"
 
 namespace engine {
 class Transform;
@@ -36,10 +37,8 @@ public:                                                                         
 private:                                                                                           \
     engine::Event<__VA_ARGS__> name##_{#name};
 
-class GameEvents : public engine::EngineModule {
+class GameEvents {
 public:
-    explicit GameEvents(engine::Engine&) {}
-
     // The board
     QUILLORY_GAME_EVENT(OnGenerateBoardItem, const BoardItemProperty&)
     QUILLORY_GAME_EVENT(OnMovedBoardItem, BoardItemBehaviour&)
@@ -108,7 +107,7 @@ public:
     QUILLORY_GAME_EVENT(OnUpdateOrderListCell)
 
 private:
-    static GameEvents& Hub() { return engine::Engine::Current().Module<GameEvents>(); }
+    static GameEvents& Hub() { return GameRun::Current().Get<GameEvents>(); }
 };
 
 #undef QUILLORY_GAME_EVENT

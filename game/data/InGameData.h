@@ -1,7 +1,7 @@
 #pragma once
 // The holder of the save record for the run: loads it from the key-value store under
 // "USERDATA", writes it back at the save points, and replaces it with a restored cloud copy.
-// It belongs to the running engine, so each run and each test starts unloaded.
+// It is one of the run's instances, so each run and each test starts unloaded.
 
 #include <string>
 #include <string_view>
@@ -13,13 +13,11 @@
 
 namespace game {
 
-class InGameData : public engine::EngineModule {
+class InGameData {
 public:
     static constexpr std::string_view kStoreKey = "USERDATA";
     // Unreadable stored records are kept under this prefix followed by the device ticks.
     static constexpr std::string_view kCorruptKeyPrefix = "USERDATA_CORRUPT_";
-
-    explicit InGameData(engine::Engine&) {}
 
     // State: whether the record is loaded or freshly made, and the record itself. The record
     // object stays the same for the whole run; a replacement changes its contents, so

@@ -2,11 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "game/data/GameRun.h"
 
 namespace game {
 
 ScreenSize& ScreenSize::Get() {
-    return engine::Engine::Current().Module<ScreenSize>();
+    return GameRun::Current().Get<ScreenSize>();
 }
 
 void ScreenSize::Calc() {

@@ -1,6 +1,6 @@
 #pragma once
 // The screen extents in world units that size the board, measured once per run from the main
-// camera. It lives with the engine, so a new run (or test) measures again.
+// camera. It is one of the run's instances, so a new run (or test) measures again.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -11,11 +11,9 @@ class Camera;
 
 namespace game {
 
-class ScreenSize : public engine::EngineModule {
+class ScreenSize {
 public:
-    explicit ScreenSize(engine::Engine&) {}
-
-    // The running engine's cache.
+    // The run's cache.
     static ScreenSize& Get();
 
     // Fills the cache from the main camera unless it is filled already; without a main camera

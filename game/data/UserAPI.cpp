@@ -1,9 +1,11 @@
 #include "game/data/UserAPI.h"
 
+#include "game/data/GameRun.h"
+
 namespace game {
 
 game::InGameData& UserAPI::InGameData() {
-    return engine::Engine::Current().Module<game::InGameData>();
+    return GameRun::Current().Get<game::InGameData>();
 }
 
 void UserAPI::LoadAllData(std::function<void()> complete) {

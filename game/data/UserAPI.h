@@ -1,7 +1,7 @@
 #pragma once
 // The access point to the save record: load and save, the cloud hand-off, one accessor per
 // section (callers change the returned section in place) and the named flag-and-counter store.
-// Main thread only. Its state is the running engine's InGameData.
+// Main thread only. Its state is the run's InGameData.
 
 #include <cstdint>
 #include <functional>

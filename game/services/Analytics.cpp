@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/data/GameRun.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ void Guarded(const char* what, const std::function<void()>& send) {
 } // namespace
 
 Analytics& Analytics::Current() {
-    return engine::Engine::Current().Module<Analytics>();
+    return GameRun::Current().Get<Analytics>();
 }
 
 void Analytics::Init() {

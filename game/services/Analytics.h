@@ -2,7 +2,7 @@
 // Where the game reports what the player does: the backend's analytics and the attribution
 // service. Once-per-install events, purchase and rewarded-view milestones. Nothing reaches a
 // service before the backend start called Init; failures of a service are swallowed. The
-// state belongs to the running engine.
+// state is one of the run's instances.
 
 #include <array>
 #include <string>
@@ -14,7 +14,7 @@
 
 namespace game {
 
-class Analytics : public engine::EngineModule {
+class Analytics {
 public:
     // Persistent counters of the key-value store.
     static constexpr const char* kPurchaseCountKey = "QZ_IAP_PC";

@@ -5,6 +5,7 @@
 #include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/DeviceClock.h"
+#include "game/data/GameRun.h"
 #include "game/ui/StringTables.h"
 
 namespace game {
@@ -35,7 +36,7 @@ engine::NotificationChannel Channel(const std::string& id, const std::string& na
 } // namespace
 
 AppNotification& AppNotification::Current() {
-    return engine::Engine::Current().Module<AppNotification>();
+    return GameRun::Current().Get<AppNotification>();
 }
 
 bool AppNotification::isNotificationPermissionGranted() {

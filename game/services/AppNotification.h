@@ -12,7 +12,7 @@
 
 namespace game {
 
-class AppNotification : public engine::EngineModule {
+class AppNotification {
 public:
     static constexpr const char* kChargeKeyPrefix = "Register_Charge_Push_";
     static constexpr const char* kPlayTimeChannel = "PlayTime_Alarm";

@@ -13,6 +13,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/TaskCompletionSource.h"
 #include "engine/time/DeviceClock.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr const char* kLog = "FreeCashManager";
 
 FreeCashManager& Self() {
-    return engine::Engine::Current().Module<FreeCashManager>();
+    return GameRun::Current().Get<FreeCashManager>();
 }
 
 engine::PlatformModule& Platform() {

@@ -12,7 +12,7 @@
 
 namespace game {
 
-class FreeCashManager : public engine::EngineModule {
+class FreeCashManager {
 public:
     static constexpr std::array<const char*, 15> WhiteListedCountries = {
         "AU", "AT", "BE", "FR", "DE", "IT", "JP", "NL", "PL", "KR", "SE", "CH", "GB", "US", "CA"};

@@ -2,13 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformModule.h"
+#include "game/data/GameRun.h"
 #include "game/services/SDKInitializer.h"
 #include "game/services/ServiceConfig.h"
 
 namespace game {
 
 MaxAdsMain& MaxAdsMain::Instance() {
-    return engine::Engine::Current().Module<MaxAdsMain>();
+    return GameRun::Current().Get<MaxAdsMain>();
 }
 
 void MaxAdsMain::Init() {

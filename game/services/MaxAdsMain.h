@@ -11,7 +11,7 @@
 
 namespace game {
 
-class MaxAdsMain : public engine::EngineModule {
+class MaxAdsMain {
 public:
     explicit MaxAdsMain(engine::Engine&) {}
     static MaxAdsMain& Instance();

@@ -2,13 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformModule.h"
+#include "game/data/GameRun.h"
 #include "game/services/SDKInitializer.h"
 #include "game/services/ServiceConfig.h"
 
 namespace game {
 
 OdeeoController& OdeeoController::Instance() {
-    return engine::Engine::Current().Module<OdeeoController>();
+    return GameRun::Current().Get<OdeeoController>();
 }
 
 void OdeeoController::Initialize() {

@@ -7,7 +7,7 @@
 
 namespace game {
 
-class OdeeoController : public engine::EngineModule {
+class OdeeoController {
 public:
     explicit OdeeoController(engine::Engine&) {}
     static OdeeoController& Instance();

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/task/Tasks.h"
+#include "game/data/GameRun.h"
 #include "game/services/Analytics.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/OdeeoController.h"
@@ -27,7 +28,7 @@ SDKInitializer::SDKInitializer(engine::Engine& engine) : engine_(engine) {}
 SDKInitializer::~SDKInitializer() = default;
 
 SDKInitializer& SDKInitializer::Instance() {
-    return engine::Engine::Current().Module<SDKInitializer>();
+    return GameRun::Current().Get<SDKInitializer>();
 }
 
 std::string SDKInitializer::AdCountryCode() {

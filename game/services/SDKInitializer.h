@@ -20,14 +20,14 @@ namespace game {
 
 class OdeeoController;
 
-class SDKInitializer : public engine::EngineModule {
+class SDKInitializer {
 public:
     // How long the splash waits for the backend's remote configuration before it goes on with
     // the defaults (the backend may fail its check, or the mediation network never start).
     static constexpr double kRemoteModuleTimeoutSeconds = 10;
 
     explicit SDKInitializer(engine::Engine& engine);
-    ~SDKInitializer() override;
+    ~SDKInitializer();
     static SDKInitializer& Instance();
 
     // The region rule, read anew each time.

@@ -6,46 +6,28 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/time/DeviceClock.h"
+#include "game/data/GameRun.h"
 #include "game/data/tables/GameTables.h"
 #include "game/ui/library/ExceptionLogger.h"
 
 namespace game {
 
-namespace {
-
-// The registered instance and the notification live with the running engine.
-struct Registered : engine::EngineModule {
-    explicit Registered(engine::Engine&) {}
-    engine::Ref<GameContents> instance;
-    engine::Event<> onContentsInit{"onContentsInit"};
-};
-
-Registered& Slot() {
-    return engine::Engine::Current().Module<Registered>();
-}
-
-} // namespace
-
 GameContents* GameContents::Instance() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? engine->Module<Registered>().instance.get() : nullptr;
+    return GameRun::Registered<GameContents>();
 }
 
 engine::Event<>& GameContents::OnContentsInit() {
-    return Slot().onContentsInit;
+    return GameRun::Current().Get<RunState>().onContentsInit;
 }
 
 void GameContents::Create() {
-    auto& slot = Slot();
-    if (!slot.instance) {
-        slot.instance = this;
-        if (!gameObject().transform().parent()) {
-            engine::GameObject::DontDestroyOnLoad(&gameObject());
-        }
-    } else if (slot.instance.get() != this) {
+    bool first = !Instance();
+    if (!GameRun::Register(this)) {
         engine::GameObject::Destroy(&gameObject());
+    } else if (first && !gameObject().transform().parent()) {
+        engine::GameObject::DontDestroyOnLoad(&gameObject());
     }
-    slot.onContentsInit.Raise();
+    OnContentsInit().Raise();
 }
 
 void GameContents::Init() {
@@ -87,10 +69,7 @@ void GameContents::Build(const GameTables& tables) {
 }
 
 void GameContents::OnDestroy() {
-    auto* engine = engine::Engine::TryCurrent();
-    if (engine && engine->Module<Registered>().instance.get() == this) {
-        engine->Module<Registered>().instance.reset();
-    }
+    GameRun::Unregister(this);
 }
 
 } // namespace game

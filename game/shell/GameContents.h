@@ -25,6 +25,11 @@ class GameTables;
 
 class GameContents : public engine::Component {
 public:
+    // The announcement, one of the run's instances.
+    struct RunState {
+        engine::Event<> onContentsInit{"onContentsInit"};
+    };
+
     // The registered instance, or nullptr before the splash scene made one.
     static GameContents* Instance();
     // Raised by every Create, the first and the late copies alike.

@@ -11,15 +11,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 
 namespace game {
 
 namespace {
-
-struct CoverState : engine::EngineModule {
-    explicit CoverState(engine::Engine&) {}
-    bool isLetterAction = false;
-};
 
 // Above every screen and the loading canvas.
 constexpr int kSortingOrder = 30000;
@@ -28,12 +24,12 @@ const engine::Color kCoverColor = engine::Color::FromRgba8(62, 48, 58);
 } // namespace
 
 bool GameLetterCover::IsLetterAction() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine && engine->Module<CoverState>().isLetterAction;
+    auto* state = GameRun::FindCurrent<RunState>();
+    return state && state->isLetterAction;
 }
 
 void GameLetterCover::SetLetterAction(bool on) {
-    engine::Engine::Current().Module<CoverState>().isLetterAction = on;
+    GameRun::Current().Get<RunState>().isLetterAction = on;
 }
 
 void GameLetterCover::OnEnable() {

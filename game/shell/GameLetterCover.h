@@ -16,6 +16,11 @@ namespace game {
 
 class GameLetterCover : public engine::Component {
 public:
+    // Whether the cover has closed, one of the run's instances.
+    struct RunState {
+        bool isLetterAction = false;
+    };
+
     // How long each half of the animation takes, and the bound on the whole.
     static constexpr float kHalfSeconds = 0.5f;
 

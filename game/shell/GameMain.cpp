@@ -1,26 +1,22 @@
 #include "game/shell/GameMain.h"
 
-#include <exception>
-
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/task/Tasks.h"
 #include "engine/time/DeviceClock.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "game/board/InGameMain.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/outgame/OutGameMain.h"
-#include "game/services/Analytics.h"
 #include "game/services/AppNotification.h"
-#include "game/services/FreeCashManager.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameController.h"
 #include "game/shell/GameLetterCover.h"
 #include "game/shell/LoggerSwitch.h"
-#include "game/shell/StartupHooks.h"
+#include "game/shell/StartupSteps.h"
 #include "game/shop/IAPController.h"
 #include "game/ui/library/ExceptionLogger.h"
 
@@ -31,34 +27,22 @@ using engine::Log;
 namespace {
 
 constexpr const char* kSource = "GameMain";
+using Stage = StartupSteps::Stage;
 
-// The single instance and the run's start-up state live with the running engine. The first
-// visit starts as the time of the first use, as the record's own time replaces it later.
-struct GameMainState : engine::EngineModule {
-    explicit GameMainState(engine::Engine&) : firstVisitTime(engine::DeviceClock::Now()) {}
-    engine::Ref<GameMain> instance;
-    bool init = false;
-    engine::DateTime firstVisitTime;
-};
-
-GameMainState* TryState() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? &engine->Module<GameMainState>() : nullptr;
-}
-
-GameMainState& State() {
-    return engine::Engine::Current().Module<GameMainState>();
+GameMain::RunState& State() {
+    return GameRun::Current().Get<GameMain::RunState>();
 }
 
 } // namespace
 
+GameMain::RunState::RunState() : firstVisitTime(engine::DeviceClock::Now()) {}
+
 GameMain* GameMain::Instance() {
-    auto* state = TryState();
-    return state ? state->instance.get() : nullptr;
+    return GameRun::Registered<GameMain>();
 }
 
 bool GameMain::init() {
-    auto* state = TryState();
+    auto* state = GameRun::FindCurrent<RunState>();
     return state && state->init;
 }
 
@@ -66,14 +50,16 @@ engine::DateTime GameMain::firstVisitTime() {
     return State().firstVisitTime;
 }
 
+const std::vector<std::string>& GameMain::failedSteps() const {
+    return StartupSteps::Instance().failures(Stage::Game);
+}
+
 void GameMain::Awake() {
-    auto& state = State();
-    if (state.instance && state.instance.get() != this) {
+    if (!GameRun::Register(this)) {
         duplicate_ = true;
         engine::GameObject::Destroy(&gameObject());
         return;
     }
-    state.instance = this;
     if (!gameObject().transform().parent()) {
         engine::GameObject::DontDestroyOnLoad(&gameObject());
     }
@@ -81,10 +67,7 @@ void GameMain::Awake() {
 }
 
 void GameMain::OnDestroy() {
-    auto* state = TryState();
-    if (state && state->instance.get() == this) {
-        state->instance.reset();
-    }
+    GameRun::Unregister(this);
 }
 
 void GameMain::OnEnable() {
@@ -95,146 +78,39 @@ void GameMain::OnEnable() {
         loadComplete_ = pendingCanvas->OnLoadComplete.Subscribe([this] { CompleteInitGame(); });
         pendingCanvas->InitializeLoadingBar();
     }
-    UpdateSlider(0);
-    StartTask(*this, EnableSequence());
+    InitGame();
 }
 
 void GameMain::OnDisable() {
     loadComplete_.Reset();
 }
 
-engine::Task<> GameMain::EnableSequence() {
+engine::Task<> GameMain::AwaitStore() {
     auto frame = engine::Tasks::NextFrame();
     co_await frame;
-    // The store answers once, ready or failed; a second answer must not start the game twice.
-    storeAnswer_ = IAPController::Instance().Initialize.Subscribe([this] {
-        storeAnswer_.Reset();
-        UpdateSlider(5);
-        StartInitGameOnce();
-    });
+    // The store answers once, ready or failed; the first answer is the one awaited.
+    bool answered = false;
+    auto answer = IAPController::Instance().Initialize.Subscribe([&answered] { answered = true; });
     auto secondFrame = engine::Tasks::NextFrame();
     co_await secondFrame;
-    try {
-        auto storeStart = IAPController::Instance().Init();
-        co_await storeStart;
-    } catch (const std::exception& e) {
-        ExceptionLogger::LogException(e);
-        Fail("store", e.what());
-    } catch (...) {
-        ExceptionLogger::LogException(std::current_exception());
-        Fail("store", "an unknown exception");
-    }
-    auto answered = engine::Tasks::WaitUntil([this] { return initGameStarted_; });
-    auto inTime = engine::Tasks::Timeout(engine::Tasks::AsTask(std::move(answered)),
-                                         kStoreAnswerSeconds, engine::TimeKind::Real);
-    if (!co_await inTime) {
-        Log::Warn(kSource, "the store did not answer within {}s; start-up goes on without it",
-                  kStoreAnswerSeconds);
-        storeAnswer_.Reset();
-        UpdateSlider(5);
-        StartInitGameOnce();
-    }
+    auto storeStart = IAPController::Instance().Init();
+    co_await storeStart;
+    auto waitAnswer = engine::Tasks::WaitUntil([&answered] { return answered; });
+    co_await waitAnswer;
 }
 
-void GameMain::StartInitGameOnce() {
+void GameMain::InitGame() {
     if (initGameStarted_) {
         return;
     }
     initGameStarted_ = true;
-    InitGame();
-}
-
-void GameMain::InitGame() {
     StartTask(*this, InitGameSteps());
 }
 
 engine::Task<> GameMain::InitGameSteps() {
-    auto& hooks = StartupHooks::Get();
-    auto yield = [] { return engine::Tasks::NextFrame(); };
-
-    Step("tween capacity", [] { engine::Tweens::SetCapacity(500, 125); });
-    UpdateSlider(5);
-    {
-        auto w = yield();
-        co_await w;
-    }
-
-    Step("daily check-in", [&hooks] {
-        if (hooks.checkDailyCheckIn) {
-            hooks.checkDailyCheckIn();
-        }
-    });
-    Step("play-time sender", [] { Analytics::AddPlayTimeEventSender(); });
-    UpdateSlider(15);
-    {
-        auto wallet = StepAsync("user controller", hooks.initUserController);
-        co_await wallet;
-        auto w = yield();
-        co_await w;
-    }
-
-    UpdateSlider(20);
-    {
-        auto notifications = StepAsync("notifications", [this] { return StartNotifications(); });
-        co_await notifications;
-        auto w = yield();
-        co_await w;
-    }
-
-    UpdateSlider(50);
-    {
-        auto controller = StepAsync("game controller", [this] { return InitGameController(); });
-        co_await controller;
-        auto w = yield();
-        co_await w;
-    }
-
-    UpdateSlider(80);
-    Step("one-second tick", [this, &hooks] {
-        if (hooks.addExecuteEverySecond) {
-            everySecond_ = hooks.addExecuteEverySecond([this] { UpdateEverySecond(); });
-        }
-    });
-    {
-        auto w = yield();
-        co_await w;
-    }
-
-    UpdateSlider(85);
-    Step("cutscene", [&hooks] {
-        if (hooks.initCutscene) {
-            hooks.initCutscene();
-        }
-    });
-    {
-        auto w = yield();
-        co_await w;
-    }
-
-    UpdateSlider(90);
-    {
-        auto w = yield();
-        co_await w;
-    }
-
-    Step("run timer", [&hooks] {
-        if (hooks.initRunTimer) {
-            hooks.initRunTimer();
-        }
-    });
-    UpdateSlider(95);
-    {
-        auto w = yield();
-        co_await w;
-    }
-
-    Step("sound", [&hooks] {
-        if (hooks.initSound) {
-            hooks.initSound();
-        }
-    });
-    Step("offer wall", [] { FreeCashManager::InitializeIDAsync().Forget(); });
-    UpdateSlider(100);
+    auto steps =
+        StartupSteps::Instance().Run(Stage::Game, kSource, [this](float p) { UpdateSlider(p); });
+    co_await steps;
     gameInit_ = true;
 }
 
@@ -277,50 +153,16 @@ void GameMain::UpdateSlider(float progress) {
 }
 
 void GameMain::Step(const char* name, const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const std::exception& e) {
-        ExceptionLogger::LogException(e);
-        Fail(name, e.what());
-    } catch (...) {
-        ExceptionLogger::LogException(std::current_exception());
-        Fail(name, "an unknown exception");
-    }
-}
-
-engine::Task<> GameMain::StepAsync(const char* name, std::function<engine::Task<>()> run) {
-    if (!run) {
-        co_return;
-    }
-    try {
-        auto step = run();
-        co_await step;
-    } catch (const std::exception& e) {
-        ExceptionLogger::LogException(e);
-        Fail(name, e.what());
-    } catch (...) {
-        ExceptionLogger::LogException(std::current_exception());
-        Fail(name, "an unknown exception");
-    }
+    StartupSteps::Instance().RunStep(Stage::Game, kSource, name, run);
 }
 
 engine::Task<> GameMain::StartNotifications() {
     auto& notifications = AppNotification::Current();
-    auto started = engine::Tasks::Timeout(notifications.Initialize(), kPlatformAnswerSeconds,
-                                          engine::TimeKind::Real);
-    if (!co_await started) {
-        Log::Warn(kSource, "the notifications did not start within {}s; start-up goes on",
-                  kPlatformAnswerSeconds);
-        co_return;
-    }
+    auto started = notifications.Initialize();
+    co_await started;
     if (AppNotification::isNotificationPermissionGranted()) {
         notifications.InitializeMessaging();
     }
-}
-
-void GameMain::Fail(const char* name, const std::string& message) {
-    Log::Error(kSource, "start-up step {} failed: {}; start-up goes on", name, message);
-    failedSteps_.push_back(std::string(name) + ": " + message);
 }
 
 engine::Task<> GameMain::InitGameController() {
@@ -337,12 +179,6 @@ engine::Task<> GameMain::InitGameController() {
 void GameMain::UpdateEverySecond() {
     if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
         contents->Quest()->Ctr().UpdateEverySecond();
-    }
-    if (auto& bottomBar = StartupHooks::Get().bottomBarEverySecond) {
-        bottomBar();
-    }
-    if (auto& checkIn = StartupHooks::Get().checkDailyCheckIn) {
-        checkIn();
     }
 }
 
@@ -373,16 +209,13 @@ engine::Task<> GameMain::Delayed(float delay, std::function<void()> action) {
 }
 
 double GameMain::DaysSinceFirstVisit() const {
-    auto elapsed = engine::DeviceClock::Now().Ticks() - State().firstVisitTime.Ticks();
+    auto elapsed = engine::DeviceClock::Now().Ticks() - firstVisitTime().Ticks();
     return static_cast<double>(elapsed) / static_cast<double>(engine::TimeSpan::TicksPerDay);
 }
 
 void GameMain::OnApplicationPause(bool paused) {
     if (!paused || !init()) {
         return;
-    }
-    if (auto& pauseRunTimer = StartupHooks::Get().pauseRunTimer) {
-        Step("pause run timer", pauseRunTimer);
     }
     UserAPI::LastAccess(engine::DeviceClock::Now().Ticks());
     SaveLocally("pause");

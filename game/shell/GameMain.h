@@ -1,13 +1,14 @@
 #pragma once
-// The game scene's root and the single root of the running game. It waits for the store,
-// runs the initialisation steps one frame apart behind the loading bar, records the first
-// session, announces the end of start-up and lets the reveal cover open onto the board. For
-// the rest of the run it holds the board and out-game views and the screen registry, runs
-// the per-second work, saves on pause and on quit, and offers the input lock and delayed
+// The game scene's root and the single root of the running game. It runs the game stage of
+// start-up (the store's answer, then the initialisation steps one frame apart behind the
+// loading bar), records the first session, announces the end of start-up and lets the reveal
+// cover open onto the board. For the rest of the run it holds the board and out-game views and
+// the screen registry, saves on pause and on quit, and offers the input lock and delayed
 // actions. A step that fails is logged and recorded, and start-up goes on to a playable game.
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,14 @@ namespace game {
 
 class GameMain : public engine::Component {
 public:
+    // Whether start-up completed and the first visit, one of the run's instances. The first
+    // visit starts as the run's start; the record's own time replaces it at completion.
+    struct RunState {
+        RunState();
+        bool init = false;
+        engine::DateTime firstVisitTime;
+    };
+
     // The store's answer may take this many real seconds before start-up goes on without it
     // (the store wrapper has a shorter bound of its own; this one catches a wrapper that never
     // raises its answer at all).
@@ -51,8 +60,9 @@ public:
 
     // The initialisation steps ran to their end.
     bool gameInit() const { return gameInit_; }
-    // The failures of start-up steps, in order ("step: message"); start-up went on past each.
-    const std::vector<std::string>& failedSteps() const { return failedSteps_; }
+    // The failures of the game stage's steps, in order ("step: message"); start-up went on
+    // past each.
+    const std::vector<std::string>& failedSteps() const;
 
     // The UI input switch; the last call wins.
     bool IsInputLock() const;
@@ -63,10 +73,19 @@ public:
     // Days, fractional, since the first session on the game clock.
     double DaysSinceFirstVisit() const;
 
-    // The start-up sequences (fire and forget) and the per-second work.
+    // The game stage of start-up (once) and its completion, both owned by GameMain, and the
+    // per-second work, which the game clock's tick runs.
     void InitGame();
     void CompleteInitGame();
     void UpdateEverySecond();
+
+    // Steps of the game stage that the shell itself brings (see game/GameEntry.cpp): the
+    // store's answer, the notifications' start and the game controller's start (the board and
+    // the out-game view handed to it).
+    static constexpr double kGameControllerSeconds = 10;
+    static engine::Task<> AwaitStore();
+    static engine::Task<> StartNotifications();
+    engine::Task<> InitGameController();
 
     // Builds the game scene's objects under the active scene.
     static GameMain* Build();
@@ -80,27 +99,18 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    engine::Task<> EnableSequence();
     engine::Task<> InitGameSteps();
     engine::Task<> CompleteInitGameSteps();
     engine::Task<> Delayed(float delay, std::function<void()> action);
-    void StartInitGameOnce();
     void UpdateSlider(float progress);
-    // Runs a step, recording a throw; the task form awaits a later subsystem's slot.
+    // Runs one step of the completion through the start-up runner.
     void Step(const char* name, const std::function<void()>& run);
-    engine::Task<> StepAsync(const char* name, std::function<engine::Task<>()> run);
-    engine::Task<> StartNotifications();
-    void Fail(const char* name, const std::string& message);
-    engine::Task<> InitGameController();
     void SaveLocally(const char* why);
 
     bool duplicate_ = false;
     bool gameInit_ = false;
     bool initGameStarted_ = false;
-    std::vector<std::string> failedSteps_;
     engine::Subscription loadComplete_;
-    engine::Subscription storeAnswer_;
-    engine::Subscription everySecond_;
 };
 
 } // namespace game

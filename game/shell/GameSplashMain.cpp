@@ -1,7 +1,7 @@
 #include "game/shell/GameSplashMain.h"
 
 #include <cctype>
-#include <exception>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,11 +12,12 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Tasks.h"
 #include "engine/ui/Canvas.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/services/SDKInitializer.h"
 #include "game/shell/GameScenes.h"
 #include "game/shell/LoggerSwitch.h"
-#include "game/shell/StartupHooks.h"
+#include "game/shell/StartupSteps.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/library/ExceptionLogger.h"
@@ -29,20 +30,7 @@ using engine::PlayerPrefs;
 namespace {
 
 constexpr const char* kSource = "GameSplashMain";
-
-// Runs one start-up step; a throw is logged and recorded, and start-up goes on.
-template <class F>
-void Guarded(const char* step, F&& run) {
-    try {
-        run();
-    } catch (const std::exception& e) {
-        ExceptionLogger::LogException(e);
-        Log::Error(kSource, "start-up step {} failed: {}", step, e.what());
-    } catch (...) {
-        ExceptionLogger::LogException(std::current_exception());
-        Log::Error(kSource, "start-up step {} failed", step);
-    }
-}
+using Stage = StartupSteps::Stage;
 
 } // namespace
 
@@ -121,15 +109,29 @@ void GameSplashMain::SendMail() {
     }
 }
 
+GameSplashMain* GameSplashMain::Instance() {
+    return GameRun::Registered<GameSplashMain>();
+}
+
 void GameSplashMain::Start() {
     LoggerSwitch::Off();
+    GameRun::Register(this);
     if (imgDim) {
         imgDim->gameObject().SetActive(true);
     }
+    StartTask(*this, Sequence());
+}
+
+void GameSplashMain::OnDestroy() {
+    GameRun::Unregister(this);
+}
+
+engine::Task<> GameSplashMain::Sequence() {
+    // Before the first frame is drawn: the steps the screen itself depends on (the language).
+    auto boot = StartupSteps::Instance().Run(Stage::Boot, kSource, {});
+    co_await boot;
     // A desktop runs at the app's fixed 60 frames with one pointer, so the device settings of
     // a phone (frame rate, vertical sync, multi-touch) have nothing left to set here.
-    contentsInit_ = GameContents::OnContentsInit().Subscribe([this] { OnContentsInit(); });
-    Guarded("language", [] { LanguageDropBox::ApplySavedLanguageOnBoot(); });
     if (txtVersion) {
         txtVersion->SetText(VersionText());
     }
@@ -140,91 +142,75 @@ void GameSplashMain::Start() {
 
     auto& notifications =
         engine::Engine::Current().Module<engine::PlatformModule>().notifications();
-    if (notifications.Permission() == engine::NotificationPermission::Granted ||
-        PlayerPrefs::HasKey(kDontAskKey)) {
-        DataStart();
-        return;
+    if (notifications.Permission() != engine::NotificationPermission::Granted &&
+        !PlayerPrefs::HasKey(kDontAskKey)) {
+        // The player's answer is the only way on, as on a phone: start-up waits for it.
+        auto answered = std::make_shared<bool>(false);
+        notifications.RequestPermission([answered](bool granted) {
+            if (!granted) {
+                PlayerPrefs::SetInt(kDontAskKey, 1);
+                PlayerPrefs::Save();
+            }
+            *answered = true;
+        });
+        auto answer = engine::Tasks::WaitUntil([answered] { return *answered; });
+        co_await answer;
     }
-    // The player's answer is the only way on, as on a phone: start-up waits for it.
-    engine::Ref<GameSplashMain> self(this);
-    notifications.RequestPermission([self](bool granted) {
-        if (!granted) {
-            PlayerPrefs::SetInt(kDontAskKey, 1);
-            PlayerPrefs::Save();
-        }
-        if (self) {
-            self->DataStart();
-        }
-    });
-}
-
-void GameSplashMain::DataStart() {
-    if (dataStarted_) {
-        return;
-    }
-    dataStarted_ = true;
     if (imgDim) {
         imgDim->gameObject().SetActive(false);
     }
-    Guarded("save record", [] { UserAPI::LoadAllData(); });
-    if (contents) {
-        contents->Create();
-    } else {
-        Log::Error(kSource, "the splash scene has no content container; start-up goes on");
-    }
-    if (stringTable) {
-        stringTable->Create([this] { OnStringInit(); });
-    }
-    // A string table registered before this scene (a screen that needed texts early) does not
-    // announce itself again.
-    if (!onInitString_) {
-        OnStringInit();
-    }
-}
 
-void GameSplashMain::OnContentsInit() {
-    Guarded("content managers", [] {
-        if (auto* registered = GameContents::Instance()) {
-            registered->Init();
-        }
-    });
-    if (PlayerPrefs::GetInt(kFirstTitleViewKey, 0) == 0) {
-        PlayerPrefs::SetInt(kFirstTitleViewKey, 1);
-    }
-    if (auto& loginDay = StartupHooks::Get().initLoginDay) {
-        Guarded("login day", loginDay);
-    }
-}
-
-void GameSplashMain::OnStringInit() {
-    if (onInitString_) {
-        return;
-    }
-    onInitString_ = true;
-    StartTask(*this, ServicesAndSceneSwitch());
-}
-
-engine::Task<> GameSplashMain::ServicesAndSceneSwitch() {
-    Log::Debug(kSource, "ERROR CHECK : switch to the main thread");
-    co_await engine::Tasks::SwitchToMainThread();
-    try {
-        Log::Debug(kSource, "ERROR CHECK : start the outside services");
-        auto& sdk = SDKInitializer::Instance();
-        sdk.InitSDK();
-        Log::Debug(kSource, "ERROR CHECK : await the remote configuration");
-        // Bounded: a backend that never becomes ready leaves the defaults in force.
-        auto remote = sdk.AwaitRemoteConfigure();
-        co_await remote;
-    } catch (const std::exception& e) {
-        ExceptionLogger::LogException(e);
-        Log::Error(kSource, "the outside services failed to start: {}; start-up goes on", e.what());
-    }
+    auto data = StartupSteps::Instance().Run(Stage::Data, kSource, {});
+    co_await data;
     Log::Debug(kSource, "ERROR CHECK : keep the reveal cover");
     if (letterCover) {
         engine::GameObject::DontDestroyOnLoad(&letterCover->gameObject());
     }
     Log::Debug(kSource, "ERROR CHECK : load the game scene");
     engine::Engine::Current().scenes().LoadScene(GameScenes::kGame);
+}
+
+void GameSplashMain::MakeContents() {
+    auto* splash = Instance();
+    if (!splash || !splash->contents) {
+        Log::Error(kSource, "the splash scene has no content container; start-up goes on");
+        return;
+    }
+    splash->contents->Create();
+    if (auto* registered = GameContents::Instance()) {
+        registered->Init();
+    }
+}
+
+void GameSplashMain::MarkFirstTitleView() {
+    if (PlayerPrefs::GetInt(kFirstTitleViewKey, 0) == 0) {
+        PlayerPrefs::SetInt(kFirstTitleViewKey, 1);
+    }
+}
+
+void GameSplashMain::MakeStringTables() {
+    auto* splash = Instance();
+    if (!splash) {
+        return;
+    }
+    // A string table registered before this scene (a screen that needed texts early) stays
+    // the one.
+    if (splash->stringTable) {
+        splash->stringTable->Create();
+    }
+    splash->onInitString_ = true;
+}
+
+engine::Task<> GameSplashMain::StartServices() {
+    Log::Debug(kSource, "ERROR CHECK : switch to the main thread");
+    co_await engine::Tasks::SwitchToMainThread();
+    Log::Debug(kSource, "ERROR CHECK : start the outside services");
+    auto& sdk = SDKInitializer::Instance();
+    sdk.InitSDK();
+    Log::Debug(kSource, "ERROR CHECK : await the remote configuration");
+    // Bounded within: a backend that never becomes ready leaves the defaults in force.
+    auto remote = sdk.AwaitRemoteConfigure();
+    co_await remote;
 }
 
 GameSplashMain* GameSplashMain::Build() {

@@ -1,8 +1,8 @@
 #pragma once
-// The splash scene's root: prepares the run, asks once for the notification permission, loads
-// the save record, builds the content managers and the string tables, starts the outside
-// services and loads the game scene. Every wait on a platform answer is bounded, except the
-// permission question, which waits for the player.
+// The splash scene's root: runs the boot stage of start-up (the language), asks once for the
+// notification permission, runs the data stage (the save record, the content managers, the
+// string tables, the outside services) and loads the game scene. Every wait on a platform
+// answer is bounded, except the permission question, which waits for the player.
 
 #include <string>
 #include <vector>
@@ -54,20 +54,27 @@ public:
 
     // Builds the splash scene's objects under the active scene.
     static GameSplashMain* Build();
+    // The splash scene's root while it runs, or nullptr.
+    static GameSplashMain* Instance();
+
+    // Steps of the data stage that the splash scene brings (see game/GameEntry.cpp): the
+    // content managers built, the first title view marked, the string tables registered and
+    // the outside services started (the remote configuration awaited, bounded within).
+    static constexpr double kServicesBoundSeconds = 30;
+    static void MakeContents();
+    static void MarkFirstTitleView();
+    static void MakeStringTables();
+    static engine::Task<> StartServices();
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
-    // The data start, then the services and the scene switch.
-    void DataStart();
-    void OnContentsInit();
-    void OnStringInit();
-    engine::Task<> ServicesAndSceneSwitch();
+    // The boot stage, the notification question, the data stage and the scene switch.
+    engine::Task<> Sequence();
 
     bool onInitString_ = false;
-    bool dataStarted_ = false;
-    engine::Subscription contentsInit_;
 };
 
 } // namespace game

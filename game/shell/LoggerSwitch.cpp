@@ -9,7 +9,6 @@ LoggerSwitch::~LoggerSwitch() {
 }
 
 void LoggerSwitch::Off() {
-    engine::Engine::Current().Module<LoggerSwitch>();
     engine::Log::SetVerbose(false);
 }
 

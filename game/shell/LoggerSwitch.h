@@ -1,16 +1,16 @@
 #pragma once
 // The game's switch for the engine's everyday log lines (warnings and errors always pass).
-// Muting lasts as long as the running engine: the log's own setting outlives engines, so the
-// switch puts it back when the engine goes.
-
-#include "engine/core/Engine.h"
+// Muting lasts as long as the run: the log's own setting outlives runs, so the switch, one of
+// the run's instances, puts it back when the run goes.
 
 namespace game {
 
-class LoggerSwitch : public engine::EngineModule {
+class LoggerSwitch {
 public:
-    explicit LoggerSwitch(engine::Engine&) {}
-    ~LoggerSwitch() override;
+    LoggerSwitch() = default;
+    ~LoggerSwitch();
+    LoggerSwitch(const LoggerSwitch&) = delete;
+    LoggerSwitch& operator=(const LoggerSwitch&) = delete;
 
     // Mutes the debug and info lines for the rest of the run.
     static void Off();

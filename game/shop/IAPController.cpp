@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPCatalogue.h"
@@ -12,7 +13,7 @@
 namespace game {
 
 IAPController& IAPController::Instance() {
-    return engine::Engine::Current().Module<IAPController>();
+    return GameRun::Current().Get<IAPController>();
 }
 
 engine::Task<> IAPController::Init() {

@@ -15,7 +15,7 @@
 
 namespace game {
 
-class IAPController : public engine::EngineModule {
+class IAPController {
 public:
     // The luxury offer opens once more than this many purchases were counted.
     static constexpr int32_t kLuxuryPurchaseSum = 3;

@@ -7,6 +7,7 @@
 #include "engine/platform/PlatformModule.h"
 #include "engine/task/Tasks.h"
 #include "engine/time/DeviceClock.h"
+#include "game/data/GameRun.h"
 #include "game/services/Analytics.h"
 #include "game/shop/IAPController.h"
 
@@ -33,7 +34,7 @@ InAppPurchase::InAppPurchase(engine::Engine& engine) : engine_(engine) {}
 InAppPurchase::~InAppPurchase() = default;
 
 InAppPurchase& InAppPurchase::GetInstance() {
-    return engine::Engine::Current().Module<InAppPurchase>();
+    return GameRun::Current().Get<InAppPurchase>();
 }
 
 void InAppPurchase::InitializePurchasing(std::vector<InAppProduct> products) {

@@ -20,7 +20,7 @@
 
 namespace game {
 
-class InAppPurchase : public engine::EngineModule, public engine::IStoreListener {
+class InAppPurchase : public engine::IStoreListener {
 public:
     // ok, transaction id, product id, purchase time (local)
     using PurchaseResult =

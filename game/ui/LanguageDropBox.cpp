@@ -7,21 +7,15 @@
 #include "engine/i18n/Localization.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/data/GameRun.h"
 #include "game/ui/TMP_Refresh.h"
 
 namespace game {
 
 namespace {
 
-// The language of the run lives with the running engine.
-struct LanguageState : engine::EngineModule {
-    explicit LanguageState(engine::Engine&) {}
-    LangCodes current = LangCodes::En;
-    std::optional<LangCodes> runLanguage;
-};
-
-LanguageState& State() {
-    return engine::Engine::Current().Module<LanguageState>();
+LanguageDropBox::RunState& State() {
+    return GameRun::Current().Get<LanguageDropBox::RunState>();
 }
 
 } // namespace

@@ -16,6 +16,12 @@ namespace game {
 
 class LanguageDropBox : public CommonDropBox {
 public:
+    // The language of the run, one of the run's instances.
+    struct RunState {
+        LangCodes current = LangCodes::En;
+        std::optional<LangCodes> runLanguage;
+    };
+
     static constexpr std::string_view GameLang = "GameLanguage";
 
     // The language of this run.

@@ -8,27 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/i18n/Localization.h"
+#include "game/data/GameRun.h"
 #include "game/ui/library/ExceptionLogger.h"
 
 namespace game {
 
-namespace {
-
-// The registered instance lives with the running engine, never past it.
-struct Registered : engine::EngineModule {
-    explicit Registered(engine::Engine&) {}
-    engine::Ref<StringTables> instance;
-};
-
-Registered& Slot() {
-    return engine::Engine::Current().Module<Registered>();
-}
-
-} // namespace
-
 StringTables* StringTables::Instance() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? engine->Module<Registered>().instance.get() : nullptr;
+    return GameRun::Registered<StringTables>();
 }
 
 StringTables& StringTables::Current() {
@@ -42,11 +28,9 @@ StringTables& StringTables::Current() {
 }
 
 void StringTables::Create(const std::function<void()>& onStringInit) {
-    auto& slot = Slot();
-    if (slot.instance) {
+    if (Instance() || !GameRun::Register(this)) {
         return;
     }
-    slot.instance = this;
     if (!gameObject().transform().parent()) {
         engine::GameObject::DontDestroyOnLoad(&gameObject());
     }
@@ -56,10 +40,7 @@ void StringTables::Create(const std::function<void()>& onStringInit) {
 }
 
 void StringTables::OnDestroy() {
-    auto* engine = engine::Engine::TryCurrent();
-    if (engine && engine->Module<Registered>().instance.get() == this) {
-        engine->Module<Registered>().instance.reset();
-    }
+    GameRun::Unregister(this);
 }
 
 const std::array<LocalizeTable, 6>& StringTables::Tables() {

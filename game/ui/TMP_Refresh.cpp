@@ -6,20 +6,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "game/data/GameRun.h"
 #include "game/ui/Localize_TMP.h"
 
 namespace game {
 
 namespace {
 
-struct Registry : engine::EngineModule {
-    explicit Registry(engine::Engine&) {}
-    std::vector<engine::Ref<engine::Text>> texts;
-};
-
-Registry* Current() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? &engine->Module<Registry>() : nullptr;
+TMP_Refresh::Registry* Current() {
+    return GameRun::FindCurrent<TMP_Refresh::Registry>();
 }
 
 } // namespace

@@ -3,12 +3,20 @@
 // a label destroyed meanwhile is simply skipped. A label with a localised-text component is
 // looked up again in the new language; a plain label is redrawn as it stands.
 
+#include <vector>
+
+#include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 
 namespace game {
 
 class TMP_Refresh {
 public:
+    // The registered labels, one of the run's instances.
+    struct Registry {
+        std::vector<engine::Ref<engine::Text>> texts;
+    };
+
     // Registration, by the labels' localised-text components while they are enabled.
     static void RegisterText(engine::Text* label);
     static void UnregisterText(engine::Text* label);

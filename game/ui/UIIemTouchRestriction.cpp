@@ -4,27 +4,21 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/data/GameRun.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
 
 namespace {
 
-struct Restrictions : engine::EngineModule {
-    explicit Restrictions(engine::Engine&) {}
-    engine::Event<bool> boardItemInput{"UIIemTouchRestriction.boardItemInput"};
-    int active = 0;
-};
-
-Restrictions* Current() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? &engine->Module<Restrictions>() : nullptr;
+UIIemTouchRestriction::RunState* Current() {
+    return GameRun::FindCurrent<UIIemTouchRestriction::RunState>();
 }
 
 } // namespace
 
 engine::Event<bool>& UIIemTouchRestriction::OnBoardItemInput() {
-    return engine::Engine::Current().Module<Restrictions>().boardItemInput;
+    return GameRun::Current().Get<RunState>().boardItemInput;
 }
 
 int UIIemTouchRestriction::ActiveCount() {

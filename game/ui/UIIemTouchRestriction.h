@@ -10,6 +10,12 @@ namespace game {
 
 class UIIemTouchRestriction : public engine::Component {
 public:
+    // The restrictions shown and the board's notice, one of the run's instances.
+    struct RunState {
+        engine::Event<bool> boardItemInput{"UIIemTouchRestriction.boardItemInput"};
+        int active = 0;
+    };
+
     // Raised with the input the board's items should have; the board's tutorial handler
     // subscribes (and skips it in the out-game view).
     static engine::Event<bool>& OnBoardItemInput();

@@ -7,35 +7,28 @@
 #include "engine/core/Engine.h"
 #include "engine/event/Event.h"
 #include "engine/i18n/Localization.h"
+#include "game/data/GameRun.h"
 
 namespace game {
 
 namespace {
 
-struct Hub : engine::EngineModule {
-    explicit Hub(engine::Engine&) {}
-    std::map<const void*, UILocalizationRefreshHub::Callback> subscribers;
-    bool initialized = false;
-    engine::Subscription localeChanged;
-
-    void Raise() {
-        // A callback may register or unregister others; run a snapshot.
-        std::vector<UILocalizationRefreshHub::Callback> snapshot;
-        for (const auto& [key, callback] : subscribers) {
-            snapshot.push_back(callback);
-        }
-        for (const auto& callback : snapshot) {
-            engine::Engine::Guard("language refresh", callback);
-        }
-    }
-};
-
-Hub* Current() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? &engine->Module<Hub>() : nullptr;
+UILocalizationRefreshHub::RunState* Current() {
+    return GameRun::FindCurrent<UILocalizationRefreshHub::RunState>();
 }
 
 } // namespace
+
+void UILocalizationRefreshHub::RunState::Raise() {
+    // A callback may register or unregister others; run a snapshot.
+    std::vector<Callback> snapshot;
+    for (const auto& [key, callback] : subscribers) {
+        snapshot.push_back(callback);
+    }
+    for (const auto& callback : snapshot) {
+        engine::Engine::Guard("language refresh", callback);
+    }
+}
 
 void UILocalizationRefreshHub::OnRegister(const void* key, Callback callback) {
     auto* hub = Current();

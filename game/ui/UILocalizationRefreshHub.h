@@ -4,12 +4,23 @@
 // keeps one; the hub listens to the localisation service from the first registration on.
 
 #include <functional>
+#include <map>
+
+#include "engine/event/Event.h"
 
 namespace game {
 
 class UILocalizationRefreshHub {
 public:
     using Callback = std::function<void()>;
+
+    // The callbacks, one of the run's instances.
+    struct RunState {
+        std::map<const void*, Callback> subscribers;
+        bool initialized = false;
+        engine::Subscription localeChanged;
+        void Raise();
+    };
 
     // `key` names the owner and operation (usually the owner's address); an empty callback is
     // ignored.

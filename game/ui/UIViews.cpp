@@ -6,23 +6,14 @@
 #include "engine/testing/OpenScreens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/data/GameRun.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/ViewBackKey.h"
 
 namespace game {
 
-namespace {
-
-struct Registered : engine::EngineModule {
-    explicit Registered(engine::Engine&) {}
-    engine::Ref<UIViews> instance;
-};
-
-} // namespace
-
 UIViews* UIViews::Instance() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? engine->Module<Registered>().instance.get() : nullptr;
+    return GameRun::Registered<UIViews>();
 }
 
 void UIViews::Awake() {
@@ -30,7 +21,8 @@ void UIViews::Awake() {
     for (auto* view : gameObject().GetComponentsInChildren<ViewController>(false)) {
         view->gameObject().SetActive(false);
     }
-    engine::Engine::Current().Module<Registered>().instance = this;
+    GameRun::Unregister(Instance());
+    GameRun::Register(this);
     // The game scene's root hands in its own input lock; until it does, views animating in
     // switch the UI input off and on themselves.
     if (!ViewController::HasInputLockHandler()) {
@@ -45,10 +37,7 @@ void UIViews::Awake() {
 void UIViews::OnDestroy() {
     screensProvider_.Reset();
     inputLock_.Reset();
-    auto* engine = engine::Engine::TryCurrent();
-    if (engine && engine->Module<Registered>().instance.get() == this) {
-        engine->Module<Registered>().instance.reset();
-    }
+    GameRun::Unregister(this);
 }
 
 void UIViews::Add(std::string name, ViewController* view) {

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/data/GameRun.h"
 #include "game/ui/ModalAction.h"
 #include "game/ui/PopupAction.h"
 #include "game/ui/UIIemTouchRestriction.h"
@@ -20,10 +21,9 @@ namespace game {
 
 using engine::Ref;
 
-// The lists every view shares, the game's hooks and the queue runner's mark. They live with
-// the running engine, so every run and every test starts with none.
-struct ViewController::Shared : engine::EngineModule {
-    explicit Shared(engine::Engine&) {}
+// The lists every view shares, the game's hooks and the queue runner's mark. They are one of
+// the run's instances, so every run and every test starts with none.
+struct ViewController::Shared {
 
     struct LockSlot {
         InputLockHandler handler;
@@ -88,8 +88,12 @@ struct ProcessingMark {
 
 } // namespace
 
+void ViewController::MakeRunState(GameRun& run) {
+    run.Make<Shared>();
+}
+
 ViewController::Shared& ViewController::shared() {
-    return engine::Engine::Current().Module<Shared>();
+    return GameRun::Current().Get<Shared>();
 }
 
 // Opening
@@ -448,11 +452,11 @@ void ViewController::OnDestroy() {
 // What every view shares
 
 bool ViewController::IsOpenedView() {
-    auto* engine = engine::Engine::TryCurrent();
-    if (!engine) {
+    auto* found = GameRun::FindCurrent<Shared>();
+    if (!found) {
         return false;
     }
-    auto& s = engine->Module<Shared>();
+    auto& s = *found;
     s.Prune();
     return !s.stack.empty() || !s.ordered.empty();
 }

@@ -24,8 +24,13 @@ class ScrollRect;
 
 namespace game {
 
+class GameRun;
+
 class ViewController : public engine::Component {
 public:
+    // Makes what every view shares as one of the run's instances; the run's wiring calls it.
+    static void MakeRunState(GameRun& run);
+
     // The open animation.
     enum class TweenType { Popup = 0, Modal = 1, None = 2 };
     // The floor of every dynamically computed sort order.

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh data directory and a running engine for each test of the game's service adapters,
-// stepped at a fixed 1/60 s, with the local platform services set by the test.
+// A fresh data directory and a running engine with the game's run for each test of the game's
+// service adapters, stepped at a fixed 1/60 s, with the local platform services set by the test.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/testing/TempDir.h"
+#include "game/GameEntry.h"
 
 namespace game_test {
 
@@ -18,8 +19,10 @@ struct PlatformRunTest : ::testing::Test {
     std::unique_ptr<engine::Engine> engine = MakeEngine();
 
     std::unique_ptr<engine::Engine> MakeEngine() {
-        return std::make_unique<engine::Engine>(engine::EngineOptions{
+        auto made = std::make_unique<engine::Engine>(engine::EngineOptions{
             .dataDir = dir.path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1});
+        game::GameEntry::MakeRun(*made);
+        return made;
     }
     engine::PlatformModule& platform() { return engine->Module<engine::PlatformModule>(); }
     void SetStore(engine::StoreSettings store) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/JsonDocument.h"
+#include "game/data/GameRun.h"
 
 namespace game {
 
@@ -314,7 +315,7 @@ GameTables::GameTables(engine::Engine& engine) {
 }
 
 GameTables& GameTables::Get() {
-    return engine::Engine::Current().Module<GameTables>();
+    return GameRun::Current().Get<GameTables>();
 }
 
 const std::vector<std::string>& GameTables::TableNames() {

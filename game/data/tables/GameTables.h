@@ -35,9 +35,9 @@
 
 namespace game {
 
-class GameTables : public engine::EngineModule {
+class GameTables {
 public:
-    // As an engine module: loaded from the engine's assets folder on first use.
+    // As the run's instance: loaded from the engine's assets folder.
     explicit GameTables(engine::Engine& engine);
     GameTables() = default;
     static GameTables& Get();

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/time/DeviceClock.h"
+#include "game/data/GameRun.h"
 
 namespace game {
 namespace {
@@ -24,8 +25,7 @@ std::string Demangle(const char* name) {
 } // namespace
 
 ExceptionLogger* ExceptionLogger::Current() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? &engine->Module<ExceptionLogger>() : nullptr;
+    return GameRun::FindCurrent<ExceptionLogger>();
 }
 
 void ExceptionLogger::LogException(const std::exception& ex, std::string_view stackTrace) {

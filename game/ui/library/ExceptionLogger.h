@@ -1,7 +1,7 @@
 #pragma once
 // The few most recent failures of the run as text, newest first, for the support mail and the
-// other reports. Whoever catches a failure at the edge of a step adds it here. The list lives
-// with the running engine, is never saved, and starts empty in every run and every test.
+// other reports. Whoever catches a failure at the edge of a step adds it here. The list belongs
+// to the run, is never saved, and starts empty in every run and every test.
 
 #include <cstddef>
 #include <deque>
@@ -9,15 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
-
 namespace game {
 
-class ExceptionLogger : public engine::EngineModule {
+class ExceptionLogger {
 public:
     static constexpr size_t kMaxReports = 10;
-
-    explicit ExceptionLogger(engine::Engine&) {}
 
     // Adding a report: "yyyy-MM-dd HH:mm:ss - Type: message" and a line with the stack trace,
     // which is empty unless the catcher passes one (C++ exceptions carry none of their own).

@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Bitmap.h"
 #include "engine/resources/Resources.h"
+#include "game/GameEntry.h"
+#include "game/data/GameRun.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
 
@@ -63,6 +65,7 @@ protected:
 
     engine::Engine engine_{engine::EngineOptions{
         .dataDir = std::filesystem::temp_directory_path() / "quillory-art-test", .seed = 1}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine_);
     GameTables tables_;
 };
 

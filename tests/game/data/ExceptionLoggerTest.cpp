@@ -7,18 +7,21 @@
 
 #include "engine/core/Engine.h"
 #include "engine/time/ClockModule.h"
+#include "game/GameEntry.h"
 #include "game/ui/library/ExceptionLogger.h"
 
 using game::ExceptionLogger;
 
 TEST(ExceptionLogger, EmptyUntilTheFirstReport) {
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameEntry::MakeRun(engine);
     EXPECT_FALSE(ExceptionLogger::IsExceptionExist());
     EXPECT_EQ(ExceptionLogger::GetRecentExceptionsAsString(), "");
 }
 
 TEST(ExceptionLogger, ReportNamesTimeTypeMessageAndTrace) {
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameEntry::MakeRun(engine);
     engine.Module<engine::ClockModule>().UseManualClock(engine::DateTime(2026, 3, 9, 7, 5, 3));
     ExceptionLogger::LogException(std::out_of_range("slot 70"), "at Inventory::Add");
     ExceptionLogger::LogException(std::runtime_error("no trace"));
@@ -39,6 +42,7 @@ TEST(ExceptionLogger, ReportNamesTimeTypeMessageAndTrace) {
 
 TEST(ExceptionLogger, KeepsTheTenNewestNewestFirst) {
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameEntry::MakeRun(engine);
     for (int i = 1; i <= 12; ++i) {
         ExceptionLogger::LogFailure("Failure", "number " + std::to_string(i));
     }
@@ -52,8 +56,10 @@ TEST(ExceptionLogger, KeepsTheTenNewestNewestFirst) {
 TEST(ExceptionLogger, EveryRunStartsEmpty) {
     {
         engine::Engine engine{engine::EngineOptions{.seed = 1}};
+        game::GameEntry::MakeRun(engine);
         ExceptionLogger::LogFailure("Failure", "first run");
     }
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameEntry::MakeRun(engine);
     EXPECT_FALSE(ExceptionLogger::IsExceptionExist());
 }

@@ -5,12 +5,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/GameEntry.h"
 #include "game/data/GameEvents.h"
 
 using game::GameEvents;
 
 TEST(GameEvents, HandlersRunInOrderAndAThrowingOneDoesNotStopTheRest) {
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameEntry::MakeRun(engine);
     engine::LogCapture log;
     std::vector<int64_t> seen;
     auto first = GameEvents::OnChangedDia().Subscribe([&](int64_t dia) { seen.push_back(dia); });
@@ -26,6 +28,7 @@ TEST(GameEvents, HandlersRunInOrderAndAThrowingOneDoesNotStopTheRest) {
 
 TEST(GameEvents, RaisingWithoutHandlersDoesNothingAndHandlersMayUnsubscribeMeanwhile) {
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameEntry::MakeRun(engine);
     GameEvents::OnNextDay().Raise();
     GameEvents::OnSeasonPassProgress().Raise(false, nullptr);
 
@@ -44,10 +47,12 @@ TEST(GameEvents, EveryRunStartsWithNoHandlers) {
     engine::Subscription left;
     {
         engine::Engine engine{engine::EngineOptions{.seed = 1}};
+        game::GameEntry::MakeRun(engine);
         left = GameEvents::OnUserLevelUp().Subscribe([](int32_t) {});
         EXPECT_EQ(GameEvents::OnUserLevelUp().handlerCount(), 1u);
     }
     engine::Engine next{engine::EngineOptions{.seed = 1}};
+    game::GameEntry::MakeRun(next);
     EXPECT_EQ(GameEvents::OnUserLevelUp().handlerCount(), 0u);
     left.Reset(); // a subscription that outlived its run ends quietly
 }

@@ -10,6 +10,8 @@
 #include "engine/json/JsonDocument.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/ClockModule.h"
+#include "game/GameEntry.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/ui/library/ExceptionLogger.h"
 
@@ -115,6 +117,7 @@ void ExpectValuesKept(const Json& expected, const Json& actual, const std::strin
 class UserAPITest : public ::testing::Test {
 protected:
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine);
     engine::LogCapture log;
 };
 
@@ -182,6 +185,7 @@ TEST(UserAPIRuns, AnUnreadableRecordIsKeptAsideBeforeAFreshOneIsSaved) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         engine::Engine run{engine::EngineOptions{.seed = 1}};
+        game::GameEntry::MakeRun(run);
         run.Module<engine::ClockModule>().UseManualClock(engine::DateTime(2026, 5, 1, 9, 0, 0));
         engine::LogCapture runLog;
         PlayerPrefs::SetString("USERDATA", c.stored);
@@ -218,6 +222,7 @@ TEST(UserAPIRuns, SavesSurviveARestart) {
     std::filesystem::remove_all(dir);
     {
         engine::Engine run{engine::EngineOptions{.dataDir = dir, .seed = 1}};
+        game::GameEntry::MakeRun(run);
         UserAPI::LoadAllData();
         UserAPI::GetAssetData().Gold = 4321;
         UserAPI::GetBoardData().onBoardItem["2,5"].id = "x9";
@@ -225,6 +230,7 @@ TEST(UserAPIRuns, SavesSurviveARestart) {
     }
     {
         engine::Engine run{engine::EngineOptions{.dataDir = dir, .seed = 1}};
+        game::GameEntry::MakeRun(run);
         UserAPI::LoadAllData();
         EXPECT_EQ(UserAPI::GetAssetData().Gold, 4321);
         EXPECT_EQ(UserAPI::GetBoardData().onBoardItem.at("2,5").id, "x9");

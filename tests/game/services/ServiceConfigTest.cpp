@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/GameEntry.h"
 #include "game/services/ServiceConfig.h"
 
 using game::ServiceConfig;
@@ -9,6 +10,7 @@ using game::ServiceConfig;
 TEST(ServiceConfig, ShippedSettingsHoldTheKeysTheServicesNeed) {
     engine::Engine engine{
         engine::EngineOptions{.assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1}};
+    game::GameEntry::MakeRun(engine);
     const auto config = ServiceConfig::FromAssets();
     EXPECT_EQ(config.payTargetSdkKey.size(), 86u);
     EXPECT_FALSE(config.rewardedAdUnitId.empty());

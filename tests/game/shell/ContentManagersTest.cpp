@@ -8,7 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/DateTime.h"
+#include "game/GameEntry.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/events/EventItemManager.h"
 #include "game/events/EventScheduleManager.h"
@@ -24,6 +26,7 @@ using engine::DateTime;
 
 struct ContentManagersTest : ::testing::Test {
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine);
     ContentManagersTest() { game::UserAPI::LoadAllData(); }
 };
 

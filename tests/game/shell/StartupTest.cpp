@@ -12,7 +12,7 @@
 #include "game/shell/GameContents.h"
 #include "game/shell/GameLetterCover.h"
 #include "game/shell/GameSplashMain.h"
-#include "game/shell/StartupHooks.h"
+#include "game/shell/StartupSteps.h"
 #include "game/shop/IAPController.h"
 #include "game/ui/library/ExceptionLogger.h"
 #include "tests/game/shell/StartupFixture.h"
@@ -176,14 +176,18 @@ TEST_F(StartupTest, AStepThatThrowsIsLoggedAndRecordedAndStartUpGoesOn) {
     WriteServices({{"notifications", {{"permission", "grant"}}}});
     engine::LogCapture log;
     Boot();
-    auto& hooks = game::StartupHooks::Get();
-    hooks.initUserController = []() -> engine::Task<> {
-        throw std::runtime_error("the level table is broken");
-        co_return;
-    };
-    hooks.initCutscene = [] { throw std::runtime_error("no cutscene rows"); };
+    using Stage = game::StartupSteps::Stage;
+    auto& steps = game::StartupSteps::Instance();
+    steps.Insert(
+        Stage::Game, 15, "user controller",
+        []() -> engine::Task<> {
+            throw std::runtime_error("the level table is broken");
+            co_return;
+        },
+        5);
+    steps.Insert(Stage::Game, 85, "cutscene", [] { throw std::runtime_error("no cutscene rows"); });
     int soundStarted = 0;
-    hooks.initSound = [&soundStarted] { ++soundStarted; };
+    steps.Insert(Stage::Game, 95, "sound", [&soundStarted] { ++soundStarted; });
 
     ASSERT_TRUE(ReachBoard());
     EXPECT_EQ(GameMain::Instance()->failedSteps(),

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformModule.h"
+#include "game/GameEntry.h"
 #include "game/data/UserAPI.h"
 #include "game/shell/GameSplashMain.h"
 #include "game/ui/library/ExceptionLogger.h"
@@ -51,6 +52,7 @@ TEST(SupportMail, TheSubjectFollowsTheSystemLanguage) {
                           {"zh-Hant", "[Quillory]咨询"}, {"fr", "[Quillory]Inquiry"}};
     for (const auto& c : cases) {
         engine::Engine engine{engine::EngineOptions{.seed = 1}};
+        game::GameEntry::MakeRun(engine);
         engine.Module<engine::PlatformModule>().Configure({.language = c.language});
         auto mail = Parse(game::GameSplashMain::SupportMailLink("help@quillory.example"));
         EXPECT_EQ(mail.address, "help@quillory.example");
@@ -60,6 +62,7 @@ TEST(SupportMail, TheSubjectFollowsTheSystemLanguage) {
 
 TEST(SupportMail, TheBodyCarriesTheBuildThePlayerAndTheRecentFailures) {
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameEntry::MakeRun(engine);
     auto before = Parse(game::GameSplashMain::SupportMailLink("a@b.example")).body;
     EXPECT_NE(before.find("USER DATA NOT LOADED\n\n"), std::string::npos);
     EXPECT_EQ(before.find("Exception Logs"), std::string::npos);

@@ -7,6 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/GameEntry.h"
+#include "game/data/GameRun.h"
 #include "game/data/tables/GameTables.h"
 
 using game::GameTables;
@@ -42,6 +44,7 @@ protected:
     }
 
     engine::Engine engine_{engine::EngineOptions{.seed = 1}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine_);
     std::filesystem::path dir_;
 };
 

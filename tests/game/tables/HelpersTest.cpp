@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "game/GameEntry.h"
 #include "game/data/ArrayUtil.h"
 #include "game/data/ColorUtil.h"
 #include "game/data/DateTimeExtension.h"
@@ -187,6 +188,7 @@ TEST(ScreenSize, ClassicPhonesKeepAMarginTallOnesUseTheWidth) {
     for (const auto& c : cases) {
         engine::Engine engine{
             engine::EngineOptions{.screenWidth = c.width, .screenHeight = c.height, .seed = 1}};
+        game::GameEntry::MakeRun(engine);
         auto* go = engine::GameObject::Create("Main Camera");
         auto* camera = go->AddComponent<engine::Camera>();
         camera->SetOrthographicSize(5);
@@ -206,6 +208,7 @@ TEST(ScreenSize, ClassicPhonesKeepAMarginTallOnesUseTheWidth) {
     // A view wider than 9:16 is limited to the 9:16 width.
     engine::Engine engine{
         engine::EngineOptions{.screenWidth = 1600, .screenHeight = 1600, .seed = 1}};
+    game::GameEntry::MakeRun(engine);
     auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
     camera->SetOrthographicSize(5);
     auto& wide = game::ScreenSize::Get();

@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/GameEntry.h"
 #include "game/data/tables/GameTables.h"
 
 using game::BoardItemProperty;
@@ -24,6 +25,7 @@ class ShippedTables : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine_ = new engine::Engine(engine::EngineOptions{.seed = 1});
+        game::GameEntry::MakeRun(*engine_);
         auto* log = new engine::LogCapture();
         tables_ = &GameTables::Get();
         for (const auto& line : log->lines()) {

@@ -10,6 +10,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "game/GameEntry.h"
 #include "game/ui/Custom_DropBox.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/LocalBox.h"
@@ -109,6 +110,7 @@ TEST_P(LanguageBootTest, PicksTheLocale) {
     const auto& c = GetParam();
     TempDir data;
     engine::Engine engine{engine::EngineOptions{.dataDir = data.path, .seed = 1}};
+    game::GameEntry::MakeRun(engine);
     engine.Module<engine::PlatformModule>().Configure({.language = c.device});
     if (c.stored >= 0) {
         engine::PlayerPrefs::SetInt(LanguageDropBox::GameLang, c.stored);

@@ -16,6 +16,8 @@
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/EventSystem.h"
+#include "game/GameEntry.h"
+#include "game/data/GameRun.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
@@ -29,6 +31,7 @@ struct EngineFixture : ::testing::Test {
     TempDir data;
     engine::Engine engine{engine::EngineOptions{
         .dataDir = data.path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine);
     engine::testing::TestDriver driver{engine};
 };
 

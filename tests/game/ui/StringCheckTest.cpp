@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/i18n/Localization.h"
 #include "engine/i18n/StringTable.h"
+#include "game/GameEntry.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ std::set<std::string> Placeholders(const std::string& text) {
 TEST(StringCheckTest, EveryTextIsCompleteInEveryLanguage) {
     engine::Engine engine{
         engine::EngineOptions{.assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1}};
+    game::GameEntry::MakeRun(engine);
     const auto& locales = engine::Localization::GameLocales();
     fs::path folder = engine::Engine::SourceAssetsDir() / "strings";
     int tables = 0;
@@ -122,6 +124,7 @@ TEST(StringCheckTest, EveryTextIsCompleteInEveryLanguage) {
 TEST(StringCheckTest, EveryIdUsedInCodeIsInATable) {
     engine::Engine engine{
         engine::EngineOptions{.assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1}};
+    game::GameEntry::MakeRun(engine);
     auto& service = engine::Localization::Get();
     service.EnsureLoaded();
     fs::path gameDir = engine::Engine::SourceAssetsDir().parent_path() / "game";

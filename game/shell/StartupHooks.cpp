@@ -1,9 +1,0 @@
-#include "game/shell/StartupHooks.h"
-
-namespace game {
-
-StartupHooks& StartupHooks::Get() {
-    return engine::Engine::Current().Module<StartupHooks>();
-}
-
-} // namespace game
