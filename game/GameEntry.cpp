@@ -12,11 +12,14 @@
 #include "engine/tween/TweenModule.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/InGameData.h"
 #include "game/data/ScreenSize.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
+#include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
 #include "game/services/Analytics.h"
@@ -60,6 +63,9 @@ void MakeInstances(GameRun& run) {
     run.Make<GameTables>(engine);
     run.Make<InGameData>();
     run.Make<ScreenSize>();
+    run.Make<TimeProvider::Offset>();
+    run.Make<WalletLinks>();
+    run.Make<GameEffect::RunState>();
     run.Make<LanguageDropBox::RunState>();
     run.Make<TMP_Refresh::Registry>();
     run.Make<UILocalizationRefreshHub::RunState>();

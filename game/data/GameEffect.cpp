@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/data/GameRun.h"
 #include "game/data/VectorUtil.h"
 
 namespace game {
@@ -28,13 +29,8 @@ public:
     int flying = 0;
 };
 
-struct EffectState : engine::EngineModule {
-    explicit EffectState(engine::Engine&) {}
-    engine::Ref<RewardEffectLayer> layer;
-};
-
 RewardEffectLayer& Layer() {
-    auto& state = engine::Engine::Current().Module<EffectState>();
+    auto& state = GameRun::Current().Get<GameEffect::RunState>();
     if (!state.layer) {
         auto* go = engine::GameObject::CreateUI("RewardEffects");
         auto& rt = *go->transform().rectTransform();
@@ -43,7 +39,7 @@ RewardEffectLayer& Layer() {
         go->AddComponent<engine::Canvas>()->SetSortingOrder(GameEffect::kSortingOrder);
         state.layer = go->AddComponent<RewardEffectLayer>();
     }
-    return *state.layer;
+    return static_cast<RewardEffectLayer&>(*state.layer);
 }
 
 // Screen points and the flight's world units, through the main camera when there is one.
@@ -153,12 +149,9 @@ engine::Vec3 GameEffect::WorldToScreen(engine::Vec3 world) {
 }
 
 int GameEffect::FlyingCount() {
-    auto* engine = engine::Engine::TryCurrent();
-    if (!engine) {
-        return 0;
-    }
-    auto& state = engine->Module<EffectState>();
-    return state.layer ? state.layer->flying : 0;
+    auto* state = GameRun::FindCurrent<RunState>();
+    auto* layer = state ? static_cast<RewardEffectLayer*>(state->layer.get()) : nullptr;
+    return layer ? layer->flying : 0;
 }
 
 void GameEffect::Throw(engine::SpritePtr sp, engine::Vec3 start, engine::Vec3 end, int count,

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
 
@@ -14,6 +16,12 @@ namespace game {
 
 class GameEffect {
 public:
+    // The overlay of the flying icons, made when the first icon flies; one of the run's
+    // instances.
+    struct RunState {
+        engine::Ref<engine::Component> layer;
+    };
+
     // The overlay's sort order: above the HUD and the screens.
     static constexpr int kSortingOrder = 600;
     static constexpr float kLaunchGapSeconds = 0.1f;

@@ -3,20 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/DeviceClock.h"
+#include "game/data/GameRun.h"
 
 namespace game {
 
 namespace {
 
-// The offset belongs to the running engine, so every run starts at zero.
-struct TimeOffset : engine::EngineModule {
-    explicit TimeOffset(engine::Engine&) {}
-    engine::TimeSpan offset;
-};
-
-TimeOffset* TryOffset() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? &engine->Module<TimeOffset>() : nullptr;
+TimeProvider::Offset* TryOffset() {
+    return GameRun::FindCurrent<TimeProvider::Offset>();
 }
 
 } // namespace

@@ -13,6 +13,11 @@ namespace game {
 
 class TimeProvider {
 public:
+    // The developer's offset, one of the run's instances, so every run starts at zero.
+    struct Offset {
+        engine::TimeSpan offset;
+    };
+
     // The device's local date-time plus the offset.
     static engine::DateTime Now();
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/StateReport.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UITextValueUpdater.h"
 #include "game/data/UserAPI.h"
@@ -23,16 +24,6 @@ constexpr const char* kSource = "UserController";
 constexpr float kMonitorResumeSeconds = 0.5f;
 // Experience needed on a level when the table has nothing to say.
 constexpr int64_t kFallbackExp = 1;
-
-struct UserControllerState : engine::EngineModule {
-    explicit UserControllerState(engine::Engine&) {}
-    engine::Ref<UserController> instance;
-};
-
-UserControllerState* TryState() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? &engine->Module<UserControllerState>() : nullptr;
-}
 
 int32_t ClampInt32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -60,13 +51,11 @@ bool Refused(const char* what, int64_t held, int64_t value) {
 } // namespace
 
 UserController* UserController::Instance() {
-    auto* state = TryState();
-    return state ? state->instance.get() : nullptr;
+    return GameRun::Registered<UserController>();
 }
 
 void UserController::Awake() {
-    if (auto* state = TryState(); state && !state->instance) {
-        state->instance = this;
+    if (GameRun::TryCurrent() && !Instance() && GameRun::Register(this)) {
         report_ = engine::StateReport::Add("wallet", [this] {
             const auto& asset = UserAPI::GetAssetData();
             const auto& level = UserAPI::GetLevelData();
@@ -86,9 +75,7 @@ void UserController::Awake() {
 }
 
 void UserController::OnDestroy() {
-    if (auto* state = TryState(); state && state->instance.get() == this) {
-        state->instance.reset();
-    }
+    GameRun::Unregister(this);
     report_.Reset();
 }
 

@@ -1,14 +1,15 @@
 #include "game/data/WalletLinks.h"
 
+#include "game/data/GameRun.h"
+
 namespace game {
 
 WalletLinks& WalletLinks::Get() {
-    return engine::Engine::Current().Module<WalletLinks>();
+    return GameRun::Current().Get<WalletLinks>();
 }
 
 WalletLinks* WalletLinks::TryGet() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? &engine->Module<WalletLinks>() : nullptr;
+    return GameRun::FindCurrent<WalletLinks>();
 }
 
 } // namespace game

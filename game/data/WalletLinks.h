@@ -68,9 +68,8 @@ public:
     virtual void ClearAll() = 0;
 };
 
-class WalletLinks : public engine::EngineModule {
+class WalletLinks {
 public:
-    explicit WalletLinks(engine::Engine&) {}
     static WalletLinks& Get();
     static WalletLinks* TryGet();
 

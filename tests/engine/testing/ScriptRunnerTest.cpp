@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RenderModule.h"
 #include "engine/testing/ScriptRunner.h"
+#include "engine/testing/TempDir.h"
 #include "engine/time/ClockModule.h"
 #include "engine/time/DeviceClock.h"
 #include "engine/ui/Button.h"
@@ -81,18 +82,11 @@ public:
 };
 
 struct ScriptTest : ::testing::Test {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("quillory-script-" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // A folder of its own: runs of the suite in other build folders go on at the same time.
+    engine::testing::TempDir temp;
+    std::filesystem::path dir = temp.path;
     Engine engine{EngineOptions{.dataDir = dir, .seed = 1}};
     ScriptRunner runner{engine};
-
-    ScriptTest() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~ScriptTest() override { std::filesystem::remove_all(dir); }
 
     // A UI object of 100x100 whose centre sits at the given screen point.
     static GameObject* Box(const std::string& name, Vec2 centre, Transform* parent = nullptr) {

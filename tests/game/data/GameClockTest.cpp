@@ -8,7 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/ClockModule.h"
+#include "game/GameEntry.h"
 #include "game/data/DateLifeCycle.h"
+#include "game/data/GameRun.h"
 #include "game/data/GameRunTimer.h"
 #include "game/data/LoginData.h"
 #include "game/data/TimeProvider.h"
@@ -24,6 +26,7 @@ using game::UserAPI;
 class GameClockTest : public ::testing::Test {
 protected:
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine);
     // 2026-03-02 is a Monday.
     engine::ManualClock& clock =
         engine.Module<engine::ClockModule>().UseManualClock(DateTime(2026, 3, 2, 15, 30, 0));

@@ -15,9 +15,11 @@
 #include "engine/time/ClockModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/GameEntry.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
+#include "game/data/GameRun.h"
 #include "game/data/UITextValueUpdater.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
@@ -70,6 +72,7 @@ struct EventBox : game::IEventBox {
 class RewardTest : public ::testing::Test {
 protected:
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine);
     engine::ManualClock& clock =
         engine.Module<engine::ClockModule>().UseManualClock(DateTime(2026, 3, 2, 15, 30, 0));
     EventBox box;

@@ -12,7 +12,9 @@
 #include "engine/core/Time.h"
 #include "engine/time/ClockModule.h"
 #include "engine/ui/Text.h"
+#include "game/GameEntry.h"
 #include "game/data/ChargeValueUpdater.h"
+#include "game/data/GameRun.h"
 #include "game/data/MainLooper.h"
 #include "game/data/UITextValueUpdater.h"
 #include "game/data/UserAPI.h"
@@ -28,6 +30,7 @@ using game::UserAPI;
 class TimedCountersTest : public ::testing::Test {
 protected:
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine);
     engine::ManualClock& clock =
         engine.Module<engine::ClockModule>().UseManualClock(DateTime(2026, 3, 2, 15, 30, 0));
 

@@ -9,7 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/GameEntry.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
@@ -52,6 +54,7 @@ game::LevelUpExpData Table(std::vector<int32_t> exps) {
 class WalletTest : public ::testing::Test {
 protected:
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine);
     Quests quests;
     Offers offers;
     engine::Subscription questLink = game::WalletLinks::Get().SetQuests(&quests);
