@@ -7,6 +7,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/testing/TempDir.h"
 #include "tests/app/RunQuillory.h"
 
 namespace fs = std::filesystem;
@@ -41,15 +42,6 @@ Png ReadPng(const fs::path& file) {
 
 class QuilloryExe : public ::testing::Test {
 protected:
-    QuilloryExe() {
-        dir = fs::temp_directory_path() /
-              ("quillory-app-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~QuilloryExe() override { fs::remove_all(dir); }
-
     std::vector<std::string> Headless(std::vector<std::string> more) {
         std::vector<std::string> args{"--headless", "--seed", "7", "--data-dir",
                                       (dir / "data").string()};
@@ -57,7 +49,9 @@ protected:
         return args;
     }
 
-    fs::path dir;
+    // A folder of its own: runs of the suite in other build folders go on at the same time.
+    engine::testing::TempDir temp;
+    fs::path dir = temp.path;
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/testing/TempDir.h"
 #include "game/data/InGameData.h"
 #include "tests/app/RunQuillory.h"
 
@@ -29,10 +30,6 @@ std::string ReadAll(const fs::path& file) {
 class StartupRun : public ::testing::Test {
 protected:
     StartupRun() {
-        dir = fs::temp_directory_path() /
-              ("quillory-startup-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "data");
         // A first run is asked for the notification permission; the player allows it, then
         // waits for the bar and the cover and checks that the board shows.
@@ -44,7 +41,6 @@ protected:
                                            "expect //GameLetterCover inactive\n"
                                            "quit\n";
     }
-    ~StartupRun() override { fs::remove_all(dir); }
 
     int Play() {
         return RunQuillory({"--headless", "--seed", "7", "--data-dir", (dir / "data").string(),
@@ -57,7 +53,9 @@ protected:
         return engine::PlayerPrefs::GetString("USERDATA");
     }
 
-    fs::path dir;
+    // A folder of its own: runs of the suite in other build folders go on at the same time.
+    engine::testing::TempDir temp;
+    fs::path dir = temp.path;
 };
 
 } // namespace

@@ -14,7 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/TempDir.h"
+#include "game/GameEntry.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/orders/OrderManager.h"
 #include "game/orders/QuestManager.h"
@@ -124,6 +126,7 @@ std::string Id(const OrderProperty& p) {
 
 struct OrderEngineTest : ::testing::Test {
     engine::Engine engine{engine::EngineOptions{.seed = 7}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine);
     FakeItems items;
     game::OrderOriginData origins;
     game::OrderEventData events;
@@ -520,6 +523,7 @@ TEST(OrderRecordTest, OrdersQueuesAndCountersSurviveARestartExactly) {
     game::OrderData before;
     {
         engine::Engine engine{engine::EngineOptions{.dataDir = dir.path, .seed = 3}};
+        game::GameEntry::MakeRun(engine);
         game::UserAPI::LoadAllData();
         FakeItems items;
         game::OrderOriginData origins;
@@ -545,6 +549,7 @@ TEST(OrderRecordTest, OrdersQueuesAndCountersSurviveARestartExactly) {
         game::UserAPI::SaveAllData(false);
     }
     engine::Engine engine{engine::EngineOptions{.dataDir = dir.path, .seed = 4}};
+    game::GameEntry::MakeRun(engine);
     game::UserAPI::LoadAllData();
     const auto& after = game::UserAPI::GetOrderData();
     EXPECT_EQ(after.activeOrders, before.activeOrders);
