@@ -19,6 +19,7 @@
 #include "game/board/BoardItemDragHandler.h"
 #include "game/board/BoardManager.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/ScreenSize.h"
 #include "game/data/UserAPI.h"
 #include "game/shell/GameSound.h"
@@ -29,12 +30,6 @@ namespace game {
 namespace {
 
 constexpr const char* kSource = "BoardController";
-
-// The main board of the running engine.
-struct BoardRegistry : engine::EngineModule {
-    explicit BoardRegistry(engine::Engine&) {}
-    engine::Ref<BoardController> current;
-};
 
 // Where a cell lies on the ring of cells at distance r around the selected one: 0 straight
 // above, then clockwise.
@@ -68,8 +63,7 @@ BoardController::BoardController()
 BoardController::~BoardController() = default;
 
 BoardController* BoardController::Current() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? engine->Module<BoardRegistry>().current.get() : nullptr;
+    return GameRun::Registered<BoardController>();
 }
 
 int32_t BoardController::PlayerLevel() {
@@ -77,14 +71,11 @@ int32_t BoardController::PlayerLevel() {
 }
 
 void BoardController::Awake() {
-    engine::Engine::Current().Module<BoardRegistry>().current = this;
+    GameRun::Replace(this);
 }
 
 void BoardController::OnDestroy() {
-    auto& registry = engine::Engine::Current().Module<BoardRegistry>();
-    if (registry.current.get() == this) {
-        registry.current.reset();
-    }
+    GameRun::Unregister(this);
     selectItem_.Reset();
     report_.Reset();
 }

@@ -92,6 +92,11 @@ public:
         }
         return slot.get() == component;
     }
+    // Registers `component` as the one of its kind in place of any other.
+    template <class T>
+    static void Replace(T* component) {
+        Current().registered_[std::type_index(typeid(T))] = component;
+    }
     // Drops the registration of `component`, if it is the registered one.
     template <class T>
     static void Unregister(const T* component) {

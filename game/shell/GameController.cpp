@@ -15,6 +15,7 @@
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/InGameMain.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/services/ServiceConfig.h"
@@ -32,27 +33,18 @@ namespace {
 
 constexpr const char* kSource = "GameController";
 
-struct ControllerRegistry : engine::EngineModule {
-    explicit ControllerRegistry(engine::Engine&) {}
-    engine::Ref<GameController> current;
-};
-
 } // namespace
 
 GameController* GameController::Instance() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? engine->Module<ControllerRegistry>().current.get() : nullptr;
+    return GameRun::Registered<GameController>();
 }
 
 void GameController::Awake() {
-    engine::Engine::Current().Module<ControllerRegistry>().current = this;
+    GameRun::Replace(this);
 }
 
 void GameController::OnDestroy() {
-    auto& registry = engine::Engine::Current().Module<ControllerRegistry>();
-    if (registry.current.get() == this) {
-        registry.current.reset();
-    }
+    GameRun::Unregister(this);
 }
 
 engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMain* outGame,

@@ -21,8 +21,7 @@ void UIViews::Awake() {
     for (auto* view : gameObject().GetComponentsInChildren<ViewController>(false)) {
         view->gameObject().SetActive(false);
     }
-    GameRun::Unregister(Instance());
-    GameRun::Register(this);
+    GameRun::Replace(this);
     // The game scene's root hands in its own input lock; until it does, views animating in
     // switch the UI input off and on themselves.
     if (!ViewController::HasInputLockHandler()) {

@@ -17,6 +17,7 @@
 #include "engine/task/Task.h"
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
+#include "game/GameEntry.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
@@ -53,8 +54,7 @@ struct BoardTest : ::testing::Test {
         engine = std::make_unique<engine::Engine>(engine::EngineOptions{
             .dataDir = dir->path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 7});
         driver = std::make_unique<engine::testing::TestDriver>(*engine);
-        engine->Module<game::GameEvents>();
-        engine->Module<game::InGameData>();
+        game::GameEntry::MakeRun(*engine);
         game::GameArt::RegisterPlaceholderArt(game::GameTables::Get());
         UserAPI::LoadAllData();
         if (before) {
