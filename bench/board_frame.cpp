@@ -29,6 +29,7 @@
 #include "engine/testing/PlayerView.h"
 #include "engine/testing/TempDir.h"
 #include "engine/ui/Canvas.h"
+#include "game/GameEntry.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/InGameMain.h"
@@ -212,8 +213,7 @@ void BM_BoardFrame(benchmark::State& state) {
             EngineOptions{.dataDir = dir.path, .assetsDir = Engine::SourceAssetsDir(), .seed = 1}};
         sdl.Install(engine);
         RenderModule::Get().SetBackend(&recorder);
-        engine.Module<game::GameEvents>();
-        engine.Module<game::InGameData>();
+        game::GameEntry::MakeRun(engine);
         game::GameArt::RegisterPlaceholderArt(game::GameTables::Get());
         game::UserAPI::LoadAllData();
         game::InGameMain* board = nullptr;
