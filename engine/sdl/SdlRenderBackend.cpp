@@ -65,13 +65,11 @@ SdlRenderBackend::SdlRenderBackend(SDL_Window* window, SdlRenderOptions options)
 
     if (software_) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-        if (!renderer_) {
-            SDL_FreeSurface(surface_);
+        if (!surface_) {
             if (windowRenderer) {
                 SDL_DestroyRenderer(windowRenderer);
             }
-            throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
+            throw std::runtime_error(std::string("no frame surface: ") + SDL_GetError());
         }
         canvas_.Bind(static_cast<uint32_t*>(surface_->pixels), width_, height_,
                      surface_->pitch / 4);
@@ -87,7 +85,9 @@ SdlRenderBackend::SdlRenderBackend(SDL_Window* window, SdlRenderOptions options)
     }
     if (window_ && !frame_) {
         std::string error = SDL_GetError();
-        SDL_DestroyRenderer(renderer_);
+        if (renderer_) {
+            SDL_DestroyRenderer(renderer_);
+        }
         if (presenter_) {
             SDL_DestroyRenderer(presenter_);
         }
@@ -99,7 +99,9 @@ SdlRenderBackend::SdlRenderBackend(SDL_Window* window, SdlRenderOptions options)
     }
     Log::Info("SdlRenderBackend", "drawing {} at {}x{}{}", software_ ? "in software" : "on the GPU",
               width_, height_, window_ ? "" : ", no window");
-    white_ = MakeTexture(Bitmap(1, 1, 0xFFFFFFFFu));
+    if (!software_) {
+        white_ = MakeTexture(Bitmap(1, 1, 0xFFFFFFFFu));
+    }
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -114,7 +116,9 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (frame_) {
         SDL_DestroyTexture(frame_);
     }
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
     if (presenter_) {
         SDL_DestroyRenderer(presenter_);
     }
@@ -138,18 +142,19 @@ SDL_Texture* SdlRenderBackend::MakeTexture(const Bitmap& bitmap) {
     std::transform(bitmap.pixels.begin(), bitmap.pixels.end(), scratch_.begin(), ToArgb);
     SDL_UpdateTexture(t, nullptr, scratch_.data(), bitmap.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
 }
 
 uint32_t SdlRenderBackend::CreateTexture(const Bitmap& bitmap) {
     uint32_t id = nextId_++;
     Tex& tex = textures_[id];
-    tex.texture = MakeTexture(bitmap);
     tex.width = bitmap.width;
     tex.height = bitmap.height;
     if (software_) {
         tex.image = SoftwareCanvas::FromBitmap(bitmap);
+    } else {
+        tex.texture = MakeTexture(bitmap);
     }
     return id;
 }
@@ -163,6 +168,9 @@ void SdlRenderBackend::UpdateTexture(uint32_t id, const Bitmap& bitmap) {
     Tex& tex = it->second;
     if (software_) {
         tex.image = SoftwareCanvas::FromBitmap(bitmap);
+        tex.width = bitmap.width;
+        tex.height = bitmap.height;
+        return;
     }
     if (tex.texture && tex.width == bitmap.width && tex.height == bitmap.height) {
         scratch_.resize(bitmap.pixels.size());
@@ -241,8 +249,9 @@ void SdlRenderBackend::SetClip(const DrawCommand& c, bool& visible) {
             clipping_ = false;
             if (software_) {
                 canvas_.SetClip(nullptr);
+            } else {
+                SDL_RenderSetClipRect(renderer_, nullptr);
             }
-            SDL_RenderSetClipRect(renderer_, nullptr);
         }
         return;
     }
@@ -259,9 +268,10 @@ void SdlRenderBackend::SetClip(const DrawCommand& c, bool& visible) {
     clip_ = r;
     if (software_) {
         canvas_.SetClip(&r);
+    } else {
+        SDL_Rect sr{r.x, r.y, r.w, r.h};
+        SDL_RenderSetClipRect(renderer_, &sr);
     }
-    SDL_Rect sr{r.x, r.y, r.w, r.h};
-    SDL_RenderSetClipRect(renderer_, &sr);
 }
 
 void SdlRenderBackend::Draw(const DrawList& list, Color clear) {
@@ -270,18 +280,18 @@ void SdlRenderBackend::Draw(const DrawList& list, Color clear) {
         EvictStaleCopies();
     }
     clipping_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
     if (software_) {
         canvas_.SetClip(nullptr);
         SoftwareCanvas::IntRect cover = OpaqueCover(list);
         canvas_.Clear((uint32_t(To8(clear.r)) << 16) | (uint32_t(To8(clear.g)) << 8) | To8(clear.b),
                       &cover);
     } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderTarget(renderer_, frame_);
         SDL_SetRenderDrawColor(renderer_, To8(clear.r), To8(clear.g), To8(clear.b), 255);
         SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const auto& c : list.commands()) {
         bool visible = true;
         SetClip(c, visible);
@@ -294,9 +304,10 @@ void SdlRenderBackend::Draw(const DrawList& list, Color clear) {
             DrawAccelerated(c);
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);
-    sdlPending_ = false;
+    if (!software_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderFlush(renderer_);
+    }
 }
 
 SoftwareCanvas::IntRect SdlRenderBackend::OpaqueCover(const DrawList& list) const {
@@ -351,7 +362,6 @@ void SdlRenderBackend::DrawThroughSdl(const DrawCommand& c, const Tex* tex) {
         SDL_RenderCopyEx(renderer_, t, sp, &d, c.rotation, &center,
                          static_cast<SDL_RendererFlip>(flip));
     }
-    sdlPending_ = software_;
 }
 
 void SdlRenderBackend::DrawAccelerated(const DrawCommand& c) {
@@ -389,28 +399,27 @@ void SdlRenderBackend::DrawSoftware(const DrawCommand& c) {
         }
         tex = &it->second;
     }
+    SoftwareCanvas::Tint tint = ToTint(c.tint);
+    SoftwareCanvas::IntRect src{0, 0, d.w, d.h};
+    if (tex) {
+        src = {Round(c.source.x), Round(c.source.y), Round(c.source.width), Round(c.source.height)};
+        if (src.w <= 0 || src.h <= 0) {
+            src = {0, 0, tex->width, tex->height};
+        }
+        src.x = std::clamp(src.x, 0, tex->width - 1);
+        src.y = std::clamp(src.y, 0, tex->height - 1);
+        src.w = std::min(src.w, tex->width - src.x);
+        src.h = std::min(src.h, tex->height - src.y);
+    }
     if (c.rotation != 0) {
-        DrawThroughSdl(c, tex);
+        canvas_.BlitTurned(tex ? &tex->image : nullptr, src, d, c.rotation, c.pivot.x, c.pivot.y,
+                           c.flipX, c.flipY, tint);
         return;
     }
-    if (sdlPending_) {
-        SDL_RenderFlush(renderer_);
-        sdlPending_ = false;
-    }
-    SoftwareCanvas::Tint tint = ToTint(c.tint);
     if (!tex) {
         canvas_.Fill(d, tint);
         return;
     }
-    SoftwareCanvas::IntRect src{Round(c.source.x), Round(c.source.y), Round(c.source.width),
-                                Round(c.source.height)};
-    if (src.w <= 0 || src.h <= 0) {
-        src = {0, 0, tex->width, tex->height};
-    }
-    src.x = std::clamp(src.x, 0, tex->width - 1);
-    src.y = std::clamp(src.y, 0, tex->height - 1);
-    src.w = std::min(src.w, tex->width - src.x);
-    src.h = std::min(src.h, tex->height - src.y);
     bool resized = d.w != src.w || d.h != src.h;
     if ((resized || c.flipX || c.flipY) && d.w <= kCopyMaxSide && d.h <= kCopyMaxSide) {
         if (const auto* copy = SizedCopy(c.texture->id(), *tex, src, d.w, d.h, c.flipX, c.flipY)) {
@@ -419,7 +428,7 @@ void SdlRenderBackend::DrawSoftware(const DrawCommand& c) {
         }
     }
     if (c.flipX || c.flipY) {
-        DrawThroughSdl(c, tex);
+        canvas_.BlitTurned(&tex->image, src, d, 0, 0.5f, 0.5f, c.flipX, c.flipY, tint);
         return;
     }
     canvas_.Blit(tex->image, src, d, tint);

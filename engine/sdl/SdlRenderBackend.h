@@ -4,11 +4,11 @@
 // letterboxed (the renderer's logical size).
 //
 // With an accelerated renderer the frame is a target texture drawn by the GPU. In software
-// (always headless) the frame is a surface in memory drawn by SoftwareCanvas, which blends
-// several times faster than SDL's own blitter; only rotated quads go through SDL. A textured
-// quad drawn at a size (or flip) other than its source's gets a resampled copy of that size
-// once the same size was drawn on two frames running; a size that changes every frame (a
-// tween) is drawn nearest-sampled.
+// (always headless) the frame is a surface in memory drawn by SoftwareCanvas alone, which
+// blends several times faster than SDL's own blitter, turned quads included; textures then
+// live only as SoftwareCanvas images. A textured quad drawn at a size (or flip) other than its
+// source's gets a resampled copy of that size once the same size was drawn on two frames
+// running; a size that changes every frame (a tween) is drawn nearest-sampled.
 
 #include <cstdint>
 #include <filesystem>
@@ -64,9 +64,9 @@ public:
     const SoftwareCanvas::Image* softwareImage(uint32_t id) const;
 
 private:
-    // A texture as both renderers need it.
+    // A texture: an SDL texture on the GPU, an image in software.
     struct Tex {
-        SDL_Texture* texture = nullptr; // nullptr for an empty bitmap
+        SDL_Texture* texture = nullptr; // GPU only; nullptr for an empty bitmap
         int width = 0;
         int height = 0;
         SoftwareCanvas::Image image; // software only
@@ -83,7 +83,7 @@ private:
     // Drawing one command on either path.
     void DrawAccelerated(const DrawCommand& c);
     void DrawSoftware(const DrawCommand& c);
-    // Rotated quads in software go through SDL's renderer on the same surface.
+    // A textured or solid quad through SDL's renderer, turned and mirrored as asked.
     void DrawThroughSdl(const DrawCommand& c, const Tex* tex);
     const SoftwareCanvas::Image* SizedCopy(uint32_t id, const Tex& tex,
                                            const SoftwareCanvas::IntRect& src, int w, int h,
@@ -101,8 +101,7 @@ private:
     int width_;
     int height_;
     bool software_ = false;
-    // Draws the frame: the window's accelerated renderer, or SDL's software renderer on
-    // surface_.
+    // The window's accelerated renderer (nullptr in software).
     SDL_Renderer* renderer_ = nullptr;
     // Software with a window: the window's own renderer, which only shows surface_.
     SDL_Renderer* presenter_ = nullptr;
@@ -110,7 +109,6 @@ private:
     SDL_Texture* frame_ = nullptr; // the GPU frame, or the streaming texture presenter_ shows
     SDL_Texture* white_ = nullptr; // 1x1, for rotated solids
     SoftwareCanvas canvas_;
-    bool sdlPending_ = false; // SDL has queued drawing onto surface_ that is not flushed yet
     bool clipping_ = false;
     SoftwareCanvas::IntRect clip_;
     // Textures by id, and the resampled copies.

@@ -259,6 +259,102 @@ void SoftwareCanvas::Blit(const Image& image, IntRect s, IntRect dest, Tint tint
     }
 }
 
+void SoftwareCanvas::BlitTurned(const Image* image, IntRect s, IntRect d, float degrees,
+                                float pivotX, float pivotY, bool flipX, bool flipY, Tint tint) {
+    if (d.w <= 0 || d.h <= 0 || tint.a == 0 || (image && (s.w <= 0 || s.h <= 0))) {
+        return;
+    }
+    if (!image) {
+        s = {0, 0, d.w, d.h};
+    }
+    const double rad = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    const double px = d.x + static_cast<double>(pivotX) * d.w;
+    const double py = d.y + static_cast<double>(pivotY) * d.h;
+    // The screen bounds of the turned corners, inside the clip.
+    double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
+    for (int k = 0; k < 4; ++k) {
+        double lx = (k & 1 ? d.x + d.w : d.x) - px;
+        double ly = (k & 2 ? d.y + d.h : d.y) - py;
+        double x = px + cs * lx - sn * ly, y = py + sn * lx + cs * ly;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    IntRect v = Visible({static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                         static_cast<int>(std::ceil(maxX) - std::floor(minX)),
+                         static_cast<int>(std::ceil(maxY) - std::floor(minY))});
+    if (v.w <= 0 || v.h <= 0) {
+        return;
+    }
+    bool plain = tint.identity();
+    uint32_t ta = tint.a;
+    const uint32_t tr = Mul255(tint.r, ta), tg = Mul255(tint.g, ta), tb = Mul255(tint.b, ta);
+    const uint32_t solid = (ta << 24) | (tr << 16) | (tg << 8) | tb;
+    // Screen pixel centres map back to texels (16.16 fixed point): the inverse turn, then
+    // the scale from dest to source.
+    const double kx = static_cast<double>(s.w) / d.w, ky = static_cast<double>(s.h) / d.h;
+    constexpr double kOne = 65536.0;
+    const double du = cs * kx, dv = -sn * ky;
+    const auto duFixed = static_cast<int64_t>(std::llround(du * kOne));
+    const auto dvFixed = static_cast<int64_t>(std::llround(dv * kOne));
+    const int64_t uEnd = static_cast<int64_t>(s.w) << 16, vEnd = static_cast<int64_t>(s.h) << 16;
+    // The steps i along a row where 0 <= f0 + i * df < end, widened by a step for rounding.
+    auto span = [](double f0, double df, double end, int n, int& first, int& last) {
+        if (std::fabs(df) < 1e-12) {
+            if (f0 < 0 || f0 >= end) {
+                last = first;
+            }
+            return;
+        }
+        double a = (0 - f0) / df, b = (end - f0) / df;
+        if (a > b) {
+            std::swap(a, b);
+        }
+        first = std::max(first, static_cast<int>(std::floor(a)) - 1);
+        last = std::min(last, static_cast<int>(std::ceil(b)) + 1);
+        last = std::min(last, n);
+    };
+    for (int y = v.y; y < v.y + v.h; ++y) {
+        const double rx = v.x + 0.5 - px, ry = y + 0.5 - py;
+        const double u0 = (cs * rx + sn * ry + px - d.x) * kx;
+        const double v0 = (-sn * rx + cs * ry + py - d.y) * ky;
+        int first = 0, last = v.w;
+        span(u0, du, s.w, v.w, first, last);
+        span(v0, dv, s.h, v.w, first, last);
+        if (first >= last) {
+            continue;
+        }
+        int64_t u = std::llround((u0 + first * du) * kOne);
+        int64_t w = std::llround((v0 + first * dv) * kOne);
+        uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + v.x;
+        for (int i = first; i < last; ++i, u += duFixed, w += dvFixed) {
+            if (u < 0 || w < 0 || u >= uEnd || w >= vEnd) {
+                continue;
+            }
+            uint32_t p = solid;
+            if (image) {
+                int tu = static_cast<int>(u >> 16), tv = static_cast<int>(w >> 16);
+                tu = flipX ? s.w - 1 - tu : tu;
+                tv = flipY ? s.h - 1 - tv : tv;
+                p = image
+                        ->pixels[static_cast<size_t>(s.y + tv) * static_cast<size_t>(image->width) +
+                                 static_cast<size_t>(s.x + tu)];
+                if (!plain) {
+                    p = Tinted(p, tr, tg, tb, ta);
+                }
+            }
+            uint32_t a = p >> 24;
+            if (a == 255) {
+                row[i] = p;
+            } else if (a != 0) {
+                row[i] = Over(p, row[i]);
+            }
+        }
+    }
+}
+
 SoftwareCanvas::Image SoftwareCanvas::FromBitmap(const Bitmap& bitmap) {
     Image img;
     img.width = bitmap.width;

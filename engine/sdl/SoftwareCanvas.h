@@ -3,7 +3,8 @@
 // premultiplied images with a tint and a clip. SDL's own software blitter spends several
 // nanoseconds a pixel on alpha; this one keeps the common cases (one-to-one copies, opaque
 // rows, fully transparent pixels) cheap. Images drawn at another size are resampled once into
-// a copy of that size (bilinear), or drawn nearest when the size keeps changing.
+// a copy of that size (bilinear), or drawn nearest when the size keeps changing. Turned and
+// mirrored quads are sampled nearest, one span of each row at a time.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,11 @@ public:
     void Fill(IntRect dest, Tint colour);
     // Draws the source rectangle of the image into dest, nearest-sampled when sizes differ.
     void Blit(const Image& image, IntRect source, IntRect dest, Tint tint);
+    // Draws the source rectangle onto dest turned `degrees` clockwise about the pivot
+    // (normalised inside dest), mirrored as asked, nearest-sampled; without an image, a
+    // solid quad of the tint.
+    void BlitTurned(const Image* image, IntRect source, IntRect dest, float degrees, float pivotX,
+                    float pivotY, bool flipX, bool flipY, Tint tint);
 
     // From a straight-alpha 0xRRGGBBAA bitmap.
     static Image FromBitmap(const Bitmap& bitmap);

@@ -234,3 +234,81 @@ TEST_F(SdlRenderBackendTest, OnlyOpaqueQuadsSpareTheFrameItsClear) {
         }
     }
 }
+
+TEST_F(SdlRenderBackendTest, TurnedAndMirroredQuadsShowEachQuarterWhereItBelongs) {
+    // Quarters of an 8 x 8 texture: red top-left, green top-right, blue bottom-left, white
+    // bottom-right.
+    Bitmap b(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            b.at(x, y) = y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : 0xFFFFFFFFu);
+        }
+    }
+    TexturePtr tex = Texture::Create(b);
+    DrawCommand base;
+    base.texture = tex.get();
+    base.source = Rect(0, 0, 8, 8);
+    base.dest = Rect(8, 8, 8, 8);
+    auto with = [&](float rotation, bool flipX, bool flipY) {
+        DrawCommand c = base;
+        c.rotation = rotation;
+        c.flipX = flipX;
+        c.flipY = flipY;
+        return c;
+    };
+    DrawCommand aboutCorner = with(90, false, false);
+    aboutCorner.pivot = {0, 0};
+    DrawCommand doubled = with(180, false, false);
+    doubled.dest = Rect(8, 8, 16, 16);
+    DrawCommand clipped = with(180, false, false);
+    clipped.clipped = true;
+    clipped.clip = Rect(8, 8, 4, 4);
+    DrawCommand faded = with(180, false, false);
+    faded.tint = Color(1, 1, 1, 0.5f);
+    DrawCommand solid = with(45, false, false);
+    solid.texture = nullptr;
+    solid.tint = Color(0, 0, 1);
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    struct Case {
+        const char* what;
+        DrawCommand command;
+        // What shows at the screen's top-left, top-right, bottom-left and bottom-right
+        // quarter of the 8 x 8 dest.
+        uint32_t tl, tr, bl, br;
+    };
+    const Case cases[] = {
+        {"a quarter turn clockwise", with(90, false, false), kBlue, kRed, kWhite, kGreen},
+        {"half a turn", with(180, false, false), kWhite, kBlue, kGreen, kRed},
+        {"a quarter turn back", with(-90, false, false), kGreen, kWhite, kRed, kBlue},
+        {"mirrored left to right", with(0, true, false), kGreen, kRed, kWhite, kBlue},
+        {"mirrored top to bottom", with(0, false, true), kBlue, kWhite, kRed, kGreen},
+        {"mirrored, then a quarter turn", with(90, true, false), kWhite, kGreen, kBlue, kRed},
+        {"turned about its top-left corner", aboutCorner, kBlack, kBlack, kBlack, kBlack},
+        {"twice the size, half a turn", doubled, kWhite, kWhite, kWhite, kWhite},
+        {"half a turn, clipped to a quarter", clipped, kWhite, kBlack, kBlack, kBlack},
+        {"half a turn at half alpha", faded, 0x808080FFu, 0x000080FFu, 0x008000FFu, 0x800000FFu},
+        {"a solid an eighth of a turn", solid, kBlue, kBlue, kBlue, kBlue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap frame = DrawOne(c.command);
+        const struct {
+            int x, y;
+            uint32_t rgba;
+        } probes[] = {{9, 9, c.tl}, {14, 9, c.tr}, {9, 14, c.bl}, {14, 14, c.br}};
+        for (const auto& p : probes) {
+            uint32_t got = frame.at(p.x, p.y);
+            for (int shift : {24, 16, 8, 0}) {
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF),
+                            static_cast<int>((p.rgba >> shift) & 0xFF), 1)
+                    << "at " << p.x << "," << p.y << " got " << std::hex << got;
+            }
+        }
+    }
+    // Where the quads above go: the corner turn lands left of its dest, the turned solid
+    // leaves the corners of its dest.
+    EXPECT_EQ(DrawOne(aboutCorner).at(5, 9), kRed);
+    Bitmap turnedSolid = DrawOne(solid);
+    EXPECT_EQ(turnedSolid.at(8, 8), kBlack);
+    EXPECT_EQ(turnedSolid.at(12, 7), kBlue);
+}
