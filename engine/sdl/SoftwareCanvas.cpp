@@ -138,6 +138,106 @@ inline void BlendRow(const uint32_t* s, uint32_t* d, int n, const uint32_t* tint
     }
 }
 
+// One source column (or row) of a resampling filter and its weight in 1/4096.
+struct Tap {
+    int index;
+    int weight;
+};
+
+// Two premultiplied pixels' channels, interleaved and widened: b0 b1 g0 g1 r0 r1 a0 a1.
+// Weighted pairs then sum per channel in one multiply-add.
+#if defined(__SSE2__)
+inline __m128i Weights(int w0, int w1) {
+    return _mm_set1_epi32(
+        static_cast<int>((static_cast<uint32_t>(w1) << 16) | static_cast<uint32_t>(w0 & 0xFFFF)));
+}
+#endif
+
+// One source row filtered across to `w` outputs of 4 channels (7 fraction bits each).
+inline void AcrossRow(const uint32_t* src, const std::vector<Tap>& taps,
+                      const std::vector<int>& start, int w, int16_t* out) {
+    for (int x = 0; x < w; ++x) {
+        const int first = start[static_cast<size_t>(x)], end = start[static_cast<size_t>(x) + 1];
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        __m128i acc = zero;
+        for (int k = first; k < end; k += 2) {
+            const Tap& t0 = taps[static_cast<size_t>(k)];
+            const Tap& t1 = k + 1 < end ? taps[static_cast<size_t>(k) + 1] : Tap{t0.index, 0};
+            __m128i p = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src[t0.index])),
+                                          _mm_cvtsi32_si128(static_cast<int>(src[t1.index])));
+            p = _mm_unpacklo_epi8(p, zero);
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(p, Weights(t0.weight, t1.weight)));
+        }
+        acc = _mm_srli_epi32(_mm_add_epi32(acc, _mm_set1_epi32(16)), 5);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x * 4), _mm_packs_epi32(acc, acc));
+#else
+        uint32_t acc[4] = {0, 0, 0, 0};
+        for (int k = first; k < end; ++k) {
+            const Tap& t = taps[static_cast<size_t>(k)];
+            for (int c = 0; c < 4; ++c) {
+                acc[c] += ((src[t.index] >> (8 * c)) & 0xFF) * static_cast<uint32_t>(t.weight);
+            }
+        }
+        for (int c = 0; c < 4; ++c) {
+            out[x * 4 + c] = static_cast<int16_t>((acc[c] + 16) >> 5);
+        }
+#endif
+    }
+}
+
+// One output row filtered down from the rows across (taps first to end), rounded to 8 bits;
+// premultiplied, so no channel may exceed alpha.
+inline void DownRow(const int16_t* across, size_t stride, int rowsFrom,
+                    const std::vector<Tap>& taps, int first, int end, int w, uint32_t* out) {
+    auto rowOf = [&](const Tap& t) {
+        return across + static_cast<size_t>(t.index - rowsFrom) * stride;
+    };
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i round = _mm_set1_epi32(1 << 18);
+    auto finish = [&](__m128i lo, __m128i hi) {
+        lo = _mm_srai_epi32(_mm_add_epi32(lo, round), 19);
+        hi = _mm_srai_epi32(_mm_add_epi32(hi, round), 19);
+        __m128i px = _mm_packus_epi16(_mm_packs_epi32(lo, hi), _mm_setzero_si128());
+        __m128i a = _mm_srli_epi32(px, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        return _mm_min_epu8(px, a);
+    };
+    for (; x + 2 <= w; x += 2) {
+        __m128i lo = _mm_setzero_si128(), hi = lo;
+        for (int k = first; k < end; k += 2) {
+            const Tap& t0 = taps[static_cast<size_t>(k)];
+            const bool pair = k + 1 < end;
+            const Tap& t1 = pair ? taps[static_cast<size_t>(k) + 1] : t0;
+            __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowOf(t0) + x * 4));
+            __m128i r1 = pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowOf(t1) + x * 4))
+                              : _mm_setzero_si128();
+            __m128i wv = Weights(t0.weight, pair ? t1.weight : 0);
+            lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(r0, r1), wv));
+            hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(r0, r1), wv));
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), finish(lo, hi));
+    }
+#endif
+    for (; x < w; ++x) {
+        int32_t acc[4] = {0, 0, 0, 0};
+        for (int k = first; k < end; ++k) {
+            const Tap& t = taps[static_cast<size_t>(k)];
+            for (int c = 0; c < 4; ++c) {
+                acc[c] += rowOf(t)[x * 4 + c] * t.weight;
+            }
+        }
+        uint32_t a = std::min(255u, static_cast<uint32_t>(acc[3] + (1 << 18)) >> 19);
+        uint32_t px = a << 24;
+        for (int c = 0; c < 3; ++c) {
+            px |= std::min(a, static_cast<uint32_t>(acc[c] + (1 << 18)) >> 19) << (8 * c);
+        }
+        out[x] = px;
+    }
+}
+
 } // namespace
 
 void SoftwareCanvas::Bind(uint32_t* pixels, int width, int height, int pitch) {
@@ -201,10 +301,18 @@ void SoftwareCanvas::Fill(IntRect dest, Tint c) {
         uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + v.x;
         if (c.a == 255) {
             FillRow(d, v.w, p);
-        } else {
-            for (int i = 0; i < v.w; ++i) {
-                d[i] = Over(p, d[i]);
-            }
+            continue;
+        }
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i src = _mm_set1_epi32(static_cast<int>(p));
+        for (; i + 4 <= v.w; i += 4) {
+            auto* dp = reinterpret_cast<__m128i*>(d + i);
+            _mm_storeu_si128(dp, Over4(src, _mm_loadu_si128(dp)));
+        }
+#endif
+        for (; i < v.w; ++i) {
+            d[i] = Over(p, d[i]);
         }
     }
 }
@@ -378,50 +486,82 @@ SoftwareCanvas::Image SoftwareCanvas::Resample(const Image& image, IntRect s, in
     out.height = h;
     out.opaque = image.opaque;
     out.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    // Shrinking by more than two averages a box of source pixels per tap so detail does not
-    // alias; otherwise plain bilinear.
-    float fx = static_cast<float>(s.w) / static_cast<float>(w);
-    float fy = static_cast<float>(s.h) / static_cast<float>(h);
-    auto at = [&](int x, int y) {
-        x = std::clamp(x, s.x, s.x + s.w - 1);
-        y = std::clamp(y, s.y, s.y + s.h - 1);
-        return image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                            static_cast<size_t>(x)];
-    };
-    int taps = std::max(1, static_cast<int>(std::ceil(std::max(fx, fy) / 2)));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (int ty = 0; ty < taps; ++ty) {
-                for (int tx = 0; tx < taps; ++tx) {
-                    float u = s.x + (static_cast<float>(x) + (tx + 0.5f) / taps) * fx - 0.5f;
-                    float v = s.y + (static_cast<float>(y) + (ty + 0.5f) / taps) * fy - 0.5f;
-                    int x0 = static_cast<int>(std::floor(u));
-                    int y0 = static_cast<int>(std::floor(v));
-                    float ax = u - static_cast<float>(x0);
-                    float ay = v - static_cast<float>(y0);
-                    uint32_t p[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1),
-                                     at(x0 + 1, y0 + 1)};
-                    float wgt[4] = {(1 - ax) * (1 - ay), ax * (1 - ay), (1 - ax) * ay, ax * ay};
-                    for (int k = 0; k < 4; ++k) {
-                        for (int c = 0; c < 4; ++c) {
-                            acc[c] += wgt[k] * static_cast<float>((p[k] >> (24 - 8 * c)) & 0xFF);
-                        }
+    // Shrinking by more than two averages a box of taps per output pixel so detail does not
+    // alias; each tap is bilinear. Both are separable: each output column (and row) is a short
+    // list of source columns (rows) with weights in 1/4096, applied across then down in
+    // integers.
+    auto taps =
+        std::max(1, static_cast<int>(std::ceil(
+                        std::max(static_cast<double>(s.w) / w, static_cast<double>(s.h) / h) / 2)));
+    // For each output position: its taps in `list` from start[o] to start[o + 1].
+    auto weights = [taps](int first, int count, int outCount, std::vector<Tap>& list,
+                          std::vector<int>& start) {
+        const double f = static_cast<double>(count) / outCount;
+        std::vector<std::pair<int, double>> acc;
+        start.assign(static_cast<size_t>(outCount) + 1, 0);
+        for (int o = 0; o < outCount; ++o) {
+            start[static_cast<size_t>(o)] = static_cast<int>(list.size());
+            acc.clear();
+            for (int t = 0; t < taps; ++t) {
+                double u = first + (o + (t + 0.5) / taps) * f - 0.5;
+                double u0 = std::floor(u);
+                for (int k = 0; k < 2; ++k) {
+                    int i = std::clamp(static_cast<int>(u0) + k, first, first + count - 1);
+                    double wgt = (k ? u - u0 : 1 - (u - u0)) / taps;
+                    auto it = std::find_if(acc.begin(), acc.end(),
+                                           [i](const auto& e) { return e.first == i; });
+                    if (it == acc.end()) {
+                        acc.emplace_back(i, wgt);
+                    } else {
+                        it->second += wgt;
                     }
                 }
             }
-            float n = static_cast<float>(taps * taps);
-            auto alpha = static_cast<long>(std::clamp(std::lround(acc[0] / n), 0L, 255L));
-            uint32_t px = static_cast<uint32_t>(alpha) << 24;
-            // Premultiplied: no channel may exceed alpha, or blending would carry over.
-            for (int c = 1; c < 4; ++c) {
-                auto v = static_cast<uint32_t>(std::clamp(std::lround(acc[c] / n), 0L, alpha));
-                px |= v << (24 - 8 * c);
+            // Whole weights that add up to exactly 4096, the remainder on the heaviest.
+            int sum = 0;
+            size_t heaviest = list.size();
+            for (const auto& [i, wgt] : acc) {
+                int whole = static_cast<int>(std::lround(wgt * 4096));
+                if (whole == 0) {
+                    continue;
+                }
+                if (heaviest == list.size() || whole > list[heaviest].weight) {
+                    heaviest = list.size();
+                }
+                list.push_back({i, whole});
+                sum += whole;
             }
-            int ox = flipX ? w - 1 - x : x;
-            int oy = flipY ? h - 1 - y : y;
-            out.pixels[static_cast<size_t>(oy) * static_cast<size_t>(w) + static_cast<size_t>(ox)] =
-                px;
+            if (heaviest == list.size()) {
+                list.push_back({acc.front().first, 0});
+            }
+            list[heaviest].weight += 4096 - sum;
+        }
+        start[static_cast<size_t>(outCount)] = static_cast<int>(list.size());
+    };
+    std::vector<Tap> xs, ys;
+    std::vector<int> xStart, yStart;
+    weights(s.x, s.w, w, xs, xStart);
+    weights(s.y, s.h, h, ys, yStart);
+    // Across: every source row the output needs at the output's width, 7 fraction bits a
+    // channel (so sums of two weighted channels fit signed 16-bit lanes), channels in memory
+    // order. Then down, rounded back to 8 bits.
+    const int rowsFrom = s.y;
+    const size_t stride = static_cast<size_t>(w) * 4;
+    std::vector<int16_t> across(static_cast<size_t>(s.h) * stride + 8);
+    for (int y = 0; y < s.h; ++y) {
+        const uint32_t* src = image.pixels.data() +
+                              static_cast<size_t>(rowsFrom + y) * static_cast<size_t>(image.width);
+        AcrossRow(src, xs, xStart, w, across.data() + static_cast<size_t>(y) * stride);
+    }
+    std::vector<uint32_t> mirrored(flipX ? static_cast<size_t>(w) : 0);
+    for (int y = 0; y < h; ++y) {
+        int oy = flipY ? h - 1 - y : y;
+        uint32_t* row = out.pixels.data() + static_cast<size_t>(oy) * static_cast<size_t>(w);
+        uint32_t* target = flipX ? mirrored.data() : row;
+        DownRow(across.data(), stride, rowsFrom, ys, yStart[static_cast<size_t>(y)],
+                yStart[static_cast<size_t>(y) + 1], w, target);
+        if (flipX) {
+            std::reverse_copy(mirrored.begin(), mirrored.end(), row);
         }
     }
     return out;

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -252,6 +253,8 @@ void Text::EnsureTexture() {
     Bitmap bmp(w, h, 0);
     IFontBackend& fonts = RenderModule::Get().fonts();
     const auto& runs = Runs();
+    std::array<uint8_t, 256> alphaOf{};
+    float tableAlpha = -1;
     for (const TextLine& line : layout_.lines) {
         for (const TextPiece& piece : line.pieces) {
             FontStyle style{piece.size, piece.bold};
@@ -274,6 +277,13 @@ void Text::EnsureTexture() {
                 }
                 uint32_t rgb = (uint32_t(ToByte(c.r)) << 24) | (uint32_t(ToByte(c.g)) << 16) |
                                (uint32_t(ToByte(c.b)) << 8);
+                // Coverage times the colour's alpha, once per alpha rather than per pixel.
+                if (c.a != tableAlpha) {
+                    tableAlpha = c.a;
+                    for (uint32_t k = 0; k < 256; ++k) {
+                        alphaOf[k] = static_cast<uint8_t>(std::lround(static_cast<float>(k) * c.a));
+                    }
+                }
                 for (int x = 0; x < glyphs.width; ++x) {
                     int tx = ox + x;
                     if (tx < 0 || tx >= w) {
@@ -283,8 +293,7 @@ void Text::EnsureTexture() {
                     if (coverage == 0) {
                         continue;
                     }
-                    uint32_t a =
-                        static_cast<uint32_t>(std::lround(static_cast<float>(coverage) * c.a));
+                    uint32_t a = alphaOf[coverage];
                     uint32_t& dst = bmp.at(tx, ty);
                     if ((dst & 0xFF) < a) {
                         dst = rgb | a;
