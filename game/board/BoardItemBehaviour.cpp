@@ -669,6 +669,9 @@ void BoardItemBehaviour::OnDestroy() {
     mergeAlertSequence_.Kill();
     if (Board && Board->SelectedItem() == this) {
         Board->SetSelectedItem(nullptr);
+        if (Board->onDescribe) {
+            Board->onDescribe(nullptr);
+        }
     }
     WrappedCell.reset();
 }

@@ -12,6 +12,7 @@
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardManager.h"
 #include "game/board/InGameMessage.h"
+#include "game/board/UIGameBottom.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
@@ -95,6 +96,17 @@ void InGameMain::Init() {
     ctr_->onMessage = [this](const std::string& stringId, engine::Vec3 at) {
         if (msg_) {
             msg_->Show(stringId, at);
+        }
+    };
+    bottom_ = UIGameBottom::Build(&transform());
+    ctr_->onDescribe = [this](BoardItemBehaviour* item) {
+        if (!bottom_) {
+            return;
+        }
+        if (item != nullptr) {
+            bottom_->SetItemDesc(*item);
+        } else {
+            bottom_->DisposeAll();
         }
     };
     InitCells();

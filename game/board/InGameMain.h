@@ -20,6 +20,7 @@ namespace game {
 class BoardController;
 class BoardManager;
 class InGameMessage;
+class UIGameBottom;
 
 class InGameMain : public engine::Component {
 public:
@@ -38,6 +39,7 @@ public:
     BoardManager& Mgr() const { return *mgr_; }
     BoardController& Ctr() const { return *ctr_; }
     InGameMessage* Msg() const { return msg_.get(); }
+    UIGameBottom* Bottom() const { return bottom_.get(); }
 
     // The new player's board, row by row from the bottom: a lock's unlock level, or an item.
     struct StartCell {
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<BoardManager> mgr_;
     engine::Ref<BoardController> ctr_;
     engine::Ref<InGameMessage> msg_;
+    engine::Ref<UIGameBottom> bottom_;
     bool shownOnce_ = false;
 };
 

@@ -29,6 +29,7 @@
 #include "game/data/UserController.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
+#include "game/outgame/OutGameMain.h"
 #include "game/shell/GameController.h"
 #include "game/ui/UIViews.h"
 
@@ -44,6 +45,7 @@ struct BoardTest : ::testing::Test {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::testing::TestDriver> driver;
     game::InGameMain* main = nullptr;
+    game::OutGameMain* street = nullptr;
 
     ~BoardTest() override { Stop(); }
 
@@ -66,7 +68,9 @@ struct BoardTest : ::testing::Test {
         root->AddComponent<game::UserController>();
         auto* boardRoot = engine::GameObject::Create("InGameMain");
         main = boardRoot->AddComponent<game::InGameMain>();
-        controller->InitGameController(main, nullptr, views).Forget();
+        auto* streetRoot = engine::GameObject::CreateUI("OutGameMain");
+        street = streetRoot->AddComponent<game::OutGameMain>();
+        controller->InitGameController(main, street, views).Forget();
         driver->Frames(2);
     }
     // The next Start() begins from a fresh data directory, as a new player.

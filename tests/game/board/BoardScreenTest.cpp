@@ -1,0 +1,56 @@
+// The board screen around the grid: the bottom bar describing the selected item, and the back
+// key and the switch between the board and the out-game street.
+
+#include "BoardFixture.h"
+
+#include "game/board/UIGameBottom.h"
+#include "game/ui/UIMessagePopup.h"
+
+namespace board_test {
+namespace {
+
+TEST_F(BoardTest, BottomBarDescribesTheSelectedItemUntilItLeavesTheBoard) {
+    Start();
+    Tap(4, 6);
+    auto name = driver->TextOf("//UIGameBottom/bottomBar/txtName");
+    ASSERT_TRUE(name);
+    EXPECT_NE(name->find("Lv.2"), std::string::npos);
+    EXPECT_FALSE(driver->TextOf("//UIGameBottom/bottomBar/txtDesc")->empty());
+    cell(4, 6).RemoveItem();
+    driver->Frames(2);
+    EXPECT_EQ(*driver->TextOf("//UIGameBottom/bottomBar/txtName"), "");
+}
+
+TEST_F(BoardTest, BackKeyLeadsToTheStreetOnceItIsOpenAndThereAsksBeforeQuitting) {
+    Start();
+    auto* controller = game::GameController::Instance();
+    ASSERT_NE(controller, nullptr);
+    driver->Back();
+    driver->Wait(2);
+    EXPECT_TRUE(controller->IsInGameMode()) << "the street is not open yet";
+
+    UserAPI::GetContentsData().UnLockContents.insert_or_assign(game::UnLockContent::OutGame, true);
+    driver->Back();
+    driver->Wait(2);
+    EXPECT_TRUE(controller->IsOutGameMode());
+    EXPECT_FALSE(controller->IsInGameMode());
+
+    driver->Back();
+    driver->Frames(30);
+    auto* popup = game::UIViews::Instance()->messagePopup.get();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isOpen());
+    // A second back closes the question and the game goes on.
+    driver->Back();
+    driver->Frames(30);
+    EXPECT_FALSE(popup->isOpen());
+    EXPECT_FALSE(engine->quitRequested());
+
+    ASSERT_TRUE(driver->Tap("//btnPlay"));
+    driver->Wait(2);
+    EXPECT_TRUE(controller->IsInGameMode());
+    EXPECT_EQ(at(3, 6), "1_3");
+}
+
+} // namespace
+} // namespace board_test
