@@ -35,6 +35,7 @@
 #include "game/shell/GameSplashMain.h"
 #include "game/shell/LoggerSwitch.h"
 #include "game/shell/StartupSteps.h"
+#include "game/shell/WalletStartup.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/ui/LanguageDropBox.h"
@@ -74,6 +75,7 @@ void MakeInstances(GameRun& run) {
     run.Make<GameContents::RunState>();
     run.Make<GameLetterCover::RunState>();
     run.Make<GameMain::RunState>();
+    run.Make<WalletStartup>();
     run.Make<Analytics>(engine);
     run.Make<AppNotification>(engine);
     run.Make<IAPController>(engine);
@@ -99,6 +101,7 @@ void AddStartupSteps(StartupSteps& steps) {
     steps.Add(Stage::Data, "save record", [] { UserAPI::LoadAllData(); });
     steps.Add(Stage::Data, "content managers", [] { GameSplashMain::MakeContents(); });
     steps.Add(Stage::Data, "first title view", [] { GameSplashMain::MarkFirstTitleView(); });
+    steps.Add(Stage::Data, "login day", [] { WalletStartup::Get().InitLoginDay(); });
     steps.Add(Stage::Data, "string tables", [] { GameSplashMain::MakeStringTables(); });
     steps.Add(
         Stage::Data, "outside services", [] { return GameSplashMain::StartServices(); },
@@ -110,8 +113,13 @@ void AddStartupSteps(StartupSteps& steps) {
         Stage::Game, "store", [] { return GameMain::AwaitStore(); }, GameMain::kStoreAnswerSeconds);
     steps.AddCheckpoint(Stage::Game, 5);
     steps.Add(Stage::Game, "tween capacity", [] { engine::Tweens::SetCapacity(500, 125); });
+    steps.Add(Stage::Game, "daily check-in", [] { WalletStartup::Get().InitDailyCheckIn(); });
     steps.Add(Stage::Game, "play-time sender", [] { Analytics::AddPlayTimeEventSender(); });
     steps.AddCheckpoint(Stage::Game, 15);
+    steps.Add(
+        Stage::Game, "user controller",
+        [] { return WalletStartup::Get().InitUserController(*GameMain::Instance()); },
+        WalletStartup::kUserControllerSeconds);
     steps.AddCheckpoint(Stage::Game, 20);
     steps.Add(
         Stage::Game, "notifications", [] { return GameMain::StartNotifications(); },
@@ -121,8 +129,11 @@ void AddStartupSteps(StartupSteps& steps) {
         Stage::Game, "game controller", [] { return GameMain::Instance()->InitGameController(); },
         GameMain::kGameControllerSeconds);
     steps.AddCheckpoint(Stage::Game, 80);
+    steps.Add(Stage::Game, "one-second tick",
+              [] { WalletStartup::Get().AddExecuteEverySecond(*GameMain::Instance()); });
     steps.AddCheckpoint(Stage::Game, 85);
     steps.AddCheckpoint(Stage::Game, 90);
+    steps.Add(Stage::Game, "run timer", [] { WalletStartup::Get().InitRunTimer(); });
     steps.AddCheckpoint(Stage::Game, 95);
     steps.Add(Stage::Game, "offer wall", [] {
         // Owned by the game scene's root, which lasts the run.

@@ -265,6 +265,10 @@ bool UserController::AddEnergy(int64_t value) {
     }
     // Rewards may take energy past the recharge cap; it is kept.
     asset.Energy = ClampInt32(SaturatingAdd(asset.Energy, value));
+    // A spend starts the recharge at once, so that quitting within the second loses nothing.
+    if (value < 0 && energyCharge_) {
+        energyCharge_->UpdateCharge();
+    }
     ResumeMonitorLater(ItemType::Energy);
     GameEvents::OnChangedEnergy().Raise(asset.Energy);
     return true;

@@ -17,6 +17,7 @@
 #include "game/shell/GameLetterCover.h"
 #include "game/shell/LoggerSwitch.h"
 #include "game/shell/StartupSteps.h"
+#include "game/shell/WalletStartup.h"
 #include "game/shop/IAPController.h"
 #include "game/ui/library/ExceptionLogger.h"
 
@@ -180,6 +181,9 @@ void GameMain::UpdateEverySecond() {
     if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
         contents->Quest()->Ctr().UpdateEverySecond();
     }
+    if (auto* clocks = GameRun::FindCurrent<WalletStartup>()) {
+        clocks->CheckDailyCheckIn();
+    }
 }
 
 bool GameMain::IsInputLock() const {
@@ -214,8 +218,18 @@ double GameMain::DaysSinceFirstVisit() const {
 }
 
 void GameMain::OnApplicationPause(bool paused) {
-    if (!paused || !init()) {
+    if (!init()) {
         return;
+    }
+    auto* clocks = GameRun::FindCurrent<WalletStartup>();
+    if (!paused) {
+        if (clocks) {
+            clocks->ResumeRunTimer();
+        }
+        return;
+    }
+    if (clocks) {
+        Step("pause run timer", [clocks] { clocks->PauseRunTimer(); });
     }
     UserAPI::LastAccess(engine::DeviceClock::Now().Ticks());
     SaveLocally("pause");

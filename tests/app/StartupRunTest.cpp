@@ -83,6 +83,18 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     EXPECT_EQ(stored["Board"]["onBoardItem"].size(), 63u);
     defaults["Board"]["onBoardItem"] = stored["Board"]["onBoardItem"];
     defaults["Collection"]["boardCollection"] = stored["Collection"]["boardCollection"];
+    // Start-up's own first-day counts: the login and check-in days and their periods, and the
+    // energy counter idle at full.
+    EXPECT_EQ(stored["Contents"]["LoginDay"], 1);
+    EXPECT_EQ(stored["Log"]["log"], nlohmann::ordered_json({{"daily_check_in", 1}}));
+    for (const char* period : {"LoginDayLifeCycle", "daily_check_in"}) {
+        EXPECT_GT(stored["Cycle"]["dateCycle"][period].get<int64_t>(), 0) << period;
+    }
+    EXPECT_EQ(stored["Charge"]["Charged"], nlohmann::ordered_json({{"ingame_energy_charge", 0}}));
+    stored["Contents"]["LoginDay"] = defaults["Contents"]["LoginDay"];
+    stored["Log"] = defaults["Log"];
+    stored["Cycle"]["dateCycle"] = defaults["Cycle"]["dateCycle"];
+    stored["Charge"]["Charged"] = defaults["Charge"]["Charged"];
     EXPECT_EQ(stored, defaults) << "every other section with its defaults";
 }
 

@@ -1,0 +1,190 @@
+// The board screen's counters in a run of the game: live numbers, the energy countdown, reward
+// icons landing on their counters, the wallet in the dump, and recharge and the day's reset
+// across restarts with the device clock moved on.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/json/StateReport.h"
+#include "engine/testing/PlayerView.h"
+#include "engine/time/ManualClock.h"
+#include "game/data/GameEffect.h"
+#include "game/data/GameEvents.h"
+#include "game/data/GameItemProvider.h"
+#include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
+#include "tests/game/shell/StartupFixture.h"
+
+namespace hud_test {
+namespace {
+
+using game::GameItemProvider;
+using game::ItemType;
+using game::UserAPI;
+
+constexpr const char* kHud = "//UIGameHud";
+
+struct HudTest : shell_test::StartupTest {
+    void SetUp() override {
+        WriteServices({{"notifications", {{"permission", "grant"}}}});
+        Boot();
+        ASSERT_TRUE(ReachBoard());
+    }
+    std::string Text(const std::string& path) {
+        return driver->TextOf(std::string(kHud) + "/" + path).value_or("<none>");
+    }
+    bool Active(const std::string& path) {
+        return driver->IsActive(std::string(kHud) + "/" + path);
+    }
+    game::UserController& Wallet() { return *game::UserController::Instance(); }
+    engine::Vec2 Centre(const std::string& path) {
+        auto rect = driver->ScreenRect(std::string(kHud) + "/" + path).value();
+        return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+    }
+};
+
+TEST_F(HudTest, TheCountersShowTheWalletLiveWithTheEnergyCountdown) {
+    EXPECT_EQ(Text("topBar/Energy/txtEnergy"), "100");
+    EXPECT_EQ(Text("topBar/Gold/txtGold"), "0");
+    EXPECT_EQ(Text("topBar/Level/txtLv"), "0");
+    EXPECT_FALSE(Active("topBar/Energy/goEnergyCharge")) << "no countdown while full";
+
+    ASSERT_TRUE(Wallet().AddEnergy(-3));
+    Wallet().AddGold(1234, false);
+    driver->Wait(2.1); // the countdown moves on its own second
+    EXPECT_EQ(Text("topBar/Energy/txtEnergy"), "97");
+    EXPECT_EQ(Text("topBar/Gold/txtGold"), "1,234");
+    ASSERT_TRUE(Active("topBar/Energy/goEnergyCharge"));
+    EXPECT_EQ(Text("topBar/Energy/goEnergyCharge/txtHeartChargeTime"), "1:59");
+
+    driver->Wait(120);
+    EXPECT_EQ(UserAPI::GetAssetData().Energy, 98);
+    EXPECT_EQ(Text("topBar/Energy/txtEnergy"), "98");
+    EXPECT_EQ(Text("topBar/Energy/goEnergyCharge/txtHeartChargeTime"), "1:59")
+        << "the part of a unit already charged carries over";
+
+    Wallet().AddExp(12);
+    driver->Wait(1);
+    EXPECT_EQ(Text("topBar/Level/txtLv"), "1");
+
+    ASSERT_TRUE(GameItemProvider::Provide(ItemType::UnlimitedEnergy, 30));
+    driver->Frames(2);
+    EXPECT_TRUE(Active("topBar/Energy/goEnergyUnlimited"));
+    EXPECT_FALSE(Active("topBar/Energy/txtEnergy"));
+    EXPECT_FALSE(Active("topBar/Energy/goEnergyCharge"));
+}
+
+TEST_F(HudTest, RewardIconsLeaveFromTheRewardAndLandOnTheirCounters) {
+    struct Case {
+        ItemType kind;
+        int64_t qty;
+        const char* target;
+        const char* counter;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {ItemType::Gold, 100, "topBar/Gold/icon", "topBar/Gold/txtGold", "100"},
+        {ItemType::Energy, 20, "topBar/Energy/icon", "topBar/Energy/txtEnergy", "120"},
+        {ItemType::Dia, 6, "topBar/Dia/icon", "topBar/Dia/txtDia", "6"},
+        {ItemType::Star, 3, "topBar/Star/icon", "topBar/Star/txtStar", "3"},
+        {ItemType::Exp, 5, "topBar/Level", nullptr, nullptr},
+        {ItemType::BoardItem, 2, "eventCell/EventCell", "eventCell/EventCell/txtEventCount", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        GameItemProvider::Params from;
+        from.ThrowStartPos = {0, -2, 0}; // below the middle of the screen
+        from.ItemValue = "1_2";
+        from.ThrowingBoardItem = true;
+        ASSERT_TRUE(GameItemProvider::Provide(c.kind, c.qty, from));
+
+        // Follow every icon until it lands.
+        std::map<engine::GameObject*, engine::Vec2> last;
+        std::vector<engine::Vec2> landed;
+        for (int frame = 0; frame < 300; ++frame) {
+            driver->Frames(1);
+            std::map<engine::GameObject*, engine::Vec2> now;
+            if (auto* layer = engine::GameObject::Find("RewardEffects")) {
+                for (int i = 0; i < layer->transform().childCount(); ++i) {
+                    auto* icon = &layer->transform().GetChild(i)->gameObject();
+                    auto p = icon->transform().position();
+                    now[icon] = {p.x, p.y};
+                }
+            }
+            for (const auto& [icon, at] : last) {
+                if (!now.contains(icon)) {
+                    landed.push_back(at);
+                }
+            }
+            last = now;
+            if (frame > 10 && now.empty()) {
+                break;
+            }
+        }
+        EXPECT_EQ(static_cast<int>(landed.size()),
+                  std::min(GameItemProvider::IconCount(c.qty), c.kind == ItemType::Gold ? 7 : 10));
+        auto target = Centre(c.target);
+        for (auto at : landed) {
+            EXPECT_NEAR(at.x, target.x, 40);
+            EXPECT_NEAR(at.y, target.y, 40);
+        }
+        driver->Wait(1);
+        if (c.counter) {
+            EXPECT_EQ(Text(c.counter), c.shown);
+        }
+    }
+    EXPECT_EQ(UserAPI::GetLevelData().Exp, 5);
+    EXPECT_EQ(UserAPI::GetContentsData().EventItems.size(), 2u);
+}
+
+TEST_F(HudTest, TheDumpShowsTheWallet) {
+    Wallet().AddDia(7);
+    Wallet().AddStarPoint(2);
+    auto wallet = engine::StateReport::Collect()["wallet"];
+    EXPECT_EQ(wallet["Energy"], 100);
+    EXPECT_EQ(wallet["Gold"], 0);
+    EXPECT_EQ(wallet["Dia"], 7);
+    EXPECT_EQ(wallet["Star"], 2);
+    EXPECT_EQ(wallet["Level"], 0);
+    EXPECT_EQ(wallet["Exp"], 0);
+    auto dump = engine::testing::PlayerView::Dump();
+    EXPECT_EQ(dump["state"]["wallet"]["Dia"], 7);
+}
+
+TEST_F(HudTest, EnergyRechargesAndTheDayResetsOnceAcrossRestartsWithTheClockMovedOn) {
+    ASSERT_TRUE(Wallet().AddEnergy(-50));
+    auto quitAt = driver->DeviceClock().UtcNow();
+    Stop();
+
+    // Ten minutes later: five units.
+    Boot();
+    driver->DeviceClock().Set(quitAt.AddMinutes(10).ToLocalTime());
+    ASSERT_TRUE(ReachBoard());
+    EXPECT_EQ(UserAPI::GetAssetData().Energy, 55);
+    int days = 0;
+    auto nextDay = game::GameEvents::OnNextDay().Subscribe([&] { ++days; });
+    auto checkedIn = UserAPI::GetLogData("daily_check_in", 0);
+
+    // The next day, in the same run: the check-in rolls over once.
+    driver->Clock(24 * 3600);
+    driver->Wait(5);
+    EXPECT_EQ(days, 1);
+    EXPECT_EQ(UserAPI::GetLogData("daily_check_in", 0), checkedIn + 1);
+    EXPECT_EQ(UserAPI::GetAssetData().Energy, 100) << "a day away fills the bar to the cap";
+
+    // Turning the clock back and forward again repeats nothing.
+    driver->Clock(-24 * 3600);
+    driver->Wait(3);
+    driver->Clock(24 * 3600);
+    driver->Wait(3);
+    EXPECT_EQ(days, 1);
+    EXPECT_EQ(UserAPI::GetLogData("daily_check_in", 0), checkedIn + 1);
+}
+
+} // namespace
+} // namespace hud_test
