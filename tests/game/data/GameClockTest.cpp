@@ -87,10 +87,14 @@ TEST_F(GameClockTest, ADailyResetRunsOnceAfterTheDayChangesHoweverLongAgo) {
     DateLifeCycle daily(DateLifeCycle::Type::Day, "daily_quest");
     EXPECT_FALSE(daily.CheckExpired());
     EXPECT_FALSE(daily.HasDayChanged());
+    Turn(TimeSpan(8, 0, 0)); // Monday 23:30
+    EXPECT_FALSE(daily.HasDayChanged());
+    Turn(TimeSpan(1, 0, 0)); // Tuesday 00:30
+    EXPECT_TRUE(daily.HasDayChanged()) << "the first day after, not the second";
 
     Turn(TimeSpan(3, 2, 0, 0)); // three days later
     EXPECT_TRUE(daily.CheckExpired());
-    EXPECT_TRUE(daily.HasDayChanged()) << "the first day after, not the second";
+    EXPECT_TRUE(daily.HasDayChanged());
     int resets = 0;
     for (int second = 0; second < 5; ++second) {
         if (daily.CheckExpired()) {
@@ -99,7 +103,7 @@ TEST_F(GameClockTest, ADailyResetRunsOnceAfterTheDayChangesHoweverLongAgo) {
         }
     }
     EXPECT_EQ(resets, 1);
-    EXPECT_EQ(daily.EndDate(), DateTime(2026, 3, 6));
+    EXPECT_EQ(daily.EndDate(), DateTime(2026, 3, 7));
 
     DateLifeCycle weekly(DateLifeCycle::Type::EveryWeek, "weekly");
     Turn(TimeSpan(30, 0, 0, 0));

@@ -162,6 +162,12 @@ TEST_F(TimedCountersTest, ABatteryCounterFillsWholeWhenEmptyAndByTheMinuteWhenPa
 
     battery.UpdateCharge();
     EXPECT_EQ(battery.RemainTimeStr, "00:30:00");
+    // An hour back and forward again counts nothing.
+    clock.AdvanceSeconds(-3600);
+    battery.UpdateCharge();
+    clock.AdvanceSeconds(3600);
+    battery.UpdateCharge();
+    EXPECT_EQ(battery.accumulatedSeconds(), 0);
     clock.AdvanceSeconds(1700);
     battery.UpdateCharge();
     EXPECT_EQ(value, 0);
