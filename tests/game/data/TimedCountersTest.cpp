@@ -19,6 +19,7 @@
 #include "game/data/UITextValueUpdater.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/data/VisibleObjectUpdater.h"
 #include "game/data/tables/LevelUpExpData.h"
 
 namespace {
@@ -274,6 +275,42 @@ TEST_F(TimedCountersTest, ATimeTextShowsMinutesAndSeconds) {
         timer.UpdateText(seconds);
         EXPECT_EQ(text->text(), expected) << seconds;
     }
+}
+
+TEST_F(TimedCountersTest, AMarkerShowsUntilSeenForItsValueAndAgainWhenTheValueMovesOn) {
+    auto* host = engine::GameObject::Create("Hud")->AddComponent<game::MainLooper>();
+    auto* marker = engine::GameObject::Create("lvPointer");
+    int level = 0;
+    game::VisibleObjectUpdater pointer(
+        "lv_pointer", marker, [&] { return level; }, 1);
+    pointer.StartIntervalUpdate(*host, 1.f);
+    Step(70);
+    EXPECT_FALSE(marker->activeSelf()) << "below its start value";
+
+    level = 5;
+    Step(70);
+    EXPECT_TRUE(marker->activeSelf());
+    pointer.Confirm();
+    EXPECT_EQ(UserAPI::GetNotification().visiblePointer["lv_pointer/5"], true);
+    Step(70);
+    EXPECT_FALSE(marker->activeSelf()) << "seen for this value";
+    level = 6;
+    Step(70);
+    EXPECT_TRUE(marker->activeSelf()) << "a new value is new again";
+
+    // Without a value, the condition alone shows it, and nothing confirms it away.
+    auto* energyMarker = engine::GameObject::Create("energyChargePointer");
+    bool empty = false;
+    game::VisibleObjectUpdater energy("energy_pointer", energyMarker, {}, 0, [&] { return empty; });
+    energy.StartIntervalUpdate(*host, 1.f);
+    Step(70);
+    EXPECT_FALSE(energyMarker->activeSelf());
+    empty = true;
+    Step(70);
+    EXPECT_TRUE(energyMarker->activeSelf());
+    empty = false;
+    Step(70);
+    EXPECT_FALSE(energyMarker->activeSelf());
 }
 
 } // namespace
