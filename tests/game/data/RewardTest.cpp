@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/ClockModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -19,7 +20,10 @@
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
+#include "game/data/GameLog.h"
+#include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameString.h"
 #include "game/data/UITextValueUpdater.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
@@ -215,6 +219,57 @@ TEST_F(RewardTest, BoardItemsGoToTheEventBoxOneByOne) {
     }
     EXPECT_EQ(box.added.size(), 4u);
     EXPECT_TRUE(log.Contains("is no item identity"));
+}
+
+TEST_F(RewardTest, PicturesNamesAndLogFlagsAreFoundByTheirKeys) {
+    const std::pair<ItemType, const char*> icons[] = {
+        {ItemType::Gold, "Img/GameItem/Gold"}, {ItemType::Energy, "Img/GameItem/Energy"},
+        {ItemType::Dia, "Img/GameItem/Dia"},   {ItemType::Star, "Img/GameItem/Star"},
+        {ItemType::Exp, "Img/GameItem/Exp"},
+    };
+    for (const auto& [kind, path] : icons) {
+        EXPECT_EQ(game::GameResLoader::ItemPath(kind, ""), path);
+    }
+    EXPECT_EQ(game::GameResLoader::ItemPath(ItemType::Package, ""), std::nullopt);
+
+    // A timed item without a closed look of its own shows its plain picture.
+    game::BoardItemProperty timed;
+    timed.resource = "zz_unpainted";
+    timed.unlockDuration = 60;
+    EXPECT_EQ(game::GameResLoader::BoardItem(&timed, false),
+              engine::Resources::Load("Img/Item/zz_unpainted"));
+    EXPECT_EQ(game::GameResLoader::BoardItem(nullptr, true), nullptr);
+    timed.resource.clear();
+    EXPECT_EQ(game::GameResLoader::BoardItem(&timed, true), nullptr);
+
+    EXPECT_EQ(game::GameString::BoardItemName(1, 1), "Coffee Beans");
+    EXPECT_EQ(game::GameString::BoardItemName(9999, 1), "@item_name_9999_1");
+    EXPECT_EQ(game::GameString::BuildName(9999), "");
+
+    struct Quests : game::IQuestProgress {
+        int spawns = 0;
+        void SetDailyQuestProgress(game::GameActionType type, int32_t amount) override {
+            spawns += type == game::GameActionType::ORIGIN_ITEM_SPAWN ? amount : 0;
+        }
+        void AddSeasonPassQuestProgress(game::GameActionType, int32_t) override {}
+    } quests;
+    auto link = game::WalletLinks::Get().SetQuests(&quests);
+    EXPECT_FALSE(game::GameLog::IsSpawned());
+    game::GameLog::Spawn();
+    game::GameLog::Spawn();
+    EXPECT_TRUE(game::GameLog::IsSpawned());
+    EXPECT_EQ(quests.spawns, 2);
+    game::GameLog::DailyCheckIn();
+    game::GameLog::DailyCheckIn();
+    EXPECT_EQ(game::GameLog::DailyCheckInDay(), 2);
+    game::GameLog::VisitContent("Shop");
+    game::GameLog::ReceivedHighLevelReward(101, 2);
+    EXPECT_TRUE(game::GameLog::IsVisitedContent("Shop"));
+    EXPECT_FALSE(game::GameLog::IsUsedContent("Shop"));
+    EXPECT_TRUE(game::GameLog::IsReceivedHighLevelReward(101, 2));
+    EXPECT_EQ(UserAPI::GetLogData("high_level_reward/101_2", 0), 1);
+    UserAPI::UpdateLogData("use_content/Shop", 2);
+    EXPECT_FALSE(game::GameLog::IsUsedContent("Shop")) << "a flag holds at exactly 1";
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/VisibleObjectUpdater.h"
+#include "game/data/WalletLinks.h"
 #include "game/data/tables/LevelUpExpData.h"
 
 namespace {
@@ -139,6 +140,34 @@ TEST_F(TimedCountersTest, AChargeStartFromAClockFarInTheFutureCountsAgainFromNow
     charge.UpdateCharge();
     EXPECT_EQ(Energy(), 100) << "centuries ahead fill the bar once";
     EXPECT_TRUE(log.Contains("days past the charge start"));
+}
+
+TEST_F(TimedCountersTest, PausingWithEnergyToRechargeSchedulesTheFullReminder) {
+    struct Reminders : game::IChargeReminders {
+        bool granted = true;
+        std::vector<std::string> calls;
+        bool PermissionGranted() override { return granted; }
+        void OnPush(const std::string& id, const std::string& item, int64_t seconds) override {
+            calls.push_back(id + " " + item + " " + std::to_string(seconds));
+        }
+        void ClearAll() override { calls.push_back("clear"); }
+    } reminders;
+    auto link = game::WalletLinks::Get().SetReminders(&reminders);
+    Energy() = 90;
+    auto& charge = *Wallet().EnergyCharge();
+    charge.UpdateCharge();
+    clock.AdvanceSeconds(100);
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(false);
+    reminders.granted = false;
+    engine.SetApplicationPaused(true);
+    Energy() = 100;
+    charge.UpdateCharge();
+    reminders.granted = true;
+    engine.SetApplicationPaused(true);
+    EXPECT_EQ(reminders.calls,
+              (std::vector<std::string>{"ingame_energy_charge Energy 1100", "clear"}))
+        << "full in ten units less the 100 seconds charged; none without permission or when full";
 }
 
 TEST_F(TimedCountersTest, BoostEnergyHalvesTheUnitTimeWhileItLasts) {
