@@ -10,6 +10,7 @@
 #include "game/data/GameResLoader.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/data/art/GameArt.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -21,8 +22,8 @@ constexpr int kSortingOrder = 100;
 constexpr float kBarTop = -62;
 constexpr engine::Vec2 kCounterSize{132, 56};
 constexpr float kIconSize = 46;
-const engine::Color kBarColor = engine::Color::FromRgba8(255, 248, 236, 235);
-const engine::Color kCounterColor = engine::Color::FromRgba8(250, 236, 214);
+const engine::Color kBarColor = engine::Color::FromRgba8(246, 231, 200, 240);
+const engine::Color kCounterColor = engine::Color::FromRgba8(255, 250, 240);
 const engine::Color kInk = engine::Color::FromRgba8(60, 52, 46);
 
 engine::Vec3 CentreOf(const engine::GameObject* go) {
@@ -54,7 +55,7 @@ struct Counter {
 Counter MakeCounter(engine::Transform* bar, const char* boxName, const char* textName,
                     std::string_view iconPath, float x) {
     auto* box = UIFactory::Rect(boxName, bar, kCounterSize, {x, kBarTop}, {0, 1});
-    UIFactory::Panel(box, kCounterColor);
+    UIFactory::Panel(box, kCounterColor, GameArt::kHudPanelPath);
     auto* icon = UIFactory::Rect("icon", &box->transform(), {kIconSize, kIconSize},
                                  {-kCounterSize.x / 2 + 26, 0});
     auto* image = icon->AddComponent<engine::Image>();
@@ -253,15 +254,15 @@ UIGameHud* UIGameHud::Build(engine::Transform* parent) {
     auto& barRect = *bar->transform().rectTransform();
     barRect.SetAnchors({0, 1}, {1, 1});
     barRect.SetSizeDelta({0, 124});
-    UIFactory::Panel(bar, kBarColor);
+    UIFactory::Panel(bar, kBarColor, GameArt::kHudPanelPath);
 
     // The level badge with its number, and the experience fill beneath it.
     auto* badge = UIFactory::Rect("Level", &bar->transform(), {84, 84}, {56, -54}, {0, 1});
-    UIFactory::Panel(badge, engine::Color::FromRgba8(122, 170, 220));
+    UIFactory::Panel(badge, engine::Color::FromRgba8(122, 170, 220), GameArt::kHudPanelPath);
     hud->txtLv = CounterText(&badge->transform(), "txtLv", {80, 60}, {0, 0}, 38);
     hud->txtLv->SetColor(engine::Color::White());
     auto* track = UIFactory::Rect("lvTrack", &bar->transform(), {84, 12}, {56, -108}, {0, 1});
-    UIFactory::Panel(track, engine::Color::FromRgba8(214, 196, 170));
+    UIFactory::Panel(track, engine::Color::FromRgba8(214, 196, 170), GameArt::kHudPanelPath);
     auto* fillGo = UIFactory::Fill("lvProgress", &track->transform(), {2, 2}, {-2, -2});
     auto* fill = fillGo->AddComponent<engine::Image>();
     fill->SetColor(engine::Color::FromRgba8(120, 196, 110));
@@ -283,7 +284,7 @@ UIGameHud* UIGameHud::Build(engine::Transform* parent) {
     hud->goEnergyUnlimited = &unlimited->gameObject();
     auto* countdownBox =
         UIFactory::Rect("goEnergyCharge", &energy.box->transform(), {92, 30}, {20, -44});
-    UIFactory::Panel(countdownBox, engine::Color::FromRgba8(226, 120, 96));
+    UIFactory::Panel(countdownBox, engine::Color::FromRgba8(226, 120, 96), GameArt::kHudPanelPath);
     hud->txtHeartChargeTime =
         CounterText(&countdownBox->transform(), "txtHeartChargeTime", {88, 28}, {0, 0}, 20);
     hud->txtHeartChargeTime->SetColor(engine::Color::White());
@@ -304,7 +305,7 @@ UIGameHud* UIGameHud::Build(engine::Transform* parent) {
     auto* cellHolder =
         UIFactory::Rect("eventCell", &root->transform(), {84, 84}, {56, -176}, {0, 1});
     auto* cell = UIFactory::Rect("EventCell", &cellHolder->transform(), {84, 84});
-    UIFactory::Panel(cell, kCounterColor);
+    UIFactory::Panel(cell, kCounterColor, GameArt::kHudPanelPath);
     auto* gift = UIFactory::Rect("icon", &cell->transform(), {52, 52}, {0, 6});
     auto* giftImage = gift->AddComponent<engine::Image>();
     giftImage->SetSprite(GameResLoader::DailyBonus());

@@ -281,6 +281,16 @@ void GameArt::RegisterPlaceholderArt(const GameTables& tables) {
     };
     Resources::RegisterPlaceholder(std::string(kCustomQuestPrefix), std::move(quests));
 
+    // The HUD's counters: a white rounded panel, nine-sliced, that each counter tints.
+    Resources::Placeholder panel;
+    panel.width = panel.height = 48;
+    panel.border = {16, 16, 16, 16};
+    panel.paint = [](std::string_view, Bitmap& bitmap) {
+        engine::PlaceholderArt::DrawPanel(bitmap, engine::Color::White(), 14);
+        return true;
+    };
+    Resources::RegisterPlaceholder(std::string(kHudPanelPath), std::move(panel));
+
     for (const auto& entry : kIcons) {
         Resources::Placeholder recipe;
         ItemLook look;

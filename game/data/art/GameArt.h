@@ -29,6 +29,8 @@ public:
     // The board's overlays for an item in a bubble and a locked cell.
     static constexpr std::string_view kBubblePath = "Img/Board/Bubble";
     static constexpr std::string_view kLockPath = "Img/Board/Lock";
+    // The HUD's counter panel, white, for tinting.
+    static constexpr std::string_view kHudPanelPath = "Img/Hud/Panel";
     // Where item pictures live.
     static constexpr std::string_view kItemPrefix = "Img/Item/";
 };
