@@ -35,6 +35,22 @@ constexpr KindLook kLooks[] = {
     {ItemType::Star, 0.1f}, {ItemType::Exp, 0.22f},
 };
 
+// The clip every grant plays, and its volume.
+constexpr const char* kGrantClip = "purchaseBuildDeco";
+constexpr float kGrantVolume = 0.5f;
+
+IRewardFeedback* Feedback() {
+    auto* links = WalletLinks::TryGet();
+    return links ? links->feedback() : nullptr;
+}
+
+// Each landing icon is felt.
+void Landed() {
+    if (auto* feedback = Feedback()) {
+        feedback->VibrateWeak();
+    }
+}
+
 IRewardTargets* Targets() {
     auto* links = WalletLinks::TryGet();
     return links ? links->targets() : nullptr;
@@ -108,6 +124,7 @@ bool ProvideCurrency(ItemType type, int64_t qty, int icons, float scale, engine:
     auto sprite = GameResLoader::Item(type, {});
     GameEffect::Throw(sprite, start, CentreOf(icon->transform()), icons, scale, speed,
                       [icon, type] {
+                          Landed();
                           if (icon) {
                               GameEffect::IconHitEffect(icon->transform());
                           }
@@ -139,6 +156,7 @@ bool ProvideBoardItem(int64_t qty, const GameItemProvider::Params& param, int ic
     if (cell) {
         GameEffect::Throw(GameResLoader::BoardItem(group, value), start,
                           CentreOf(cell->transform()), icons, kBoardItemScale, speed, [cell] {
+                              Landed();
                               if (cell) {
                                   GameEffect::IconHitEffect(cell->transform());
                               }
@@ -185,6 +203,9 @@ bool GameItemProvider::Provide(ItemType itemType, int64_t qty, const Params& par
     int icons = IconCount(qty);
     auto start = StartPoint(param);
     float speed = param.Spd > 0 ? param.Spd : kDefaultSpeed;
+    if (auto* feedback = Feedback()) {
+        feedback->PlayEffect(kGrantClip, kGrantVolume);
+    }
     for (const auto& look : kLooks) {
         if (look.type == itemType) {
             return ProvideCurrency(itemType, qty, icons, look.scale, start, speed);

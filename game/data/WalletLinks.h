@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -68,6 +69,14 @@ public:
     virtual void ClearAll() = 0;
 };
 
+// The sound of a reward and the touch of each icon's landing.
+class IRewardFeedback {
+public:
+    virtual ~IRewardFeedback() = default;
+    virtual void PlayEffect(std::string_view clip, float volume) = 0;
+    virtual void VibrateWeak() = 0;
+};
+
 class WalletLinks {
 public:
     static WalletLinks& Get();
@@ -78,6 +87,7 @@ public:
     IRewardTargets* targets() const { return slots_->targets; }
     IEventBox* eventBox() const { return slots_->eventBox; }
     IChargeReminders* reminders() const { return slots_->reminders; }
+    IRewardFeedback* feedback() const { return slots_->feedback; }
 
     [[nodiscard]] engine::Subscription SetQuests(IQuestProgress* quests) {
         return Set(&Slots::quests, quests);
@@ -94,6 +104,9 @@ public:
     [[nodiscard]] engine::Subscription SetReminders(IChargeReminders* reminders) {
         return Set(&Slots::reminders, reminders);
     }
+    [[nodiscard]] engine::Subscription SetFeedback(IRewardFeedback* feedback) {
+        return Set(&Slots::feedback, feedback);
+    }
 
 private:
     struct Slots {
@@ -102,6 +115,7 @@ private:
         IRewardTargets* targets = nullptr;
         IEventBox* eventBox = nullptr;
         IChargeReminders* reminders = nullptr;
+        IRewardFeedback* feedback = nullptr;
     };
     // The handle clears the part only while it still holds what this call set, and does
     // nothing once the links are gone.

@@ -11,11 +11,12 @@
 #include "game/services/AppNotification.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameMain.h"
+#include "game/shell/GameSound.h"
 
 namespace game {
 
 // The content managers and the notification service, as the wallet sees them.
-struct WalletStartup::Links : IQuestProgress, IEventBox, IChargeReminders {
+struct WalletStartup::Links : IQuestProgress, IEventBox, IChargeReminders, IRewardFeedback {
     void SetDailyQuestProgress(GameActionType type, int32_t amount) override {
         if (auto* quests = Quests()) {
             quests->SetDailyQuestProgress(type, amount);
@@ -36,6 +37,10 @@ struct WalletStartup::Links : IQuestProgress, IEventBox, IChargeReminders {
         AppNotification::OnPush(id, itemName, seconds);
     }
     void ClearAll() override { AppNotification::ClearAllNotification(); }
+    void PlayEffect(std::string_view clip, float volume) override {
+        GameSound::PlayEffect(clip, volume);
+    }
+    void VibrateWeak() override { GameSound::Vibrate(GameSound::VibeOptions::WeekVibe); }
 
     static QuestManager* Quests() {
         auto* contents = GameContents::Instance();
@@ -78,6 +83,7 @@ engine::Task<> WalletStartup::InitUserController(GameMain& main) {
         links_->set += links.SetQuests(links_.get());
         links_->set += links.SetEventBox(links_.get());
         links_->set += links.SetReminders(links_.get());
+        links_->set += links.SetFeedback(links_.get());
     }
     auto* root = &main.gameObject();
     auto* wallet = root->GetComponent<UserController>();

@@ -68,6 +68,15 @@ struct Targets : game::IRewardTargets {
     }
 };
 
+struct Feedback : game::IRewardFeedback {
+    std::vector<std::string> clips;
+    int vibrations = 0;
+    void PlayEffect(std::string_view clip, float volume) override {
+        clips.push_back(std::string(clip) + "@" + std::to_string(volume).substr(0, 3));
+    }
+    void VibrateWeak() override { ++vibrations; }
+};
+
 struct EventBox : game::IEventBox {
     std::vector<std::pair<int32_t, int32_t>> added;
     void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
@@ -114,9 +123,16 @@ TEST_F(RewardTest, CurrenciesAndExperienceReachTheWalletAndTheSaveRecord) {
 
     EXPECT_FALSE(GameItemProvider::Provide(ItemType::Dia, -7)) << "a spend it cannot cover";
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 6);
+
+    // Packages and ad removal are unpacked elsewhere: they only sound.
+    Feedback feedback;
+    auto link = game::WalletLinks::Get().SetFeedback(&feedback);
+    auto before = game::InGameData::ToText(UserAPI::GetAllData());
     for (auto kind : {ItemType::Package, ItemType::AdRemove}) {
         EXPECT_FALSE(GameItemProvider::Provide(kind, 1));
     }
+    EXPECT_EQ(game::InGameData::ToText(UserAPI::GetAllData()), before);
+    EXPECT_EQ(feedback.clips, (std::vector<std::string>(2, "purchaseBuildDeco@0.5")));
 }
 
 TEST_F(RewardTest, IconsAreFewForSmallRewardsAndCappedForLargeOnes) {
@@ -129,7 +145,9 @@ TEST_F(RewardTest, IconsAreFewForSmallRewardsAndCappedForLargeOnes) {
 
 TEST_F(RewardTest, GoldIconsFlyToTheCounterWhichCountsUpWhenTheyLand) {
     Targets targets;
+    Feedback feedback;
     auto link = game::WalletLinks::Get().SetTargets(&targets);
+    auto felt = game::WalletLinks::Get().SetFeedback(&feedback);
     targets.goldMonitor.StartInterval(*targets.goldText);
     Step();
     GameItemProvider::Params from;
@@ -148,6 +166,7 @@ TEST_F(RewardTest, GoldIconsFlyToTheCounterWhichCountsUpWhenTheyLand) {
         }
     }
     EXPECT_EQ(most, 7) << "a hundred coins throw seven";
+    EXPECT_EQ(feedback.vibrations, 7) << "each landing is felt";
     EXPECT_EQ(game::GameEffect::FlyingCount(), 0);
     Step(30);
     EXPECT_FALSE(targets.goldMonitor.IsStop());
