@@ -239,6 +239,10 @@ void GameMain::OnApplicationQuit() {
     // Closing the window ends the process right after this; whatever the player did since the
     // last save point would be lost otherwise.
     if (UserAPI::IsLoaded()) {
+        // The play time of this stretch counts too.
+        if (auto* clocks = GameRun::FindCurrent<WalletStartup>()) {
+            Step("pause run timer", [clocks] { clocks->PauseRunTimer(); });
+        }
         SaveLocally("quit");
     }
 }

@@ -83,8 +83,8 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     EXPECT_EQ(stored["Board"]["onBoardItem"].size(), 63u);
     defaults["Board"]["onBoardItem"] = stored["Board"]["onBoardItem"];
     defaults["Collection"]["boardCollection"] = stored["Collection"]["boardCollection"];
-    // Start-up's own first-day counts: the login and check-in days and their periods, and the
-    // energy counter idle at full.
+    // Start-up's own first-day counts: the login and check-in days and their periods, the
+    // energy counter idle at full, and the play time until the close.
     EXPECT_EQ(stored["Contents"]["LoginDay"], 1);
     EXPECT_EQ(stored["Log"]["log"], nlohmann::ordered_json({{"daily_check_in", 1}}));
     for (const char* period : {"LoginDayLifeCycle", "daily_check_in"}) {
@@ -95,6 +95,8 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     stored["Log"] = defaults["Log"];
     stored["Cycle"]["dateCycle"] = defaults["Cycle"]["dateCycle"];
     stored["Charge"]["Charged"] = defaults["Charge"]["Charged"];
+    EXPECT_GE(stored["Cycle"]["runtime"].get<int64_t>(), 0);
+    stored["Cycle"]["runtime"] = defaults["Cycle"]["runtime"];
     EXPECT_EQ(stored, defaults) << "every other section with its defaults";
 }
 

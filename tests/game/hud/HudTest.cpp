@@ -158,14 +158,16 @@ TEST_F(HudTest, TheDumpShowsTheWallet) {
 
 TEST_F(HudTest, EnergyRechargesAndTheDayResetsOnceAcrossRestartsWithTheClockMovedOn) {
     ASSERT_TRUE(Wallet().AddEnergy(-50));
+    driver->Wait(30);
     auto quitAt = driver->DeviceClock().UtcNow();
     Stop();
 
-    // Ten minutes later: five units.
+    // Ten minutes later: five more units.
     Boot();
     driver->DeviceClock().Set(quitAt.AddMinutes(10).ToLocalTime());
     ASSERT_TRUE(ReachBoard());
     EXPECT_EQ(UserAPI::GetAssetData().Energy, 55);
+    EXPECT_GE(UserAPI::GetLifeCycle().runtime, 30) << "the play time until the quit is kept";
     int days = 0;
     auto nextDay = game::GameEvents::OnNextDay().Subscribe([&] { ++days; });
     auto checkedIn = UserAPI::GetLogData("daily_check_in", 0);

@@ -72,13 +72,17 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     game::UserData defaults;
     defaults.Contents.FirstSession = firstSession;
     // What start-up itself counts on a first day: the login day and the check-in day, both
-    // periods ending at the next midnight, and the energy counter idle at full.
+    // periods ending at the next midnight, the energy counter idle at full, and the play time.
     defaults.Contents.LoginDay = 1;
     defaults.Log.log["daily_check_in"] = 1;
     int64_t midnight = engine::DateTime(firstSession).Date().AddDays(1).Ticks();
     defaults.Cycle.dateCycle["LoginDayLifeCycle"] = midnight;
     defaults.Cycle.dateCycle["daily_check_in"] = midnight;
     defaults.Charge.Charged["ingame_energy_charge"] = 0;
+    // The play time from the run timer's start to the close, a second or two on the driver's
+    // clock.
+    EXPECT_GE(stored["Cycle"]["runtime"].get<int64_t>(), 1);
+    defaults.Cycle.runtime = stored["Cycle"]["runtime"].get<int64_t>();
     auto expected = nlohmann::json::parse(game::InGameData::ToText(defaults));
     // The new player's board is laid out and every cell recorded; the rest keeps its defaults.
     EXPECT_EQ(stored["Board"]["onBoardItem"].size(), 63u);
