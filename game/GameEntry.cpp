@@ -12,6 +12,7 @@
 #include "engine/tween/TweenModule.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
@@ -43,7 +44,6 @@
 #include "game/ui/UIIemTouchRestriction.h"
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/ViewController.h"
-#include "game/ui/library/ExceptionLogger.h"
 
 namespace game {
 
@@ -58,7 +58,7 @@ using Stage = StartupSteps::Stage;
 // GameRun::Current().Get<MySubsystem>().
 void MakeInstances(GameRun& run) {
     engine::Engine& engine = run.engine();
-    run.Make<ExceptionLogger>();
+    run.Make<ExceptionLogger>(engine.Module<engine::TaskScheduler>());
     run.Make<LoggerSwitch>();
     run.Make<GameEvents>();
     run.Make<GameTables>(engine);

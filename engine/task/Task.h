@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -22,8 +23,11 @@ template <class T = void>
 class Task;
 
 namespace detail {
+// The default argument names the coroutine: it is read where the coroutine makes its promise.
 template <class T>
 struct TaskPromise : TaskPromiseBase {
+    explicit TaskPromise(std::source_location where = std::source_location::current())
+        : TaskPromiseBase(where.function_name()) {}
     Task<T> get_return_object() noexcept;
     template <class U>
     void return_value(U&& value) {
@@ -33,6 +37,8 @@ struct TaskPromise : TaskPromiseBase {
 };
 template <>
 struct TaskPromise<void> : TaskPromiseBase {
+    explicit TaskPromise(std::source_location where = std::source_location::current())
+        : TaskPromiseBase(where.function_name()) {}
     Task<void> get_return_object() noexcept;
     void return_void() noexcept {}
 };
@@ -69,6 +75,7 @@ public:
             throw std::logic_error("the task has not completed");
         }
         if (handle_.promise().error) {
+            handle_.promise().observed = true;
             std::rethrow_exception(handle_.promise().error);
         }
         if constexpr (!std::is_void_v<T>) {
@@ -134,6 +141,7 @@ public:
             auto& promise = handle.promise();
             promise.continuation = {};
             if (promise.error) {
+                promise.observed = true;
                 std::rethrow_exception(promise.error);
             }
             if constexpr (!std::is_void_v<T>) {
@@ -145,9 +153,16 @@ public:
     Awaiter operator co_await() const&& noexcept { return Awaiter{handle_}; }
 
 private:
+    // A task that failed without anybody awaiting it or reading its result reports its error
+    // as it goes.
     void Reset() {
         if (handle_) {
-            std::exchange(handle_, {}).destroy();
+            auto handle = std::exchange(handle_, {});
+            auto& promise = handle.promise();
+            if (handle.done() && promise.error && !promise.observed) {
+                promise.LogUnobservedError();
+            }
+            handle.destroy();
         }
     }
 

@@ -61,6 +61,13 @@ TaskScheduler& TaskScheduler::Get() {
     return Engine::Current().Module<TaskScheduler>();
 }
 
+void TaskScheduler::ReportError(const std::string& task, std::exception_ptr error) {
+    auto* engine = Engine::TryCurrent();
+    if (auto* scheduler = engine ? engine->FindModule<TaskScheduler>() : nullptr) {
+        scheduler->onTaskError.Raise(task, error);
+    }
+}
+
 void TaskScheduler::Adopt(std::coroutine_handle<> task, detail::TaskPromiseBase& promise) {
     promise.detached = true;
     roots_.push_back(Root{task, {}, false, TaskEnd::OnDestroy});
@@ -129,6 +136,20 @@ void TaskScheduler::RunList(std::vector<Wait*>& list) {
     std::erase(list, nullptr);
 }
 
+namespace {
+
+// The owner's object or one above it is to be destroyed at the end of the frame.
+bool DestroyPendingInHierarchy(Component& owner) {
+    for (Transform* t = &owner.gameObject().transform(); t; t = t->parent()) {
+        if (t->gameObject().destroyPending()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void TaskScheduler::Sweep() {
     bool any = false;
     for (size_t i = 0; i < roots_.size(); ++i) {
@@ -140,7 +161,7 @@ void TaskScheduler::Sweep() {
         bool ownerGone = false;
         if (root.owned) {
             Component* owner = root.owner.get();
-            ownerGone = !owner || owner->destroyPending() || owner->gameObject().destroyPending() ||
+            ownerGone = !owner || owner->destroyPending() || DestroyPendingInHierarchy(*owner) ||
                         (root.end == TaskEnd::OnDisable && !owner->isActiveAndEnabled());
         }
         if (root.handle.done() || ownerGone) {

@@ -6,11 +6,14 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/event/Event.h"
 #include "engine/task/TaskPromiseBase.h"
 
 namespace engine {
@@ -27,6 +30,12 @@ public:
 
     // The running engine's scheduler.
     static TaskScheduler& Get();
+
+    // Raised with the task's name and its error when a task fails and nobody awaited it or
+    // read its result (cancellations excepted); the game records these.
+    Event<std::string, std::exception_ptr> onTaskError{"taskError"};
+    // Raises onTaskError on the running engine's scheduler, if there is one.
+    static void ReportError(const std::string& task, std::exception_ptr error);
 
     // Takes over a started or unstarted task; an owner ends it when destroyed (or disabled).
     void Adopt(std::coroutine_handle<> task, detail::TaskPromiseBase& promise);

@@ -15,7 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/ObjectPath.h"
-#include "engine/testing/OpenScreens.h"
+#include "engine/ui/OpenScreens.h"
 #include "engine/ui/Text.h"
 
 namespace engine::testing {

@@ -14,7 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/event/Event.h"
 #include "engine/render/Bitmap.h"
-#include "engine/testing/OpenScreens.h"
+#include "engine/ui/OpenScreens.h"
 
 namespace engine {
 class Engine;

@@ -6,7 +6,7 @@
 #include "engine/json/JsonDocument.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/DeviceClock.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 
 #include "engine/time/DateTime.h"
 #include "game/data/tables/EventScheduleData.h"
-#include "game/passes/SeasonPassState.h"
+#include "game/data/SeasonPassState.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/EnumNames.h"
 #include "engine/platform/PlatformModule.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "game/services/MaxAdsMain.h"
 #include "game/services/OdeeoController.h"
 #include "game/services/ServiceConfig.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

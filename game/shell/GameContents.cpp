@@ -8,7 +8,7 @@
 #include "engine/time/DeviceClock.h"
 #include "game/data/GameRun.h"
 #include "game/data/tables/GameTables.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

@@ -25,7 +25,7 @@
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewBackKey.h"
 #include "game/ui/ViewController.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

@@ -19,7 +19,7 @@
 #include "game/shell/StartupSteps.h"
 #include "game/shell/WalletStartup.h"
 #include "game/shop/IAPController.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include "game/shell/StartupSteps.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/UIFactory.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

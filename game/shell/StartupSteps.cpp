@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
 #include "game/data/GameRun.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "game/services/Analytics.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

@@ -60,6 +60,7 @@ void CommandRewardAD::Execute(int, const std::string& placementKey, bool skip) {
     };
     source->OnFail = [self] { self->Report(self->onFail_, false, true); };
     source->OnDisplayed = {};
+    // Holds the command until the video answers or the safety time passes, whichever is first.
     SafetyTimeout(self).Forget();
     if (type_ == ADType::Popcorn) {
         source->Show(placementKey);
@@ -77,6 +78,7 @@ void CommandRewardAD::Report(Action action, bool paid, bool ends) {
         UserAPI::UpdateLogData("SHOW_AD", 1);
         Analytics::AdRewardEvents();
     }
+    // A frame and a short pause, then the caller's action; the task holds nothing else.
     RunLater(std::move(action)).Forget();
     finished_ = ends;
 }

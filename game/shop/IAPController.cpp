@@ -8,7 +8,7 @@
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPCatalogue.h"
 #include "game/shop/InAppPurchase.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

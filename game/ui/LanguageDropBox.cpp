@@ -53,7 +53,13 @@ void LanguageDropBox::ApplySavedLanguageOnBoot() {
     if (state.runLanguage) {
         state.current = *state.runLanguage;
     }
-    ApplyLocale(state.current).Forget();
+    // The locale service answers at once, so the task ends within this call; what it throws
+    // reaches the start-up step that called.
+    auto apply = ApplyLocale(state.current);
+    apply.Start();
+    if (apply.IsCompleted()) {
+        apply.Result();
+    }
 }
 
 engine::Task<> LanguageDropBox::ApplyLocale(LangCodes code) {
@@ -81,7 +87,7 @@ void LanguageDropBox::ChangedValue(int newValue) {
     state.current = code;
     engine::PlayerPrefs::SetInt(GameLang, static_cast<int>(code));
     engine::PlayerPrefs::Save();
-    ApplyLocale(code).Forget();
+    StartTask(*this, ApplyLocale(code));
 }
 
 void LanguageDropBox::ApplyLanguageChange() {

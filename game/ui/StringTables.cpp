@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/i18n/Localization.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/GameRun.h"
-#include "game/ui/library/ExceptionLogger.h"
 
 namespace game {
 

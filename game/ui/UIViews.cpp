@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/render/RenderModule.h"
-#include "engine/testing/OpenScreens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/OpenScreens.h"
 #include "game/data/GameRun.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/ViewBackKey.h"
@@ -29,7 +29,7 @@ void UIViews::Awake() {
             [](bool locked) { engine::EventSystem::Get().SetInputEnabled(!locked); });
     }
     engine::Ref<UIViews> self(this);
-    screensProvider_ = engine::testing::OpenScreens::Get().SetProvider(
+    screensProvider_ = engine::OpenScreens::Get().SetProvider(
         [self] { return self ? self->OpenScreenNames() : std::vector<std::string>{}; });
 }
 

@@ -105,6 +105,8 @@ void ViewController::Open() {
         return;
     }
     s.queue.emplace_back(this);
+    // The queue's runner belongs to no one view: one runs at a time (the processing mark), it
+    // ends once the queue is empty, and with the engine at the latest.
     RunQueue().Forget();
     s.weakVibe.Raise();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/task/CancellationTokenSource.h"
+#include "engine/task/OperationCanceled.h"
 #include "engine/task/Task.h"
 #include "engine/task/TaskCompletionSource.h"
 #include "engine/task/TaskScheduler.h"
@@ -324,6 +326,97 @@ TEST_F(TaskTest, TasksEndWithTheirOwner) {
     EXPECT_EQ(other->ticks, 2);
     EXPECT_TRUE(*other->childGone);
     EXPECT_EQ(engine.Module<TaskScheduler>().ownedTaskCount(), 1u) << "OnDestroy one lives on";
+}
+
+// Counts frames into a counter that outlives it.
+class Ticker : public Component {
+public:
+    std::shared_ptr<int> ticks = std::make_shared<int>(0);
+    Task<> Loop() {
+        for (;;) {
+            co_await Tasks::NextFrame();
+            ++*ticks;
+        }
+    }
+};
+
+TEST_F(TaskTest, ATaskBoundBelowADestroyedObjectStopsInThatFrame) {
+    for (int depth : {0, 1, 3}) {
+        SCOPED_TRACE(depth);
+        auto* root = GameObject::Create("root");
+        GameObject* leaf = root;
+        for (int i = 0; i < depth; ++i) {
+            leaf = GameObject::Create("child", &leaf->transform());
+        }
+        auto* ticker = leaf->AddComponent<Ticker>();
+        auto ticks = ticker->ticks;
+        StartTask(*ticker, ticker->Loop());
+        Frames(2);
+        ASSERT_EQ(*ticks, 2);
+        GameObject::Destroy(root);
+        Frames(2);
+        EXPECT_EQ(*ticks, 2) << "no step after the destroy was asked for";
+        EXPECT_EQ(engine.Module<TaskScheduler>().ownedTaskCount(), 0u);
+    }
+}
+
+Task<> FailsAfterAFrame(std::string what) {
+    co_await Tasks::NextFrame();
+    throw std::runtime_error(what);
+}
+
+Task<> CancelledAfterAFrame() {
+    co_await Tasks::NextFrame();
+    throw OperationCanceled();
+}
+
+TEST_F(TaskTest, AnErrorNobodyAwaitsIsLoggedWithTheTaskNameAndReported) {
+    std::vector<std::string> reported;
+    auto sub = engine.Module<TaskScheduler>().onTaskError.Subscribe(
+        [&](std::string task, std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                reported.push_back(task + ": " + e.what());
+            }
+        });
+    LogCapture log;
+    auto* owner = GameObject::Create("owner")->AddComponent<Ticker>();
+
+    FailsAfterAFrame("forgotten").Forget();
+    StartTask(*owner, FailsAfterAFrame("bound"));
+    {
+        auto dropped = FailsAfterAFrame("dropped");
+        dropped.Start();
+        Frames(1);
+        ASSERT_TRUE(dropped.IsFaulted());
+    }
+    auto awaited = [](Task<> inner) -> Task<> {
+        try {
+            co_await inner;
+        } catch (const std::exception&) {
+        }
+    }(FailsAfterAFrame("awaited"));
+    awaited.Start();
+    auto read = FailsAfterAFrame("read");
+    read.Start();
+    CancelledAfterAFrame().Forget();
+    Frames(2);
+    EXPECT_THROW(read.Result(), std::runtime_error);
+
+    // Each report names the coroutine, without its return type, and carries the error.
+    ASSERT_EQ(reported.size(), 3u) << ::testing::PrintToString(reported);
+    for (const char* what : {"forgotten", "bound", "dropped"}) {
+        SCOPED_TRACE(what);
+        auto it = std::find_if(reported.begin(), reported.end(), [&](const std::string& r) {
+            return r.ends_with(std::string("): ") + what);
+        });
+        ASSERT_NE(it, reported.end()) << ::testing::PrintToString(reported);
+        EXPECT_TRUE(it->starts_with("{anonymous}::FailsAfterAFrame(")) << *it;
+        EXPECT_TRUE(log.Contains(std::string("[Task] a task ended with an error: ") + what +
+                                 " (task {anonymous}::FailsAfterAFrame("));
+    }
+    EXPECT_TRUE(log.Contains("a task was cancelled"));
 }
 
 TEST_F(TaskTest, CompletionSourceFromAWorkerResumesOnTheMainThread) {

@@ -6,9 +6,11 @@
 #include <system_error>
 
 #include "engine/core/Engine.h"
+#include "engine/task/Task.h"
+#include "engine/task/Tasks.h"
 #include "engine/time/ClockModule.h"
 #include "game/GameEntry.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 using game::ExceptionLogger;
 
@@ -62,4 +64,24 @@ TEST(ExceptionLogger, EveryRunStartsEmpty) {
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
     game::GameEntry::MakeRun(engine);
     EXPECT_FALSE(ExceptionLogger::IsExceptionExist());
+}
+
+namespace {
+
+engine::Task<> LoadsABrokenRow() {
+    co_await engine::Tasks::NextFrame();
+    throw std::invalid_argument("store.json: price is not a number");
+}
+
+} // namespace
+
+TEST(ExceptionLogger, WhatEscapesAStartedTaskIsRecordedWithTheTasksName) {
+    engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameEntry::MakeRun(engine);
+    engine.Module<engine::ClockModule>().UseManualClock(engine::DateTime(2026, 3, 9, 7, 5, 3));
+    LoadsABrokenRow().Forget();
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(ExceptionLogger::GetRecentExceptionsAsString(),
+              "2026-03-09 07:05:03 - std::invalid_argument: store.json: price is not a number\n"
+              "in the task {anonymous}::LoadsABrokenRow()");
 }

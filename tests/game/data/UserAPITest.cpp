@@ -13,7 +13,7 @@
 #include "game/GameEntry.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 using engine::Json;
 using engine::PlayerPrefs;

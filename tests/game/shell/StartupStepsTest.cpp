@@ -11,7 +11,7 @@
 #include "engine/testing/TestDriver.h"
 #include "game/GameEntry.h"
 #include "game/shell/StartupSteps.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace shell_test {
 namespace {

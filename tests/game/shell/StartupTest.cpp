@@ -14,7 +14,7 @@
 #include "game/shell/GameSplashMain.h"
 #include "game/shell/StartupSteps.h"
 #include "game/shop/IAPController.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 #include "tests/game/shell/StartupFixture.h"
 
 namespace shell_test {

@@ -9,7 +9,7 @@
 #include "game/GameEntry.h"
 #include "game/data/UserAPI.h"
 #include "game/shell/GameSplashMain.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 namespace shell_test {
 namespace {

@@ -18,7 +18,7 @@
 #include "game/ui/StringTables.h"
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/UILocalizeSprite.h"
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 using namespace game;
 using namespace game::uitest;

@@ -1,6 +1,7 @@
 #pragma once
 // The names of the screens a player has open, front last, as the game's screen registry knows
-// them. The engine cannot see the game's registry, so the game hands in a provider at start-up.
+// them, for the test driver and its dump. The engine cannot see the game's registry, so the
+// game hands in a provider at start-up.
 
 #include <functional>
 #include <memory>
@@ -10,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/event/Event.h"
 
-namespace engine::testing {
+namespace engine {
 
 class OpenScreens : public EngineModule {
 public:
@@ -35,4 +36,4 @@ private:
     std::shared_ptr<Slot> slot_ = std::make_shared<Slot>();
 };
 
-} // namespace engine::testing
+} // namespace engine

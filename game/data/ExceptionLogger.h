@@ -1,7 +1,8 @@
 #pragma once
 // The few most recent failures of the run as text, newest first, for the support mail and the
-// other reports. Whoever catches a failure at the edge of a step adds it here. The list belongs
-// to the run, is never saved, and starts empty in every run and every test.
+// other reports. Whoever catches a failure at the edge of a step adds it here, and what escapes
+// a task arrives by itself. The list belongs to the run, is never saved, and starts empty in
+// every run and every test.
 
 #include <cstddef>
 #include <deque>
@@ -9,11 +10,21 @@
 #include <string>
 #include <string_view>
 
+#include "engine/event/Event.h"
+
+namespace engine {
+class TaskScheduler;
+}
+
 namespace game {
 
 class ExceptionLogger {
 public:
     static constexpr size_t kMaxReports = 10;
+
+    ExceptionLogger() = default;
+    // Also records what escapes the tasks of the scheduler, with the task's name.
+    explicit ExceptionLogger(engine::TaskScheduler& tasks);
 
     // Adding a report: "yyyy-MM-dd HH:mm:ss - Type: message" and a line with the stack trace,
     // which is empty unless the catcher passes one (C++ exceptions carry none of their own).
@@ -34,6 +45,7 @@ private:
     void Add(std::string report);
 
     std::deque<std::string> recentExceptions_;
+    engine::Subscription taskErrors_;
 };
 
 } // namespace game

@@ -1,4 +1,4 @@
-#include "game/ui/library/ExceptionLogger.h"
+#include "game/data/ExceptionLogger.h"
 
 #include <cxxabi.h>
 
@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/task/TaskScheduler.h"
 #include "engine/time/DeviceClock.h"
 #include "game/data/GameRun.h"
 
@@ -23,6 +24,12 @@ std::string Demangle(const char* name) {
 }
 
 } // namespace
+
+ExceptionLogger::ExceptionLogger(engine::TaskScheduler& tasks) {
+    taskErrors_ = tasks.onTaskError.Subscribe([](std::string task, std::exception_ptr error) {
+        LogException(error, "in the task " + task);
+    });
+}
 
 ExceptionLogger* ExceptionLogger::Current() {
     return GameRun::FindCurrent<ExceptionLogger>();

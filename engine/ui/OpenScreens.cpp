@@ -1,6 +1,6 @@
-#include "engine/testing/OpenScreens.h"
+#include "engine/ui/OpenScreens.h"
 
-namespace engine::testing {
+namespace engine {
 
 OpenScreens::OpenScreens(Engine&) {}
 
@@ -25,4 +25,4 @@ std::vector<std::string> OpenScreens::Names() const {
     return names;
 }
 
-} // namespace engine::testing
+} // namespace engine
