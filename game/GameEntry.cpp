@@ -17,6 +17,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/InGameData.h"
+#include "game/data/PlatformServices.h"
 #include "game/data/ScreenSize.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
@@ -76,14 +77,15 @@ void MakeInstances(GameRun& run) {
     run.Make<GameLetterCover::RunState>();
     run.Make<GameMain::RunState>();
     run.Make<WalletStartup>();
+    auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<Analytics>(engine);
     run.Make<AppNotification>(engine);
     run.Make<IAPController>(engine);
-    run.Make<InAppPurchase>(engine);
+    run.Make<InAppPurchase>(services);
     run.Make<MaxAdsMain>(engine);
     run.Make<OdeeoController>(engine);
     run.Make<FreeCashManager>(engine);
-    run.Make<SDKInitializer>(engine);
+    run.Make<SDKInitializer>(services);
     run.Make<StartupSteps>();
 }
 

@@ -1,12 +1,12 @@
 #include "game/services/AOS_Native_Dialog.h"
 
-#include "engine/platform/PlatformModule.h"
+#include "game/data/PlatformServices.h"
 
 namespace game {
 
 namespace {
 void Show(engine::UpdateDialog dialog, AOS_Native_Dialog::Answer answer) {
-    auto& device = engine::Engine::Current().Module<engine::PlatformModule>().device();
+    auto& device = PlatformServices::Instance().device();
     device.ShowUpdateDialog(dialog, [answer = std::move(answer)](engine::UpdateDialogChoice c) {
         if (answer) {
             answer(c);

@@ -1,7 +1,7 @@
 #include "game/services/AdPopcornManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformModule.h"
+#include "game/data/PlatformServices.h"
 #include "game/services/SDKInitializer.h"
 #include "game/services/ServiceConfig.h"
 
@@ -18,7 +18,7 @@ void AdPopcornManager::InitializeAdPopcorn() {
         return;
     }
     started_ = true;
-    auto& platform = engine::Engine::Current().Module<engine::PlatformModule>();
+    auto& platform = PlatformServices::Instance();
     network_ = &platform.adNetwork();
     const auto config = ServiceConfig::FromAssets();
     network_->SetUserId(platform.device().UniqueDeviceId());

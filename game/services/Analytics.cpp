@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/data/GameRun.h"
+#include "game/data/PlatformServices.h"
 
 namespace game {
 
@@ -41,10 +41,8 @@ void Analytics::LogEvent(const std::string& name, const nlohmann::json& paramete
     if (!IsInitialized()) {
         return;
     }
-    Guarded("LogEvent", [&] {
-        engine::Engine::Current().Module<engine::PlatformModule>().backend().analytics().LogEvent(
-            name, parameters);
-    });
+    Guarded("LogEvent",
+            [&] { PlatformServices::Instance().backend().analytics().LogEvent(name, parameters); });
 }
 
 void Analytics::Attribution(const std::string& name) {

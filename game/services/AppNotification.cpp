@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
-#include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/DeviceClock.h"
 #include "game/data/GameRun.h"
+#include "game/data/PlatformServices.h"
 #include "game/ui/StringTables.h"
 
 namespace game {
@@ -15,8 +15,8 @@ using engine::Log;
 namespace {
 constexpr const char* kLog = "AppNotification";
 
-engine::LocalNotifications& Notifications() {
-    return engine::Engine::Current().Module<engine::PlatformModule>().notifications();
+engine::INotifications& Notifications() {
+    return PlatformServices::Instance().notifications();
 }
 
 engine::NotificationChannel Channel(const std::string& id, const std::string& name,
@@ -74,7 +74,7 @@ void AppNotification::InitializeMessaging() {
         Log::Info(kLog, "Notification permission not granted; cloud messaging not started");
         return;
     }
-    auto& backend = engine::Engine::Current().Module<engine::PlatformModule>().backend();
+    auto& backend = PlatformServices::Instance().backend();
     std::weak_ptr<bool> alive = alive_;
     backend.CheckAndFixDependencies([this, alive, &backend](engine::DependencyStatus status) {
         if (!alive.lock()) {

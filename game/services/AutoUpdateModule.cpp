@@ -1,7 +1,8 @@
 #include "game/services/AutoUpdateModule.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformModule.h"
+#include "game/data/GameRun.h"
+#include "game/data/PlatformServices.h"
 #include "game/services/AOS_Native_Dialog.h"
 #include "game/ui/StringTables.h"
 
@@ -23,8 +24,8 @@ void AutoUpdateModule::UpdateApp() {
         if (choice != engine::UpdateDialogChoice::Confirm || url.empty()) {
             return;
         }
-        auto* engine = engine::Engine::TryCurrent();
-        if (engine && !engine->Module<engine::PlatformModule>().device().OpenUrl(url)) {
+        auto* services = GameRun::FindCurrent<PlatformServices>();
+        if (services && !services->device().OpenUrl(url)) {
             engine::Log::Warn("AutoUpdateModule", "the store page could not be opened");
         }
     };

@@ -9,11 +9,11 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/TaskCompletionSource.h"
 #include "engine/time/DeviceClock.h"
 #include "game/data/GameRun.h"
+#include "game/data/PlatformServices.h"
 #include "game/data/UserAPI.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
@@ -29,8 +29,8 @@ FreeCashManager& Self() {
     return GameRun::Current().Get<FreeCashManager>();
 }
 
-engine::PlatformModule& Platform() {
-    return engine::Engine::Current().Module<engine::PlatformModule>();
+PlatformServices& Platform() {
+    return PlatformServices::Instance();
 }
 } // namespace
 

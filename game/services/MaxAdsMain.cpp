@@ -1,8 +1,8 @@
 #include "game/services/MaxAdsMain.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformModule.h"
 #include "game/data/GameRun.h"
+#include "game/data/PlatformServices.h"
 #include "game/services/SDKInitializer.h"
 #include "game/services/ServiceConfig.h"
 
@@ -17,7 +17,7 @@ void MaxAdsMain::Init() {
         return;
     }
     initCalled_ = true;
-    auto& platform = engine::Engine::Current().Module<engine::PlatformModule>();
+    auto& platform = PlatformServices::Instance();
     auto& ads = platform.mediationAds();
     const auto config = ServiceConfig::FromAssets();
     ads.SetUserId(platform.device().UniqueDeviceId());

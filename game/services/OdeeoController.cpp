@@ -1,8 +1,8 @@
 #include "game/services/OdeeoController.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformModule.h"
 #include "game/data/GameRun.h"
+#include "game/data/PlatformServices.h"
 #include "game/services/SDKInitializer.h"
 #include "game/services/ServiceConfig.h"
 
@@ -17,7 +17,7 @@ void OdeeoController::Initialize() {
         return;
     }
     started_ = true;
-    auto& audio = engine::Engine::Current().Module<engine::PlatformModule>().audioAds();
+    auto& audio = PlatformServices::Instance().audioAds();
     subscriptions_.Add(audio.onInitializationFinished.Subscribe([this] {
         initialized_ = true;
         SDKInitializer::OdeeoInit().Raise(*this);

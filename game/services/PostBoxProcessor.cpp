@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/EnumNames.h"
-#include "engine/platform/PlatformModule.h"
 #include "game/data/ExceptionLogger.h"
+#include "game/data/PlatformServices.h"
 
 namespace game {
 
@@ -83,7 +83,7 @@ std::optional<PostData> PostBoxProcessor::ParsePostData(const std::string& key,
 void PostBoxProcessor::AccessPostDatabase(std::function<void()> onSuccess,
                                           std::function<void()> onFail) {
     try {
-        auto& games = engine::Engine::Current().Module<engine::PlatformModule>().gameService();
+        auto& games = PlatformServices::Instance().gameService();
         const std::string id = games.LocalPlayerId();
         if (id.empty()) {
             if (onFail) {

@@ -3,14 +3,14 @@
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformModule.h"
 #include "engine/task/Tasks.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/GameRun.h"
+#include "game/data/PlatformServices.h"
 #include "game/services/Analytics.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/OdeeoController.h"
 #include "game/services/ServiceConfig.h"
-#include "game/data/ExceptionLogger.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ const char* TrueFalse(bool value) {
 }
 } // namespace
 
-SDKInitializer::SDKInitializer(engine::Engine& engine) : engine_(engine) {}
+SDKInitializer::SDKInitializer(PlatformServices& services) : services_(services) {}
 
 SDKInitializer::~SDKInitializer() = default;
 
@@ -32,7 +32,7 @@ SDKInitializer& SDKInitializer::Instance() {
 }
 
 std::string SDKInitializer::AdCountryCode() {
-    return engine::Engine::Current().Module<engine::PlatformModule>().device().RegionCode();
+    return PlatformServices::Instance().device().RegionCode();
 }
 
 bool SDKInitializer::IsPayTarget() {
@@ -91,7 +91,7 @@ void SDKInitializer::InitSDK() {
         hooks_ += fireInit_.Subscribe(fireHandler);
         StartBackend();
         Step("the mediation network's start", [this] {
-            auto& platform = engine_.Module<engine::PlatformModule>();
+            auto& platform = services_;
             auto& ads = platform.mediationAds();
             ads.SetUserId(platform.device().UniqueDeviceId());
             ads.SetVerboseLogging(true);
@@ -114,7 +114,7 @@ void SDKInitializer::InitSDK() {
         Log::Info(kLog, "mediation network started; starting the backend");
         StartBackend();
         PopcornInitialize(IsPayTarget());
-        auto& ads = engine_.Module<engine::PlatformModule>().mediationAds();
+        auto& ads = services_.mediationAds();
         hooks_ +=
             ads.onApplicationStateChanged.Subscribe([this](bool flag) { AppStateChange(flag); });
     });
@@ -151,12 +151,11 @@ void SDKInitializer::StartBackend() {
     Log::Info(kLog, "backend start: checking dependencies");
     std::weak_ptr<bool> alive = alive_;
     Step("the backend's dependency check", [this, alive] {
-        engine_.Module<engine::PlatformModule>().backend().CheckAndFixDependencies(
-            [this, alive](engine::DependencyStatus status) {
-                if (alive.lock()) {
-                    BackendAnswered(status);
-                }
-            });
+        services_.backend().CheckAndFixDependencies([this, alive](engine::DependencyStatus status) {
+            if (alive.lock()) {
+                BackendAnswered(status);
+            }
+        });
     });
 }
 
@@ -169,7 +168,7 @@ void SDKInitializer::BackendAnswered(engine::DependencyStatus status) {
         return;
     }
     Step("the backend services' start", [this] {
-        auto& platform = engine_.Module<engine::PlatformModule>();
+        auto& platform = services_;
         auto& backend = platform.backend();
         Analytics::Init();
         backend.crashReports().SetReportUncaughtExceptionsAsFatal(true);

@@ -12,6 +12,7 @@
 #include "engine/event/Event.h"
 #include "engine/platform/IBackend.h"
 #include "engine/task/Task.h"
+#include "game/data/PlatformServices.h"
 #include "game/services/AdPopcornManager.h"
 #include "game/services/FireRemoteModule.h"
 #include "game/services/PostBoxProcessor.h"
@@ -26,7 +27,7 @@ public:
     // the defaults (the backend may fail its check, or the mediation network never start).
     static constexpr double kRemoteModuleTimeoutSeconds = 10;
 
-    explicit SDKInitializer(engine::Engine& engine);
+    explicit SDKInitializer(PlatformServices& services);
     ~SDKInitializer();
     static SDKInitializer& Instance();
 
@@ -70,7 +71,7 @@ private:
     // Runs a start-up step; what it throws is logged and recorded, and start-up goes on.
     static void Step(const char* what, const std::function<void()>& step);
 
-    engine::Engine& engine_;
+    PlatformServices& services_;
     bool started_ = false;
     bool backendStarted_ = false;
     bool backendFailed_ = false;

@@ -8,14 +8,15 @@
 #include "engine/core/Time.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
-#include "engine/platform/PlatformModule.h"
 #include "engine/render/Camera.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/InGameMain.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
+#include "game/data/PlatformServices.h"
 #include "game/data/UserAPI.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/services/ServiceConfig.h"
@@ -25,7 +26,6 @@
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewBackKey.h"
 #include "game/ui/ViewController.h"
-#include "game/data/ExceptionLogger.h"
 
 namespace game {
 
@@ -213,7 +213,7 @@ void GameController::OnBackButtonPressed() {
     popup.SetCancelAction([] {
         // The maker's page of the store, a setting like every address the game opens.
         auto url = ServiceConfig::FromAssets().storePageUrl;
-        engine::Engine::Current().Module<engine::PlatformModule>().device().OpenUrl(url);
+        PlatformServices::Instance().device().OpenUrl(url);
     });
     popup.OpenImmediate();
 }

@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/PlatformModule.h"
 #include "engine/resources/Resources.h"
+#include "game/data/PlatformServices.h"
 
 namespace game {
 
@@ -50,7 +50,7 @@ void GameSound::Vibrate(VibeOptions kind) {
         haptic = engine::HapticKind::Light;
         break;
     }
-    engine::Engine::Current().Module<engine::PlatformModule>().device().Vibrate(haptic);
+    PlatformServices::Instance().device().Vibrate(haptic);
 }
 
 } // namespace game

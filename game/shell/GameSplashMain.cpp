@@ -7,12 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/PlatformModule.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Tasks.h"
 #include "engine/ui/Canvas.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/GameRun.h"
+#include "game/data/PlatformServices.h"
 #include "game/data/UserAPI.h"
 #include "game/services/SDKInitializer.h"
 #include "game/shell/GameScenes.h"
@@ -20,7 +21,6 @@
 #include "game/shell/StartupSteps.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/UIFactory.h"
-#include "game/data/ExceptionLogger.h"
 
 namespace game {
 
@@ -75,7 +75,7 @@ constexpr const char* kGraphicsDeviceName = "SDL2 renderer";
 } // namespace
 
 std::string GameSplashMain::SupportMailLink(const std::string& address) {
-    auto& platform = engine::Engine::Current().Module<engine::PlatformModule>();
+    auto& platform = PlatformServices::Instance();
     auto& device = platform.device();
     std::string body;
     body += fmt::format("Version_Platform: {}_{}\n", device.AppVersion(), device.PlatformName());
@@ -103,7 +103,7 @@ void GameSplashMain::SendMail() {
         Log::Warn(kSource, "no support address is set; the mail is not opened");
         return;
     }
-    auto& device = engine::Engine::Current().Module<engine::PlatformModule>().device();
+    auto& device = PlatformServices::Instance().device();
     if (!device.OpenUrl(SupportMailLink(supportAddress))) {
         Log::Warn(kSource, "the support mail could not be opened");
     }
@@ -140,8 +140,7 @@ engine::Task<> GameSplashMain::Sequence() {
         imgLogo->SetSprite(code < 3 && code < spLogos.size() ? spLogos[code] : spLogos[0]);
     }
 
-    auto& notifications =
-        engine::Engine::Current().Module<engine::PlatformModule>().notifications();
+    auto& notifications = PlatformServices::Instance().notifications();
     if (notifications.Permission() != engine::NotificationPermission::Granted &&
         !PlayerPrefs::HasKey(kDontAskKey)) {
         // The player's answer is the only way on, as on a phone: start-up waits for it.

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformModule.h"
 #include "engine/task/Tasks.h"
 #include "engine/time/DeviceClock.h"
 #include "game/data/GameRun.h"
@@ -29,7 +28,7 @@ bool SamePurchase(const engine::StorePurchase& a, const engine::StorePurchase& b
 }
 } // namespace
 
-InAppPurchase::InAppPurchase(engine::Engine& engine) : engine_(engine) {}
+InAppPurchase::InAppPurchase(PlatformServices& services) : services_(services) {}
 
 InAppPurchase::~InAppPurchase() = default;
 
@@ -75,7 +74,7 @@ void InAppPurchase::StartStore(const std::vector<InAppProduct>& products) {
         definitions.push_back(
             {product.productId, static_cast<engine::ProductType>(product.productType)});
     }
-    auto& store = engine_.Module<engine::PlatformModule>().store();
+    auto& store = services_.store();
     store.Initialize(std::move(definitions), std::shared_ptr<engine::IStoreListener>(alive_, this));
     watch_ = WatchStart();
     watch_.Start();
@@ -104,7 +103,7 @@ void InAppPurchase::AnswerStartUp() {
 }
 
 void InAppPurchase::OnInitialized() {
-    store_ = &engine_.Module<engine::PlatformModule>().store();
+    store_ = &services_.store();
     starting_ = false;
     Log::Info(kLog, "IAP - OnInitialize Success");
     AnswerStartUp();
@@ -205,7 +204,7 @@ void InAppPurchase::ConfirmPendingPurchase(const engine::StorePurchase& purchase
 
 void InAppPurchase::ReportSale(const engine::StorePurchase& purchase) {
     auto meta = GetProductMeta(purchase.productId);
-    auto& device = engine_.Module<engine::PlatformModule>().device();
+    auto& device = services_.device();
     Analytics::AttributionPurchase(purchase.productId, meta.localizedPrice, meta.isoCurrencyCode);
     Analytics::LogEvent("in_app_purchase", {{"Platform", device.PlatformName()},
                                             {"Product", meta.localizedTitle},

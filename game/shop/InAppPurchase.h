@@ -16,6 +16,7 @@
 #include "engine/platform/IStoreListener.h"
 #include "engine/task/Task.h"
 #include "engine/time/DateTime.h"
+#include "game/data/PlatformServices.h"
 #include "game/shop/InAppProduct.h"
 
 namespace game {
@@ -30,7 +31,7 @@ public:
     // A store that never answers its start lets start-up go on after this many real seconds.
     static constexpr double kStartTimeoutSeconds = 10;
 
-    explicit InAppPurchase(engine::Engine& engine);
+    explicit InAppPurchase(PlatformServices& services);
     ~InAppPurchase() override;
     static InAppPurchase& GetInstance();
 
@@ -88,7 +89,7 @@ private:
     void Deliver(bool ok, const std::string& transactionId, const std::string& productId,
                  engine::DateTime time);
 
-    engine::Engine& engine_;
+    PlatformServices& services_;
     engine::IStore* store_ = nullptr;
     bool starting_ = false;
     bool startAnswered_ = false;

@@ -5,9 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
-#include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/data/GameRun.h"
+#include "game/data/PlatformServices.h"
 #include "game/ui/TMP_Refresh.h"
 
 namespace game {
@@ -45,8 +45,7 @@ bool LanguageDropBox::SetRunLanguage(std::string_view localeCode) {
 
 void LanguageDropBox::ApplySavedLanguageOnBoot() {
     auto& state = State();
-    auto device =
-        engine::Engine::Current().Module<engine::PlatformModule>().device().LanguageCode();
+    auto device = PlatformServices::Instance().device().LanguageCode();
     int fallback = device == "ko" ? 1 : device == "ja" ? 2 : 0;
     int stored = engine::PlayerPrefs::GetInt(GameLang, fallback);
     state.current = stored >= 0 && stored <= 4 ? static_cast<LangCodes>(stored) : LangCodes::En;
