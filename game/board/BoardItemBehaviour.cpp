@@ -19,6 +19,7 @@
 #include "game/board/BoardItemDragHandler.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardManager.h"
+#include "game/board/BoardOriginItemBehaviour.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
 #include "game/data/TimeProvider.h"
@@ -355,6 +356,7 @@ void BoardItemBehaviour::SetProp(const BoardItemProperty* itemProps) {
     }
     GameEvents::OnChangedPass().Raise();
     GameEvents::OnGetBoardItem().Raise(*this);
+    OnInit();
 }
 
 void BoardItemBehaviour::UpdateItem() {
@@ -406,6 +408,7 @@ void BoardItemBehaviour::LevelUp() {
         Board->ClickHandler().Click(*this);
     }
     VisibleSelectedCursor(true);
+    OnUpgrade();
     Mgr->UpgradeItem(prop_->group, prop_->value);
 }
 
@@ -700,7 +703,12 @@ BoardItemBehaviour* BoardItemBehaviour::Build(BoardController& board, const Boar
     auto* go = engine::GameObject::Create("BoardItem", board.CellRoot());
     go->SetTag(kTag);
     go->SetLayer(BoardLayers::kItem);
-    auto* item = go->AddComponent<BoardItemBehaviour>();
+    BoardItemBehaviour* item = nullptr;
+    if (prop.mergeItemType == MergeItemType::Origin) {
+        item = go->AddComponent<BoardOriginItemBehaviour>();
+    } else {
+        item = go->AddComponent<BoardItemBehaviour>();
+    }
     item->Board = &board;
     item->Mgr = &board.Mgr();
     item->OriginId = originId;

@@ -150,6 +150,10 @@ public:
                                      int64_t originId);
 
 protected:
+    // Run when the item gets its row, and after a merge has levelled it up (generators add
+    // their own).
+    virtual void OnInit() {}
+    virtual void OnUpgrade() {}
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -1,12 +1,19 @@
 #include "game/board/BoardItemClickHandler.h"
 
+#include <algorithm>
 #include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
+#include "game/board/BoardManager.h"
+#include "game/board/BoardOriginItem.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameLog.h"
+#include "game/orders/OrderManager.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameSound.h"
 
@@ -67,6 +74,59 @@ void BoardItemClickHandler::DoubleClick(BoardItemBehaviour& item) {
     GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
     GameSound::PlayEffect("pop", 0.5f);
     GameLog::UseContent("consume_merge_item");
+}
+
+bool BoardItemClickHandler::SpawnItem(BoardItemBehaviour& item, bool powerMode) {
+    if (!item.IsOrigin()) {
+        return false;
+    }
+    BoardCellBehaviour* cell = board_.GetPutValidCell();
+    if (cell == nullptr) {
+        board_.ShowMessage("no_empty_cell", item.transform().position());
+        GameSound::PlayEffect("full", 0.5f);
+        return false;
+    }
+    auto& mgr = board_.Mgr();
+    BoardOriginItem* origin = mgr.GetOriginItem(item.Group());
+    if (origin == nullptr) {
+        return false;
+    }
+    SpawnSources sources;
+    if (auto* contents = GameContents::Instance(); contents && contents->Order()) {
+        auto* orders = contents->Order();
+        sources.firstOpenOrder = [orders]() -> const Order* {
+            for (const auto& order : orders->Ctr().ActiveOrders()) {
+                if (!order.IsClearPossible()) {
+                    return &order;
+                }
+            }
+            return nullptr;
+        };
+    }
+    auto pick = origin->Spawn(item.Prop(), BoardController::PlayerLevel(), powerMode,
+                              engine::Engine::Current().random(), sources);
+    if (!pick) {
+        return false;
+    }
+    int32_t top = mgr.GetLastValueInProps(pick->group);
+    if (top == 0) {
+        engine::Log::Error("BoardItemClickHandler",
+                           "generator {} picked chain {}, which has no "
+                           "items; nothing spawns",
+                           ItemIdentity::Text(item.Group(), item.Value()), pick->group);
+        return false;
+    }
+    int32_t value = std::min(pick->value, top);
+    engine::Vec3 from = item.transform().position();
+    from.y += 0.3f;
+    BoardCellBehaviour* landed = board_.ThrowItem(pick->group, value, 0, from, cell);
+    if (landed == nullptr || landed->Item() == nullptr) {
+        return false;
+    }
+    landed->Item()->SetEventPass(false, true);
+    GameLog::Spawn();
+    GameSound::PlayEffect("spawn", 0.5f);
+    return true;
 }
 
 } // namespace game

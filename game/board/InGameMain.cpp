@@ -11,6 +11,7 @@
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardManager.h"
+#include "game/board/GeneratorArt.h"
 #include "game/board/InGameMessage.h"
 #include "game/board/UIGameBottom.h"
 #include "game/data/GameEvents.h"
@@ -86,6 +87,7 @@ void InGameMain::Init() {
     mgr_->SetBoardData(&UserAPI::GetBoardData());
 
     BoardArt::Register();
+    GeneratorArt::Register();
     BoardLayers::Apply();
     EnsureCamera();
     auto* board = engine::GameObject::Create("Board", &transform());

@@ -97,6 +97,9 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     stored["Charge"]["Charged"] = defaults["Charge"]["Charged"];
     EXPECT_GE(stored["Cycle"]["runtime"].get<int64_t>(), 0);
     stored["Cycle"]["runtime"] = defaults["Cycle"]["runtime"];
+    // Its three generators have taken the first generator ids.
+    EXPECT_EQ(stored["Board"]["lastOrigin"]["origin_latest_id"], 3);
+    defaults["Board"]["lastOrigin"] = stored["Board"]["lastOrigin"];
     EXPECT_EQ(stored, defaults) << "every other section with its defaults";
 }
 

@@ -88,6 +88,9 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     EXPECT_EQ(stored["Board"]["onBoardItem"].size(), 63u);
     expected["Board"]["onBoardItem"] = stored["Board"]["onBoardItem"];
     expected["Collection"]["boardCollection"] = stored["Collection"]["boardCollection"];
+    // Its three generators have taken the first generator ids.
+    EXPECT_EQ(stored["Board"]["lastOrigin"]["origin_latest_id"], 3);
+    expected["Board"]["lastOrigin"] = stored["Board"]["lastOrigin"];
     EXPECT_EQ(stored, expected);
     std::vector<std::string> keys;
     for (const auto& [key, value] : stored.items()) {
