@@ -127,14 +127,16 @@ void BoardOriginItemBattery::UpdateChargeStatus() {
 void BoardOriginItemBattery::Consume(int n) {
     count_ = std::max(0, count_ - n);
     Save(kCountSuffix, count_);
-    if (count_ <= 0 && updater_) {
-        updater_->UpdateCharge();
-    }
-    UpdateChargeStatus();
+    // Spent back to its size the battery is no longer over-charged, and below it charges again
+    // at once, however many charges one tap took.
     if (overCharged_ && count_ <= fullCount_) {
         overCharged_ = false;
         UserAPI::GetChargeData().IsOverCharged.insert_or_assign(id_ + kOverChargedSuffix, false);
     }
+    if (count_ <= 0 && updater_) {
+        updater_->UpdateCharge();
+    }
+    UpdateChargeStatus();
 }
 
 void BoardOriginItemBattery::Charge(bool freeCharge) {
@@ -175,7 +177,16 @@ void BoardOriginItemBattery::UpdateInterval() {
 }
 
 int64_t BoardOriginItemBattery::TotalRemainTime() const {
-    return updater_ && charging_ ? updater_->TotalChargeTimeSeconds : 0;
+    if (!updater_ || !charging_) {
+        return 0;
+    }
+    // Worked out from the count itself, so a charge spent since the counter's last update
+    // counts too.
+    if (count_ <= 0) {
+        return std::max<int64_t>(0, int64_t{std::max(fullChargeMin_, 1)} * 60 -
+                                        updater_->accumulatedSeconds());
+    }
+    return int64_t{std::max(chargeSec_, 1)} * (fullCount_ - count_);
 }
 
 void BoardOriginItemBattery::StartUpdate(engine::Component& host) {

@@ -411,7 +411,8 @@ void BoardOriginItemBehaviour::SetUnlockFinishTime(int64_t tick) {
 }
 
 void BoardOriginItemBehaviour::StartUnlock() {
-    if (unlockRunning_ || FinishUnLockTime > 0) {
+    auto* processing = UnlockProcessingItem();
+    if (unlockRunning_ || FinishUnLockTime > 0 || (processing != nullptr && processing != this)) {
         return;
     }
     auto finish = TimeProvider::AddClamped(TimeProvider::Now(),

@@ -219,7 +219,8 @@ TEST_F(ShippedTables, GeneratorsCanAlwaysPickWhatTheyThrow) {
                 EXPECT_GT(row.spawnGroupRates[i], 0) << id;
                 EXPECT_GT(TopValue(row.spawnGroupIds[i]), 0) << id;
             }
-            EXPECT_TRUE(row.spawnUserLvs.empty() || row.spawnUserLvs[0] == 1)
+            // A new player is at level 0.
+            EXPECT_TRUE(row.spawnUserLvs.empty() || row.spawnUserLvs[0] == 0)
                 << id << " must open its first chain at once";
             EXPECT_GT(row.chargeInterval, 0) << id;
             EXPECT_GT(row.fullChargeInterval, 0) << id;
