@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/board/BoardManager.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/Order.h"
 #include "game/data/RandomPicker.h"
 #include "game/data/tables/ItemData.h"
@@ -171,7 +171,7 @@ void BoardOriginItem::AddEventSpawn(int32_t eventId, int32_t spawnGroup, int32_t
         return;
     }
     eventSpawns_.push_back({eventId, spawnGroup, rate});
-    if (engine::Engine::TryCurrent() != nullptr) {
+    if (GameRun::FindCurrent<GameEvents>() != nullptr) {
         GameEvents::OnAddedEventSpawn().Raise(group_, spawnGroup);
     }
 }

@@ -17,6 +17,7 @@
 #include "game/board/GeneratorArt.h"
 #include "game/data/GameActionType.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/GameString.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
@@ -45,16 +46,6 @@ constexpr float kGaugeY = -0.4f;
 constexpr float kGlyphWidth = 0.11f;
 constexpr float kGlyphHeight = 0.17f;
 
-// The one generator whose timed unlock runs, per engine.
-struct UnlockRegistry : engine::EngineModule {
-    explicit UnlockRegistry(engine::Engine&) {}
-    engine::Ref<BoardOriginItemBehaviour> processing;
-};
-
-UnlockRegistry& Registry() {
-    return engine::Engine::Current().Module<UnlockRegistry>();
-}
-
 int64_t NowTicks() {
     return TimeProvider::Now().Ticks();
 }
@@ -77,8 +68,8 @@ std::string MinutesSeconds(engine::TimeSpan span) {
 } // namespace
 
 BoardOriginItemBehaviour* BoardOriginItemBehaviour::UnlockProcessingItem() {
-    auto* engine = engine::Engine::TryCurrent();
-    return engine ? engine->Module<UnlockRegistry>().processing.get() : nullptr;
+    // The run keeps the one generator registered whose timed unlock runs.
+    return GameRun::Registered<BoardOriginItemBehaviour>();
 }
 
 int32_t BoardOriginItemBehaviour::BatteryChargeDiaCost() const {
@@ -404,7 +395,7 @@ void BoardOriginItemBehaviour::SetUnlockFinishTime(int64_t tick) {
     FinishUnLockTime = tick;
     UnLocking = tick > 0;
     if (tick > 0) {
-        Registry().processing = this;
+        GameRun::Replace(this);
     } else if (battery_) {
         battery_->UpdateChargeFullCount();
     }
@@ -467,9 +458,7 @@ void BoardOriginItemBehaviour::UnlockItem(bool isAd) {
     if (goRemainTime) {
         goRemainTime->SetActive(false);
     }
-    if (Registry().processing.get() == this) {
-        Registry().processing.reset();
-    }
+    GameRun::Unregister(this);
     unlockRunning_ = false;
     UpdateBatteryUI();
     try {
@@ -493,9 +482,7 @@ void BoardOriginItemBehaviour::InitializeUnLockProcessing() {
     // A reset box is locked but no longer unlocking, so it merges again at once.
     UnLocking = false;
     remainUnlockTime_ = engine::DateTime(0) - TimeProvider::Now();
-    if (Registry().processing.get() == this) {
-        Registry().processing.reset();
-    }
+    GameRun::Unregister(this);
 }
 
 void BoardOriginItemBehaviour::RegisterLockTick() {
@@ -594,12 +581,7 @@ void BoardOriginItemBehaviour::OnDestroy() {
     lockTickRegistered_ = false;
     powerMode_.Reset();
     batteryCharged_.Reset();
-    if (auto* engine = engine::Engine::TryCurrent()) {
-        auto& registry = engine->Module<UnlockRegistry>();
-        if (registry.processing.get() == this) {
-            registry.processing.reset();
-        }
-    }
+    GameRun::Unregister(this);
     // Gone from the board and from storage: its battery's keys go too. At quit the board stays
     // recorded, and so do they.
     if (!quitting_ && !StillRecorded()) {

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/ClockModule.h"
+#include "game/GameEntry.h"
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
@@ -27,6 +28,7 @@ using game::UserAPI;
 class BatteryTest : public ::testing::Test {
 protected:
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine);
     engine::ManualClock& clock =
         engine.Module<engine::ClockModule>().UseManualClock(DateTime(2026, 3, 2, 15, 30, 0));
     game::BoardItemProperty row = [] {
