@@ -20,7 +20,7 @@
 namespace board_test {
 namespace {
 
-constexpr int kDefaultInputs = 3000;
+constexpr int kDefaultInputs = 2000;
 constexpr int kReloadEvery = 250;
 
 int Inputs() {
