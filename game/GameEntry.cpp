@@ -24,6 +24,7 @@
 #include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
+#include "game/outgame/OutGameBuilds.h"
 #include "game/services/Analytics.h"
 #include "game/services/AppNotification.h"
 #include "game/services/FreeCashManager.h"
@@ -77,6 +78,7 @@ void MakeInstances(GameRun& run) {
     run.Make<GameLetterCover::RunState>();
     run.Make<GameMain::RunState>();
     run.Make<WalletStartup>();
+    run.Make<OutGameBuilds>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<Analytics>(engine);
     run.Make<AppNotification>(engine);
@@ -122,6 +124,7 @@ void AddStartupSteps(StartupSteps& steps) {
         Stage::Game, "user controller",
         [] { return WalletStartup::Get().InitUserController(*GameMain::Instance()); },
         WalletStartup::kUserControllerSeconds);
+    steps.Add(Stage::Game, "shop floors", [] { OutGameBuilds::Get().Load(GameTables::Get()); });
     steps.AddCheckpoint(Stage::Game, 20);
     steps.Add(
         Stage::Game, "notifications", [] { return GameMain::StartNotifications(); },

@@ -224,7 +224,7 @@ void BoardItemCollisionHandler::BonusDoubleItem(BoardItemBehaviour& item) {
     if (level <= 0) {
         return;
     }
-    OutGameManager outGame(GameTables::Get().doubleUpgradeData);
+    OutGameManager outGame(GameTables::Get().doubleUpgradeData, GameTables::Get().buildData);
     const auto* rates = outGame.GetDoublingRatesProp(level);
     auto index = static_cast<size_t>(prop.value - 5);
     // A level beyond the row's last entry doubles nothing.

@@ -222,6 +222,55 @@ Verdict Date(const std::string& field, const std::vector<int16_t>& date) {
     return std::nullopt;
 }
 
+// A work item's cycle stays at least a second long at its highest charge level.
+Verdict WorkRow(const std::string& field, const OutGameBuildWorkItemProperty& work) {
+    if (work.maxLevel < 1) {
+        return RowError{field + ".maxLevel", "levels start at 1"};
+    }
+    for (int32_t value : {work.duration, work.decreaseDuration, work.value, work.addValue,
+                          work.cost, work.addCost}) {
+        if (value < 0) {
+            return RowError{field, "has a negative value"};
+        }
+    }
+    if (static_cast<int64_t>(work.duration) -
+            static_cast<int64_t>(work.decreaseDuration) * (work.maxLevel - 1) <
+        1) {
+        return RowError{field + ".decreaseDuration", "the cycle runs out before the top level"};
+    }
+    return std::nullopt;
+}
+
+// A floor's decorations: unique indices across its groups, and prices and experience that are
+// not negative and not longer than the group they price.
+Verdict DecoGroups(const OutGameBuildProperty& row) {
+    const std::vector<int32_t>* idx[] = {&row.decoItems1, &row.decoItems2, &row.decoItems3,
+                                         &row.decoItems4};
+    const std::vector<int32_t>* costs[] = {&row.decoItemCosts1, &row.decoItemCosts2,
+                                           &row.decoItemCosts3, &row.decoItemCosts4};
+    const std::vector<int32_t>* exps[] = {&row.decoItemExps1, &row.decoItemExps2,
+                                          &row.decoItemExps3, &row.decoItemExps4};
+    std::set<int32_t> seen;
+    for (size_t g = 0; g < 4; ++g) {
+        auto group = std::to_string(g + 1);
+        for (int32_t i : *idx[g]) {
+            if (!seen.insert(i).second) {
+                return RowError{"decoItems" + group, "index " + std::to_string(i) + " repeats"};
+            }
+        }
+        for (auto [list, name] :
+             {std::pair{costs[g], "decoItemCosts"}, {exps[g], "decoItemExps"}}) {
+            if (list->size() > idx[g]->size()) {
+                return RowError{name + group, "is longer than its group"};
+            }
+            if (auto error = NonNegative(name + group, *list)) {
+                return error;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // Runs checks in order; the first failure wins.
 Verdict FirstOf(std::initializer_list<std::function<Verdict()>> checks) {
     for (const auto& check : checks) {
@@ -610,8 +659,20 @@ void GameTables::Load(const std::filesystem::path& dir) {
                          });
     Fill<OutGameBuildProperty>(
         buildData, ReadRows<OutGameBuildProperty>(dir, "BuildData"), "BuildData",
-        [&](const OutGameBuildProperty& row) -> Verdict {
+        [&, nextId = 1](const OutGameBuildProperty& row) mutable -> Verdict {
+            // Floors open one after another by id, so the ids run 1, 2, 3 ... in table order.
+            if (row.id != nextId) {
+                return RowError{"id", "expected floor " + std::to_string(nextId)};
+            }
             if (auto error = known.Character("characterId", row.characterId)) {
+                return error;
+            }
+            if (row.managerCostDia < 0) {
+                return RowError{"managerCostDia", "is negative"};
+            }
+            if (auto error = FirstOf({[&] { return WorkRow("GoldWork", row.GoldWork); },
+                                      [&] { return WorkRow("EnergyWork", row.EnergyWork); },
+                                      [&] { return DecoGroups(row); }})) {
                 return error;
             }
             for (const auto* list : {&row.completeRewards, &row.purchaseRewards}) {
@@ -623,15 +684,25 @@ void GameTables::Load(const std::filesystem::path& dir) {
                     }
                 }
             }
+            ++nextId;
             return std::nullopt;
         });
     Fill<OutGameDoublingUpgradeProperty>(
         doubleUpgradeData, ReadRows<OutGameDoublingUpgradeProperty>(dir, "DoubleUpgradeData"),
-        "DoubleUpgradeData", [](const OutGameDoublingUpgradeProperty& row) -> Verdict {
+        "DoubleUpgradeData",
+        [nextLevel = 1](const OutGameDoublingUpgradeProperty& row) mutable -> Verdict {
+            // A row's place is its ability level.
+            if (row.level != nextLevel) {
+                return RowError{"level", "expected level " + std::to_string(nextLevel)};
+            }
             if (row.values.empty()) {
                 return RowError{"values", "has no rates"};
             }
-            return NonNegative("values", row.values);
+            if (auto error = NonNegative("values", row.values)) {
+                return error;
+            }
+            ++nextLevel;
+            return std::nullopt;
         });
 }
 
