@@ -95,6 +95,14 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     stored["Log"] = defaults["Log"];
     stored["Cycle"]["dateCycle"] = defaults["Cycle"]["dateCycle"];
     stored["Charge"]["Charged"] = defaults["Charge"]["Charged"];
+    // The first shop floor is open, none of its twelve decorations placed.
+    const auto& floor = stored["Meta"]["BuildProcess"]["1"];
+    EXPECT_EQ(floor["Level"], 1);
+    ASSERT_EQ(floor["DecoItems"].size(), 12u);
+    for (const auto& deco : floor["DecoItems"]) {
+        EXPECT_EQ(deco["Equipped"], false);
+    }
+    stored["Meta"]["BuildProcess"] = defaults["Meta"]["BuildProcess"];
     EXPECT_GE(stored["Cycle"]["runtime"].get<int64_t>(), 0);
     stored["Cycle"]["runtime"] = defaults["Cycle"]["runtime"];
     // Its three generators have taken the first generator ids.

@@ -79,6 +79,12 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     defaults.Cycle.dateCycle["LoginDayLifeCycle"] = midnight;
     defaults.Cycle.dateCycle["daily_check_in"] = midnight;
     defaults.Charge.Charged["ingame_energy_charge"] = 0;
+    // The first shop floor is open, none of its decorations placed.
+    auto& floor = defaults.Meta.BuildProcess[1];
+    floor.Level = 1;
+    for (int32_t idx = 1; idx <= 12; ++idx) {
+        floor.DecoItems.push_back({idx, false});
+    }
     // The play time from the run timer's start to the close, a second or two on the driver's
     // clock.
     EXPECT_GE(stored["Cycle"]["runtime"].get<int64_t>(), 1);

@@ -267,3 +267,45 @@ TEST(OrderEventData, WithoutAFactoryThereAreNoEventsYet) {
     data.Clear();
     EXPECT_TRUE(data.OrderEvents().empty());
 }
+
+TEST_F(TableDir, FloorRowsThatWouldBreakTheShopsAreLeftOut) {
+    WriteItems();
+    Write("CharacterData", R"([{"id": 0, "type": 1}, {"id": 201, "type": 3}])");
+    // Row 1 is sound; each later row carries one fault. A floor left out stops the ids after it.
+    Write("BuildData", R"([
+        {"id": 1, "characterId": 201, "GoldWork": {"duration": 600, "decreaseDuration": 100, "maxLevel": 6},
+         "EnergyWork": {"duration": 60, "maxLevel": 1}, "decoItems1": [1, 2], "decoItemCosts1": [5]},
+        {"id": 3, "characterId": 201, "GoldWork": {"duration": 60, "maxLevel": 1},
+         "EnergyWork": {"duration": 60, "maxLevel": 1}},
+        {"id": 2, "characterId": 202, "GoldWork": {"duration": 60, "maxLevel": 1},
+         "EnergyWork": {"duration": 60, "maxLevel": 1}},
+        {"id": 2, "characterId": 201, "GoldWork": {"duration": 600, "decreaseDuration": 120, "maxLevel": 6},
+         "EnergyWork": {"duration": 60, "maxLevel": 1}},
+        {"id": 2, "characterId": 201, "GoldWork": {"duration": 60, "maxLevel": 0},
+         "EnergyWork": {"duration": 60, "maxLevel": 1}},
+        {"id": 2, "characterId": 201, "GoldWork": {"duration": 60, "maxLevel": 1},
+         "EnergyWork": {"duration": 60, "maxLevel": 1}, "decoItems1": [1], "decoItems2": [1]},
+        {"id": 2, "characterId": 201, "GoldWork": {"duration": 60, "maxLevel": 1},
+         "EnergyWork": {"duration": 60, "maxLevel": 1}, "decoItems3": [4], "decoItemCosts3": [1, 2]},
+        {"id": 2, "characterId": 201, "GoldWork": {"duration": 60, "maxLevel": 1},
+         "EnergyWork": {"duration": 60, "maxLevel": 1}, "decoItems1": [1], "decoItemExps1": [-3]}])");
+    Write("DoubleUpgradeData", R"([{"level": 1, "values": [1]}, {"level": 3, "values": [2]}])");
+    engine::LogCapture log;
+    GameTables tables;
+    tables.Load(dir_);
+    ASSERT_EQ(tables.buildData.properties.size(), 1u);
+    EXPECT_EQ(tables.buildData.properties[0].id, 1);
+    for (const char* line : {
+             "BuildData row 2 field id: expected floor 2",
+             "BuildData row 3 field characterId: character 202",
+             "BuildData row 4 field GoldWork.decreaseDuration: the cycle runs out",
+             "BuildData row 5 field GoldWork.maxLevel: levels start at 1",
+             "BuildData row 6 field decoItems2: index 1 repeats",
+             "BuildData row 7 field decoItemCosts3: is longer than its group",
+             "BuildData row 8 field decoItemExps1: weight 1 is negative",
+             "DoubleUpgradeData row 2 field level: expected level 2",
+         }) {
+        EXPECT_TRUE(log.Contains(line)) << line;
+    }
+    EXPECT_EQ(tables.doubleUpgradeData.properties.size(), 1u);
+}

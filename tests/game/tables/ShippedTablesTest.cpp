@@ -342,6 +342,38 @@ TEST_F(ShippedTables, CutscenesAndFloorsTheGameStartsWithExist) {
     }
 }
 
+TEST_F(ShippedTables, TheFirstFloorsFirstDecorationIsPaidByTheFirstOrders) {
+    ASSERT_FALSE(tables_->buildData.properties.empty());
+    const auto& first = tables_->buildData.properties.front();
+    ASSERT_FALSE(first.decoItemCosts1.empty());
+    // The first orders of the new player's generator pay one item's gold each.
+    const game::OrderOriginProperty* opening = nullptr;
+    for (const auto& row : tables_->orderOriginData.properties) {
+        if (row.originGroup == 200) {
+            opening = &row;
+            break;
+        }
+    }
+    ASSERT_NE(opening, nullptr);
+    EXPECT_LE(first.decoItemCosts1.front(), 3 * opening->rewardGold1);
+    // Each later floor costs more in all than the one before it.
+    auto total = [](const game::OutGameBuildProperty& row) {
+        int64_t sum = 0;
+        for (const auto* costs :
+             {&row.decoItemCosts1, &row.decoItemCosts2, &row.decoItemCosts3, &row.decoItemCosts4}) {
+            for (int32_t cost : *costs) {
+                sum += cost;
+            }
+        }
+        return sum;
+    };
+    for (size_t i = 1; i < tables_->buildData.properties.size(); ++i) {
+        EXPECT_GT(total(tables_->buildData.properties[i]),
+                  total(tables_->buildData.properties[i - 1]))
+            << "floor " << i + 1;
+    }
+}
+
 TEST_F(ShippedTables, EveryOrderAtEachLevelCanBeMadeFromTheGeneratorsOpenAtThatLevel) {
     auto isGenerator = [](int group) {
         auto it = chains_.find(group);
