@@ -24,6 +24,7 @@
 #include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
+#include "game/outgame/OutGameAnalytics.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/services/Analytics.h"
 #include "game/services/AppNotification.h"
@@ -50,6 +51,16 @@
 namespace game {
 
 namespace {
+
+// The shop floors' events reach the analytics service through the interface they declare.
+struct OutGameAnalyticsLink : IOutGameAnalytics {
+    OutGameAnalyticsLink() : link(IOutGameAnalytics::Set(this)) {}
+    void CustomEvent(const std::string& name) override { Analytics::CustomEvent(name, false); }
+    void LogEvent(const std::string& name, const nlohmann::json& parameters) override {
+        Analytics::LogEvent(name, parameters);
+    }
+    engine::Subscription link;
+};
 
 using Stage = StartupSteps::Stage;
 
@@ -81,6 +92,7 @@ void MakeInstances(GameRun& run) {
     run.Make<OutGameBuilds>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<Analytics>(engine);
+    run.Make<OutGameAnalyticsLink>();
     run.Make<AppNotification>(engine);
     run.Make<IAPController>(engine);
     run.Make<InAppPurchase>(services);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/data/UserAPI.h"
-#include "game/services/Analytics.h"
+#include "game/outgame/OutGameAnalytics.h"
 
 namespace game {
 
@@ -17,7 +17,9 @@ bool OutGameBuildCharacter::Purchase() {
     if (IsPurchased) {
         return false;
     }
-    Analytics::CustomEvent("QZ_ManagerBuy_" + std::to_string(prop_->id), false);
+    if (auto* analytics = IOutGameAnalytics::Current()) {
+        analytics->CustomEvent("QZ_ManagerBuy_" + std::to_string(prop_->id));
+    }
     IsPurchased = true;
     UserAPI::GetMetaData().PurchaseAssistant.insert_or_assign(prop_->id, true);
     if (onPurchase) {

@@ -5,10 +5,13 @@
 #include "engine/core/Log.h"
 #include "game/data/GameActionType.h"
 #include "game/data/GameItemProvider.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
-#include "game/services/Analytics.h"
+#include "game/outgame/OutGameAnalytics.h"
+#include "game/shell/GameSound.h"
+#include "game/shell/WalletStartup.h"
 
 namespace game {
 
@@ -47,11 +50,16 @@ bool OutGameBuildDecoItem::Purchase() {
         links->quests()->SetDailyQuestProgress(GameActionType::OUTGAME_EQUIP_DECO_OBJECT, 1);
     }
     Equip();
-    if (links && links->feedback()) {
-        links->feedback()->PlayEffect("unlockExplosion", 0.2f);
+    GameSound::PlayEffect("unlockExplosion", 0.2f);
+    if (auto* analytics = IOutGameAnalytics::Current()) {
+        auto* clocks = GameRun::FindCurrent<WalletStartup>();
+        auto* timer = clocks ? clocks->runTimer() : nullptr;
+        auto runTime = timer ? timer->GetFormattedTime(TimeFormat::Seconds)
+                             : std::to_string(UserAPI::GetLifeCycle().runtime);
+        analytics->LogEvent("Quilly_Deco" + std::to_string(buildId_) + "_n" +
+                                std::to_string(Idx + 1),
+                            {{"RunTime", runTime}});
     }
-    Analytics::LogEvent("Quilly_Deco" + std::to_string(buildId_) + "_n" + std::to_string(Idx + 1),
-                        {{"RunTime", std::to_string(UserAPI::GetLifeCycle().runtime)}});
     return true;
 }
 

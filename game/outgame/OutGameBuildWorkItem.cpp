@@ -7,7 +7,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
-#include "game/data/WalletLinks.h"
+#include "game/shell/GameSound.h"
 
 namespace game {
 
@@ -99,9 +99,7 @@ void OutGameBuildWorkItem::Complete() {
 
 int32_t OutGameBuildWorkItem::Reward() {
     Complete();
-    if (auto* links = WalletLinks::TryGet(); links && links->feedback()) {
-        links->feedback()->VibrateWeak();
-    }
+    GameSound::Vibrate(GameSound::VibeOptions::Pop);
     return RewardValue();
 }
 
