@@ -9,6 +9,8 @@
 #include <map>
 #include <random>
 
+#include "engine/core/Engine.h"
+#include "game/GameEntry.h"
 #include "game/board/BoardOriginItem.h"
 #include "game/board/BoardSpawnRates.h"
 #include "game/data/Order.h"
@@ -112,8 +114,16 @@ TEST(SpawnRulesTest, LevelsFollowTheWeightsWithLuckAndPowerMode) {
     EXPECT_NEAR(ValueShare(plain, 2), 0.01, 0.004);
     EXPECT_NEAR(GroupShare(plain, 1), 0.60, 0.02);
 
-    game::OutGameBuildWorkItem luck;
-    luck.AbilityTypes = game::OutGameBuildWorkItem::kUpgradeSpawnItemValue;
+    // A floor's gold work item, read from an empty save record, lending its spawn-value ability.
+    game::OutGameBuildProperty floor;
+    floor.GoldWork.maxLevel = 1;
+    auto luck = [&floor] {
+        engine::Engine engine{engine::EngineOptions{.seed = 1}};
+        game::GameEntry::MakeRun(engine);
+        return game::OutGameBuildWorkItem(1, game::OutGameBuildWorkItem::kWorkTypeGold,
+                                          game::OutGameBuildWorkItem::kUpgradeSpawnItemValue,
+                                          floor.GoldWork, floor, 0);
+    }();
     luck.AbilityLevel = 50;
     origin.SetAbilityWorkItem(&luck);
     auto lucky = Shares(origin, Generator(), 1, false);
