@@ -2,6 +2,8 @@
 // Fades, disables and lets the pointer through a whole subtree at once; the values multiply
 // down the tree unless a group ignores the groups above it.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Graphic.h"
 
@@ -26,6 +28,16 @@ public:
     static float AlphaOf(const GameObject& go);
     static bool AllowsInteraction(const GameObject& go);
     static bool AllowsRaycasts(const GameObject& go);
+
+    // The same from a chain kept by the caller: the enabled groups on an object and above
+    // it, nearest first, each with how many levels above the object it sits. The chain holds
+    // while GameObject::hierarchyVersion() does; the groups' values are read as they are.
+    struct Link {
+        const CanvasGroup* group;
+        int level;
+    };
+    static void CollectChain(const GameObject& go, std::vector<Link>& out);
+    static GraphicContext Fold(const std::vector<Link>& chain);
 
 private:
     float alpha_ = 1;

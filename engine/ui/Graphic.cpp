@@ -60,7 +60,13 @@ void Graphic::EmitQuad(DrawList& out, const GraphicContext& ctx, const Rect& loc
     if (local.width <= 0 || local.height <= 0) {
         return;
     }
-    const Affine m = transform().localToWorld();
+    // Kept until the transform or one above it moves: a sliced image emits nine quads, and
+    // each full walk up a deep layout costs more than the quad itself.
+    if (uint64_t v = transform().version(); v != worldVersion_) {
+        world_ = transform().localToWorld();
+        worldVersion_ = v;
+    }
+    const Affine& m = world_;
     float sx = std::sqrt(m.a * m.a + m.b * m.b);
     float sy = std::sqrt(m.c * m.c + m.d * m.d);
     // A mirrored axis shows as a flip.

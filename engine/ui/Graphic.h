@@ -2,9 +2,12 @@
 // The base of everything a canvas draws: a colour, whether it catches the pointer, and the
 // quads it adds to its canvas's draw list each frame.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -72,6 +75,11 @@ protected:
     Color color_ = Color::White();
     Color tint_ = Color::White();
     bool raycastTarget_ = true;
+
+private:
+    // The world transform of the last quad emitted, and the transform version it is for.
+    mutable Affine world_;
+    mutable uint64_t worldVersion_ = 0;
 };
 
 } // namespace engine

@@ -48,7 +48,14 @@ void Selectable::SetInteractable(bool v) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && CanvasGroup::AllowsInteraction(gameObject());
+    if (!interactable_) {
+        return false;
+    }
+    if (uint64_t version = GameObject::hierarchyVersion(); version != groupsVersion_) {
+        CanvasGroup::CollectChain(gameObject(), groups_);
+        groupsVersion_ = version;
+    }
+    return CanvasGroup::Fold(groups_).interactable;
 }
 
 void Selectable::SetTransition(Transition t) {

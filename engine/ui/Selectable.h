@@ -3,9 +3,13 @@
 // above), and how its target graphic looks when normal, highlighted, pressed or disabled:
 // a colour tint or a sprite swap.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 
@@ -85,6 +89,9 @@ private:
     SelectionState shown_ = SelectionState::Normal;
     bool lookApplied_ = false;
     bool targetSet_ = false;
+    // The canvas groups above, looked up again only when the hierarchy changed.
+    mutable std::vector<CanvasGroup::Link> groups_;
+    mutable uint64_t groupsVersion_ = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
@@ -248,6 +250,43 @@ TEST_F(ControlsTest, UiTweensFadeFillAndEndWithTheirTarget) {
     DOFade(*gone->AddComponent<Image>(), 0, 1);
     GameObject::Destroy(gone);
     Frame(70); // ends silently with its image
+}
+
+TEST_F(ControlsTest, AButtonFollowsTheCanvasGroupsAboveItAsTheyChange) {
+    GameObject* outer = MakeRect("outer", nullptr, {0, 0}, {300, 300});
+    auto* closed = outer->AddComponent<CanvasGroup>();
+    closed->SetInteractable(false);
+    GameObject* inner = MakeRect("inner", nullptr, {0, 0}, {300, 300});
+    GameObject* go = MakeRect("btn", &inner->transform(), {0, 0}, {100, 100});
+    go->AddComponent<Image>();
+    auto* button = go->AddComponent<Button>();
+    CanvasGroup* own = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool interactable;
+    };
+    const Step steps[] = {
+        {"outside the closed group", [] {}, true},
+        {"moved under it", [&] { inner->transform().SetParent(&outer->transform(), false); },
+         false},
+        {"the group disabled", [&] { closed->SetEnabled(false); }, true},
+        {"enabled again", [&] { closed->SetEnabled(true); }, false},
+        {"a nearer group that ignores the ones above",
+         [&] {
+             own = inner->AddComponent<CanvasGroup>();
+             own->SetIgnoreParentGroups(true);
+         },
+         true},
+        {"which stops ignoring them", [&] { own->SetIgnoreParentGroups(false); }, false},
+        {"the closed group opened", [&] { closed->SetInteractable(true); }, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        Frame();
+        EXPECT_EQ(button->IsInteractable(), s.interactable);
+    }
 }
 
 } // namespace

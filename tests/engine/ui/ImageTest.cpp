@@ -266,4 +266,44 @@ TEST_F(ImageDrawTest, TheCanvasDrawsWhatTheHierarchyHoldsAfterEachChange) {
     EXPECT_FLOAT_EQ(cmds[0].tint.a, 0.5f);
 }
 
+TEST_F(ImageDrawTest, QuadsFollowEveryMoveAboveThemBetweenFrames) {
+    GameObject* panel = MakeRect("panel", nullptr, {0, 0}, {100, 100});
+    GameObject* child = GameObject::CreateUI("child", &panel->transform());
+    child->transform().rectTransform()->Stretch();
+    auto* img = child->AddComponent<Image>();
+    img->SetSprite(sprite);
+    img->SetType(Image::Type::Sliced);
+    ASSERT_EQ(Draws().size(), 9u);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Rect centre; // the middle slice, in screen pixels
+    };
+    const Step steps[] = {
+        {"as built", [] {}, Rect(4, 1188, 90, 90)},
+        {"the parent moved",
+         [&] {
+             panel->transform().rectTransform()->SetAnchoredPosition({50, 20});
+         },
+         Rect(54, 1168, 90, 90)},
+        {"the parent resized",
+         [&] {
+             panel->transform().rectTransform()->SetSizeDelta({200, 100});
+         },
+         Rect(54, 1168, 190, 90)},
+        {"the canvas scaled about the screen's centre",
+         [&] {
+             canvas->transform().SetLocalScale({2, 2, 1});
+         },
+         Rect(-252, 1696, 380, 180)},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const auto& cmds = Draws();
+        ASSERT_EQ(cmds.size(), 9u);
+        EXPECT_EQ(cmds[4].dest, s.centre);
+    }
+}
+
 } // namespace
