@@ -67,6 +67,10 @@ void Panel(BitmapPainter& p, float s) {
     p.FillRoundedRect({s * 0.015f, s * 0.015f, s * 0.97f, s * 0.97f}, s * 0.05f, Hex(0xE9D3B0));
 }
 
+void Plain(BitmapPainter& p, float s) {
+    p.FillRoundedRect({0, 0, s, s}, s * 0.05f, Color::White());
+}
+
 void Highlight(BitmapPainter& p, float s) {
     p.StrokeRoundedRect({s * 0.06f, s * 0.06f, s * 0.88f, s * 0.88f}, s * 0.14f, s * 0.07f,
                         Hex(0x4CC36A));
@@ -183,6 +187,7 @@ void BoardArt::Register() {
     RegisterPainter(kCell, 96, Cell);
     RegisterPainter(kCellPlain, 96, CellPlain);
     RegisterPainter(kPanel, 256, Panel);
+    RegisterPainter(kPlain, 128, Plain);
     RegisterPainter(kHighlight, 96, Highlight);
     RegisterPainter(kMergeGlow, 96, MergeGlow);
     RegisterPainter(kCursor, 128, Cursor);

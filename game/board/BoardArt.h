@@ -17,6 +17,8 @@ public:
     static constexpr std::string_view kCell = "Img/Board/Cell";
     static constexpr std::string_view kCellPlain = "Img/Board/CellPlain";
     static constexpr std::string_view kPanel = "Img/Board/Panel";
+    // A white rounded panel, for tinting.
+    static constexpr std::string_view kPlain = "Img/Board/Plain";
     static constexpr std::string_view kHighlight = "Img/Board/Highlight";
     static constexpr std::string_view kMergeGlow = "Img/Board/MergeGlow";
     static constexpr std::string_view kCursor = "Img/Board/Cursor";
