@@ -30,10 +30,14 @@ TEST_F(BoardTest, BackKeyLeadsToTheStreetOnceItIsOpenAndThereAsksBeforeQuitting)
     EXPECT_TRUE(controller->IsInGameMode()) << "the street is not open yet";
 
     UserAPI::GetContentsData().UnLockContents.insert_or_assign(game::UnLockContent::OutGame, true);
+    Drag(3, 5, 5, 5);
     driver->Back();
     driver->Wait(2);
     EXPECT_TRUE(controller->IsOutGameMode());
     EXPECT_FALSE(controller->IsInGameMode());
+    // Hiding the board is a save point: the store holds the merge just made.
+    auto stored = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
+    EXPECT_EQ(stored["Board"]["onBoardItem"]["5,5"]["value"], 2);
 
     driver->Back();
     driver->Frames(30);
