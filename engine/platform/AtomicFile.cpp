@@ -51,8 +51,9 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) {
+        std::string reason = ec.message();
         std::filesystem::remove(temp, ec);
-        return Fail(error, ec.message());
+        return Fail(error, reason);
     }
     return true;
 }

@@ -1,6 +1,9 @@
 #include "engine/platform/LocalStore.h"
 
 #include <algorithm>
+#include <charconv>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +19,53 @@ using Clock = std::chrono::system_clock;
 
 int64_t ToMs(Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+
+// One kept purchase, or nothing when a member is missing or of the wrong type.
+std::optional<StorePurchase> ReadEntry(const Json& e) {
+    if (!e.is_object()) {
+        return std::nullopt;
+    }
+    auto text = [&](const char* key) -> const Json* {
+        auto it = e.find(key);
+        return it != e.end() && it->is_string() && !it->get_ref<const std::string&>().empty()
+                   ? &*it
+                   : nullptr;
+    };
+    const Json* product = text("productId");
+    const Json* transaction = text("transactionId");
+    if (product == nullptr || transaction == nullptr) {
+        return std::nullopt;
+    }
+    StorePurchase p;
+    p.productId = product->get<std::string>();
+    p.transactionId = transaction->get<std::string>();
+    if (auto deferred = e.find("deferred"); deferred != e.end()) {
+        if (!deferred->is_boolean()) {
+            return std::nullopt;
+        }
+        p.deferred = deferred->get<bool>();
+    }
+    if (auto time = e.find("time"); time != e.end()) {
+        if (!time->is_number_integer()) {
+            return std::nullopt;
+        }
+        p.purchaseTime = Clock::time_point(std::chrono::milliseconds(time->get<int64_t>()));
+    }
+    return p;
+}
+
+// The counter part of a sandbox transaction id ("SANDBOX.12" or "SANDBOX.12.<time>"), or 0.
+uint64_t CounterOf(const std::string& transactionId) {
+    constexpr std::string_view prefix = "SANDBOX.";
+    if (transactionId.rfind(prefix, 0) != 0) {
+        return 0;
+    }
+    uint64_t n = 0;
+    const char* begin = transactionId.data() + prefix.size();
+    const char* end = transactionId.data() + transactionId.size();
+    auto [ptr, ec] = std::from_chars(begin, end, n);
+    return ec == std::errc() && ptr != begin ? n : 0;
 }
 
 } // namespace
@@ -152,12 +202,22 @@ void LocalStore::Answer(const std::string& productId, StoreSettings::Buy outcome
     if (auto product = FindProduct(productId)) {
         p.type = product->definition.type;
     }
-    p.transactionId = "SANDBOX." + std::to_string(nextTransaction_++);
-    p.deferred = outcome == StoreSettings::Buy::Pending;
     p.purchaseTime = Clock::now();
-    // Kept before the game hears of it, so a crash while granting delivers it again.
+    // The counter orders the purchases; the time keeps an id unique even if the ledger was lost.
+    p.transactionId = fmt::format("SANDBOX.{}.{:x}", nextTransaction_, ToMs(*p.purchaseTime));
+    p.deferred = outcome == StoreSettings::Buy::Pending;
+    // Kept before the game hears of it, so a crash while granting delivers it again. A purchase
+    // the ledger cannot keep is refused before anything is charged.
+    ++nextTransaction_;
     ledger_.push_back(p);
-    SaveLedger();
+    if (!SaveLedger()) {
+        ledger_.pop_back();
+        --nextTransaction_;
+        Log::Error("LocalStore", "purchase of {} refused: the store could not record it",
+                   productId);
+        Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
+        return;
+    }
     Deliver(p);
 }
 
@@ -187,7 +247,12 @@ void LocalStore::ConfirmPendingPurchase(const StorePurchase& purchase) {
         return;
     }
     ledger_.erase(it);
-    SaveLedger();
+    if (!SaveLedger()) {
+        Log::Warn("LocalStore",
+                  "purchase {} is finished but may be delivered again at the next "
+                  "start",
+                  purchase.transactionId);
+    }
 }
 
 void LocalStore::Fail(const std::string& productId, PurchaseFailureReason reason) {
@@ -220,26 +285,35 @@ void LocalStore::LoadLedger() {
                    options_.ledgerFile.string());
         return;
     }
-    nextTransaction_ = root.value("nextTransaction", uint64_t{1});
-    for (const auto& e : root.value("unconfirmed", Json::array())) {
-        if (!e.is_object() || !e.contains("productId") || !e.contains("transactionId")) {
+    if (auto next = root.find("nextTransaction");
+        next != root.end() && next->is_number_unsigned()) {
+        nextTransaction_ = std::max<uint64_t>(next->get<uint64_t>(), 1);
+    } else if (next != root.end()) {
+        Log::Warn("LocalStore", "{}: nextTransaction is not a count; it follows the kept ids",
+                  options_.ledgerFile.string());
+    }
+    auto list = root.find("unconfirmed");
+    if (list == root.end()) {
+        return;
+    }
+    if (!list->is_array()) {
+        Log::Error("LocalStore", "{}: unconfirmed is not a list; no unconfirmed purchases are kept",
+                   options_.ledgerFile.string());
+        return;
+    }
+    for (const auto& e : *list) {
+        if (auto p = ReadEntry(e)) {
+            nextTransaction_ = std::max(nextTransaction_, CounterOf(p->transactionId) + 1);
+            ledger_.push_back(std::move(*p));
+        } else {
             Log::Warn("LocalStore", "skipped a broken unconfirmed purchase {}", e.dump());
-            continue;
         }
-        StorePurchase p;
-        p.productId = e.value("productId", "");
-        p.transactionId = e.value("transactionId", "");
-        p.deferred = e.value("deferred", false);
-        if (e.contains("time") && e["time"].is_number_integer()) {
-            p.purchaseTime = Clock::time_point(std::chrono::milliseconds(e["time"].get<int64_t>()));
-        }
-        ledger_.push_back(std::move(p));
     }
 }
 
-void LocalStore::SaveLedger() const {
+bool LocalStore::SaveLedger() const {
     if (options_.ledgerFile.empty()) {
-        return;
+        return true;
     }
     Json list = Json::array();
     for (const auto& p : ledger_) {
@@ -255,7 +329,9 @@ void LocalStore::SaveLedger() const {
     std::string error;
     if (!AtomicFile::Write(options_.ledgerFile, root.dump(2), &error)) {
         Log::Error("LocalStore", "could not keep the unconfirmed purchases: {}", error);
+        return false;
     }
+    return true;
 }
 
 } // namespace engine

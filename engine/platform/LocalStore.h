@@ -48,7 +48,7 @@ private:
     void Deliver(StorePurchase purchase);
     void Fail(const std::string& productId, PurchaseFailureReason reason);
     void LoadLedger();
-    void SaveLedger() const;
+    bool SaveLedger() const;
 
     Options options_;
     StoreSettings settings_;

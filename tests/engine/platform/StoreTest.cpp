@@ -219,3 +219,59 @@ TEST_F(StoreTest, PriceListGivesLocalisedTextsAndLimitsTheProducts) {
     EXPECT_TRUE(log.Contains("store-prices.json"));
     EXPECT_EQ(broken.Lookup("qz_dia_02", "US", "en")->localizedPriceString, "$0.99");
 }
+
+TEST_F(StoreTest, ABrokenLedgerEntryIsLoggedAndSkippedAndTheRestLoad) {
+    WriteText(dir.path / "store.json", R"({"nextTransaction": 7, "unconfirmed": [
+        {"productId": "qz_dia_01", "transactionId": "SANDBOX.3", "time": 1700000000000},
+        {"productId": 300, "transactionId": "SANDBOX.4"},
+        {"productId": "qz_dia_02", "transactionId": "SANDBOX.5", "deferred": "yes"},
+        {"productId": "qz_dia_02", "transactionId": "SANDBOX.6", "time": "noon"},
+        "SANDBOX.7",
+        {"productId": "qz_dia_02", "transactionId": "SANDBOX.8"}]})");
+    LogCapture log;
+    auto store = StartedStore();
+    Step(2);
+    std::vector<std::string> delivered;
+    for (const auto& p : listener->purchases) {
+        delivered.push_back(p.transactionId);
+    }
+    EXPECT_EQ(delivered, (std::vector<std::string>{"SANDBOX.3", "SANDBOX.8"}));
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& line) {
+                                return line.find("skipped a broken unconfirmed purchase") !=
+                                       std::string::npos;
+                            }),
+              4);
+
+    // A counter of the wrong type never hands out a transaction id again.
+    WriteText(dir.path / "store.json", R"({"nextTransaction": "many", "unconfirmed": [
+        {"productId": "qz_dia_01", "transactionId": "SANDBOX.41"}]})");
+    Restart();
+    listener = std::make_shared<Listener>();
+    listener->keepPending = true;
+    auto again = StartedStore({.buy = StoreSettings::Buy::Complete});
+    again->InitiatePurchase("qz_dia_02");
+    Step(3);
+    ASSERT_EQ(listener->purchases.size(), 2u);
+    EXPECT_NE(listener->purchases[1].transactionId, "SANDBOX.41");
+    EXPECT_EQ(listener->purchases[1].transactionId.rfind("SANDBOX.42", 0), 0u);
+}
+
+TEST_F(StoreTest, APurchaseTheLedgerCannotKeepIsRefusedUnpaid) {
+    auto store = StartedStore({.buy = StoreSettings::Buy::Complete});
+    // The ledger's place is taken by a folder: nothing can be written there.
+    fs::create_directories(dir.path / "store.json" / "blocked");
+    LogCapture log;
+    store->InitiatePurchase("qz_dia_01");
+    Step(3);
+    EXPECT_TRUE(listener->purchases.empty()) << "nothing is delivered that a crash could lose";
+    ASSERT_EQ(listener->failures.size(), 1u);
+    EXPECT_EQ(listener->failures[0].second, PurchaseFailureReason::PurchasingUnavailable);
+    EXPECT_TRUE(store->Unconfirmed().empty());
+    EXPECT_TRUE(log.Contains("could not keep"));
+
+    fs::remove_all(dir.path / "store.json");
+    store->InitiatePurchase("qz_dia_01");
+    Step(3);
+    EXPECT_EQ(listener->purchases.size(), 1u) << "the store buys again once it can keep it";
+}
