@@ -94,6 +94,8 @@ bool InGameData::Save() {
         return false;
     }
     Log::Info("UserAPI", "User data saved successfully.");
+    ++savedCount_;
+    saved_.Raise();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // "USERDATA", writes it back at the save points, and replaces it with a restored cloud copy.
 // It is one of the run's instances, so each run and each test starts unloaded.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ public:
 
     // Writing the record to the store and flushing it; false (and logged) when that failed.
     bool Save();
+    // Successful saves so far this run, and the event raised after each one: what was in the
+    // record before a save that counts is on disk.
+    uint64_t SavedCount() const { return savedCount_; }
+    engine::Event<>& Saved() { return saved_; }
     // Makes `data` the record and writes it.
     void OverrideData(UserData data);
     void SetUserID(std::string id);
@@ -54,9 +59,11 @@ private:
     void KeepUnreadable(const std::string& text);
 
     bool isInit_ = false;
+    uint64_t savedCount_ = 0;
     UserData data_;
     engine::Event<> loadSuccess_{"LoadSuccess"};
     engine::Event<> cloudSaveRequested_{"CloudSaveRequested"};
+    engine::Event<> saved_{"Saved"};
     engine::SubscriptionSet kept_;
 };
 

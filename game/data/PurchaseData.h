@@ -1,5 +1,6 @@
 #pragma once
-// Purchases: the bought products, purchase counts and one-time free grants, by product id.
+// Purchases: the bought products, purchase counts and one-time free grants, by product id, and
+// the store transactions already granted.
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,10 @@ struct PurchaseData {
     engine::OrderedMap<std::string, IAP_Data> InAppData;
     engine::OrderedMap<std::string, int32_t> PurchaseCount;
     engine::OrderedMap<std::string, int32_t> OneTimeFreeData;
-    QUILLORY_JSON_FIELDS(InAppData, PurchaseCount, OneTimeFreeData)
+    // The store transactions whose products were granted, so a purchase the store delivers
+    // again (the game stopped before the store heard it was granted) is not granted twice.
+    std::vector<std::string> GrantedTransactions;
+    QUILLORY_JSON_FIELDS(InAppData, PurchaseCount, OneTimeFreeData, GrantedTransactions)
 };
 
 } // namespace game

@@ -23,12 +23,13 @@ bool UserAPI::IsLoaded() {
     return InGameData().IsInit();
 }
 
-void UserAPI::SaveAllData(bool useCloud) {
+bool UserAPI::SaveAllData(bool useCloud) {
     auto& holder = InGameData();
-    holder.Save();
+    const bool saved = holder.Save();
     if (useCloud) {
         holder.CloudSaveRequested().Raise();
     }
+    return saved;
 }
 
 engine::Event<>& UserAPI::CloudSaveRequested() {

@@ -25,8 +25,8 @@ public:
     static bool IsLoaded();
 
     // Saving: locally, and with `useCloud` also the cloud copy when the cloud service is there
-    // (it is started, not waited for).
-    static void SaveAllData(bool useCloud);
+    // (it is started, not waited for). Whether the local save reached the disk.
+    static bool SaveAllData(bool useCloud);
     // The cloud service subscribes here for as long as it exists.
     static engine::Event<>& CloudSaveRequested();
     // Makes a restored cloud copy the record and writes it.

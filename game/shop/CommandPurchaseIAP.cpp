@@ -1,16 +1,19 @@
 #include "game/shop/CommandPurchaseIAP.h"
 
 #include <exception>
-#include <random>
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/task/Tasks.h"
 #include "game/data/UserAPI.h"
 #include "game/services/Analytics.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/data/ExceptionLogger.h"
+#include "game/ui/UIViews.h"
+#include "game/ui/library/WaitingSpinner.h"
 
 namespace game {
 
@@ -34,49 +37,109 @@ CommandPurchaseIAP::CommandPurchaseIAP(std::string sku, Finish onFinish)
 
 void CommandPurchaseIAP::Execute(int, const std::string&, bool) {
     if (!data_) {
-        Log::Info(kLog, "Not Registered IAP {}", sku_);
+        Log::Error(kLog, "Not Registered IAP {}", sku_);
         Done(false);
         return;
+    }
+    if (auto* views = UIViews::Instance()) {
+        std::weak_ptr<CommandPurchaseIAP> weak = weak_from_this();
+        views->connector.Request(senderId_, UIType::WaitingSpinner, kSpinnerId,
+                                 [weak](UI_Base* panel) {
+                                     if (auto self = weak.lock()) {
+                                         self->OnSpinnerResponse(panel);
+                                     }
+                                 });
     }
     auto self = shared_from_this();
     auto& store = InAppPurchase::GetInstance();
     store.onPurchaseResult = [self](bool ok, const std::string& tx, const std::string& id,
                                     engine::DateTime time) {
+        self->answered_ = true;
         self->HandlePurchaseResult(ok, tx, id, time);
     };
+    AnswerTimeout(self).Forget();
     store.Purchase(sku_);
 }
 
-void CommandPurchaseIAP::HandlePurchaseResult(bool success, const std::string&,
+void CommandPurchaseIAP::OnSpinnerResponse(UI_Base* panel) {
+    auto* spinner = dynamic_cast<WaitingSpinner*>(panel);
+    spinner_ = spinner;
+    if (spinner != nullptr) {
+        spinner->Message("Waiting");
+    }
+}
+
+void CommandPurchaseIAP::CloseSpinner() {
+    if (spinner_) {
+        spinner_->Close();
+    }
+    spinner_ = nullptr;
+    if (auto* views = UIViews::Instance()) {
+        views->connector.CancelRequest(senderId_);
+    }
+}
+
+void CommandPurchaseIAP::Dispose() {
+    CloseSpinner();
+    InAppPurchase::GetInstance().onPurchaseResult = nullptr;
+}
+
+engine::Task<> CommandPurchaseIAP::AnswerTimeout(std::weak_ptr<CommandPurchaseIAP> weak) {
+    auto wait = engine::Tasks::Delay(kAnswerTimeoutSeconds, engine::TimeKind::Real);
+    co_await wait;
+    auto self = weak.lock();
+    if (!self || self->answered_) {
+        co_return;
+    }
+    // The handler stays set: should the store still answer, what was paid is granted.
+    Log::Error(kLog, "the store did not answer the purchase of {} within {} s; giving up waiting",
+               self->sku_, kAnswerTimeoutSeconds);
+    self->CloseSpinner();
+    self->Done(false);
+}
+
+void CommandPurchaseIAP::HandlePurchaseResult(bool success, const std::string& transactionId,
                                               const std::string& productId,
                                               engine::DateTime purchaseTime) {
     if (!success) {
         Done(false);
+        CloseSpinner();
         return;
     }
     try {
         // An answer may belong to another purchase (the store has one answer slot): what was
         // paid is granted, and this command succeeds only for its own product.
-        if (!Grant(productId, purchaseTime)) {
+        if (!Grant(productId, transactionId, purchaseTime)) {
+            CloseSpinner();
             Done(false);
             return;
         }
         const bool known = InAppPurchase::GetInstance().GetProduct(productId).has_value();
-        if (known) {
-            UserAPI::SaveAllData(true);
+        if (known && !UserAPI::SaveAllData(true)) {
+            Log::Error(kLog,
+                       "the purchase of {} is granted but not saved yet; the store keeps it "
+                       "until a save succeeds",
+                       productId);
         }
+        CloseSpinner();
         Done(known && productId == sku_);
     } catch (const std::exception& ex) {
         ExceptionLogger::LogException(ex, "CommandPurchaseIAP::HandlePurchaseResult");
+        CloseSpinner();
         Done(false);
     }
 }
 
-bool CommandPurchaseIAP::Grant(const std::string& productId, engine::DateTime purchaseTime) {
+bool CommandPurchaseIAP::Grant(const std::string& productId, const std::string& transactionId,
+                               engine::DateTime purchaseTime) {
     auto& controller = IAPController::Instance();
     const auto* row = controller.GetIAP(productId);
     if (row == nullptr) {
         Log::Error(kLog, "paid product {} is not in the catalogue", productId);
+        return false;
+    }
+    if (!controller.CanProvide(*row)) {
+        Log::Error(kLog, "{} is not granted: the reward routine cannot grant all of it", productId);
         return false;
     }
     IAP_Data bought = *row;
@@ -85,22 +148,21 @@ bool CommandPurchaseIAP::Grant(const std::string& productId, engine::DateTime pu
         controller.Provide(item);
     }
     UserAPI::GetPurchase().InAppData.try_emplace(productId, bought);
+    InAppPurchase::GetInstance().RecordGrant(transactionId);
     controller.OnPurchaseSuccess(productId);
     Analytics::PurchaseEvents(productId);
     return true;
 }
 
-bool CommandPurchaseIAP::GrantUnclaimed(const std::string& productId,
-                                        engine::DateTime purchaseTime) {
+void CommandPurchaseIAP::GrantUnclaimed(const engine::StorePurchase& purchase) {
     try {
-        if (!Grant(productId, purchaseTime)) {
-            return false;
+        if (Grant(purchase.productId, InAppPurchase::GrantKey(purchase),
+                  InAppPurchase::LocalTimeOf(purchase)) &&
+            !UserAPI::SaveAllData(true)) {
+            Log::Error(kLog, "the purchase of {} is granted but not saved yet", purchase.productId);
         }
-        UserAPI::SaveAllData(true);
-        return true;
     } catch (const std::exception& ex) {
         ExceptionLogger::LogException(ex, "CommandPurchaseIAP::GrantUnclaimed");
-        return false;
     }
 }
 

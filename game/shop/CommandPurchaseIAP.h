@@ -1,45 +1,67 @@
 #pragma once
-// The purchase command: buys one catalogue product through the store wrapper and, once paid,
-// grants its items, records the first purchase with its time, counts it, reports it and saves.
-// Hold it in a shared_ptr; it keeps itself alive until the store has answered.
+// The purchase command: buys one catalogue product through the store wrapper behind the
+// waiting spinner and, once paid, grants its items through the reward routine, records the
+// first purchase with its time, counts it, reports it and saves. Hold it in a shared_ptr; the
+// store wrapper keeps it alive until the store has answered.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/core/Object.h"
+#include "engine/platform/StoreTypes.h"
+#include "engine/task/Task.h"
 #include "engine/time/DateTime.h"
 #include "game/data/IAP_Data.h"
 
 namespace game {
 
+class UI_Base;
+class WaitingSpinner;
+
 class CommandPurchaseIAP : public std::enable_shared_from_this<CommandPurchaseIAP> {
 public:
     using Finish = std::function<void(bool)>;
+    // A store that has not answered within this many real seconds (a payment left outstanding)
+    // no longer holds the spinner: the caller hears false, and the purchase, once paid, is
+    // granted when the store delivers it.
+    static constexpr double kAnswerTimeoutSeconds = 150;
+    static constexpr const char* kSpinnerId = "Waiting";
 
     CommandPurchaseIAP(std::string sku, Finish onFinish);
     virtual ~CommandPurchaseIAP() = default;
 
     // The arguments are those every command takes; a purchase uses none of them.
-    void Execute(int sortingOrder = 0, const std::string& key = {}, bool skip = false);
+    virtual void Execute(int sortingOrder = 0, const std::string& key = {}, bool skip = false);
+    virtual void Dispose();
     const std::string& senderId() const { return senderId_; }
 
     // A paid purchase that no command waited for (one left from an earlier run) is granted the
     // same way; the store wrapper asks here from the catalogue's start on.
-    static bool GrantUnclaimed(const std::string& productId, engine::DateTime purchaseTime);
+    static void GrantUnclaimed(const engine::StorePurchase& purchase);
 
 protected:
     virtual void HandlePurchaseResult(bool success, const std::string& transactionId,
                                       const std::string& productId, engine::DateTime purchaseTime);
-    // Grants the items of the product that was paid, records and counts it; false when the
-    // catalogue does not hold it.
-    static bool Grant(const std::string& productId, engine::DateTime purchaseTime);
+    // Grants every item of the paid product, stamps, records, counts and reports it, and marks
+    // its transaction granted; false, with nothing changed, when the catalogue does not hold it
+    // or the reward routine cannot grant one of its rows.
+    static bool Grant(const std::string& productId, const std::string& transactionId,
+                      engine::DateTime purchaseTime);
+    void CloseSpinner();
+    void OnSpinnerResponse(UI_Base* panel);
     void Done(bool ok);
 
     std::string sku_;
     std::optional<IAP_Data> data_;
     Finish onFinish_;
     std::string senderId_;
+    engine::Ref<WaitingSpinner> spinner_;
+
+private:
+    static engine::Task<> AnswerTimeout(std::weak_ptr<CommandPurchaseIAP> weak);
+    bool answered_ = false;
 };
 
 } // namespace game

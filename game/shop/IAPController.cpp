@@ -1,5 +1,7 @@
 #include "game/shop/IAPController.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
 #include "game/data/GameEvents.h"
@@ -32,8 +34,7 @@ engine::Task<> IAPController::Init() {
     auto& store = InAppPurchase::GetInstance();
     if (!store.onUnclaimedPurchase) {
         store.onUnclaimedPurchase = [](const engine::StorePurchase& purchase) {
-            return CommandPurchaseIAP::GrantUnclaimed(purchase.productId,
-                                                      InAppPurchase::LocalTimeOf(purchase));
+            CommandPurchaseIAP::GrantUnclaimed(purchase);
         };
     }
     store.InitializePurchasing(std::move(products));
@@ -85,37 +86,29 @@ void IAPController::SetLuxuryOffer(std::function<bool()> canPurchase, std::funct
     openLuxury_ = std::move(open);
 }
 
-void IAPController::SetItemProvider(std::function<void(const IAP_Data::ProvideItem&)> provider) {
+void IAPController::SetItemProvider(ItemProvider provider) {
     provider_ = std::move(provider);
 }
 
+bool IAPController::CanProvide(const IAP_Data& product) const {
+    bool all = true;
+    for (const auto& item : product.provideItems) {
+        if (provider_.canProvide && provider_.provide && provider_.canProvide(item)) {
+            continue;
+        }
+        engine::Log::Error("IAPController", "{}: no reward routine grants {} x{} {}", product.sku,
+                           engine::EnumToString(item.type), item.qty, item.value.value_or(""));
+        all = false;
+    }
+    return all;
+}
+
 void IAPController::Provide(const IAP_Data::ProvideItem& item) {
-    if (provider_) {
-        provider_(item);
-        return;
+    if (!provider_.provide) {
+        throw std::logic_error(fmt::format("no reward routine to grant {} x{}",
+                                           engine::EnumToString(item.type), item.qty));
     }
-    auto& wallet = UserAPI::GetAssetData();
-    switch (item.type) {
-    case ItemType::Gold:
-        wallet.Gold += item.qty;
-        return;
-    case ItemType::Dia:
-        wallet.Dia += item.qty;
-        return;
-    case ItemType::Star:
-        wallet.Star += item.qty;
-        return;
-    case ItemType::Energy:
-        wallet.Energy += item.qty;
-        return;
-    default:
-        break;
-    }
-    engine::Log::Error("IAPController", "no reward routine to grant {} x{} ({})",
-                       engine::EnumToString(item.type), item.qty, item.value.value_or(""));
-    ExceptionLogger::LogFailure("NotGranted",
-                                fmt::format("{} x{} {}", engine::EnumToString(item.type), item.qty,
-                                            item.value.value_or("")));
+    provider_.provide(item);
 }
 
 } // namespace game

@@ -42,16 +42,22 @@ public:
     // open it.
     void SetLuxuryOffer(std::function<bool()> canPurchase, std::function<void()> open);
 
-    // Granting one bought item: the reward routine registers itself here. Until it has, the
-    // currencies go straight to the wallet and other kinds are reported as not granted.
-    void SetItemProvider(std::function<void(const IAP_Data::ProvideItem&)> provider);
+    // Granting bought items: the reward routine registers itself here. A product is granted
+    // only when the routine takes every one of its rows; without a routine nothing is granted.
+    struct ItemProvider {
+        std::function<bool(const IAP_Data::ProvideItem&)> canProvide;
+        std::function<void(const IAP_Data::ProvideItem&)> provide;
+    };
+    void SetItemProvider(ItemProvider provider);
+    // Whether every row can be granted; the rows that cannot are logged with the product.
+    bool CanProvide(const IAP_Data& product) const;
     void Provide(const IAP_Data::ProvideItem& item);
 
 private:
     std::vector<IAP_Data> _iapData;
     std::function<bool()> luxuryCanPurchase_;
     std::function<void()> openLuxury_;
-    std::function<void(const IAP_Data::ProvideItem&)> provider_;
+    ItemProvider provider_;
 };
 
 } // namespace game

@@ -7,6 +7,8 @@
 #include "engine/task/Tasks.h"
 #include "engine/time/DeviceClock.h"
 #include "game/data/GameRun.h"
+#include "game/data/InGameData.h"
+#include "game/data/UserAPI.h"
 #include "game/services/Analytics.h"
 #include "game/shop/IAPController.h"
 
@@ -28,7 +30,9 @@ bool SamePurchase(const engine::StorePurchase& a, const engine::StorePurchase& b
 }
 } // namespace
 
-InAppPurchase::InAppPurchase(PlatformServices& services) : services_(services) {}
+InAppPurchase::InAppPurchase(PlatformServices& services)
+    : services_(services),
+      recordSaved_(UserAPI::InGameData().Saved().Subscribe([this] { OnRecordSaved(); })) {}
 
 InAppPurchase::~InAppPurchase() = default;
 
@@ -147,27 +151,111 @@ InAppPurchase::ProcessPurchase(const engine::StorePurchase& purchase) {
     if (purchase.deferred) {
         return engine::PurchaseProcessingResult::Pending;
     }
+    const std::string key = GrantKey(purchase);
+    if (IsGranted(key)) {
+        // Delivered again: the game stopped after the grant, before the store heard of it.
+        Log::Info(kLog, "IAP - {} ({}) was granted before; not granted again", purchase.productId,
+                  key);
+        return Settle(purchase);
+    }
     OnPurchaseSuccess.Raise(purchase.productId);
     if (!onPurchaseResult) {
-        if (onUnclaimedPurchase && onUnclaimedPurchase(purchase)) {
-            Log::Info(kLog, "IAP - unclaimed purchase {} granted", purchase.productId);
-            return engine::PurchaseProcessingResult::Complete;
+        if (onUnclaimedPurchase) {
+            onUnclaimedPurchase(purchase);
         }
-        Log::Warn(kLog, "IAP - no purchase waits for {} ({}); it stays pending for a later grant",
-                  purchase.productId, purchase.transactionId);
-        if (std::none_of(unclaimed_.begin(), unclaimed_.end(),
-                         [&](const auto& p) { return SamePurchase(p, purchase); })) {
-            unclaimed_.push_back(purchase);
+        if (!IsGranted(key)) {
+            Log::Warn(kLog,
+                      "IAP - no purchase waits for {} ({}); it stays pending for a later grant",
+                      purchase.productId, key);
+            KeepUnclaimed(purchase);
+            return engine::PurchaseProcessingResult::Pending;
         }
-        return engine::PurchaseProcessingResult::Pending;
+        Log::Info(kLog, "IAP - unclaimed purchase {} granted", purchase.productId);
+        return Settle(purchase);
     }
     auto handler = onPurchaseResult;
-    handler(true, purchase.transactionId, purchase.productId, LocalTimeOf(purchase));
+    handler(true, key, purchase.productId, LocalTimeOf(purchase));
     if (onPurchaseResult) {
         ReportSale(purchase);
     }
     onPurchaseResult = nullptr;
-    return engine::PurchaseProcessingResult::Complete;
+    if (!IsGranted(key)) {
+        Log::Error(kLog,
+                   "IAP - {} ({}) was paid but not granted; it stays with the store and is "
+                   "delivered again at the next start",
+                   purchase.productId, key);
+        KeepUnclaimed(purchase);
+        return engine::PurchaseProcessingResult::Pending;
+    }
+    return Settle(purchase);
+}
+
+engine::PurchaseProcessingResult InAppPurchase::Settle(const engine::StorePurchase& purchase) {
+    if (IsGrantSaved(GrantKey(purchase))) {
+        return engine::PurchaseProcessingResult::Complete;
+    }
+    Log::Warn(kLog, "IAP - the grant of {} is not saved yet; the store is told after the next save",
+              purchase.productId);
+    if (std::none_of(awaitingSave_.begin(), awaitingSave_.end(),
+                     [&](const auto& p) { return SamePurchase(p, purchase); })) {
+        awaitingSave_.push_back(purchase);
+    }
+    return engine::PurchaseProcessingResult::Pending;
+}
+
+void InAppPurchase::KeepUnclaimed(const engine::StorePurchase& purchase) {
+    if (std::none_of(unclaimed_.begin(), unclaimed_.end(),
+                     [&](const auto& p) { return SamePurchase(p, purchase); })) {
+        unclaimed_.push_back(purchase);
+    }
+}
+
+void InAppPurchase::OnRecordSaved() {
+    std::vector<engine::StorePurchase> saved;
+    std::erase_if(awaitingSave_, [&](const engine::StorePurchase& p) {
+        if (!IsGrantSaved(GrantKey(p))) {
+            return false;
+        }
+        saved.push_back(p);
+        return true;
+    });
+    for (const auto& p : saved) {
+        Log::Info(kLog, "IAP - the grant of {} is saved; finishing it at the store", p.productId);
+        ConfirmPendingPurchase(p);
+    }
+}
+
+std::string InAppPurchase::GrantKey(const engine::StorePurchase& purchase) {
+    if (!purchase.transactionId.empty()) {
+        return purchase.transactionId;
+    }
+    const auto ms = purchase.purchaseTime ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                purchase.purchaseTime->time_since_epoch())
+                                                .count()
+                                          : 0;
+    return fmt::format("{}@{}", purchase.productId, ms);
+}
+
+void InAppPurchase::RecordGrant(const std::string& key) {
+    auto& granted = UserAPI::GetPurchase().GrantedTransactions;
+    if (std::find(granted.begin(), granted.end(), key) == granted.end()) {
+        granted.push_back(key);
+    }
+    grantedAtSave_.insert_or_assign(key, UserAPI::InGameData().SavedCount());
+}
+
+bool InAppPurchase::IsGranted(const std::string& key) const {
+    const auto& granted = UserAPI::GetPurchase().GrantedTransactions;
+    return std::find(granted.begin(), granted.end(), key) != granted.end();
+}
+
+bool InAppPurchase::IsGrantSaved(const std::string& key) const {
+    if (!IsGranted(key)) {
+        return false;
+    }
+    auto it = grantedAtSave_.find(key);
+    // A grant of an earlier run came with the record from disk.
+    return it == grantedAtSave_.end() || UserAPI::InGameData().SavedCount() > it->second;
 }
 
 void InAppPurchase::OnPurchaseFailed(const engine::StoreProduct& product,
@@ -194,6 +282,7 @@ void InAppPurchase::ConfirmPendingPurchase(const engine::StorePurchase& purchase
     };
     drop(purchaseStack_);
     drop(unclaimed_);
+    drop(awaitingSave_);
     if (store_ == nullptr) {
         Log::Warn(kLog, "IAP - cannot confirm {} without a store; it is delivered again later",
                   purchase.productId);

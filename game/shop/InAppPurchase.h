@@ -4,7 +4,9 @@
 // A completed purchase goes to the one waiting result handler; a points-programme purchase (id
 // ending "_gp") is parked on a stack until it is delivered. Main thread only; one per engine.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,11 +55,21 @@ public:
     void ConfirmPendingPurchase(const engine::StorePurchase& purchase);
 
     // A paid purchase that no purchase command waits for (one left over from an earlier run, or
-    // answered after its command gave up). The handler grants it and answers true, and the
-    // store then finishes it; without a handler, or when it answers false, the purchase stays
-    // pending at the store and is delivered again at the next start, so nothing paid is lost.
-    std::function<bool(const engine::StorePurchase&)> onUnclaimedPurchase;
+    // answered after its command gave up) goes to this handler, which grants it.
+    std::function<void(const engine::StorePurchase&)> onUnclaimedPurchase;
+    // Paid purchases that are not granted yet; the store delivers them again at the next start.
     const std::vector<engine::StorePurchase>& UnclaimedPurchases() const { return unclaimed_; }
+
+    // Granting is recorded per transaction, in the save record. The store hears that a purchase
+    // is done only once its grant is on disk: until a save succeeds after the grant, the
+    // purchase stays pending at the store, and a purchase delivered again is not granted again.
+    // The grant key is the transaction id (the product and time for a store without ids).
+    static std::string GrantKey(const engine::StorePurchase& purchase);
+    void RecordGrant(const std::string& key);
+    bool IsGranted(const std::string& key) const;
+    bool IsGrantSaved(const std::string& key) const;
+    // Granted purchases the store still waits to hear about until the next successful save.
+    const std::vector<engine::StorePurchase>& AwaitingSave() const { return awaitingSave_; }
 
     // Product questions; empty answers while the store is not ready or does not know the id.
     std::optional<engine::StoreProduct> GetProduct(const std::string& productId) const;
@@ -88,6 +100,10 @@ private:
     void ReportSale(const engine::StorePurchase& purchase);
     void Deliver(bool ok, const std::string& transactionId, const std::string& productId,
                  engine::DateTime time);
+    // Complete when the purchase's grant is on disk; otherwise pending until the next save.
+    engine::PurchaseProcessingResult Settle(const engine::StorePurchase& purchase);
+    void KeepUnclaimed(const engine::StorePurchase& purchase);
+    void OnRecordSaved();
 
     PlatformServices& services_;
     engine::IStore* store_ = nullptr;
@@ -95,6 +111,10 @@ private:
     bool startAnswered_ = false;
     std::vector<engine::StorePurchase> purchaseStack_;
     std::vector<engine::StorePurchase> unclaimed_;
+    std::vector<engine::StorePurchase> awaitingSave_;
+    // Grants of this run by key, with the count of saves that had succeeded before each one.
+    std::map<std::string, uint64_t> grantedAtSave_;
+    engine::Subscription recordSaved_;
     // The store holds the listener weakly; this shares the module's lifetime with it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     engine::Task<> start_;

@@ -115,6 +115,15 @@ UIViews* UIViews::Build(engine::Transform* parent) {
     views->Add("messagePopup", popup);
     views->Add("transition", transition);
     views->Add("loading", loadingView);
+    views->waitingSpinner = WaitingSpinner::Build(&root->transform());
+    views->connector.SetOpenUIHandler(
+        [spinner = views->waitingSpinner](UIType type, const std::string&) -> UI_Base* {
+            if (type != UIType::WaitingSpinner || !spinner) {
+                return nullptr;
+            }
+            spinner->Open();
+            return spinner.get();
+        });
     return views;
 }
 

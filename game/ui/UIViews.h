@@ -14,6 +14,8 @@
 #include "game/ui/UIMessagePopup.h"
 #include "game/ui/UITransition.h"
 #include "game/ui/ViewController.h"
+#include "game/ui/library/ControllerConnector.h"
+#include "game/ui/library/WaitingSpinner.h"
 
 namespace game {
 
@@ -26,6 +28,9 @@ public:
     engine::Ref<UIMessagePopup> messagePopup;
     engine::Ref<UITransition> transition;
     engine::Ref<ViewController> loading;
+    // The UI library's request broker and the panels it opens.
+    ControllerConnector connector;
+    engine::Ref<WaitingSpinner> waitingSpinner;
 
     // Views by name (the field names above, and every view registered with Add).
     void Add(std::string name, ViewController* view);

@@ -1,43 +1,50 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/AutoPresenter.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Task.h"
+#include "engine/testing/TestDriver.h"
 #include "game/data/UserAPI.h"
 #include "game/services/SDKInitializer.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/CommandRewardAD.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
-#include "tests/game/PlatformRunTest.h"
+#include "game/ui/UIViews.h"
+#include "tests/game/shop/ShopFixture.h"
 
 using engine::StoreSettings;
 using game::CommandPurchaseIAP;
 using game::CommandRewardAD;
 using game::IAPController;
 using game::UserAPI;
-using ShopTest = game_test::PlatformRunTest;
 
 namespace {
 
-struct CommandsTest : ShopTest {
-    std::vector<bool> finished;
+using CommandsTest = game_test::ShopFixture;
 
-    // The catalogue and the store as start-up leaves them.
-    void StartShop(StoreSettings settings = {.buy = StoreSettings::Buy::Complete}) {
-        SetStore(settings);
-        auto init = IAPController::Instance().Init();
-        init.Start();
-        Step(5);
-        ASSERT_TRUE(game::InAppPurchase::GetInstance().IsInitialized());
+// Another process holding the key-value store's write lock, as a second copy of the game or a
+// backup tool would.
+struct PrefsLock {
+    sqlite3* db = nullptr;
+    explicit PrefsLock(const std::filesystem::path& file) {
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     }
-    void Buy(const std::string& sku) {
-        std::make_shared<CommandPurchaseIAP>(sku, [this](bool ok) {
-            finished.push_back(ok);
-        })->Execute();
+    void Release() {
+        if (db != nullptr) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            db = nullptr;
+        }
     }
+    ~PrefsLock() { Release(); }
 };
 
 } // namespace
@@ -55,6 +62,7 @@ TEST_F(CommandsTest, APaidPurchaseIsGrantedRecordedOnceAndCounted) {
     EXPECT_GT(firstTime, 0);
     EXPECT_EQ(IAPController::Instance().GetIAP("qz_pack_dia_01")->purchaseTime, 0)
         << "the catalogue row itself stays unstamped";
+    EXPECT_EQ(Unconfirmed(), 0u) << "saved, so finished at the store";
 
     Buy("qz_pack_dia_01");
     Step(3);
@@ -62,6 +70,16 @@ TEST_F(CommandsTest, APaidPurchaseIsGrantedRecordedOnceAndCounted) {
     EXPECT_EQ(IAPController::Instance().GetPurchaseCount("qz_pack_dia_01"), 2);
     EXPECT_EQ(purchase.InAppData.at("qz_pack_dia_01").purchaseTime, firstTime);
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 600);
+    EXPECT_EQ(purchase.GrantedTransactions.size(), 2u);
+
+    // Board items, the energy booster and unlimited energy go through the reward routine too.
+    Buy("qz_pack_starter");
+    Step(3);
+    Buy("qz_booster_energy_7d");
+    Step(3);
+    Buy("qz_unlimited_energy_30min");
+    Step(3);
+    EXPECT_EQ(otherRewards, (std::vector<std::string>{"5 500_3 x1", "6  x7", "7  x30"}));
 }
 
 TEST_F(CommandsTest, UnknownCancelledAndFailedPurchasesGrantNothing) {
@@ -85,9 +103,7 @@ TEST_F(CommandsTest, AnAnswerForAnotherProductGrantsWhatWasPaid) {
     StartShop();
     // Paid for the diamonds, but the starter pack's command holds the answer slot.
     platform().store().InitiatePurchase("qz_dia_01_300");
-    std::make_shared<CommandPurchaseIAP>("qz_pack_starter", [this](bool ok) {
-        finished.push_back(ok);
-    })->Execute();
+    Buy("qz_pack_starter");
     Step(4);
     EXPECT_EQ(finished, std::vector<bool>{false});
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 300);
@@ -96,22 +112,145 @@ TEST_F(CommandsTest, AnAnswerForAnotherProductGrantsWhatWasPaid) {
 }
 
 TEST_F(CommandsTest, APurchaseLeftFromAnEarlierRunIsGrantedAtTheNextStart) {
+    UserAPI::LoadAllData();
     SetStore({.buy = StoreSettings::Buy::Complete});
     auto& iap = game::InAppPurchase::GetInstance();
     iap.InitializePurchasing({{"qz_dia_03_1440", 0}});
     Step(3);
     platform().store().InitiatePurchase("qz_dia_03_1440");
     Step(3);
-    ASSERT_EQ(platform().store().Unconfirmed().size(), 1u);
+    ASSERT_EQ(Unconfirmed(), 1u);
     UserAPI::SaveAllData(false);
 
     Restart();
-    UserAPI::LoadAllData();
     StartShop({});
     Step(2);
-    EXPECT_EQ(UserAPI::GetAssetData().Dia, 1440);
+    EXPECT_EQ(Dia(), 1440);
     EXPECT_TRUE(UserAPI::GetPurchase().InAppData.contains("qz_dia_03_1440"));
-    EXPECT_TRUE(platform().store().Unconfirmed().empty());
+    EXPECT_EQ(Unconfirmed(), 0u);
+}
+
+TEST_F(CommandsTest, APurchaseDeliveredAgainAfterItsGrantWasSavedIsNotGrantedTwice) {
+    // The game stops after the grant is on disk but before the store hears of it: the store's
+    // ledger is as it was while granting.
+    StartShop();
+    std::string ledgerWhileGranting;
+    IAPController::Instance().SetItemProvider({[](const auto&) { return true; },
+                                               [&](const game::IAP_Data::ProvideItem& item) {
+                                                   ledgerWhileGranting = *engine::AtomicFile::Read(
+                                                       dir.path / "store.json");
+                                                   UserAPI::GetAssetData().Dia += item.qty;
+                                               }});
+    Buy("qz_dia_02_660");
+    Step(3);
+    ASSERT_EQ(finished, std::vector<bool>{true});
+    ASSERT_EQ(Dia(), 660);
+    ASSERT_NE(ledgerWhileGranting.find("qz_dia_02_660"), std::string::npos);
+
+    Restart();
+    ASSERT_TRUE(engine::AtomicFile::Write(dir.path / "store.json", ledgerWhileGranting));
+    StartShop({});
+    Step(3);
+    EXPECT_EQ(Dia(), 660);
+    EXPECT_EQ(IAPController::Instance().GetPurchaseCount("qz_dia_02_660"), 1);
+    EXPECT_EQ(Unconfirmed(), 0u) << "finished at the store now";
+}
+
+TEST_F(CommandsTest, AGrantThatCannotBeSavedLeavesThePurchaseWithTheStore) {
+    StartShop();
+    ASSERT_TRUE(UserAPI::SaveAllData(false));
+    {
+        PrefsLock lock(dir.path / "prefs.db");
+        Buy("qz_dia_02_660");
+        Step(3);
+        EXPECT_EQ(Dia(), 660) << "granted for this run";
+        EXPECT_EQ(Unconfirmed(), 1u) << "not finished while the grant is only in memory";
+        // The game dies with the store still locked: nothing of the grant reached the disk.
+        Restart();
+    }
+    StartShop();
+    Step(3);
+    EXPECT_EQ(Dia(), 660) << "delivered again and granted once";
+    EXPECT_EQ(Unconfirmed(), 0u);
+
+    // A later save in the same run finishes the purchase at the store.
+    PrefsLock lock(dir.path / "prefs.db");
+    Buy("qz_dia_01_300");
+    Step(3);
+    EXPECT_EQ(Unconfirmed(), 1u);
+    lock.Release();
+    ASSERT_TRUE(UserAPI::SaveAllData(false));
+    EXPECT_EQ(Unconfirmed(), 0u);
+    Restart();
+    StartShop({});
+    Step(3);
+    EXPECT_EQ(Dia(), 960);
+}
+
+TEST_F(CommandsTest, AProductTheRewardRoutineCannotGrantWholeIsNotConfirmed) {
+    struct Case {
+        const char* what;
+        bool routine;
+        std::set<game::ItemType> takes;
+    };
+    using game::ItemType;
+    const Case cases[] = {
+        {"no reward routine", false, {}},
+        {"no board items", true, {ItemType::Dia, ItemType::Energy}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshRun();
+        routineTakes = c.takes;
+        StartShop({.buy = StoreSettings::Buy::Complete}, c.routine);
+        Buy("qz_pack_starter");
+        Step(3);
+        EXPECT_EQ(finished, std::vector<bool>{false});
+        EXPECT_EQ(Dia(), 0) << "nothing of it is granted";
+        EXPECT_EQ(IAPController::Instance().GetPurchaseCount("qz_pack_starter"), 0);
+        EXPECT_EQ(Unconfirmed(), 1u);
+
+        // Once the routine takes every row, the next start grants it.
+        UserAPI::SaveAllData(false);
+        Restart();
+        routineTakes = {ItemType::Dia, ItemType::Energy, ItemType::BoardItem};
+        StartShop({});
+        Step(3);
+        EXPECT_EQ(Dia(), 300);
+        EXPECT_EQ(otherRewards, std::vector<std::string>{"5 500_3 x1"});
+        EXPECT_EQ(Unconfirmed(), 0u);
+    }
+}
+
+TEST_F(CommandsTest, ABrokenLedgerEntryDoesNotStopTheStoreAtStartUp) {
+    engine::AtomicFile::Write(dir.path / "store.json", R"({"nextTransaction": 3, "unconfirmed": [
+        {"productId": 660, "transactionId": "SANDBOX.1"},
+        {"productId": "qz_dia_01_300", "transactionId": "SANDBOX.2"}]})");
+    StartShop({});
+    Step(3);
+    EXPECT_EQ(Dia(), 300);
+}
+
+TEST_F(CommandsTest, TheSpinnerWaitsForTheStoreAndNotForever) {
+    auto* views = game::UIViews::Build();
+    engine::testing::TestDriver driver(*engine);
+    StartShop({.buy = StoreSettings::Buy::Pending});
+    Buy("qz_dia_01_300");
+    Step(3);
+    EXPECT_TRUE(driver.IsActive("//WaitingSpinner"));
+    EXPECT_EQ(driver.TextOf("//WaitingSpinner/txtMessage"), "Waiting");
+    EXPECT_TRUE(finished.empty()) << "a payment still outstanding keeps the command waiting";
+    StepSeconds(CommandPurchaseIAP::kAnswerTimeoutSeconds + 1);
+    EXPECT_FALSE(driver.IsActive("//WaitingSpinner"));
+    EXPECT_EQ(finished, std::vector<bool>{false});
+
+    // An answered purchase closes it at once.
+    platform().store().SetSettings({.buy = StoreSettings::Buy::Complete});
+    Buy("qz_dia_01_300");
+    EXPECT_TRUE(views->waitingSpinner->isOpen());
+    Step(3);
+    EXPECT_FALSE(views->waitingSpinner->isOpen());
+    EXPECT_EQ(finished, (std::vector<bool>{false, true}));
 }
 
 TEST_F(CommandsTest, RewardedAdPaysSkipsOrFails) {

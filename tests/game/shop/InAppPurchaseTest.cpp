@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/LocalStore.h"
+#include "game/data/UserAPI.h"
 #include "game/shop/InAppPurchase.h"
 #include "tests/game/PlatformRunTest.h"
 
@@ -27,14 +28,20 @@ struct InAppPurchaseTest : ShopTest {
 
     InAppPurchase& iap() { return InAppPurchase::GetInstance(); }
     void StartStore(StoreSettings settings = {}) {
+        game::UserAPI::LoadAllData();
         SetStore(settings);
         iap().InitializePurchasing(kProducts);
         Step(3);
         ASSERT_TRUE(iap().IsInitialized());
     }
+    // Answers as a purchase command does: a paid purchase is granted and saved.
     InAppPurchase::PurchaseResult Recorder() {
         return [this](bool ok, const std::string& tx, const std::string& id, engine::DateTime) {
             answers.push_back({ok, tx, id});
+            if (ok) {
+                iap().RecordGrant(tx);
+                game::UserAPI::SaveAllData(false);
+            }
         };
     }
     void Buy(const std::string& id) {
@@ -119,7 +126,8 @@ TEST_F(InAppPurchaseTest, APaidPurchaseNobodyWaitsForIsKeptUntilGranted) {
     std::vector<std::string> granted;
     iap().onUnclaimedPurchase = [&](const engine::StorePurchase& p) {
         granted.push_back(p.productId);
-        return true;
+        iap().RecordGrant(InAppPurchase::GrantKey(p));
+        game::UserAPI::SaveAllData(false);
     };
     StartStore();
     Step(2);
