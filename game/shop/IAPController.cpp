@@ -6,13 +6,51 @@
 #include "engine/task/Tasks.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameItemProvider.h"
+#include "game/data/GameResLoader.h"
 #include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
+#include "game/data/WalletLinks.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPCatalogue.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/data/ExceptionLogger.h"
 
 namespace game {
+
+IAPController::IAPController(engine::Engine&) : provider_(RewardRoutine()) {}
+
+IAPController::ItemProvider IAPController::RewardRoutine() {
+    auto canProvide = [](const IAP_Data::ProvideItem& item) {
+        switch (item.type) {
+        case ItemType::Gold:
+        case ItemType::Energy:
+        case ItemType::Dia:
+        case ItemType::Star:
+        case ItemType::Exp:
+            return item.qty >= 0 && UserController::Instance() != nullptr;
+        case ItemType::BoostEnergy:
+        case ItemType::UnlimitedEnergy:
+            return item.qty >= 0;
+        case ItemType::BoardItem: {
+            auto* links = WalletLinks::TryGet();
+            return item.qty >= 0 && links != nullptr && links->eventBox() != nullptr &&
+                   GameResLoader::ParseIdentity(item.value.value_or("")).has_value();
+        }
+        default:
+            return false;
+        }
+    };
+    auto provide = [](const IAP_Data::ProvideItem& item) {
+        GameItemProvider::Params params;
+        params.ItemValue = item.value.value_or("");
+        if (!GameItemProvider::Provide(item.type, item.qty, params)) {
+            engine::Log::Error("IAPController", "the reward routine refused {} x{} {}",
+                               engine::EnumToString(item.type), item.qty, item.value.value_or(""));
+        }
+    };
+    return {canProvide, provide};
+}
 
 IAPController& IAPController::Instance() {
     return GameRun::Current().Get<IAPController>();

@@ -20,7 +20,7 @@ public:
     // The luxury offer opens once more than this many purchases were counted.
     static constexpr int32_t kLuxuryPurchaseSum = 3;
 
-    explicit IAPController(engine::Engine&) {}
+    explicit IAPController(engine::Engine&);
     static IAPController& Instance();
 
     // Start-up: subscribe to Initialize first, then await Init; Initialize follows once the
@@ -42,13 +42,15 @@ public:
     // open it.
     void SetLuxuryOffer(std::function<bool()> canPurchase, std::function<void()> open);
 
-    // Granting bought items: the reward routine registers itself here. A product is granted
-    // only when the routine takes every one of its rows; without a routine nothing is granted.
+    // Granting bought items: through the game's reward routine unless another is set here. A
+    // product is granted only when the routine takes every one of its rows (board items need
+    // the board's event box); without a routine nothing is granted.
     struct ItemProvider {
         std::function<bool(const IAP_Data::ProvideItem&)> canProvide;
         std::function<void(const IAP_Data::ProvideItem&)> provide;
     };
     void SetItemProvider(ItemProvider provider);
+    static ItemProvider RewardRoutine();
     // Whether every row can be granted; the rows that cannot are logged with the product.
     bool CanProvide(const IAP_Data& product) const;
     void Provide(const IAP_Data::ProvideItem& item);

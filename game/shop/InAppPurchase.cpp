@@ -7,6 +7,7 @@
 #include "engine/task/Tasks.h"
 #include "engine/time/DeviceClock.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameEvents.h"
 #include "game/data/InGameData.h"
 #include "game/data/UserAPI.h"
 #include "game/services/Analytics.h"
@@ -32,7 +33,8 @@ bool SamePurchase(const engine::StorePurchase& a, const engine::StorePurchase& b
 
 InAppPurchase::InAppPurchase(PlatformServices& services)
     : services_(services),
-      recordSaved_(UserAPI::InGameData().Saved().Subscribe([this] { OnRecordSaved(); })) {}
+      recordSaved_(UserAPI::InGameData().Saved().Subscribe([this] { OnRecordSaved(); })),
+      startUpDone_(GameEvents::OnCompleteInitGame().Subscribe([this] { RetryUnclaimed(); })) {}
 
 InAppPurchase::~InAppPurchase() = default;
 
@@ -207,6 +209,23 @@ void InAppPurchase::KeepUnclaimed(const engine::StorePurchase& purchase) {
     if (std::none_of(unclaimed_.begin(), unclaimed_.end(),
                      [&](const auto& p) { return SamePurchase(p, purchase); })) {
         unclaimed_.push_back(purchase);
+    }
+}
+
+void InAppPurchase::RetryUnclaimed() {
+    auto waiting = unclaimed_;
+    for (const auto& p : waiting) {
+        if (!IsGranted(GrantKey(p)) && onUnclaimedPurchase) {
+            onUnclaimedPurchase(p);
+        }
+        if (!IsGranted(GrantKey(p))) {
+            continue;
+        }
+        Log::Info(kLog, "IAP - waiting purchase {} granted", p.productId);
+        std::erase_if(unclaimed_, [&](const auto& other) { return SamePurchase(other, p); });
+        if (Settle(p) == engine::PurchaseProcessingResult::Complete) {
+            ConfirmPendingPurchase(p);
+        }
     }
 }
 

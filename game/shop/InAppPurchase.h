@@ -59,6 +59,8 @@ public:
     std::function<void(const engine::StorePurchase&)> onUnclaimedPurchase;
     // Paid purchases that are not granted yet; the store delivers them again at the next start.
     const std::vector<engine::StorePurchase>& UnclaimedPurchases() const { return unclaimed_; }
+    // Tries them again (the end of start-up does, once the wallet and the board are up).
+    void RetryUnclaimed();
 
     // Granting is recorded per transaction, in the save record. The store hears that a purchase
     // is done only once its grant is on disk: until a save succeeds after the grant, the
@@ -115,6 +117,7 @@ private:
     // Grants of this run by key, with the count of saves that had succeeded before each one.
     std::map<std::string, uint64_t> grantedAtSave_;
     engine::Subscription recordSaved_;
+    engine::Subscription startUpDone_;
     // The store holds the listener weakly; this shares the module's lifetime with it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     engine::Task<> start_;

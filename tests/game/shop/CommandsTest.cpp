@@ -4,13 +4,16 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/AutoPresenter.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Task.h"
 #include "engine/testing/TestDriver.h"
+#include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
 #include "game/services/SDKInitializer.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/CommandRewardAD.h"
@@ -195,13 +198,16 @@ TEST_F(CommandsTest, AProductTheRewardRoutineCannotGrantWholeIsNotConfirmed) {
     };
     using game::ItemType;
     const Case cases[] = {
-        {"no reward routine", false, {}},
+        {"the game's routine before the board's event box exists", false, {}},
         {"no board items", true, {ItemType::Dia, ItemType::Energy}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FreshRun();
         routineTakes = c.takes;
+        if (!c.routine) {
+            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
+        }
         StartShop({.buy = StoreSettings::Buy::Complete}, c.routine);
         Buy("qz_pack_starter");
         Step(3);
@@ -220,6 +226,21 @@ TEST_F(CommandsTest, AProductTheRewardRoutineCannotGrantWholeIsNotConfirmed) {
         EXPECT_EQ(otherRewards, std::vector<std::string>{"5 500_3 x1"});
         EXPECT_EQ(Unconfirmed(), 0u);
     }
+}
+
+TEST_F(CommandsTest, APurchaseDeliveredBeforeTheWalletIsUpIsGrantedWhenStartUpEnds) {
+    StartShop({.buy = StoreSettings::Buy::Complete}, false);
+    platform().store().InitiatePurchase("qz_dia_01_300");
+    Step(3);
+    ASSERT_EQ(Unconfirmed(), 1u) << "no wallet yet: nothing granted";
+    ASSERT_EQ(Dia(), 0);
+
+    auto* wallet =
+        engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
+    wallet->InitUserController({});
+    game::GameEvents::OnCompleteInitGame().Raise();
+    EXPECT_EQ(Dia(), 300);
+    EXPECT_EQ(Unconfirmed(), 0u);
 }
 
 TEST_F(CommandsTest, ABrokenLedgerEntryDoesNotStopTheStoreAtStartUp) {
