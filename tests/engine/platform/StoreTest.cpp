@@ -228,20 +228,22 @@ TEST_F(StoreTest, ABrokenLedgerEntryIsLoggedAndSkippedAndTheRestLoad) {
         {"productId": "qz_dia_02", "transactionId": "SANDBOX.6", "time": "noon"},
         "SANDBOX.7",
         {"productId": "qz_dia_02", "transactionId": "SANDBOX.8"}]})");
-    LogCapture log;
-    auto store = StartedStore();
-    Step(2);
-    std::vector<std::string> delivered;
-    for (const auto& p : listener->purchases) {
-        delivered.push_back(p.transactionId);
+    {
+        LogCapture log;
+        auto store = StartedStore();
+        Step(2);
+        std::vector<std::string> delivered;
+        for (const auto& p : listener->purchases) {
+            delivered.push_back(p.transactionId);
+        }
+        EXPECT_EQ(delivered, (std::vector<std::string>{"SANDBOX.3", "SANDBOX.8"}));
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [](const std::string& line) {
+                                    return line.find("skipped a broken unconfirmed purchase") !=
+                                           std::string::npos;
+                                }),
+                  4);
     }
-    EXPECT_EQ(delivered, (std::vector<std::string>{"SANDBOX.3", "SANDBOX.8"}));
-    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                            [](const std::string& line) {
-                                return line.find("skipped a broken unconfirmed purchase") !=
-                                       std::string::npos;
-                            }),
-              4);
 
     // A counter of the wrong type never hands out a transaction id again.
     WriteText(dir.path / "store.json", R"({"nextTransaction": "many", "unconfirmed": [
