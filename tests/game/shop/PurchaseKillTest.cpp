@@ -25,6 +25,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/testing/TempDir.h"
+#include "game/GameEntry.h"
 #include "game/data/UserAPI.h"
 #include "game/shop/IAPController.h"
 #include "tests/game/shop/ShopFixture.h"
@@ -157,6 +158,7 @@ TEST(PurchaseKillTest, EveryPaidPurchaseIsGrantedExactlyOnceWheneverTheGameIsKil
 
     engine::Engine check(engine::EngineOptions{
         .dataDir = dir.path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1});
+    game::GameEntry::MakeRun(check);
     game::UserAPI::LoadAllData();
     const auto& purchase = game::UserAPI::GetPurchase();
     const std::set<std::string> unique(purchase.GrantedTransactions.begin(),
