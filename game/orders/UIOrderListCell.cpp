@@ -17,6 +17,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameResLoader.h"
+#include "game/data/UserAPI.h"
 #include "game/shell/GameMain.h"
 #include "game/ui/UIFactory.h"
 
@@ -283,6 +284,7 @@ void UIOrderListCell::OnClickComplete() {
     if (OnStartOrderComplete) {
         OnStartOrderComplete();
     }
+    WowAction();
     GameEvents::SelectItem().Raise();
     isOrderComplete_ = true;
     if (btnComplete) {
@@ -375,7 +377,9 @@ void UIOrderListCell::LoadNextOrder() {
             return;
         }
         if (self->OnFinishOrderComplete) {
-            self->OnFinishOrderComplete(self.get());
+            // With a long row the delivered cell stays where it was until it is pooled.
+            bool longRow = UserAPI::GetOrderData().activeOrders.size() > 4;
+            self->OnFinishOrderComplete(longRow ? nullptr : self.get());
         } else {
             ReleaseInput();
         }
@@ -420,6 +424,15 @@ void UIOrderListCell::RemoveEffect(std::function<void()> onComplete) {
                 onComplete();
             }
         });
+}
+
+void UIOrderListCell::WowAction() {
+    if (bonixCh) {
+        auto& t = bonixCh->transform();
+        engine::Tweens::Kill(&t);
+        t.SetLocalScale({0.8f, 0.8f, 1});
+        engine::Tweens::PunchScale(t, {0.15f, 0.15f, 0}, 0.5f).SetTarget(t);
+    }
 }
 
 void UIOrderListCell::ResetItems() {

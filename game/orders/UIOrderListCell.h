@@ -70,6 +70,8 @@ public:
     void InsertEffect(bool delay, std::function<void()> onComplete);
     void RemoveEffect(std::function<void()> onComplete);
     void ResetItems();
+    // The customer's delight as the delivery starts.
+    void WowAction();
     // Stops listening to the board (the bar does it when it takes a cell back).
     void UnRegisterEvents() { subscriptions_.Clear(); }
 
