@@ -18,6 +18,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
+#include "game/orders/OrderArt.h"
 #include "game/orders/OrderManager.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameMain.h"
@@ -138,7 +139,6 @@ void UIOrderList::InitCell(const Order& order, UIOrderListCell& cell) {
         }
     };
     cell.SetServices(std::move(services));
-    cell.transform().SetLocalScale({0.85f, 0.85f, 1});
     cell.SetOrder(&order);
 }
 
@@ -158,6 +158,13 @@ UIOrderListCell& UIOrderList::GetOrCreateCell() {
 }
 
 void UIOrderList::InsertOrder(const Order& order) {
+    // While delivered items fly into their cell the row holds still; orders released meanwhile
+    // come in once the cell has gone.
+    if (std::any_of(cells_.begin(), cells_.end(),
+                    [](const auto& c) { return c && c->isOrderComplete(); })) {
+        heldBack_.push_back(order);
+        return;
+    }
     LockInput();
     auto& cell = GetOrCreateCell();
     cell.transform().SetSiblingIndex(OrderCellFrontSiblingIdx());
@@ -185,11 +192,35 @@ void UIOrderList::InsertOrder(int32_t originGroup) {
     if (!mgr_) {
         return;
     }
-    mgr_->Ctr().CreateOrder(originGroup, -1);
-    // A bar with no order at all shows the new origin's order at once: nothing else would
-    // release it.
-    if (cells_.empty()) {
-        mgr_->Ctr().TryCreatePendingOrders();
+    auto& ctr = mgr_->Ctr();
+    // Generators register again every run; only an origin that never ordered queues its
+    // first order, so restarts do not pile orders up in the queue.
+    if (ctr.GetTotalOrderNum(originGroup) == 0) {
+        ctr.CreateOrder(originGroup, -1);
+    }
+    // A bar short of the two orders a game starts with (the first generator registers after
+    // the bar has started) is topped up and shown at once: nothing else would release it.
+    if (cells_.size() < kFewestOrders) {
+        const auto& data = UserAPI::GetOrderData();
+        while (data.activeOrders.size() + data.pendingOrders.size() < kFewestOrders) {
+            auto order = ctr.CreateNewOrder();
+            if (!order) {
+                break;
+            }
+            UserAPI::GetOrderData().pendingOrders.push_back(std::move(*order));
+        }
+        ctr.TryCreatePendingOrders();
+    }
+}
+
+void UIOrderList::RefreshCells() {
+    for (const auto& cell : std::vector(cells_)) {
+        if (cell && !cell->isOrderComplete()) {
+            cell->UpdateUI();
+        }
+    }
+    if (board_) {
+        board_->CheckOrderItems();
     }
 }
 
@@ -299,6 +330,7 @@ void UIOrderList::ReturnCell(UIOrderListCell* cell) {
     if (it == cells_.end()) {
         return;
     }
+    bool wasDelivering = cell->isOrderComplete();
     cells_.erase(it);
     cell->UnRegisterEvents();
     engine::Tweens::Kill(&cell->transform(), true);
@@ -306,6 +338,11 @@ void UIOrderList::ReturnCell(UIOrderListCell* cell) {
     inactiveCells_.emplace_back(cell);
     if (board_) {
         board_->CheckOrderItems();
+    }
+    if (wasDelivering) {
+        for (const auto& order : std::exchange(heldBack_, {})) {
+            InsertOrder(order);
+        }
     }
 }
 
@@ -352,18 +389,21 @@ void UIOrderList::OnDestroy() {
 }
 
 UIOrderList* UIOrderList::Build(engine::Transform* parent) {
-    // Layout: a strip across the screen under the HUD; the row scrolls sideways inside it and
-    // delivered items fly on a layer above it.
-    auto* go = UIFactory::Rect("orderList", parent, {0, kHeight}, {0, -kTopOffset - kHeight / 2},
-                               {0.5f, 1});
-    auto& rect = *go->transform().rectTransform();
-    rect.SetAnchors({0, 1}, {1, 1});
-    rect.SetSizeDelta({0, kHeight});
+    // Layout: a strip across the screen under the HUD and above the board; the row scrolls
+    // sideways inside it and delivered items fly on a layer over the whole screen.
+    OrderArt::Register();
+    auto* go = UIFactory::Fill("orderList", parent);
     go->AddComponent<engine::Canvas>()->SetSortingOrder(kSortingOrder);
     auto* bar = go->AddComponent<UIOrderList>();
 
-    auto* viewport = UIFactory::Fill("scroll", &go->transform());
-    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(250, 236, 214, 160));
+    auto* strip = UIFactory::Rect("bar", &go->transform(), {0, kHeight},
+                                  {0, -kTopOffset - kHeight / 2}, {0.5f, 1});
+    auto& stripRect = *strip->transform().rectTransform();
+    stripRect.SetAnchors({0, 1}, {1, 1});
+    stripRect.SetSizeDelta({0, kHeight});
+
+    auto* viewport = UIFactory::Fill("scroll", &strip->transform());
+    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
     viewport->AddComponent<engine::RectMask2D>();
     auto* scroll = viewport->AddComponent<engine::ScrollRect>();
     scroll->SetHorizontal(true);
@@ -378,8 +418,8 @@ UIOrderList* UIOrderList::Build(engine::Transform* parent) {
     contentRect.SetSizeDelta({0, 0});
     contentRect.SetAnchoredPosition({0, 0});
     auto* row = content->AddComponent<engine::HorizontalLayoutGroup>();
-    row->SetSpacing(-20);
-    row->SetPadding({8, 8, 0, 0});
+    row->SetSpacing(6);
+    row->SetPadding({6, 6, 0, 0});
     row->SetChildAlignment(engine::TextAnchor::MiddleLeft);
     row->SetChildControlWidth(false);
     row->SetChildControlHeight(false);

@@ -52,6 +52,8 @@ public:
     // Asks the engine for an order of a new origin, or one carrying an event chain.
     void InsertOrder(int32_t originGroup);
     void InsertEventOrder(int32_t originGroup, int32_t eventGroup);
+    // Every cell re-reads the board (once the board has laid out its items).
+    void RefreshCells();
     // Scrolls the row back to its start.
     void ScrollFirst(std::function<void()> onComplete = {});
     // Re-places the cells after a change of the row.
@@ -64,9 +66,11 @@ public:
     void OnDestroyCell(UIOrderListCell* cell);
 
     // Layout: the bar's height and its distance below the top of the screen (the HUD's bar).
-    static constexpr float kHeight = 230;
+    static constexpr float kHeight = 116;
     static constexpr float kTopOffset = 124;
     static constexpr int kSortingOrder = 10;
+    // The orders a bar shows at the least while any generator can order.
+    static constexpr size_t kFewestOrders = 2;
     static UIOrderList* Build(engine::Transform* parent);
 
 protected:
@@ -86,6 +90,7 @@ private:
     std::vector<engine::Ref<UIOrderListCell>> cells_;
     std::deque<engine::Ref<UIOrderListCell>> inactiveCells_;
     std::optional<Order> firstCellOrder_;
+    std::vector<Order> heldBack_;
     int startSiblingIdx_ = 0;
     engine::SubscriptionSet subscriptions_;
     engine::Subscription report_;

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
@@ -18,6 +19,7 @@
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/UserAPI.h"
+#include "game/orders/OrderArt.h"
 #include "game/shell/GameMain.h"
 #include "game/ui/UIFactory.h"
 
@@ -453,10 +455,11 @@ void UIOrderListCell::OnDestroy() {
 }
 
 UIOrderListCell* UIOrderListCell::Build(engine::Transform* parent) {
-    // Layout (narrow cell, 310 x 210): the customer at the upper left, the asked-for items
-    // beside it, the rewards along the bottom and the complete button over the lower right.
-    constexpr engine::Vec2 kPortrait{92, 92};
-    constexpr engine::Vec2 kButton{132, 56};
+    // Layout (narrow cell, 230 x 112): the customer at the left, the
+    // asked-for items to its right, the rewards along the bottom and the complete button over
+    // the lower right corner.
+    constexpr engine::Vec2 kPortrait{64, 64};
+    constexpr engine::Vec2 kButton{96, 38};
 
     auto* go = UIFactory::Rect("order", parent, {kNarrowWidth, kHeight});
     auto* element = go->AddComponent<engine::LayoutElement>();
@@ -466,20 +469,20 @@ UIOrderListCell* UIOrderListCell::Build(engine::Transform* parent) {
 
     auto* root = UIFactory::Fill("root", &go->transform());
     cell->root_ = root;
-    UIFactory::Panel(UIFactory::Fill("bg", &root->transform(), {4, 4}, {-4, -4}),
-                     engine::Color::FromRgba8(255, 250, 240));
+    UIFactory::Panel(UIFactory::Fill("bg", &root->transform(), {2, 2}, {-2, -2}),
+                     engine::Color::FromRgba8(255, 250, 240), OrderArt::kPanel);
 
-    auto* figure = UIFactory::Rect("bonixCh", &root->transform(), kPortrait, {62, -62}, {0, 1});
-    UIFactory::Panel(figure, engine::Color::FromRgba8(236, 214, 190));
-    auto* face = UIFactory::Fill("imgCustomer", &figure->transform(), {6, 6}, {-6, -6});
+    auto* figure = UIFactory::Rect("bonixCh", &root->transform(), kPortrait, {40, -40}, {0, 1});
+    UIFactory::Panel(figure, engine::Color::FromRgba8(226, 236, 246), OrderArt::kPanel);
+    auto* face = UIFactory::Fill("imgCustomer", &figure->transform(), {3, 3}, {-3, -3});
     cell->portrait_ = face->AddComponent<engine::Image>();
     cell->portrait_->SetPreserveAspect(true);
     cell->bonixCh = figure;
 
-    auto* panel = UIFactory::Fill("panel", &root->transform(), {114, 64}, {-10, -14});
+    auto* panel = UIFactory::Fill("panel", &root->transform(), {78, 48}, {-7, -7});
     auto* items = UIFactory::Fill("rootItem", &panel->transform());
     auto* itemRow = items->AddComponent<engine::HorizontalLayoutGroup>();
-    itemRow->SetSpacing(8);
+    itemRow->SetSpacing(5);
     itemRow->SetChildAlignment(engine::TextAnchor::MiddleLeft);
     itemRow->SetChildControlWidth(false);
     itemRow->SetChildControlHeight(false);
@@ -487,12 +490,12 @@ UIOrderListCell* UIOrderListCell::Build(engine::Transform* parent) {
     itemRow->SetChildForceExpandHeight(false);
     cell->rootItem = items;
 
-    auto* rewards = UIFactory::Rect("rootReward", &root->transform(), {0, 44}, {0, 34}, {0, 0});
+    auto* rewards = UIFactory::Rect("rootReward", &root->transform(), {0, 28}, {0, 22}, {0, 0});
     auto& rewardsRect = *rewards->transform().rectTransform();
     rewardsRect.SetAnchors({0, 0}, {1, 0});
-    rewardsRect.SetSizeDelta({-28, 44});
+    rewardsRect.SetSizeDelta({-16, 28});
     auto* rewardRow = rewards->AddComponent<engine::HorizontalLayoutGroup>();
-    rewardRow->SetSpacing(4);
+    rewardRow->SetSpacing(2);
     rewardRow->SetChildAlignment(engine::TextAnchor::MiddleLeft);
     rewardRow->SetChildControlWidth(false);
     rewardRow->SetChildControlHeight(false);
@@ -500,9 +503,18 @@ UIOrderListCell* UIOrderListCell::Build(engine::Transform* parent) {
     rewardRow->SetChildForceExpandHeight(false);
     cell->rootReward = rewards;
 
-    auto* btnRoot = UIFactory::Rect("btnComplete", &root->transform(), kButton, {-78, 38}, {1, 0});
+    auto* btnRoot = UIFactory::Rect("btnComplete", &root->transform(), kButton, {-54, 24}, {1, 0});
     auto* button = UIFactory::Button("CompleteBtn", &btnRoot->transform(), kButton, {},
-                                     "order_btn_complete", engine::Color::FromRgba8(110, 170, 120));
+                                     "order_btn_complete", engine::Color::FromRgba8(104, 176, 110));
+    if (auto* image = button->gameObject().GetComponent<engine::Image>()) {
+        image->SetSprite(engine::Resources::Load(OrderArt::kPanel));
+    }
+    if (auto* label = button->transform().Find("txtLabel")) {
+        if (auto* text = label->gameObject().GetComponent<engine::Text>()) {
+            text->SetFontSize(19);
+            text->SetColor(engine::Color::White());
+        }
+    }
     engine::Ref<UIOrderListCell> self(cell);
     cell->click_ = button->onClick.Subscribe([self] {
         if (self) {

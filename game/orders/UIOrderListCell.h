@@ -76,9 +76,9 @@ public:
     void UnRegisterEvents() { subscriptions_.Clear(); }
 
     // Layout: the cell's height and its two widths in points.
-    static constexpr float kHeight = 210;
-    static constexpr float kNarrowWidth = 310;
-    static constexpr float kWideWidth = 460;
+    static constexpr float kHeight = 112;
+    static constexpr float kNarrowWidth = 230;
+    static constexpr float kWideWidth = 310;
     static UIOrderListCell* Build(engine::Transform* parent);
 
 protected:

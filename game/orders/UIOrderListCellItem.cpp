@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameResLoader.h"
+#include "game/orders/OrderArt.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -59,22 +60,22 @@ UIOrderListCellItem* UIOrderListCellItem::Build(engine::Transform* parent) {
     // Layout: a soft square with the picture; the found look is a green square behind it and
     // a tick in the lower right corner.
     constexpr engine::Vec2 kSlot{kSize, kSize};
-    constexpr engine::Vec2 kPicture{72, 72};
-    constexpr engine::Vec2 kMark{30, 30};
+    constexpr engine::Vec2 kPicture{kSize - 6, kSize - 6};
+    constexpr engine::Vec2 kMark{20, 20};
 
     auto* go = UIFactory::Rect("cell", parent, kSlot);
     auto* slot = go->AddComponent<UIOrderListCellItem>();
-    UIFactory::Panel(go, engine::Color::FromRgba8(245, 238, 226));
+    UIFactory::Panel(go, engine::Color::FromRgba8(240, 230, 214), OrderArt::kPanel);
     auto* bg = UIFactory::Fill("completeBg", &go->transform());
-    UIFactory::Panel(bg, engine::Color::FromRgba8(168, 214, 160));
+    UIFactory::Panel(bg, engine::Color::FromRgba8(176, 222, 168), OrderArt::kPanel);
     slot->completeBg = bg;
     auto* picture = UIFactory::Rect("imgItem", &go->transform(), kPicture);
     slot->imgItem = picture->AddComponent<engine::Image>();
     slot->imgItem->SetPreserveAspect(true);
     auto* mark =
-        UIFactory::Rect("completeMark", &go->transform(), kMark, {kSize / 2 - 14, -kSize / 2 + 14});
-    UIFactory::Panel(mark, engine::Color::FromRgba8(84, 160, 92));
-    UIFactory::Label("txtTick", &mark->transform(), kMark, {}, "", 22,
+        UIFactory::Rect("completeMark", &go->transform(), kMark, {kSize / 2 - 8, -kSize / 2 + 8});
+    UIFactory::Panel(mark, engine::Color::FromRgba8(84, 160, 92), OrderArt::kPanel);
+    UIFactory::Label("txtTick", &mark->transform(), kMark, {}, "", 15,
                      engine::Color::FromRgba8(255, 255, 255))
         ->SetText("\u2713");
     slot->completeMark = mark;

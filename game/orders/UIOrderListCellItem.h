@@ -26,7 +26,7 @@ public:
     void DisposeItem();
 
     // Layout: the slot's side in points.
-    static constexpr float kSize = 84;
+    static constexpr float kSize = 52;
     static UIOrderListCellItem* Build(engine::Transform* parent);
 
 private:

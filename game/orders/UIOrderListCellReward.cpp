@@ -42,15 +42,15 @@ void UIOrderListCellReward::SetBoardItem(int32_t group, int32_t value, int32_t q
 }
 
 UIOrderListCellReward* UIOrderListCellReward::Build(engine::Transform* parent) {
-    // Layout: a 36-point icon at the left, the amount beside it.
-    constexpr engine::Vec2 kIcon{36, 36};
+    // Layout: a 24-point icon at the left, the amount beside it.
+    constexpr engine::Vec2 kIcon{24, 24};
     auto* go = UIFactory::Rect("reward", parent, kGoldSize);
     go->AddComponent<engine::LayoutElement>();
     auto* reward = go->AddComponent<UIOrderListCellReward>();
-    auto* icon = UIFactory::Rect("imgReward", &go->transform(), kIcon, {22, 0}, {0, 0.5f});
+    auto* icon = UIFactory::Rect("imgReward", &go->transform(), kIcon, {13, 0}, {0, 0.5f});
     reward->imgReward = icon->AddComponent<engine::Image>();
     reward->imgReward->SetPreserveAspect(true);
-    reward->txtCount = UIFactory::Label("txtCount", &go->transform(), {70, 36}, {78, 0}, "", 24);
+    reward->txtCount = UIFactory::Label("txtCount", &go->transform(), {46, 24}, {50, 0}, "", 17);
     reward->txtCount->SetAlignment(engine::TextAnchor::MiddleLeft);
     return reward;
 }

@@ -21,9 +21,9 @@ public:
     void SetBoardItem(int32_t group, int32_t value, int32_t qty);
 
     // Slot sizes in points: a currency with its amount, another reward kind, a board item.
-    static constexpr engine::Vec2 kGoldSize{110, 40};
-    static constexpr engine::Vec2 kExternalSize{96, 40};
-    static constexpr engine::Vec2 kBoardSize{44, 40};
+    static constexpr engine::Vec2 kGoldSize{74, 26};
+    static constexpr engine::Vec2 kExternalSize{64, 26};
+    static constexpr engine::Vec2 kBoardSize{28, 26};
     static UIOrderListCellReward* Build(engine::Transform* parent);
 };
 

@@ -229,23 +229,20 @@ TEST_F(OrderBarTest, NewOrdersComeInAtTheFrontAndReuseDeliveredCells) {
     Start({Paying(7, {{ShopType::A, 1, 3}}), MakeOrder(700, 4, {{ShopType::C, 3, 2}})});
     auto* delivered = CellOf(200, 7);
     delivered->OnClickComplete();
+    // The row holds still while the items fly: the replacement waits for the cell to go.
+    driver.Frames(2);
+    EXPECT_EQ(bar->Cells().size(), 2u);
+    EXPECT_EQ(game::UserAPI::GetOrderData().activeOrders.size(), 2u) << "but is recorded";
     driver.Frames(180);
-    ASSERT_EQ(bar->Cells().size(), 2u);
-    EXPECT_FALSE(delivered->gameObject().activeSelf()) << "the delivered cell waits in the pool";
-    // The next delivery's replacement is shown in the pooled cell, at the front of the row.
-    board->onBoard[{3, 2}] = 1;
-    BoardChanged();
-    auto* second = CellOf(700, 4);
-    ASSERT_TRUE(second && second->btnComplete->activeSelf());
-    second->OnClickComplete();
-    driver.Frames(180);
+    // Then it is shown in the delivered cell, taken back from the pool, at the front.
     ASSERT_EQ(bar->Cells().size(), 2u);
     EXPECT_TRUE(delivered->gameObject().activeSelf());
     ASSERT_TRUE(delivered->order());
     EXPECT_NE(delivered->order()->Prop.orderNum, 7);
     EXPECT_EQ(delivered->transform().GetSiblingIndex(), bar->OrderCellFrontSiblingIdx());
 
-    // An origin registered while the bar is empty shows its order at once.
+    // An origin registered while the bar is empty shows its order at once, topped up to the
+    // two orders a game starts with.
     game::UserAPI::GetOrderData().activeOrders.clear();
     for (const auto& c : std::vector(bar->Cells())) {
         bar->OnDestroyCell(c.get());
@@ -254,8 +251,22 @@ TEST_F(OrderBarTest, NewOrdersComeInAtTheFrontAndReuseDeliveredCells) {
     origins.AddItem(OriginRow(900));
     mgr->AddOrderOrigin(900, true);
     driver.Frames(60);
-    ASSERT_EQ(bar->Cells().size(), 1u);
-    EXPECT_EQ(bar->Cells().front()->order()->Prop.originGroup, 900);
+    ASSERT_EQ(bar->Cells().size(), 2u);
+    EXPECT_TRUE(CellOf(900, 1));
+    EXPECT_TRUE(game::UserAPI::GetOrderData().pendingOrders.empty());
+}
+
+TEST_F(OrderBarTest, GeneratorsRegisteringAgainOnALaterRunQueueNothingMore) {
+    Start({MakeOrder(200, 7, {{ShopType::A, 1, 3}}), MakeOrder(700, 4, {{ShopType::C, 3, 2}})});
+    origins.AddItem(OriginRow(900));
+    origins.AddItem(OriginRow(990));
+    game::UserAPI::GetOrderData().lastOrderNum.insert_or_assign("order/origin_900/latest_idx", 6);
+    mgr->AddOrderOrigin(900, true);
+    EXPECT_TRUE(game::UserAPI::GetOrderData().pendingOrders.empty());
+    mgr->AddOrderOrigin(990, true);
+    ASSERT_EQ(game::UserAPI::GetOrderData().pendingOrders.size(), 1u) << "a new origin does";
+    EXPECT_EQ(game::UserAPI::GetOrderData().pendingOrders[0].Prop.originGroup, 990);
+    EXPECT_EQ(bar->Cells().size(), 2u) << "and waits for the next delivery";
 }
 
 } // namespace

@@ -22,8 +22,8 @@ using game::OrderProperty;
 using game::ShopType;
 
 // Chains: 1 (A, 10 levels), 2 (B, 9), 3 (C, 8) and the generators 200 (spawns 1 and 2), 700
-// (spawns 3), 800 (spawns 1, still unlocking over time), 900 (spawns 1, 2 rows only) and 950
-// (spawns nothing).
+// (spawns 3), 800 (spawns 1, still unlocking over time), 900 (spawns 1, 2 rows only), 950
+// (spawns nothing) and 990 (spawns 2).
 class FakeItems : public game::IOrderItems {
 public:
     FakeItems() {
@@ -35,6 +35,7 @@ public:
         AddChain(800, game::MergeItemType::Origin, ShopType::Origin, 3, {1}, 60);
         AddChain(900, game::MergeItemType::Origin, ShopType::Origin, 2, {1});
         AddChain(950, game::MergeItemType::Origin, ShopType::Origin, 2);
+        AddChain(990, game::MergeItemType::Origin, ShopType::Origin, 4, {2});
     }
     const game::BoardItemProperty* GetItemProp(int32_t group, int32_t value) const override {
         for (const auto& row : rows_) {
@@ -54,7 +55,7 @@ public:
         return out;
     }
     bool HasOriginItem(int32_t group) const override {
-        return group == 200 || group == 700 || group == 800 || group == 900;
+        return group == 200 || group == 700 || group == 800 || group == 900 || group == 990;
     }
     std::vector<int32_t> GetEventSpawnGroups(int32_t group) const override {
         auto it = eventSpawns.find(group);
