@@ -12,7 +12,9 @@
 #include "engine/json/StateReport.h"
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
+#include "game/GameEntry.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
@@ -37,6 +39,7 @@ struct OrderBarTest : ::testing::Test {
     engine::testing::TempDir data;
     engine::Engine engine{engine::EngineOptions{
         .dataDir = data.path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 5}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine);
     engine::testing::TestDriver driver{engine};
     FakeItems items;
     game::OrderOriginData origins;
