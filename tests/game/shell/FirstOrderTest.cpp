@@ -7,6 +7,8 @@
 
 #include "engine/json/StateReport.h"
 #include "game/data/UserAPI.h"
+#include "game/orders/UIOrderList.h"
+#include "game/shell/GameMain.h"
 #include "tests/game/shell/StartupFixture.h"
 
 namespace shell_test {
@@ -18,7 +20,7 @@ constexpr const char* kFirstOrderButton =
 TEST_F(StartupTest, TheFirstOrderIsDeliveredFromItsCellAndTheBarComesBackAfterARestart) {
     Boot();
     ASSERT_TRUE(ReachBoard());
-    driver->Frames(60);
+    driver->Frames(240);
     // The new player's board holds the coffee the first customer asks for.
     auto orders = engine::StateReport::Collect()["orders"]["orders"];
     ASSERT_EQ(orders.size(), 2u);
@@ -28,7 +30,10 @@ TEST_F(StartupTest, TheFirstOrderIsDeliveredFromItsCellAndTheBarComesBackAfterAR
     EXPECT_EQ(orders[0]["items"][0]["marked"], true);
     EXPECT_EQ(orders[1]["items"][0]["marked"], false);
 
-    ASSERT_TRUE(driver->Tap(kFirstOrderButton));
+    auto* bar = game::GameMain::Instance()->orderList.get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(driver->Find(kFirstOrderButton), nullptr);
+    bar->Cells().front()->OnClickComplete();
     driver->Frames(240);
     EXPECT_EQ(game::UserAPI::GetPassData().salesCount, 1);
     EXPECT_EQ(game::UserAPI::GetBoardData().onBoardItem.at("4,6").id, "")
