@@ -308,9 +308,12 @@ void BoardCellBehaviour::ClearBox() {
 }
 
 void BoardCellBehaviour::CheckOrderItem() {
-    // The highlight marks an item that an order on the order bar asks for; until the board has
-    // an order bar no item is asked for.
-    VisibleHighlight(false);
+    // The highlight marks an item that an order on the order bar asks for and could be
+    // handed over now (a boxed, frozen or bubbled item keeps its secret).
+    auto* item = item_.get();
+    VisibleHighlight(item != nullptr && !IsLock && !Booking && item->IsDraggable() &&
+                     !item->IsBubble() && Board &&
+                     Board->IsAskedByOrder(item->Group(), item->Value()));
 }
 
 void BoardCellBehaviour::VisibleHighlight(bool value) {

@@ -295,6 +295,10 @@ std::vector<BoardCellBehaviour*> BoardController::GetClearableCells(int32_t grou
     return out;
 }
 
+void BoardController::CheckOrderItems() {
+    ForEachCell([](BoardCellBehaviour& cell) { cell.CheckOrderItem(); });
+}
+
 BoardCellBehaviour* BoardController::GetClearableCell(int32_t group, int32_t value) const {
     auto cells = GetClearableCells(group, value);
     return cells.empty() ? nullptr : cells.front();

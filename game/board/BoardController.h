@@ -80,6 +80,16 @@ public:
     // Every cell in grid order: column by column, rows bottom to top.
     void ForEachCell(const std::function<void(BoardCellBehaviour&)>& visit) const;
 
+    // Order highlights: whoever shows the orders tells the board which items they ask for
+    // (none is asked until then); every cell re-checks on CheckOrderItems.
+    void SetOrderAsks(std::function<bool(int32_t group, int32_t value)> asks) {
+        orderAsks_ = std::move(asks);
+    }
+    bool IsAskedByOrder(int32_t group, int32_t value) const {
+        return orderAsks_ && orderAsks_(group, value);
+    }
+    void CheckOrderItems();
+
     // The merge hint
     void FindMergeableItem();
     void StopMergeableItem();
@@ -151,6 +161,7 @@ private:
     bool activateMergeable_ = false;
     float checkTimer_ = 0;
     float cellSize_ = 0;
+    std::function<bool(int32_t, int32_t)> orderAsks_;
     float pitch_ = 0;
     engine::Subscription selectItem_;
     engine::Subscription report_;

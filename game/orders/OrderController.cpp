@@ -208,15 +208,11 @@ void OrderController::TryCreatePendingOrders() {
 }
 
 void OrderController::ShowOrder(const Order& order) {
-    if (insertOrder_) {
-        insertOrder_(order);
+    if (onReleaseOrder_.handlerCount() > 0) {
+        onReleaseOrder_.Raise(order);
     } else {
         GameEvents::OnOrderStart().Raise(order);
     }
-}
-
-void OrderController::BindOrderBar(std::function<void(const Order&)> insertOrder) {
-    insertOrder_ = std::move(insertOrder);
 }
 
 bool OrderController::IsValidOrder(const OrderProperty& prop) const {

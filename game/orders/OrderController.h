@@ -4,11 +4,11 @@
 // record's order section.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/event/Event.h"
 #include "game/data/Order.h"
 
 namespace game {
@@ -46,10 +46,10 @@ public:
     // The latest order number of a registered origin; 0 when it is not registered.
     int32_t GetTotalOrderNum(int32_t originGroup) const;
 
-    // Where released orders go: the order bar binds itself while it lives. Without a bar the
-    // order's start is raised here, so each order starts once either way.
-    void BindOrderBar(std::function<void(const Order&)> insertOrder);
-    void UnbindOrderBar() { insertOrder_ = nullptr; }
+    // Where released orders go: the order bar listens while it lives and raises each order's
+    // start when its cell has popped in. Without a listener the start is raised here, so each
+    // order starts once either way.
+    engine::Event<const Order&>& OnReleaseOrder() { return onReleaseOrder_; }
 
     // The repeat counter of the completion rule, kept on the device.
     static constexpr const char* kRepeatOrderCountKey = "Repeat_Order_Count";
@@ -66,7 +66,7 @@ private:
     void ShowOrder(const Order& order);
 
     OrderManager& mgr_;
-    std::function<void(const Order&)> insertOrder_;
+    engine::Event<const Order&> onReleaseOrder_{"OrderController.onReleaseOrder"};
 };
 
 } // namespace game

@@ -1,10 +1,9 @@
 #include "game/orders/TableOrderItems.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
+#include "game/data/GameString.h"
 #include "game/data/tables/GameTables.h"
-#include "game/ui/StringTables.h"
 
 namespace game {
 
@@ -40,9 +39,7 @@ std::vector<int32_t> TableOrderItems::GetEventSpawnGroups(int32_t) const {
 }
 
 std::string TableOrderItems::BoardItemName(int32_t group, int32_t value) const {
-    // Every item's name id is formed from its identity.
-    std::string nameId = fmt::format("item_name_{}_{}", group, value);
-    return StringTables::Current().Get(nameId);
+    return GameString::BoardItemName(group, value);
 }
 
 int32_t TableOrderItems::EventOrderCustomer(int32_t eventGroup) const {

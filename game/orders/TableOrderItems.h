@@ -1,5 +1,5 @@
 #pragma once
-// The order engine's item data read from the game tables and the string tables: generator
+// The order engine's item data read from the game tables and the item names: generator
 // rules are the generator rows that spawn something, and no generator carries event spawns
 // until the board's generator rules answer for them.
 

@@ -18,8 +18,11 @@
 #include "game/data/GameRun.h"
 #include "game/data/PlatformServices.h"
 #include "game/data/UserAPI.h"
+#include "game/orders/BoardOrderAccess.h"
+#include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/services/ServiceConfig.h"
+#include "game/shell/GameContents.h"
 #include "game/shell/GameMain.h"
 #include "game/ui/UIMessagePopup.h"
 #include "game/ui/UITransition.h"
@@ -52,8 +55,25 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
     InGame = inGame;
     OutGame = outGame;
     views_ = views;
+    // The order bar starts before the board: the board's generators then register their
+    // origins with a bar that shows their first orders.
+    auto* main = GameMain::Instance();
+    auto* bar = main ? main->orderList.get() : nullptr;
+    auto* contents = GameContents::Instance();
+    auto access = std::make_shared<BoardOrderAccess>();
+    if (bar != nullptr && contents != nullptr && contents->Order() != nullptr) {
+        bar->Init(*contents->Order(), access);
+    }
     if (inGame != nullptr) {
         inGame->Init();
+        if (bar != nullptr && inGame->initialized()) {
+            access->SetBoard(&inGame->Ctr());
+            engine::Ref<UIOrderList> asks(bar);
+            inGame->Ctr().SetOrderAsks([asks](int32_t group, int32_t value) {
+                return asks && asks->IsAsked(group, value);
+            });
+            bar->RefreshCells();
+        }
     }
     if (outGame != nullptr) {
         outGame->Init();

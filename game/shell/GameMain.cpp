@@ -268,6 +268,7 @@ GameMain* GameMain::Build() {
     board->transform().rectTransform()->Stretch();
     board->SetActive(false);
     board->AddComponent<InGameMain>();
+    main->orderList = UIOrderList::Build(&board->transform());
     auto* building = engine::GameObject::CreateUI("OutGameMain");
     building->transform().rectTransform()->SetAnchors({0, 0}, {1, 1});
     building->transform().rectTransform()->Stretch();

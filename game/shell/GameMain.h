@@ -17,6 +17,7 @@
 #include "engine/event/Event.h"
 #include "engine/task/Task.h"
 #include "engine/time/DateTime.h"
+#include "game/orders/UIOrderList.h"
 #include "game/shell/PendingCanvas.h"
 #include "game/ui/UIViews.h"
 
@@ -55,6 +56,9 @@ public:
     engine::Ref<engine::GameObject> outGame;
     engine::Ref<UIViews> views;
     engine::Ref<PendingCanvas> pendingCanvas;
+    // The order bar above the board.
+    engine::Ref<UIOrderList> orderList;
+    UIOrderList* GetUIOrderList() const { return orderList.get(); }
     engine::GameObject* InGame() const { return inGame.get(); }
     engine::GameObject* OutGame() const { return outGame.get(); }
 

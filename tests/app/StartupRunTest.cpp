@@ -108,6 +108,9 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     // Its three generators have taken the first generator ids.
     EXPECT_EQ(stored["Board"]["lastOrigin"]["origin_latest_id"], 3);
     defaults["Board"]["lastOrigin"] = stored["Board"]["lastOrigin"];
+    // The café's first two customers stand on the order bar.
+    EXPECT_EQ(stored["Order"]["activeOrders"].size(), 2u);
+    defaults["Order"] = stored["Order"];
     EXPECT_EQ(stored, defaults) << "every other section with its defaults";
 }
 

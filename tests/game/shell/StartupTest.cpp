@@ -97,6 +97,9 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     // Its three generators have taken the first generator ids.
     EXPECT_EQ(stored["Board"]["lastOrigin"]["origin_latest_id"], 3);
     expected["Board"]["lastOrigin"] = stored["Board"]["lastOrigin"];
+    // The café's first two customers stand on the order bar.
+    EXPECT_EQ(stored["Order"]["activeOrders"].size(), 2u);
+    expected["Order"] = stored["Order"];
     EXPECT_EQ(stored, expected);
     std::vector<std::string> keys;
     for (const auto& [key, value] : stored.items()) {

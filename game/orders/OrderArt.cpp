@@ -1,0 +1,71 @@
+#include "game/orders/OrderArt.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/resources/BitmapPainter.h"
+#include "engine/resources/Resources.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+
+Color Hue(size_t hash) {
+    // A calm palette of skin, hair and shirt tones for the faces.
+    static const Color kTones[] = {
+        Color::FromRgba8(246, 200, 160), Color::FromRgba8(224, 172, 130),
+        Color::FromRgba8(196, 140, 100), Color::FromRgba8(250, 214, 180),
+        Color::FromRgba8(170, 120, 90),  Color::FromRgba8(238, 190, 150),
+    };
+    return kTones[hash % std::size(kTones)];
+}
+
+Color Hair(size_t hash) {
+    static const Color kHair[] = {
+        Color::FromRgba8(92, 60, 40),    Color::FromRgba8(40, 32, 30),
+        Color::FromRgba8(200, 150, 80),  Color::FromRgba8(150, 70, 50),
+        Color::FromRgba8(120, 110, 110),
+    };
+    return kHair[(hash / 7) % std::size(kHair)];
+}
+
+} // namespace
+
+void OrderArt::Register() {
+    engine::Resources::Placeholder panel;
+    panel.width = 48;
+    panel.height = 48;
+    panel.border = {16, 16, 16, 16};
+    panel.paint = [](std::string_view, engine::Bitmap& bitmap) {
+        engine::BitmapPainter p(bitmap);
+        p.Clear(Color::Clear());
+        p.FillRoundedRect({0, 0, 48, 48}, 14, Color::White());
+        return true;
+    };
+    engine::Resources::RegisterPlaceholder(std::string(kPanel), std::move(panel));
+
+    engine::Resources::Placeholder face;
+    face.width = 96;
+    face.height = 96;
+    face.paint = [](std::string_view path, engine::Bitmap& bitmap) {
+        size_t hash = std::hash<std::string_view>{}(path);
+        engine::BitmapPainter p(bitmap);
+        p.Clear(Color::Clear());
+        p.FillEllipse({48, 34}, {40, 30}, Hair(hash));
+        p.FillCircle({48, 50}, 32, Hue(hash));
+        p.FillRect({20, 18, 56, 14}, Hair(hash));
+        Color eye = Color::FromRgba8(60, 44, 40);
+        p.FillCircle({36, 50}, 4.5f, eye);
+        p.FillCircle({60, 50}, 4.5f, eye);
+        p.FillEllipse({28, 62}, {6, 4}, Color::FromRgba8(240, 150, 140, 160));
+        p.FillEllipse({68, 62}, {6, 4}, Color::FromRgba8(240, 150, 140, 160));
+        p.DrawLine({38, 68}, {48, 73}, 3, eye);
+        p.DrawLine({48, 73}, {58, 68}, 3, eye);
+        return true;
+    };
+    engine::Resources::RegisterPlaceholder(std::string(kCharacterPrefix), std::move(face));
+}
+
+} // namespace game

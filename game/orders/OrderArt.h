@@ -1,0 +1,20 @@
+#pragma once
+// The order bar's placeholder pictures while it has no art: a plain rounded panel that takes
+// any tint, and a friendly face for every customer, coloured by who it is.
+
+#include <string_view>
+
+namespace game {
+
+class OrderArt {
+public:
+    // Registers both painters with the current engine's resource loader.
+    static void Register();
+
+    // A white nine-slice panel with rounded corners.
+    static constexpr std::string_view kPanel = "Img/Order/Panel";
+    // Customer pictures live here (by the character row's resource name).
+    static constexpr std::string_view kCharacterPrefix = "Img/Character/";
+};
+
+} // namespace game

@@ -1,0 +1,438 @@
+#include "game/orders/UIOrderList.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/json/StateReport.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectMask2D.h"
+#include "game/data/GameEvents.h"
+#include "game/data/UserAPI.h"
+#include "game/data/WalletLinks.h"
+#include "game/orders/OrderArt.h"
+#include "game/orders/OrderManager.h"
+#include "game/shell/GameContents.h"
+#include "game/shell/GameMain.h"
+#include "game/ui/UIFactory.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kSource = "UIOrderList";
+
+void LockInput() {
+    if (auto* main = GameMain::Instance()) {
+        main->InputLock();
+    }
+}
+
+void ReleaseInput() {
+    if (auto* main = GameMain::Instance()) {
+        main->InputRelease();
+    }
+}
+
+std::string CellName(const Order& order) {
+    const auto& p = order.Prop;
+    if (p.triggerOrderNum != 0 || p.originGroup == 0) {
+        return "order_" + std::to_string(p.triggerTotalOrderNum) + "_" +
+               std::to_string(p.triggerOrderNum) + "_Evt";
+    }
+    return "order_" + std::to_string(p.originGroup) + "_" + std::to_string(p.orderNum);
+}
+
+} // namespace
+
+void UIOrderList::Init(OrderManager& mgr, std::shared_ptr<IOrderBoard> board) {
+    if (mgr_) {
+        return;
+    }
+    mgr_ = &mgr;
+    board_ = std::move(board);
+    engine::Ref<UIOrderList> self(this);
+    auto& ctr = mgr.Ctr();
+    subscriptions_ += ctr.OnReleaseOrder().Subscribe([self](const Order& order) {
+        if (self) {
+            self->InsertOrder(order);
+        }
+    });
+    subscriptions_ += GameEvents::OnAddedOrderOrigin().Subscribe([self](int32_t group) {
+        if (self) {
+            self->InsertOrder(group);
+        }
+    });
+    // A delivery held back by the repeat rule, and every order that shows, may be due for a
+    // scripted order event of its origin.
+    auto checkEvent = [self](int32_t originGroup) {
+        if (self && self->mgr_) {
+            self->mgr_->Ctr().CheckEventOrder(originGroup);
+        }
+    };
+    subscriptions_ += GameEvents::OnFixedOrderComplete().Subscribe(checkEvent);
+    subscriptions_ += GameEvents::OnNewOrderAppear().Subscribe(checkEvent);
+    subscriptions_ += GameEvents::OnOrderCellUpdate().Subscribe([self] {
+        if (self) {
+            self->GetFirstOrderCellOrder();
+        }
+    });
+    InitCells();
+    report_ = engine::StateReport::Add(
+        "orders", [self] { return self ? self->Report() : nlohmann::ordered_json(); });
+    board_->CheckOrderItems();
+}
+
+void UIOrderList::InitCells() {
+    startSiblingIdx_ = rootListCell ? rootListCell->transform().childCount() : 0;
+    for (const auto& order : mgr_->Ctr().ActiveOrders()) {
+        auto& cell = GetOrCreateCell();
+        InitCell(order, cell);
+    }
+    GetFirstOrderCellOrder();
+}
+
+void UIOrderList::InitCell(const Order& order, UIOrderListCell& cell) {
+    cell.gameObject().SetName(CellName(order));
+    engine::Ref<UIOrderList> self(this);
+    cell.OnStartOrderComplete = [self] {
+        if (self) {
+            self->OnStartOrderComplete();
+        }
+    };
+    cell.OnFinishOrderComplete = [self](UIOrderListCell* c) {
+        if (self) {
+            self->OnFinishOrderComplete(c);
+        }
+    };
+    cell.OnCompletePossible = [self](UIOrderListCell& c) {
+        if (self) {
+            self->OnCompletePossible(c);
+        }
+    };
+    cell.onDestroy = [self](UIOrderListCell* c) {
+        if (self) {
+            self->OnDestroyCell(c);
+        }
+    };
+    UIOrderListCell::Services services;
+    services.board = board_;
+    services.flyLayer = flyLayer;
+    services.completeOrder = [self](const Order& o) {
+        if (self && self->mgr_) {
+            self->mgr_->CompleteOrder(o);
+        }
+    };
+    services.addEventItem = [](int32_t group, int32_t value) {
+        if (auto* box = WalletLinks::Get().eventBox()) {
+            box->AddEventItem(group, value);
+        } else if (auto* contents = GameContents::Instance(); contents && contents->EventItem()) {
+            contents->EventItem()->AddEventItem(group, value);
+        }
+    };
+    cell.SetServices(std::move(services));
+    cell.SetOrder(&order);
+}
+
+UIOrderListCell& UIOrderList::GetOrCreateCell() {
+    UIOrderListCell* cell = nullptr;
+    while (!inactiveCells_.empty() && !cell) {
+        cell = inactiveCells_.front().get();
+        inactiveCells_.pop_front();
+    }
+    if (cell) {
+        cell->gameObject().SetActive(true);
+    } else {
+        cell = UIOrderListCell::Build(rootListCell ? &rootListCell->transform() : &transform());
+    }
+    cells_.emplace_back(cell);
+    return *cell;
+}
+
+void UIOrderList::InsertOrder(const Order& order) {
+    // While delivered items fly into their cell the row holds still; orders released meanwhile
+    // come in once the cell has gone.
+    if (std::any_of(cells_.begin(), cells_.end(),
+                    [](const auto& c) { return c && c->isOrderComplete(); })) {
+        heldBack_.push_back(order);
+        return;
+    }
+    LockInput();
+    auto& cell = GetOrCreateCell();
+    cell.transform().SetSiblingIndex(OrderCellFrontSiblingIdx());
+    InitCell(order, cell);
+    if (auto* root = cell.transform().childCount() > 0 ? cell.transform().GetChild(0) : nullptr) {
+        root->SetLocalScale({0, 0, 1});
+    }
+    engine::Ref<UIOrderList> self(this);
+    Order shown = order;
+    cell.InsertEffect(true, [self, shown] {
+        try {
+            GameEvents::OnNewOrderAppear().Raise(shown.OriginGroup());
+            GameEvents::OnOrderStart().Raise(shown);
+            if (self) {
+                self->UpdateCellsPosition();
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Error(kSource, "UIOrderList_InsertOrder_Error :: {}", e.what());
+        }
+        ReleaseInput();
+    });
+}
+
+void UIOrderList::InsertOrder(int32_t originGroup) {
+    if (!mgr_) {
+        return;
+    }
+    auto& ctr = mgr_->Ctr();
+    // Generators register again every run; only an origin that never ordered queues its
+    // first order, so restarts do not pile orders up in the queue.
+    if (ctr.GetTotalOrderNum(originGroup) == 0) {
+        ctr.CreateOrder(originGroup, -1);
+    }
+    // A bar short of the two orders a game starts with (the first generator registers after
+    // the bar has started) is topped up and shown at once: nothing else would release it.
+    if (cells_.size() < kFewestOrders) {
+        const auto& data = UserAPI::GetOrderData();
+        while (data.activeOrders.size() + data.pendingOrders.size() < kFewestOrders) {
+            auto order = ctr.CreateNewOrder();
+            if (!order) {
+                break;
+            }
+            UserAPI::GetOrderData().pendingOrders.push_back(std::move(*order));
+        }
+        ctr.TryCreatePendingOrders();
+    }
+}
+
+void UIOrderList::RefreshCells() {
+    for (const auto& cell : std::vector(cells_)) {
+        if (cell && !cell->isOrderComplete()) {
+            cell->UpdateUI();
+        }
+    }
+    if (board_) {
+        board_->CheckOrderItems();
+    }
+}
+
+void UIOrderList::InsertEventOrder(int32_t originGroup, int32_t eventGroup) {
+    if (mgr_) {
+        mgr_->Ctr().CreateOrder(originGroup, eventGroup);
+    }
+}
+
+void UIOrderList::ScrollFirst(std::function<void()> onComplete) {
+    if (!rootListCell) {
+        if (onComplete) {
+            onComplete();
+        }
+        return;
+    }
+    auto& rect = *rootListCell->transform().rectTransform();
+    engine::Tweens::Kill(&rootListCell->transform());
+    if (scroll_) {
+        scroll_->StopMovement();
+    }
+    engine::Tweens::AnchorPosX(rect, 0, 0.1f)
+        .SetTarget(rootListCell->transform())
+        .OnComplete([onComplete = std::move(onComplete)] {
+            if (onComplete) {
+                onComplete();
+            }
+        });
+}
+
+void UIOrderList::UpdateCellsPosition() {
+    if (rootListCell) {
+        engine::LayoutRebuilder::MarkLayoutForRebuild(*rootListCell->transform().rectTransform());
+    }
+    GetFirstOrderCellOrder();
+}
+
+void UIOrderList::GetFirstOrderCellOrder() {
+    if (cells_.empty()) {
+        return;
+    }
+    const UIOrderListCell* first = nullptr;
+    for (const auto& cell : cells_) {
+        if (!cell || !cell->order() || cell->isOrderComplete() ||
+            cell->order()->IsClearPossible()) {
+            continue;
+        }
+        if (!first || cell->transform().GetSiblingIndex() < first->transform().GetSiblingIndex()) {
+            first = cell.get();
+        }
+    }
+    if (first) {
+        firstCellOrder_ = *first->order();
+    } else {
+        firstCellOrder_.reset();
+    }
+}
+
+bool UIOrderList::IsAsked(int32_t group, int32_t value) const {
+    return std::any_of(cells_.begin(), cells_.end(), [&](const auto& cell) {
+        if (!cell || !cell->order() || cell->isOrderComplete()) {
+            return false;
+        }
+        const auto& items = cell->order()->Items;
+        return std::any_of(items.begin(), items.end(), [&](const Order::OrderItem& i) {
+            return i.Group == group && i.Value == value;
+        });
+    });
+}
+
+void UIOrderList::OnStartOrderComplete() {
+    if (!scroll_) {
+        return;
+    }
+    LockInput();
+    scroll_->StopMovement();
+    scroll_->SetEnabled(false);
+}
+
+void UIOrderList::OnFinishOrderComplete(UIOrderListCell* cell) {
+    ReleaseInput();
+    if (scroll_) {
+        scroll_->SetEnabled(true);
+    }
+    if (cell) {
+        cell->transform().SetAsLastSibling();
+    }
+    UpdateCellsPosition();
+}
+
+void UIOrderList::OnCompletePossible(UIOrderListCell& cell) {
+    cell.transform().SetSiblingIndex(OrderCellFrontSiblingIdx());
+    UpdateCellsPosition();
+}
+
+void UIOrderList::OnDestroyCell(UIOrderListCell* cell) {
+    if (!cell) {
+        engine::Log::Error(kSource, "UIOrderList_OnDestroyCell :: UIOrderListCell is Null");
+        return;
+    }
+    ReturnCell(cell);
+}
+
+void UIOrderList::ReturnCell(UIOrderListCell* cell) {
+    auto it = std::find_if(cells_.begin(), cells_.end(),
+                           [cell](const auto& c) { return c.get() == cell; });
+    if (it == cells_.end()) {
+        return;
+    }
+    bool wasDelivering = cell->isOrderComplete();
+    cells_.erase(it);
+    cell->UnRegisterEvents();
+    engine::Tweens::Kill(&cell->transform(), true);
+    cell->gameObject().SetActive(false);
+    inactiveCells_.emplace_back(cell);
+    if (board_) {
+        board_->CheckOrderItems();
+    }
+    if (wasDelivering) {
+        for (const auto& order : std::exchange(heldBack_, {})) {
+            InsertOrder(order);
+        }
+    }
+}
+
+nlohmann::ordered_json UIOrderList::Report() const {
+    std::vector<const UIOrderListCell*> row;
+    for (const auto& cell : cells_) {
+        if (cell && cell->order()) {
+            row.push_back(cell.get());
+        }
+    }
+    std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) {
+        return a->transform().GetSiblingIndex() < b->transform().GetSiblingIndex();
+    });
+    auto orders = nlohmann::ordered_json::array();
+    for (const auto* cell : row) {
+        const auto& p = cell->order()->Prop;
+        nlohmann::ordered_json entry;
+        entry["cell"] = cell->gameObject().name();
+        entry["origin"] = p.originGroup;
+        entry["number"] = p.orderNum;
+        if (p.originGroup == 0) {
+            entry["event"] =
+                std::to_string(p.triggerTotalOrderNum) + "_" + std::to_string(p.triggerOrderNum);
+        }
+        auto items = nlohmann::ordered_json::array();
+        for (const auto& item : cell->order()->Items) {
+            items.push_back(
+                {{"group", item.Group}, {"value", item.Value}, {"marked", item.Success}});
+        }
+        entry["items"] = std::move(items);
+        entry["deliverable"] = cell->order()->IsClearPossible();
+        entry["delivering"] = cell->isOrderComplete();
+        orders.push_back(std::move(entry));
+    }
+    nlohmann::ordered_json out;
+    out["orders"] = std::move(orders);
+    out["queued"] = UserAPI::GetOrderData().pendingOrders.size();
+    return out;
+}
+
+void UIOrderList::OnDestroy() {
+    subscriptions_.Clear();
+    report_.Reset();
+}
+
+UIOrderList* UIOrderList::Build(engine::Transform* parent) {
+    // Layout: a strip across the screen under the HUD and above the board; the row scrolls
+    // sideways inside it and delivered items fly on a layer over the whole screen.
+    OrderArt::Register();
+    auto* go = UIFactory::Fill("orderList", parent);
+    go->AddComponent<engine::Canvas>()->SetSortingOrder(kSortingOrder);
+    auto* bar = go->AddComponent<UIOrderList>();
+
+    auto* strip = UIFactory::Rect("bar", &go->transform(), {0, kHeight},
+                                  {0, -kTopOffset - kHeight / 2}, {0.5f, 1});
+    auto& stripRect = *strip->transform().rectTransform();
+    stripRect.SetAnchors({0, 1}, {1, 1});
+    stripRect.SetSizeDelta({0, kHeight});
+
+    auto* viewport = UIFactory::Fill("scroll", &strip->transform());
+    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
+    viewport->AddComponent<engine::RectMask2D>();
+    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
+    scroll->SetHorizontal(true);
+    scroll->SetVertical(false);
+    scroll->SetViewport(viewport->transform().rectTransform());
+    bar->scroll_ = scroll;
+
+    auto* content = engine::GameObject::CreateUI("rootListCell", &viewport->transform());
+    auto& contentRect = *content->transform().rectTransform();
+    contentRect.SetAnchors({0, 0}, {0, 1});
+    contentRect.SetPivot({0, 0.5f});
+    contentRect.SetSizeDelta({0, 0});
+    contentRect.SetAnchoredPosition({0, 0});
+    auto* row = content->AddComponent<engine::HorizontalLayoutGroup>();
+    row->SetSpacing(6);
+    row->SetPadding({6, 6, 0, 0});
+    row->SetChildAlignment(engine::TextAnchor::MiddleLeft);
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    content->AddComponent<engine::ContentSizeFitter>()->SetHorizontalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->SetContent(&contentRect);
+    bar->rootListCell = content;
+
+    auto* layer = UIFactory::Fill("flyLayer", &go->transform());
+    bar->flyLayer = layer;
+    return bar;
+}
+
+} // namespace game

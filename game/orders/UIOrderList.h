@@ -1,0 +1,99 @@
+#pragma once
+// The order bar: the scrolled row of order cells above the board. It builds a cell per shown
+// order when the game starts, shows every order the engine releases at the front of the row
+// with its pop-in, takes delivered cells back into a pool, and keeps track of the first order
+// that cannot be delivered yet. Its orders are reported to the test driver's dump.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/event/Event.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/data/Order.h"
+#include "game/orders/IOrderBoard.h"
+#include "game/orders/UIOrderListCell.h"
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+class OrderManager;
+
+class UIOrderList : public engine::Component {
+public:
+    // Scene references: the parent of every cell of the row, and the layer delivered items
+    // fly on.
+    engine::Ref<engine::GameObject> rootListCell;
+    engine::Ref<engine::GameObject> flyLayer;
+
+    // Starts the bar over the order engine and the board: the shown orders get their cells,
+    // and from now on every released order comes in here.
+    void Init(OrderManager& mgr, std::shared_ptr<IOrderBoard> board);
+
+    // The order cells in use, in the order they were made (their places are the row's).
+    const std::vector<engine::Ref<UIOrderListCell>>& Cells() const { return cells_; }
+    // The first order, in row order, that cannot be delivered yet; none when all can.
+    const Order* FirstOrder() const { return firstCellOrder_ ? &*firstCellOrder_ : nullptr; }
+    // Whether a shown order asks for the item (the board highlights such items).
+    bool IsAsked(int32_t group, int32_t value) const;
+    engine::GameObject* Root() const { return rootListCell.get(); }
+    // The row index of the first order cell, and where new and deliverable orders go.
+    int StartSiblingIdx() const { return startSiblingIdx_; }
+    int OrderCellFrontSiblingIdx() const { return startSiblingIdx_; }
+
+    // Shows a cell for the order at the front of the order cells.
+    void InsertOrder(const Order& order);
+    // Asks the engine for an order of a new origin, or one carrying an event chain.
+    void InsertOrder(int32_t originGroup);
+    void InsertEventOrder(int32_t originGroup, int32_t eventGroup);
+    // Every cell re-reads the board (once the board has laid out its items).
+    void RefreshCells();
+    // Scrolls the row back to its start.
+    void ScrollFirst(std::function<void()> onComplete = {});
+    // Re-places the cells after a change of the row.
+    void UpdateCellsPosition();
+
+    // Handlers of the cells' notifications.
+    void OnStartOrderComplete();
+    void OnFinishOrderComplete(UIOrderListCell* cell);
+    void OnCompletePossible(UIOrderListCell& cell);
+    void OnDestroyCell(UIOrderListCell* cell);
+
+    // Layout: the bar's height and its distance below the top of the screen (the HUD's bar).
+    static constexpr float kHeight = 116;
+    static constexpr float kTopOffset = 124;
+    static constexpr int kSortingOrder = 10;
+    // The orders a bar shows at the least while any generator can order.
+    static constexpr size_t kFewestOrders = 2;
+    static UIOrderList* Build(engine::Transform* parent);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void InitCells();
+    void InitCell(const Order& order, UIOrderListCell& cell);
+    UIOrderListCell& GetOrCreateCell();
+    void ReturnCell(UIOrderListCell* cell);
+    void GetFirstOrderCellOrder();
+    nlohmann::ordered_json Report() const;
+
+    OrderManager* mgr_ = nullptr;
+    std::shared_ptr<IOrderBoard> board_;
+    engine::Ref<engine::ScrollRect> scroll_;
+    std::vector<engine::Ref<UIOrderListCell>> cells_;
+    std::deque<engine::Ref<UIOrderListCell>> inactiveCells_;
+    std::optional<Order> firstCellOrder_;
+    std::vector<Order> heldBack_;
+    int startSiblingIdx_ = 0;
+    engine::SubscriptionSet subscriptions_;
+    engine::Subscription report_;
+};
+
+} // namespace game

@@ -1,0 +1,86 @@
+#include "game/orders/UIOrderListCellItem.h"
+
+#include "engine/core/RectTransform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameResLoader.h"
+#include "game/orders/OrderArt.h"
+#include "game/ui/UIFactory.h"
+
+namespace game {
+
+void UIOrderListCellItem::SetItem(const Order::OrderItem& item) {
+    item_ = item;
+    item_.Success = false;
+    hasItem_ = true;
+    if (imgItem) {
+        imgItem->SetSprite(
+            GameResLoader::BoardItem(GameResLoader::FindItem(item.Group, item.Value), false));
+    }
+    if (completeBg) {
+        completeBg->transform().SetLocalScale({0, 0, 1});
+        completeBg->SetActive(false);
+    }
+    if (completeMark) {
+        completeMark->SetActive(false);
+    }
+}
+
+void UIOrderListCellItem::SetStatus(bool found) {
+    if (!hasItem_) {
+        return;
+    }
+    bool was = item_.Success;
+    item_.Success = found;
+    if (completeBg) {
+        completeBg->SetActive(found);
+        if (found && !was) {
+            auto& t = completeBg->transform();
+            engine::Tweens::Kill(&t);
+            engine::Tweens::Scale(t, 1.f, 0.2f);
+        }
+    }
+    if (completeMark) {
+        completeMark->SetActive(found);
+    }
+}
+
+void UIOrderListCellItem::DisposeItem() {
+    hasItem_ = false;
+    item_ = {};
+    if (completeBg) {
+        completeBg->SetActive(false);
+    }
+    if (completeMark) {
+        completeMark->SetActive(false);
+    }
+}
+
+UIOrderListCellItem* UIOrderListCellItem::Build(engine::Transform* parent) {
+    // Layout: a soft square with the picture; the found look is a green square behind it and
+    // a tick in the lower right corner.
+    constexpr engine::Vec2 kSlot{kSize, kSize};
+    constexpr engine::Vec2 kPicture{kSize - 6, kSize - 6};
+    constexpr engine::Vec2 kMark{20, 20};
+
+    auto* go = UIFactory::Rect("cell", parent, kSlot);
+    auto* slot = go->AddComponent<UIOrderListCellItem>();
+    UIFactory::Panel(go, engine::Color::FromRgba8(240, 230, 214), OrderArt::kPanel);
+    auto* bg = UIFactory::Fill("completeBg", &go->transform());
+    UIFactory::Panel(bg, engine::Color::FromRgba8(176, 222, 168), OrderArt::kPanel);
+    slot->completeBg = bg;
+    auto* picture = UIFactory::Rect("imgItem", &go->transform(), kPicture);
+    slot->imgItem = picture->AddComponent<engine::Image>();
+    slot->imgItem->SetPreserveAspect(true);
+    auto* mark =
+        UIFactory::Rect("completeMark", &go->transform(), kMark, {kSize / 2 - 8, -kSize / 2 + 8});
+    UIFactory::Panel(mark, engine::Color::FromRgba8(84, 160, 92), OrderArt::kPanel);
+    UIFactory::Label("txtTick", &mark->transform(), kMark, {}, "", 15,
+                     engine::Color::FromRgba8(255, 255, 255))
+        ->SetText("\u2713");
+    slot->completeMark = mark;
+    slot->DisposeItem();
+    return slot;
+}
+
+} // namespace game

@@ -1,0 +1,276 @@
+// The order bar and its cells over a stand-in board: what the cells mark, where new orders
+// stand, and what a delivery takes, pays and records.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/json/StateReport.h"
+#include "engine/testing/TempDir.h"
+#include "engine/testing/TestDriver.h"
+#include "game/GameEntry.h"
+#include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
+#include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
+#include "game/data/WalletLinks.h"
+#include "game/orders/OrderManager.h"
+#include "game/orders/UIOrderList.h"
+#include "game/ui/UIFactory.h"
+#include "tests/game/orders/OrderFixture.h"
+
+namespace orders_test {
+namespace {
+
+using game::ItemType;
+using game::UIOrderList;
+using game::UIOrderListCell;
+
+struct EventBox : game::IEventBox {
+    std::vector<std::pair<int32_t, int32_t>> added;
+    void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
+};
+
+struct OrderBarTest : ::testing::Test {
+    engine::testing::TempDir data;
+    engine::Engine engine{engine::EngineOptions{
+        .dataDir = data.path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 5}};
+    game::GameRun& run_ = game::GameEntry::MakeRun(engine);
+    engine::testing::TestDriver driver{engine};
+    FakeItems items;
+    game::OrderOriginData origins;
+    game::OrderEventData events;
+    std::unique_ptr<game::OrderManager> mgr;
+    std::shared_ptr<FakeBoard> board = std::make_shared<FakeBoard>();
+    EventBox box;
+    engine::Subscription boxLink;
+    UIOrderList* bar = nullptr;
+    std::map<std::string, int> starts;
+    engine::Subscription startSub;
+
+    OrderBarTest() {
+        game::UserAPI::LoadAllData();
+        boxLink = game::WalletLinks::Get().SetEventBox(&box);
+        auto* wallet =
+            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
+        game::LevelUpExpData levels;
+        levels.properties = {{1, 1000}, {2, 2000}};
+        wallet->InitUserController(levels);
+        origins.AddItem(OriginRow(200));
+        origins.AddItem(OriginRow(700));
+        mgr = std::make_unique<game::OrderManager>(origins, events, items);
+        mgr->AddOrderOrigin(200, false);
+        mgr->AddOrderOrigin(700, false);
+        startSub = game::GameEvents::OnOrderStart().Subscribe(
+            [this](const Order& o) { ++starts[Id(o.Prop)]; });
+    }
+    ~OrderBarTest() override {
+        if (bar) {
+            engine::GameObject::Destroy(&bar->gameObject());
+        }
+        driver.Frames(1);
+    }
+
+    void Start(std::vector<Order> saved) {
+        game::UserAPI::GetOrderData().activeOrders = std::move(saved);
+        auto* screen = game::UIFactory::Fill("screen", nullptr);
+        bar = UIOrderList::Build(&screen->transform());
+        bar->Init(*mgr, board);
+        driver.Frames(60);
+    }
+    UIOrderListCell* CellOf(int32_t origin, int32_t num) {
+        for (const auto& cell : bar->Cells()) {
+            if (cell && cell->order() && cell->order()->Prop.originGroup == origin &&
+                cell->order()->Prop.orderNum == num) {
+                return cell.get();
+            }
+        }
+        return nullptr;
+    }
+    std::vector<bool> Marks(UIOrderListCell* cell) {
+        std::vector<bool> marks;
+        for (const auto& item : cell->order()->Items) {
+            marks.push_back(item.Success);
+        }
+        return marks;
+    }
+    std::vector<Order>& Active() { return game::UserAPI::GetOrderData().activeOrders; }
+    void BoardChanged() {
+        game::GameEvents::OnRemovedBoardItem().Raise();
+        driver.Frames(30);
+    }
+    Order Paying(int32_t num, std::vector<MergeItemProperty> asked) {
+        Order order = MakeOrder(200, num, std::move(asked));
+        order.Prop.RewardItems = {{0, 0, ItemType::Gold, 25}, {400, 2, ItemType::BoardItem, 3}};
+        return order;
+    }
+};
+
+TEST_F(OrderBarTest, CellsMarkWhatTheBoardAndTheInventoryHoldAndTheDumpShowsIt) {
+    board->onBoard[{1, 3}] = 1;
+    Start({MakeOrder(200, 7, {{ShopType::A, 1, 3}, {ShopType::A, 1, 3}}),
+           MakeOrder(700, 4, {{ShopType::C, 3, 2}})});
+    ASSERT_EQ(bar->Cells().size(), 2u);
+    auto* twin = CellOf(200, 7);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->gameObject().name(), "order_200_7");
+    // Two alike asked for, one there: the first slot is found, the second missing.
+    EXPECT_EQ(Marks(twin), (std::vector<bool>{true, false}));
+    EXPECT_FALSE(twin->btnComplete->activeSelf());
+    EXPECT_EQ(bar->FirstOrder()->Prop.orderNum, 7);
+
+    board->inInventory[{1, 3}] = 1;
+    BoardChanged();
+    EXPECT_EQ(Marks(twin), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(twin->btnComplete->activeSelf());
+    EXPECT_EQ(bar->FirstOrder()->Prop.orderNum, 4) << "the first order that cannot be delivered";
+    EXPECT_TRUE(bar->IsAsked(3, 2));
+    EXPECT_FALSE(bar->IsAsked(3, 3));
+
+    auto dump = engine::StateReport::Collect()["orders"];
+    ASSERT_EQ(dump["orders"].size(), 2u);
+    const auto& front = dump["orders"][0];
+    EXPECT_EQ(front["number"], 7) << "a deliverable order moves to the front";
+    EXPECT_EQ(front["items"][1]["marked"], true);
+    EXPECT_EQ(front["items"][1]["group"], 1);
+    EXPECT_EQ(front["deliverable"], true);
+    EXPECT_EQ(dump["orders"][1]["items"][0]["marked"], false);
+}
+
+TEST_F(OrderBarTest, ADeliveryTakesTheItemsPaysOnceAndTheBarRefills) {
+    board->onBoard[{1, 3}] = 1;
+    board->inInventory[{1, 3}] = 1;
+    Start({Paying(7, {{ShopType::A, 1, 3}, {ShopType::A, 1, 3}}),
+           MakeOrder(700, 4, {{ShopType::C, 3, 2}})});
+    auto* cell = CellOf(200, 7);
+    ASSERT_TRUE(cell && cell->btnComplete->activeSelf());
+    int64_t gold = game::UserAPI::GetAssetData().Gold;
+    int orderCompletes = 0;
+    auto sub =
+        game::GameEvents::OnOrderComplete().Subscribe([&](const Order&) { ++orderCompletes; });
+
+    cell->OnClickComplete();
+    // Everything is settled at the tap, before any item has arrived.
+    EXPECT_EQ(board->taken.size(), 2u);
+    EXPECT_EQ(board->CountOnBoard(1, 3) + board->CountInInventory(1, 3), 0);
+    EXPECT_EQ(game::UserAPI::GetAssetData().Gold, gold + 25);
+    EXPECT_EQ(box.added, (std::vector<std::pair<int32_t, int32_t>>{{400, 2}}))
+        << "a board-item reward is one entry of the event box";
+    EXPECT_EQ(orderCompletes, 1);
+    EXPECT_EQ(game::UserAPI::GetPassData().salesCount, 1);
+    EXPECT_TRUE(cell->isOrderComplete());
+    cell->OnClickComplete();
+    EXPECT_EQ(orderCompletes, 1) << "a second tap does nothing";
+
+    driver.Frames(180);
+    EXPECT_EQ(board->taken.size(), 2u);
+    EXPECT_EQ(game::UserAPI::GetAssetData().Gold, gold + 25);
+    ASSERT_EQ(bar->Cells().size(), 2u) << "the replacement took the delivered cell's place";
+    EXPECT_EQ(Active().size(), 2u);
+    for (const auto& c : bar->Cells()) {
+        EXPECT_NE(c->order()->Prop.orderNum, 7);
+    }
+    EXPECT_FALSE(cell->gameObject().activeSelf() && cell->order() &&
+                 cell->order()->Prop.orderNum == 7);
+    for (const auto& [id, count] : starts) {
+        EXPECT_EQ(count, 1) << id;
+    }
+    EXPECT_GE(board->checks, 2);
+}
+
+TEST_F(OrderBarTest, ADeliveryWhoseItemsHaveGoneTakesAndPaysNothing) {
+    board->onBoard[{1, 3}] = 1;
+    board->onBoard[{2, 2}] = 1;
+    Start({Paying(7, {{ShopType::A, 1, 3}, {ShopType::B, 2, 2}})});
+    auto* cell = CellOf(200, 7);
+    ASSERT_TRUE(cell && cell->btnComplete->activeSelf());
+    int64_t gold = game::UserAPI::GetAssetData().Gold;
+    // The second item went without the cell hearing of it.
+    board->onBoard[{2, 2}] = 0;
+    cell->OnClickComplete();
+    driver.Frames(60);
+    EXPECT_TRUE(board->taken.empty());
+    EXPECT_EQ(board->CountOnBoard(1, 3), 1);
+    EXPECT_EQ(game::UserAPI::GetAssetData().Gold, gold);
+    EXPECT_TRUE(box.added.empty());
+    ASSERT_EQ(Active().size(), 1u);
+    EXPECT_EQ(Active().front().Prop.orderNum, 7);
+    EXPECT_FALSE(cell->isOrderComplete());
+    EXPECT_FALSE(cell->btnComplete->activeSelf());
+    EXPECT_EQ(Marks(cell), (std::vector<bool>{true, false}));
+}
+
+TEST_F(OrderBarTest, QuittingDuringTheFlightKeepsTheDeliveryWhole) {
+    board->onBoard[{1, 3}] = 1;
+    Start({Paying(7, {{ShopType::A, 1, 3}}), MakeOrder(700, 4, {{ShopType::C, 3, 2}})});
+    int64_t gold = game::UserAPI::GetAssetData().Gold;
+    CellOf(200, 7)->OnClickComplete();
+    driver.Frames(2);
+    game::UserAPI::SaveAllData(false);
+    engine::GameObject::Destroy(&bar->gameObject());
+    bar = nullptr;
+    driver.Frames(120);
+
+    game::UserAPI::LoadAllData();
+    const auto& saved = game::UserAPI::GetOrderData();
+    EXPECT_EQ(game::UserAPI::GetAssetData().Gold, gold + 25);
+    EXPECT_EQ(board->taken.size(), 1u);
+    for (const auto* list : {&saved.activeOrders, &saved.pendingOrders}) {
+        for (const auto& o : *list) {
+            EXPECT_NE(o.Prop.orderNum, 7) << "the delivered order is gone for good";
+        }
+    }
+    EXPECT_EQ(game::UserAPI::GetPassData().salesCount, 1);
+}
+
+TEST_F(OrderBarTest, NewOrdersComeInAtTheFrontAndReuseDeliveredCells) {
+    board->onBoard[{1, 3}] = 5;
+    Start({Paying(7, {{ShopType::A, 1, 3}}), MakeOrder(700, 4, {{ShopType::C, 3, 2}})});
+    auto* delivered = CellOf(200, 7);
+    delivered->OnClickComplete();
+    // The row holds still while the items fly: the replacement waits for the cell to go.
+    driver.Frames(2);
+    EXPECT_EQ(bar->Cells().size(), 2u);
+    EXPECT_EQ(game::UserAPI::GetOrderData().activeOrders.size(), 2u) << "but is recorded";
+    driver.Frames(180);
+    // Then it is shown in the delivered cell, taken back from the pool, at the front.
+    ASSERT_EQ(bar->Cells().size(), 2u);
+    EXPECT_TRUE(delivered->gameObject().activeSelf());
+    ASSERT_TRUE(delivered->order());
+    EXPECT_NE(delivered->order()->Prop.orderNum, 7);
+    EXPECT_EQ(delivered->transform().GetSiblingIndex(), bar->OrderCellFrontSiblingIdx());
+
+    // An origin registered while the bar is empty shows its order at once, topped up to the
+    // two orders a game starts with.
+    game::UserAPI::GetOrderData().activeOrders.clear();
+    for (const auto& c : std::vector(bar->Cells())) {
+        bar->OnDestroyCell(c.get());
+    }
+    ASSERT_TRUE(bar->Cells().empty());
+    origins.AddItem(OriginRow(900));
+    mgr->AddOrderOrigin(900, true);
+    driver.Frames(60);
+    ASSERT_EQ(bar->Cells().size(), 2u);
+    EXPECT_TRUE(CellOf(900, 1));
+    EXPECT_TRUE(game::UserAPI::GetOrderData().pendingOrders.empty());
+}
+
+TEST_F(OrderBarTest, GeneratorsRegisteringAgainOnALaterRunQueueNothingMore) {
+    Start({MakeOrder(200, 7, {{ShopType::A, 1, 3}}), MakeOrder(700, 4, {{ShopType::C, 3, 2}})});
+    origins.AddItem(OriginRow(900));
+    origins.AddItem(OriginRow(990));
+    game::UserAPI::GetOrderData().lastOrderNum.insert_or_assign("order/origin_900/latest_idx", 6);
+    mgr->AddOrderOrigin(900, true);
+    EXPECT_TRUE(game::UserAPI::GetOrderData().pendingOrders.empty());
+    mgr->AddOrderOrigin(990, true);
+    ASSERT_EQ(game::UserAPI::GetOrderData().pendingOrders.size(), 1u) << "a new origin does";
+    EXPECT_EQ(game::UserAPI::GetOrderData().pendingOrders[0].Prop.originGroup, 990);
+    EXPECT_EQ(bar->Cells().size(), 2u) << "and waits for the next delivery";
+}
+
+} // namespace
+} // namespace orders_test
