@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/DeviceClock.h"
 
@@ -224,12 +225,14 @@ void LocalNotifications::Load() {
     if (!Engine::TryCurrent() || !PlayerPrefs::HasKey(kPrefsKey)) {
         return;
     }
-    Json root = Json::parse(PlayerPrefs::GetString(kPrefsKey), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    auto parsed = ParseJsonAs<Json>(PlayerPrefs::GetString(kPrefsKey));
+    if (!parsed || !parsed.value().is_object()) {
         Log::Error("LocalNotifications",
-                   "the kept notification state is not JSON; it starts afresh");
+                   "the kept notification state is not a JSON object ({}); it starts afresh",
+                   parsed ? "another value" : parsed.error());
         return;
     }
+    const Json& root = parsed.value();
     try {
         std::string p = root.value("permission", "");
         permission_ = p == "granted"  ? NotificationPermission::Granted

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -214,12 +215,13 @@ void LocalStore::LoadLedger() {
     if (!text) {
         return;
     }
-    Json root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("LocalStore", "{} is not a JSON object; no unconfirmed purchases are kept",
-                   options_.ledgerFile.string());
+    auto parsed = ParseJsonAs<Json>(*text);
+    if (!parsed || !parsed.value().is_object()) {
+        Log::Error("LocalStore", "{} is not a JSON object ({}); no unconfirmed purchases are kept",
+                   options_.ledgerFile.string(), parsed ? "another value" : parsed.error());
         return;
     }
+    const Json& root = parsed.value();
     nextTransaction_ = root.value("nextTransaction", uint64_t{1});
     for (const auto& e : root.value("unconfirmed", Json::array())) {
         if (!e.is_object() || !e.contains("productId") || !e.contains("transactionId")) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -72,12 +73,14 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& file) {
 
 ServiceSettings ServiceSettings::Parse(std::string_view text, std::string_view source) {
     ServiceSettings s;
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("ServiceSettings", "{} is not a JSON object; every service uses its defaults",
-                   source);
+    auto parsed = ParseJsonAs<Json>(text);
+    if (!parsed || !parsed.value().is_object()) {
+        Log::Error("ServiceSettings",
+                   "{} is not a JSON object ({}); every service uses its defaults", source,
+                   parsed ? "another value" : parsed.error());
         return s;
     }
+    const Json& root = parsed.value();
     using SS = StoreSettings;
     if (const Json* j = Section(root, "store", source)) {
         ReadEnum(*j, "store", "start",

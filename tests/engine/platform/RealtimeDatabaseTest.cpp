@@ -1,5 +1,7 @@
 #include "PlatformFixture.h"
 
+#include <limits>
+
 #include "engine/platform/BackendOperator.h"
 #include "engine/platform/LocalRealtimeDatabase.h"
 
@@ -164,4 +166,11 @@ TEST_F(RealtimeDatabaseTest, OperatorRefusesBadGifts) {
     EXPECT_FALSE(op.PlaceGift("g1", "Dia", "", 1));
     EXPECT_FALSE(op.MarkRewarded("a$b"));
     EXPECT_EQ(op.Show("PostBox"), "null");
+
+    // After the highest index there is no next one: the operator is told to name one.
+    constexpr int kTop = std::numeric_limits<int>::max();
+    ASSERT_EQ(op.PlaceGift("g1", "Dia", "Dia", 1, kTop), kTop);
+    EXPECT_FALSE(op.PlaceGift("g1", "Dia", "Dia", 1));
+    EXPECT_NE(op.error().find("--index"), std::string::npos) << op.error();
+    EXPECT_EQ(op.PlaceGift("g1", "Dia", "Dia", 1, 0), 0);
 }

@@ -218,4 +218,9 @@ TEST_F(StoreTest, PriceListGivesLocalisedTextsAndLimitsTheProducts) {
     PriceList broken = PriceList::Parse("{", "store-prices.json");
     EXPECT_TRUE(log.Contains("store-prices.json"));
     EXPECT_EQ(broken.Lookup("qz_dia_02", "US", "en")->localizedPriceString, "$0.99");
+
+    LogCapture missingLog;
+    PriceList missing = PriceList::Load(dir.path / "no-such-prices.json");
+    EXPECT_TRUE(missingLog.Contains("no-such-prices.json"));
+    EXPECT_EQ(missing.Lookup("qz_dia_02", "US", "en")->localizedPriceString, "$0.99");
 }
