@@ -1,6 +1,9 @@
 #include "engine/platform/LocalStore.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -222,7 +225,18 @@ void LocalStore::LoadLedger() {
         return;
     }
     const Json& root = parsed.value();
-    nextTransaction_ = root.value("nextTransaction", uint64_t{1});
+    nextTransaction_ = 1;
+    if (auto it = root.find("nextTransaction"); it != root.end()) {
+        if (it->is_number_unsigned() && it->get<uint64_t>() >= 1 &&
+            it->get<uint64_t>() < std::numeric_limits<uint64_t>::max()) {
+            nextTransaction_ = it->get<uint64_t>();
+        } else {
+            Log::Warn("LocalStore",
+                      "{}: nextTransaction {} is not a count from 1; counting on "
+                      "past the kept purchases",
+                      options_.ledgerFile.string(), it->dump());
+        }
+    }
     for (const auto& e : root.value("unconfirmed", Json::array())) {
         if (!e.is_object() || !e.contains("productId") || !e.contains("transactionId")) {
             Log::Warn("LocalStore", "skipped a broken unconfirmed purchase {}", e.dump());
@@ -232,8 +246,31 @@ void LocalStore::LoadLedger() {
         p.productId = e.value("productId", "");
         p.transactionId = e.value("transactionId", "");
         p.deferred = e.value("deferred", false);
-        if (e.contains("time") && e["time"].is_number_integer()) {
-            p.purchaseTime = Clock::time_point(std::chrono::milliseconds(e["time"].get<int64_t>()));
+        if (e.contains("time")) {
+            // Milliseconds since 1970, up to the end of the year 9999: the clock's own range
+            // ends long after, so nothing here can overflow it.
+            constexpr uint64_t kLatestMs = 253402300799999;
+            const Json& t = e["time"];
+            if (t.is_number_unsigned() && t.get<uint64_t>() <= kLatestMs) {
+                p.purchaseTime = Clock::time_point(
+                    std::chrono::milliseconds(static_cast<int64_t>(t.get<uint64_t>())));
+            } else {
+                Log::Warn("LocalStore",
+                          "purchase {} has the time {}, which is not a date; it is "
+                          "kept without one",
+                          p.transactionId, t.dump());
+            }
+        }
+        // A transaction number given again would confuse two purchases.
+        if (p.transactionId.starts_with("SANDBOX.")) {
+            uint64_t n = 0;
+            const char* first = p.transactionId.data() + 8;
+            const char* last = p.transactionId.data() + p.transactionId.size();
+            auto [ptr, ec] = std::from_chars(first, last, n);
+            if (ec == std::errc{} && ptr == last && n >= nextTransaction_ &&
+                n < std::numeric_limits<uint64_t>::max()) {
+                nextTransaction_ = n + 1;
+            }
         }
         ledger_.push_back(std::move(p));
     }
