@@ -2,12 +2,18 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include <SDL.h>
 
+#include "app/InstanceLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/FormatArg.h"
+#include "engine/i18n/Localization.h"
+#include "engine/i18n/StringTable.h"
 #include "engine/platform/LocalDevice.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/sdl/SdlBackend.h"
@@ -30,6 +36,31 @@ std::filesystem::path FindAssets() {
     return {};
 }
 
+// The player's language before the game is up: the command line's, else the device's where
+// the game has it, else English.
+std::string EarlyLanguage(const AppOptions& options) {
+    if (!options.language.empty()) {
+        return options.language;
+    }
+    auto device = engine::LocalDevice::LanguageOfLocale(engine::LocalDevice::Locale());
+    return device == "ko" || device == "ja" ? device : "en";
+}
+
+// "Already running" in the player's language, from the game's own string table.
+std::string AlreadyRunningText(const AppOptions& options, const std::filesystem::path& assets) {
+    const std::string folder = options.dataDir.string();
+    auto table = engine::StringTable::Load(assets / "strings" / "General.json");
+    const std::string* text =
+        table ? table->Find("notice_already_running", EarlyLanguage(options)) : nullptr;
+    if (!text && table) {
+        text = table->Find("notice_already_running", "en");
+    }
+    if (!text) {
+        return "Quillory is already running on this data folder:\n" + folder;
+    }
+    return engine::Localization::FormatText(*text, std::vector<engine::FormatArg>{folder});
+}
+
 } // namespace
 
 int App::Run(GameEntry entry) {
@@ -40,7 +71,22 @@ int App::Run(GameEntry entry) {
                    options_.dataDir.string(), ec.message());
         return 1;
     }
+    std::string lockError;
+    auto lock = InstanceLock::Acquire(options_.dataDir, &lockError);
+    if (!lock) {
+        auto assets = FindAssets();
+        std::string text = AlreadyRunningText(
+            options_, assets.empty() ? engine::Engine::SourceAssetsDir() : assets);
+        fmt::print(stderr, "{}\n", text);
+        if (!options_.headless) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Quillory", text.c_str(), nullptr);
+        }
+        return kAlreadyRunningStatus;
+    }
     engine::Log::Init(options_.dataDir / "logs");
+    if (!lockError.empty()) {
+        engine::Log::Warn("App", "{}; a second start on this folder is not refused", lockError);
+    }
     int status = 0;
     bool relaunch = false;
     try {
