@@ -84,6 +84,14 @@ int App::Run(GameEntry entry) {
         return kAlreadyRunningStatus;
     }
     engine::Log::Init(options_.dataDir / "logs");
+    // The run's header: what was started, on which files, in which language (the game logs
+    // the language it settles on when no --lang is given).
+    auto assetsDir = FindAssets();
+    engine::Log::Info("App", "Quillory {}{}; data {}, assets {}, language {}", QUILLORY_VERSION,
+                      options_.headless ? " without a window" : "", options_.dataDir.string(),
+                      (assetsDir.empty() ? engine::Engine::SourceAssetsDir() : assetsDir).string(),
+                      options_.language.empty() ? std::string("saved or the device's")
+                                                : options_.language);
     if (!lockError.empty()) {
         engine::Log::Warn("App", "{}; a second start on this folder is not refused", lockError);
     }
@@ -96,7 +104,7 @@ int App::Run(GameEntry entry) {
         engine::SdlBackend sdl(so);
         engine::EngineOptions eo;
         eo.dataDir = options_.dataDir;
-        eo.assetsDir = FindAssets();
+        eo.assetsDir = assetsDir;
         eo.seed = options_.seed;
         engine::Engine engine(eo);
         sdl.Install(engine);

@@ -73,6 +73,7 @@ bool Localization::SelectLocale(std::string_view code) {
         return true;
     }
     selected_ = std::string(code);
+    Log::Info("Localization", "language {}", selected_);
     onLocaleChanged.Raise(selected_);
     return true;
 }

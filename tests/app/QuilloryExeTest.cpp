@@ -79,7 +79,11 @@ TEST_F(QuilloryExe, AHeadlessRunWritesTheLastFrame) {
     for (int y : {10, 900, 1270}) {
         EXPECT_EQ(png.pixels[static_cast<size_t>(y) * 720 + 360], background) << "row " << y;
     }
-    EXPECT_TRUE(fs::exists(dir / "data" / "logs" / "quillory.log"));
+    // The log names the run and its folders.
+    std::ifstream log(dir / "data" / "logs" / "quillory.log");
+    std::string logged{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(logged.find("[App] Quillory "), std::string::npos) << logged;
+    EXPECT_NE(logged.find("data " + (dir / "data").string() + ", assets "), std::string::npos);
 
     // Headless runs draw the same pixels every time.
     fs::path again = dir / "again.png";
