@@ -23,14 +23,22 @@ namespace quillory {
 
 namespace {
 
-// Assets next to the executable (an installed game); otherwise the engine's source folder.
+// Assets next to the executable, or where an installed game keeps them (share/quillory/assets
+// beside its bin/); otherwise the engine's source folder.
 std::filesystem::path FindAssets() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, ec)) {
-            return beside;
+    if (ec) {
+        return {};
+    }
+    auto beside = exe.parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, ec)) {
+        return beside;
+    }
+    if (exe.parent_path().filename() == QUILLORY_INSTALLED_BINDIR) {
+        auto installed = exe.parent_path().parent_path() / QUILLORY_INSTALLED_ASSETS;
+        if (std::filesystem::is_directory(installed / "tables", ec)) {
+            return installed;
         }
     }
     return {};
@@ -147,6 +155,17 @@ void App::Loop(engine::Engine& engine, engine::SdlBackend& sdl) {
         sdl.PumpEvents(engine);
         if (engine.quitRequested()) {
             break;
+        }
+        if (!sdl.headless() && engine.applicationPaused()) {
+            // Minimised or hidden: like a phone app in the background, no frames are stepped;
+            // the loop sleeps until the window is back. The first frame after counts from
+            // then, not from the minimising. Headless runs step on for their fixed frames.
+            while (engine.applicationPaused() && !engine.quitRequested()) {
+                sdl.WaitForEvents(engine, kPausedWaitMs);
+            }
+            last = SDL_GetTicks64();
+            deadline = static_cast<double>(last);
+            continue;
         }
         double dt = kFrameSeconds;
         if (!sdl.headless() && frames > 0) {

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/storage/DamagedFile.h"
 
 namespace engine {
@@ -247,10 +248,12 @@ OJson DatabaseTree::Get(std::string_view pathText) const {
     while (sqlite3_step(st.s) == SQLITE_ROW) {
         std::string p(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)));
         std::string v(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1)));
-        nlohmann::json leaf = nlohmann::json::parse(v, nullptr, false);
-        if (leaf.is_discarded()) {
+        auto parsed = ParseJsonAs<nlohmann::json>(v);
+        if (!parsed) {
+            Log::Warn("DatabaseTree", "skipped the unreadable value at {}: {}", p, parsed.error());
             continue;
         }
+        nlohmann::json leaf = std::move(parsed).value();
         if (p == path) {
             return OJson(leaf);
         }

@@ -76,8 +76,10 @@ LocalNotification NotificationFrom(const Json& j) {
 } // namespace
 
 LocalNotifications::LocalNotifications(NotificationSettings settings,
-                                       std::shared_ptr<IPlatformPresenter> presenter, bool desktop)
-    : settings_(settings), presenter_(std::move(presenter)) {
+                                       std::shared_ptr<IPlatformPresenter> presenter, bool desktop,
+                                       std::string deviceLanguage)
+    : settings_(settings), presenter_(std::move(presenter)),
+      deviceLanguage_(std::move(deviceLanguage)) {
     if (desktop) {
         desktop_ = std::make_unique<DesktopNotifier>();
     }
@@ -118,12 +120,13 @@ void LocalNotifications::RequestPermission(std::function<void(bool)> answer) {
     };
     if (settings_.permission == NotificationSettings::Permission::Ask && presenter_) {
         std::weak_ptr<bool> alive = queue_.alive();
-        presenter_->ShowPermissionDialog(PermissionDialog{"android.permission.POST_NOTIFICATIONS"},
-                                         [alive, decide](bool granted) {
-                                             if (!alive.expired()) {
-                                                 decide(granted);
-                                             }
-                                         });
+        presenter_->ShowPermissionDialog(
+            PermissionDialog{"android.permission.POST_NOTIFICATIONS", deviceLanguage_},
+            [alive, decide](bool granted) {
+                if (!alive.expired()) {
+                    decide(granted);
+                }
+            });
         return;
     }
     bool granted = settings_.permission != NotificationSettings::Permission::Deny;

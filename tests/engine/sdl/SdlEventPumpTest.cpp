@@ -104,3 +104,27 @@ TEST(SdlEventPump, KeysTextAndTheWindowReachTheEngine) {
     pump.Handle(engine, Window(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(engine.quitRequested());
 }
+
+TEST(SdlEventPump, APausedGameSleepsUntilItsWindowIsBack) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    Engine engine{EngineOptions{.seed = 1}};
+    SdlEventPump pump(1280);
+    SDL_Event minimised = Window(SDL_WINDOWEVENT_MINIMIZED);
+    SDL_PushEvent(&minimised);
+    pump.Pump(engine);
+    ASSERT_TRUE(engine.applicationPaused());
+
+    // Nothing comes: the wait ends empty-handed and the game stays paused.
+    EXPECT_FALSE(pump.Wait(engine, 10));
+    EXPECT_TRUE(engine.applicationPaused());
+
+    // The window comes back: the wait hands over that event and whatever followed it.
+    SDL_Event restored = Window(SDL_WINDOWEVENT_RESTORED);
+    SDL_Event back = Key(SDLK_ESCAPE);
+    SDL_PushEvent(&restored);
+    SDL_PushEvent(&back);
+    EXPECT_TRUE(pump.Wait(engine, 1000));
+    EXPECT_FALSE(engine.applicationPaused());
+    EXPECT_TRUE(engine.Module<Input>().GetKeyDown(KeyCode::Back));
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
