@@ -2,12 +2,18 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include <SDL.h>
 
+#include "app/InstanceLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/FormatArg.h"
+#include "engine/i18n/Localization.h"
+#include "engine/i18n/StringTable.h"
 #include "engine/platform/LocalDevice.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/sdl/SdlBackend.h"
@@ -17,17 +23,50 @@ namespace quillory {
 
 namespace {
 
-// Assets next to the executable (an installed game); otherwise the engine's source folder.
+// Assets next to the executable, or where an installed game keeps them (share/quillory/assets
+// beside its bin/); otherwise the engine's source folder.
 std::filesystem::path FindAssets() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, ec)) {
-            return beside;
+    if (ec) {
+        return {};
+    }
+    auto beside = exe.parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, ec)) {
+        return beside;
+    }
+    if (exe.parent_path().filename() == QUILLORY_INSTALLED_BINDIR) {
+        auto installed = exe.parent_path().parent_path() / QUILLORY_INSTALLED_ASSETS;
+        if (std::filesystem::is_directory(installed / "tables", ec)) {
+            return installed;
         }
     }
     return {};
+}
+
+// The player's language before the game is up: the command line's, else the device's where
+// the game has it, else English.
+std::string EarlyLanguage(const AppOptions& options) {
+    if (!options.language.empty()) {
+        return options.language;
+    }
+    auto device = engine::LocalDevice::LanguageOfLocale(engine::LocalDevice::Locale());
+    return device == "ko" || device == "ja" ? device : "en";
+}
+
+// "Already running" in the player's language, from the game's own string table.
+std::string AlreadyRunningText(const AppOptions& options, const std::filesystem::path& assets) {
+    const std::string folder = options.dataDir.string();
+    auto table = engine::StringTable::Load(assets / "strings" / "General.json");
+    const std::string* text =
+        table ? table->Find("notice_already_running", EarlyLanguage(options)) : nullptr;
+    if (!text && table) {
+        text = table->Find("notice_already_running", "en");
+    }
+    if (!text) {
+        return "Quillory is already running on this data folder:\n" + folder;
+    }
+    return engine::Localization::FormatText(*text, std::vector<engine::FormatArg>{folder});
 }
 
 } // namespace
@@ -40,7 +79,30 @@ int App::Run(GameEntry entry) {
                    options_.dataDir.string(), ec.message());
         return 1;
     }
+    std::string lockError;
+    auto lock = InstanceLock::Acquire(options_.dataDir, &lockError);
+    if (!lock) {
+        auto assets = FindAssets();
+        std::string text = AlreadyRunningText(
+            options_, assets.empty() ? engine::Engine::SourceAssetsDir() : assets);
+        fmt::print(stderr, "{}\n", text);
+        if (!options_.headless) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Quillory", text.c_str(), nullptr);
+        }
+        return kAlreadyRunningStatus;
+    }
     engine::Log::Init(options_.dataDir / "logs");
+    // The run's header: what was started, on which files, in which language (the game logs
+    // the language it settles on when no --lang is given).
+    auto assetsDir = FindAssets();
+    engine::Log::Info("App", "Quillory {}{}; data {}, assets {}, language {}", QUILLORY_VERSION,
+                      options_.headless ? " without a window" : "", options_.dataDir.string(),
+                      (assetsDir.empty() ? engine::Engine::SourceAssetsDir() : assetsDir).string(),
+                      options_.language.empty() ? std::string("saved or the device's")
+                                                : options_.language);
+    if (!lockError.empty()) {
+        engine::Log::Warn("App", "{}; a second start on this folder is not refused", lockError);
+    }
     int status = 0;
     bool relaunch = false;
     try {
@@ -50,7 +112,7 @@ int App::Run(GameEntry entry) {
         engine::SdlBackend sdl(so);
         engine::EngineOptions eo;
         eo.dataDir = options_.dataDir;
-        eo.assetsDir = FindAssets();
+        eo.assetsDir = assetsDir;
         eo.seed = options_.seed;
         engine::Engine engine(eo);
         sdl.Install(engine);
@@ -93,6 +155,17 @@ void App::Loop(engine::Engine& engine, engine::SdlBackend& sdl) {
         sdl.PumpEvents(engine);
         if (engine.quitRequested()) {
             break;
+        }
+        if (!sdl.headless() && engine.applicationPaused()) {
+            // Minimised or hidden: like a phone app in the background, no frames are stepped;
+            // the loop sleeps until the window is back. The first frame after counts from
+            // then, not from the minimising. Headless runs step on for their fixed frames.
+            while (engine.applicationPaused() && !engine.quitRequested()) {
+                sdl.WaitForEvents(engine, kPausedWaitMs);
+            }
+            last = SDL_GetTicks64();
+            deadline = static_cast<double>(last);
+            continue;
         }
         double dt = kFrameSeconds;
         if (!sdl.headless() && frames > 0) {

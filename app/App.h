@@ -15,6 +15,10 @@ namespace quillory {
 class App {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // How long a paused game sleeps between looks at its window's events.
+    static constexpr int kPausedWaitMs = 500;
+    // The exit status of a start refused because the game already runs on its data folder.
+    static constexpr int kAlreadyRunningStatus = 4;
 
     explicit App(AppOptions options) : options_(std::move(options)) {}
 

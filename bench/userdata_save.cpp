@@ -1,5 +1,6 @@
 // Saving the whole save record as the game's save points do: the record turned into compact
-// JSON and committed durably to prefs.db. The budget is a median under 5 ms.
+// JSON and committed durably to prefs.db. The budget is a median under 5 ms. Reading a record
+// back grows linearly with its size, however many entries its dictionaries hold.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "game/data/InGameData.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserData.h"
 
@@ -55,6 +57,27 @@ BENCHMARK(BM_SaveWholeRecord)
     ->UseRealTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+
+// Reading a record whose log holds state.range(0) entries: time per entry stays flat.
+void BM_ReadRecordWithLargeLog(benchmark::State& state) {
+    game::UserData data;
+    FillRecord(data);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        data.Log.log[fmt::format("visit_content/entry_{}", i)] = i;
+    }
+    const std::string text = game::InGameData::ToText(data);
+    for (auto _ : state) {
+        auto read = game::InGameData::FromText(text);
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_ReadRecordWithLargeLog)
+    ->Unit(benchmark::kMillisecond)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 17)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

@@ -3,5 +3,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" release quillory
+"$root/scripts/build.sh" release quillory quillory-admin
 exec "$root/build/release/app/quillory" "$@"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -25,23 +25,34 @@ LogState& State() {
 }
 
 std::shared_ptr<spdlog::logger> MakeLogger(const std::filesystem::path& logDir) {
-    std::vector<spdlog::sink_ptr> sinks;
-    sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    console->set_pattern("%H:%M:%S.%e %L %v");
+    std::vector<spdlog::sink_ptr> sinks{console};
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
     if (!logDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(logDir, ec);
         try {
-            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(
-                (logDir / "quillory.log").string(), false));
+            file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+                (logDir / Log::kFileName).string(), Log::kRotateBytes, Log::kKeptFiles);
+            // The file outlives a run: each line carries its date.
+            file->set_pattern("%Y-%m-%d %H:%M:%S.%e %L %v");
+            sinks.push_back(file);
         } catch (const spdlog::spdlog_ex& e) {
             fmt::print(stderr, "[Log] cannot open the log file in {}: {}\n", logDir.string(),
                        e.what());
         }
     }
     auto logger = std::make_shared<spdlog::logger>("quillory", sinks.begin(), sinks.end());
-    logger->set_pattern("%H:%M:%S.%e %L %v");
     logger->set_level(spdlog::level::debug);
-    logger->flush_on(spdlog::level::warn);
+    // Every line reaches the file at once: a crash or a kill loses nothing already logged.
+    logger->flush_on(spdlog::level::debug);
+    if (file) {
+        // Where one run ends and the next begins, in the file only.
+        file->set_pattern("%v");
+        file->log(spdlog::details::log_msg("quillory", spdlog::level::info, ""));
+        file->set_pattern("%Y-%m-%d %H:%M:%S.%e %L %v");
+    }
     return logger;
 }
 

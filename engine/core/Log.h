@@ -1,6 +1,8 @@
 #pragma once
 // One small logging facade for the whole program. Lines read "[ClassName] message" and go to
-// stderr and, once a data directory is known, to logs/quillory.log inside it.
+// stderr and, once a data directory is known, to logs/quillory.log inside it: dated, flushed
+// line by line, each run after an empty line, the file turned over to quillory.1.log (and
+// on) past kRotateBytes.
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,10 @@ enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
 public:
+    static constexpr const char* kFileName = "quillory.log";
+    static constexpr size_t kRotateBytes = 4 * 1024 * 1024;
+    static constexpr size_t kKeptFiles = 3;
+
     // Sets up the sinks; the file sink is added when a log directory is given.
     static void Init(const std::filesystem::path& logDir = {});
     // Flushes and drops the file sink (a test's data directory may be removed after it).

@@ -20,6 +20,8 @@ const std::vector<std::string>& Localization::GameLocales() {
 
 void Localization::LoadFolder(const std::filesystem::path& folder) {
     tables_.clear();
+    missingLogged_.clear();
+    loadedFolder_ = folder;
     loaded_ = true;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -51,7 +53,16 @@ void Localization::EnsureLoaded() {
 const StringTable* Localization::FindTable(std::string_view table) {
     EnsureLoaded();
     auto it = tables_.find(table);
-    return it == tables_.end() ? nullptr : &it->second;
+    if (it != tables_.end()) {
+        return &it->second;
+    }
+    if (missingLogged_.insert(std::string(table)).second) {
+        Log::Error("Localization",
+                   "no string table \"{}\" was loaded from {}; its texts show "
+                   "as their ids",
+                   table, loadedFolder_.string());
+    }
+    return nullptr;
 }
 
 bool Localization::SelectLocale(std::string_view code) {
@@ -62,6 +73,7 @@ bool Localization::SelectLocale(std::string_view code) {
         return true;
     }
     selected_ = std::string(code);
+    Log::Info("Localization", "language {}", selected_);
     onLocaleChanged.Raise(selected_);
     return true;
 }

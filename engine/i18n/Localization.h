@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ private:
     std::filesystem::path defaultFolder_;
     std::map<std::string, StringTable, std::less<>> tables_;
     bool loaded_ = false;
+    std::filesystem::path loadedFolder_;
+    // Tables asked for but not loaded, each logged once.
+    std::set<std::string, std::less<>> missingLogged_;
     std::vector<std::string> locales_;
     std::string selected_ = "en";
     std::string fallback_;

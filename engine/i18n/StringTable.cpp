@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 
 namespace engine {
 
@@ -17,13 +18,12 @@ std::optional<StringTable> StringTable::Load(const std::filesystem::path& file) 
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("StringTable", "skipped the string table {}: {}", file.string(), e.what());
+    auto parsed = ParseJsonAs<nlohmann::json>(text.str());
+    if (!parsed) {
+        Log::Error("StringTable", "skipped the string table {}: {}", file.string(), parsed.error());
         return std::nullopt;
     }
+    const nlohmann::json& json = parsed.value();
     if (!json.is_object()) {
         Log::Error("StringTable", "skipped the string table {}: it is not a JSON object",
                    file.string());

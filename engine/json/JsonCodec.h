@@ -252,14 +252,18 @@ requires(std::is_integral_v<K> && !std::is_same_v<K, bool>) struct JsonKey<K> {
 template <NamedEnum K>
 struct JsonKey<K> {
     static std::string Write(K k) { return EnumToString(k); }
-    // A name this build does not know (from a newer version, say) is skipped, not fatal.
-    static std::optional<K> Read(const std::string& text, JsonReadContext& ctx) {
-        auto k = EnumFromString<K>(text);
-        if (!k) {
-            ctx.Skip("unknown key \"" + text + "\"");
-        }
-        return k;
+    // A name this build does not know (from a newer version, say) is not fatal: the
+    // dictionary keeps the entry aside where it can, else it is skipped.
+    static std::optional<K> Read(const std::string& text, JsonReadContext&) {
+        return EnumFromString<K>(text);
     }
+};
+
+// Dictionaries that keep entries with keys this build cannot read, to write them back.
+template <class Map>
+concept KeepsUnreadEntries = requires(Map& m, std::string k, Json v) {
+    m.unread();
+    m.KeepUnread(std::move(k), std::move(v));
 };
 
 // Dictionaries: an entry of the text overrides the value under its key or is added after
@@ -272,6 +276,11 @@ struct JsonDictionaryCodec {
         Json object = Json::object();
         for (const auto& [key, value] : m) {
             AppendMember(object, JsonKey<K>::Write(key), JsonCodec<V>::Write(value));
+        }
+        if constexpr (KeepsUnreadEntries<Map>) {
+            for (const auto& [key, value] : m.unread()) {
+                object.emplace(key, value);
+            }
         }
         return object;
     }
@@ -286,6 +295,12 @@ struct JsonDictionaryCodec {
             auto scope = ctx.Member(text);
             auto key = JsonKey<K>::Read(text, ctx);
             if (!key) {
+                if constexpr (KeepsUnreadEntries<Map>) {
+                    ctx.Skip("unknown key \"" + text + "\" kept as it is");
+                    m.KeepUnread(text, item);
+                } else {
+                    ctx.Skip("unknown key \"" + text + "\"");
+                }
                 continue;
             }
             V value{};

@@ -10,12 +10,30 @@ void LogSkippedJson(const JsonReadContext& ctx) {
     }
 }
 
-JsonResult<Json> ParseJson(std::string_view text) {
-    try {
-        return JsonResult<Json>::Ok(Json::parse(text));
-    } catch (const nlohmann::json::parse_error& e) {
-        return JsonResult<Json>::Fail(e.what());
+bool JsonNestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
     }
+    return false;
 }
 
 std::string DumpJson(const Json& value) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/json/JsonCodec.h"
+#include "engine/json/JsonParse.h"
 #include "engine/json/JsonResult.h"
 
 namespace engine {
@@ -13,8 +14,10 @@ namespace engine {
 // Entries skipped while reading (unknown enum keys) are logged under this source.
 void LogSkippedJson(const JsonReadContext& ctx);
 
-// Parsing text to a JSON value.
-JsonResult<Json> ParseJson(std::string_view text);
+// Parsing text to the engine's JSON value; see ParseJsonAs.
+inline JsonResult<Json> ParseJson(std::string_view text) {
+    return ParseJsonAs<Json>(text);
+}
 
 // Compact text, as the save is stored: no indentation, no spaces. Text that is not valid
 // UTF-8 is written with replacement characters rather than failing the save.
@@ -40,6 +43,8 @@ JsonStatus ReadJson(const Json& json, T& target) {
     } catch (const JsonReadError& e) {
         return JsonStatus::Fail(e.what());
     } catch (const nlohmann::json::exception& e) {
+        return JsonStatus::Fail(e.what());
+    } catch (const std::exception& e) {
         return JsonStatus::Fail(e.what());
     }
     LogSkippedJson(ctx);

@@ -1,13 +1,18 @@
 #pragma once
 // A dictionary that remembers the order its keys were first added, so saved dictionaries come
 // back in the order the player's progress filled them and are written out the same way.
+// Entries whose key this build cannot name (an enum member added by a newer build) are kept
+// aside as they were read, so saving writes them back instead of losing them.
 
 #include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/json/JsonTypes.h"
 
 namespace engine {
 
@@ -28,7 +33,7 @@ public:
         }
     }
     friend bool operator==(const OrderedMap& a, const OrderedMap& b) {
-        return a.entries_ == b.entries_;
+        return a.entries_ == b.entries_ && a.unread_ == b.unread_;
     }
 
     // Iteration in insertion order; keys must not be changed through an iterator.
@@ -110,10 +115,26 @@ public:
     void clear() {
         entries_.clear();
         index_.clear();
+        unread_.clear();
+    }
+
+    // Entries read under a key this build does not know, with their text key, in the order
+    // they were read.
+    using UnreadEntries = std::vector<std::pair<std::string, Json>>;
+    const UnreadEntries& unread() const { return unread_; }
+    void KeepUnread(std::string key, Json value) {
+        for (auto& [k, v] : unread_) {
+            if (k == key) {
+                v = std::move(value);
+                return;
+            }
+        }
+        unread_.emplace_back(std::move(key), std::move(value));
     }
 
 private:
     std::vector<value_type> entries_;
+    UnreadEntries unread_;
     std::unordered_map<K, size_t, Hash> index_;
 };
 

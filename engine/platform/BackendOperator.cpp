@@ -1,10 +1,13 @@
 #include "engine/platform/BackendOperator.h"
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonParse.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -51,16 +54,25 @@ std::optional<int> BackendOperator::PlaceGift(const std::string& playerId,
     if (index) {
         idx = *index;
     } else {
+        // The next index follows the highest one in the box; past the largest int there is
+        // none, and the operator has to name a free one.
+        int64_t next = 0;
         auto current = tree_.Get(box);
         if (current.is_object()) {
             for (auto& [k, v] : current.items()) {
                 int n = 0;
                 auto r = std::from_chars(k.data(), k.data() + k.size(), n);
-                if (r.ec == std::errc() && r.ptr == k.data() + k.size() && n >= idx) {
-                    idx = n + 1;
+                if (r.ec == std::errc() && r.ptr == k.data() + k.size() && n >= next) {
+                    next = int64_t{n} + 1;
                 }
             }
         }
+        if (next > std::numeric_limits<int>::max()) {
+            Refuse("the post box already holds the highest index " +
+                   std::to_string(std::numeric_limits<int>::max()) + "; give a free --index");
+            return std::nullopt;
+        }
+        idx = static_cast<int>(next);
     }
     nlohmann::ordered_json gift{{"ItemType", itemType}, {"ItemName", itemName}, {"Qty", quantity}};
     if (!tree_.Set(box + "/" + std::to_string(idx), gift, &error_)) {
@@ -83,13 +95,16 @@ bool BackendOperator::SetConfig(const std::string& key, const std::string& value
     auto file = dataDir_ / "remote-config.json";
     nlohmann::json root = nlohmann::json::object();
     if (auto text = AtomicFile::Read(file)) {
-        root = nlohmann::json::parse(*text, nullptr, false);
-        if (root.is_discarded() || !root.is_object()) {
-            return Refuse(file.string() + " is not a JSON object; fix or remove it first");
+        auto parsed = ParseJsonAs<nlohmann::json>(*text);
+        if (!parsed || !parsed.value().is_object()) {
+            return Refuse(file.string() + " is not a JSON object (" +
+                          (parsed ? std::string("another value") : parsed.error()) +
+                          "); fix or remove it first");
         }
+        root = std::move(parsed).value();
     }
-    auto parsed = nlohmann::json::parse(value, nullptr, false);
-    root[key] = parsed.is_discarded() ? nlohmann::json(value) : parsed;
+    auto parsed = ParseJsonAs<nlohmann::json>(value);
+    root[key] = parsed ? std::move(parsed).value() : nlohmann::json(value);
     return AtomicFile::Write(file, root.dump(2), &error_);
 }
 
@@ -99,10 +114,13 @@ bool BackendOperator::UnsetConfig(const std::string& key) {
     if (!text) {
         return true;
     }
-    auto root = nlohmann::json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        return Refuse(file.string() + " is not a JSON object; fix or remove it first");
+    auto parsed = ParseJsonAs<nlohmann::json>(*text);
+    if (!parsed || !parsed.value().is_object()) {
+        return Refuse(file.string() + " is not a JSON object (" +
+                      (parsed ? std::string("another value") : parsed.error()) +
+                      "); fix or remove it first");
     }
+    auto& root = parsed.value();
     root.erase(key);
     return AtomicFile::Write(file, root.dump(2), &error_);
 }
@@ -111,10 +129,13 @@ bool BackendOperator::QueueMessage(const std::string& title, const std::string& 
     auto file = dataDir_ / "messages.json";
     nlohmann::json list = nlohmann::json::array();
     if (auto text = AtomicFile::Read(file)) {
-        list = nlohmann::json::parse(*text, nullptr, false);
-        if (list.is_discarded() || !list.is_array()) {
-            return Refuse(file.string() + " is not a JSON array; fix or remove it first");
+        auto parsed = ParseJsonAs<nlohmann::json>(*text);
+        if (!parsed || !parsed.value().is_array()) {
+            return Refuse(file.string() + " is not a JSON array (" +
+                          (parsed ? std::string("another value") : parsed.error()) +
+                          "); fix or remove it first");
         }
+        list = std::move(parsed).value();
     }
     list.push_back({{"title", title}, {"body", body}});
     return AtomicFile::Write(file, list.dump(2), &error_);

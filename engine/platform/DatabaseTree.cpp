@@ -5,7 +5,12 @@
 #include <chrono>
 #include <map>
 
+#include <fmt/format.h>
 #include <sqlite3.h>
+
+#include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
+#include "engine/storage/DamagedFile.h"
 
 namespace engine {
 
@@ -90,28 +95,70 @@ struct Statement {
 } // namespace
 
 DatabaseTree::DatabaseTree(const std::filesystem::path& file) {
-    std::string name = file.empty() ? ":memory:" : file.string();
     if (!file.empty() && file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
     }
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        openError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
+    if (Open(file) != OpenResult::Damaged) {
         return;
     }
-    sqlite3_busy_timeout(db_, 2000);
-    std::string error;
-    if (!Exec("PRAGMA journal_mode=WAL", &error) ||
-        !Exec(
-            "CREATE TABLE IF NOT EXISTS nodes(path TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
-            &error)) {
-        openError_ = error;
+    std::string why = openError_;
+    movedAside_ = SetDamagedFileAside(file);
+    if (movedAside_.empty()) {
+        openError_ =
+            fmt::format("{} is damaged ({}) and cannot be moved aside", file.string(), why);
+        Log::Error("DatabaseTree", "{}", openError_);
+        return;
+    }
+    Log::Warn("DatabaseTree", "{} was damaged ({}); kept it as {} and started a fresh one",
+              file.string(), why, movedAside_.string());
+    if (Open(file) != OpenResult::Open) {
+        Log::Error("DatabaseTree", "cannot start a fresh {}: {}", file.string(), openError_);
+    }
+}
+
+DatabaseTree::OpenResult DatabaseTree::Open(const std::filesystem::path& file) {
+    std::string name = file.empty() ? ":memory:" : file.string();
+    auto fail = [this](OpenResult result) {
+        openError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM;
         sqlite3_close(db_);
         db_ = nullptr;
+        // Only proof of damage sets the file aside; a lock or a full disk may pass.
+        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenResult::Damaged : result;
+    };
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        return fail(OpenResult::Failed);
     }
+    sqlite3_busy_timeout(db_, 2000);
+    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_,
+                     "CREATE TABLE IF NOT EXISTS nodes(path TEXT PRIMARY KEY NOT NULL, "
+                     "value TEXT NOT NULL)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return fail(OpenResult::Failed);
+    }
+    // A file whose pages are torn reads as a database until a request reaches them.
+    std::string check;
+    {
+        Statement st(db_, "PRAGMA quick_check");
+        if (st.s && sqlite3_step(st.s) == SQLITE_ROW) {
+            check = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        }
+    }
+    if (check != "ok") {
+        int code = sqlite3_errcode(db_) & 0xff;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            return fail(OpenResult::Failed);
+        }
+        openError_ = check.empty() ? sqlite3_errmsg(db_) : check;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return OpenResult::Damaged;
+    }
+    openError_.clear();
+    return OpenResult::Open;
 }
 
 DatabaseTree::~DatabaseTree() {
@@ -201,10 +248,12 @@ OJson DatabaseTree::Get(std::string_view pathText) const {
     while (sqlite3_step(st.s) == SQLITE_ROW) {
         std::string p(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)));
         std::string v(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1)));
-        nlohmann::json leaf = nlohmann::json::parse(v, nullptr, false);
-        if (leaf.is_discarded()) {
+        auto parsed = ParseJsonAs<nlohmann::json>(v);
+        if (!parsed) {
+            Log::Warn("DatabaseTree", "skipped the unreadable value at {}: {}", p, parsed.error());
             continue;
         }
+        nlohmann::json leaf = std::move(parsed).value();
         if (p == path) {
             return OJson(leaf);
         }

@@ -17,7 +17,9 @@ namespace engine {
 
 class DatabaseTree {
 public:
-    // An empty path keeps the tree in memory.
+    // An empty path keeps the tree in memory. A file that is not a database or fails its
+    // check is set aside (see SetDamagedFileAside) and a fresh one started; a file that is
+    // locked or cannot be written stays as it is and every request fails.
     explicit DatabaseTree(const std::filesystem::path& file);
     ~DatabaseTree();
     DatabaseTree(const DatabaseTree&) = delete;
@@ -25,6 +27,8 @@ public:
 
     bool ok() const { return db_ != nullptr; }
     const std::string& openError() const { return openError_; }
+    // Where a damaged file was kept when opening (empty if none).
+    const std::filesystem::path& movedAsidePath() const { return movedAside_; }
 
     // The value at the path: a scalar, an object of children ordered as the database orders
     // keys (whole numbers first, by value, then texts), or null.
@@ -47,6 +51,8 @@ public:
                                                       int64_t nowMs);
 
 private:
+    enum class OpenResult { Open, Damaged, Failed };
+    OpenResult Open(const std::filesystem::path& file);
     bool Exec(const char* sql, std::string* error);
     bool Usable(std::string_view path, std::vector<std::string>& keys, std::string* error) const;
     bool WriteLocked(const std::string& path, const nlohmann::ordered_json& value,
@@ -54,6 +60,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::string openError_;
+    std::filesystem::path movedAside_;
 };
 
 } // namespace engine

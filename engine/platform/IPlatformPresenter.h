@@ -27,6 +27,8 @@ struct TestAd {
 // The runtime notification permission dialog.
 struct PermissionDialog {
     std::string permission;
+    // The device's language code ("ko", "zh-hant", ...): the dialog is the system's own.
+    std::string language;
 };
 
 // The native update dialog: a forced one has no "next time" choice.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -24,15 +25,18 @@ std::string KeptIds::Get(const std::string& name, const std::function<std::strin
     Json root = Json::object();
     if (!file_.empty()) {
         if (auto text = AtomicFile::Read(file_)) {
-            root = Json::parse(*text, nullptr, false);
-            if (root.is_discarded() || !root.is_object()) {
-                Log::Error("KeptIds", "{} is not a JSON object; its ids are made again",
-                           file_.string());
-                root = Json::object();
+            auto parsed = ParseJsonAs<Json>(*text);
+            if (parsed && parsed.value().is_object()) {
+                root = std::move(parsed).value();
+            } else {
+                Log::Error("KeptIds", "{} is not a JSON object ({}); its ids are made again",
+                           file_.string(), parsed ? "another value" : parsed.error());
             }
         }
     } else if (!memory_.empty()) {
-        root = Json::parse(memory_, nullptr, false);
+        if (auto parsed = ParseJsonAs<Json>(memory_); parsed && parsed.value().is_object()) {
+            root = std::move(parsed).value();
+        }
     }
     if (auto it = root.find(name); it != root.end() && it->is_string() && !it->empty()) {
         return it->get<std::string>();

@@ -32,6 +32,7 @@ public:
 
     void SetSettings(BackendSettings settings);
     LocalRemoteConfig& localRemoteConfig() { return remoteConfig_; }
+    LocalRealtimeDatabase& localDatabase() { return database_; }
 
 private:
     BackendSettings settings_;

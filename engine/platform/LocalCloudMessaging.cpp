@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -26,12 +27,13 @@ void LocalCloudMessaging::Start() {
 std::vector<CloudMessage> LocalCloudMessaging::ParseQueue(std::string_view text,
                                                           std::string_view source) {
     std::vector<CloudMessage> out;
-    auto root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_array()) {
-        Log::Error("LocalCloudMessaging", "{} is not a JSON array of messages; it is dropped",
-                   source);
+    auto parsed = ParseJsonAs<nlohmann::json>(text);
+    if (!parsed || !parsed.value().is_array()) {
+        Log::Error("LocalCloudMessaging", "{} is not a JSON array of messages ({}); it is dropped",
+                   source, parsed ? "another value" : parsed.error());
         return out;
     }
+    const auto& root = parsed.value();
     for (const auto& m : root) {
         if (!m.is_object()) {
             Log::Warn("LocalCloudMessaging", "skipped a message that is not an object");

@@ -62,10 +62,10 @@ public:
     // Replaces this process by a new run of the game with the same command line; returns only
     // when that failed. The app calls it after the engine is down.
     static void ExecSelf(const std::vector<std::string>& arguments);
-
-private:
+    // The process's locale text (LC_ALL, LC_MESSAGES, then LANG), or "".
     static std::string Locale();
 
+private:
     Options options_;
     std::shared_ptr<IPlatformPresenter> presenter_;
     std::string region_;

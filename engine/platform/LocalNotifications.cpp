@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/DeviceClock.h"
 
@@ -75,8 +76,10 @@ LocalNotification NotificationFrom(const Json& j) {
 } // namespace
 
 LocalNotifications::LocalNotifications(NotificationSettings settings,
-                                       std::shared_ptr<IPlatformPresenter> presenter, bool desktop)
-    : settings_(settings), presenter_(std::move(presenter)) {
+                                       std::shared_ptr<IPlatformPresenter> presenter, bool desktop,
+                                       std::string deviceLanguage)
+    : settings_(settings), presenter_(std::move(presenter)),
+      deviceLanguage_(std::move(deviceLanguage)) {
     if (desktop) {
         desktop_ = std::make_unique<DesktopNotifier>();
     }
@@ -117,12 +120,13 @@ void LocalNotifications::RequestPermission(std::function<void(bool)> answer) {
     };
     if (settings_.permission == NotificationSettings::Permission::Ask && presenter_) {
         std::weak_ptr<bool> alive = queue_.alive();
-        presenter_->ShowPermissionDialog(PermissionDialog{"android.permission.POST_NOTIFICATIONS"},
-                                         [alive, decide](bool granted) {
-                                             if (!alive.expired()) {
-                                                 decide(granted);
-                                             }
-                                         });
+        presenter_->ShowPermissionDialog(
+            PermissionDialog{"android.permission.POST_NOTIFICATIONS", deviceLanguage_},
+            [alive, decide](bool granted) {
+                if (!alive.expired()) {
+                    decide(granted);
+                }
+            });
         return;
     }
     bool granted = settings_.permission != NotificationSettings::Permission::Deny;
@@ -224,12 +228,14 @@ void LocalNotifications::Load() {
     if (!Engine::TryCurrent() || !PlayerPrefs::HasKey(kPrefsKey)) {
         return;
     }
-    Json root = Json::parse(PlayerPrefs::GetString(kPrefsKey), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    auto parsed = ParseJsonAs<Json>(PlayerPrefs::GetString(kPrefsKey));
+    if (!parsed || !parsed.value().is_object()) {
         Log::Error("LocalNotifications",
-                   "the kept notification state is not JSON; it starts afresh");
+                   "the kept notification state is not a JSON object ({}); it starts afresh",
+                   parsed ? "another value" : parsed.error());
         return;
     }
+    const Json& root = parsed.value();
     try {
         std::string p = root.value("permission", "");
         permission_ = p == "granted"  ? NotificationPermission::Granted

@@ -21,8 +21,9 @@ public:
     // The key-value store key that holds the state.
     static constexpr const char* kPrefsKey = "platform.notifications";
 
+    // deviceLanguage: the language the system's permission dialog speaks.
     LocalNotifications(NotificationSettings settings, std::shared_ptr<IPlatformPresenter> presenter,
-                       bool desktop = true);
+                       bool desktop = true, std::string deviceLanguage = "en");
 
     int ApiLevel() const override { return 33; }
     NotificationPermission Permission() const override { return permission_; }
@@ -56,6 +57,7 @@ private:
 
     NotificationSettings settings_;
     std::shared_ptr<IPlatformPresenter> presenter_;
+    std::string deviceLanguage_;
     NotificationPermission permission_ = NotificationPermission::NotAsked;
     bool asking_ = false;
     std::vector<std::function<void(bool)>> waiting_;

@@ -27,6 +27,9 @@ public:
     void Remove(const std::string& path, Answer answer) override;
     Subscription Listen(const std::string& path, Answer onValue) override;
 
+    // Where a damaged backend.db was kept when opening (empty if none).
+    const std::filesystem::path& movedAsidePath() const { return tree_.movedAsidePath(); }
+
     // Seconds between looks for changes made by other processes.
     static constexpr double kPollSeconds = 0.5;
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -46,12 +47,13 @@ LocalRemoteConfig::ReadValues(const std::filesystem::path& file) {
     if (!text) {
         return values;
     }
-    auto root = nlohmann::json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("LocalRemoteConfig", "{} is not a JSON object; only the defaults apply",
-                   file.string());
+    auto parsed = ParseJsonAs<nlohmann::json>(*text);
+    if (!parsed || !parsed.value().is_object()) {
+        Log::Error("LocalRemoteConfig", "{} is not a JSON object ({}); only the defaults apply",
+                   file.string(), parsed ? "another value" : parsed.error());
         return values;
     }
+    auto& root = parsed.value();
     for (auto& [k, v] : root.items()) {
         values[k] = v.is_string() ? v.get<std::string>() : v.dump();
     }

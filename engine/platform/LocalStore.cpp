@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -50,7 +53,17 @@ std::optional<StorePurchase> ReadEntry(const Json& e) {
         if (!time->is_number_integer()) {
             return std::nullopt;
         }
-        p.purchaseTime = Clock::time_point(std::chrono::milliseconds(time->get<int64_t>()));
+        // Milliseconds since 1970, up to the end of the year 9999: the clock's own range
+        // ends long after, so nothing here can overflow it.
+        constexpr uint64_t kLatestMs = 253402300799999;
+        if (time->is_number_unsigned() && time->get<uint64_t>() <= kLatestMs) {
+            p.purchaseTime = Clock::time_point(
+                std::chrono::milliseconds(static_cast<int64_t>(time->get<uint64_t>())));
+        } else {
+            Log::Warn("LocalStore",
+                      "purchase {} has the time {}, which is not a date; it is kept without one",
+                      p.transactionId, time->dump());
+        }
     }
     return p;
 }
@@ -279,14 +292,16 @@ void LocalStore::LoadLedger() {
     if (!text) {
         return;
     }
-    Json root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("LocalStore", "{} is not a JSON object; no unconfirmed purchases are kept",
-                   options_.ledgerFile.string());
+    auto parsed = ParseJsonAs<Json>(*text);
+    if (!parsed || !parsed.value().is_object()) {
+        Log::Error("LocalStore", "{} is not a JSON object ({}); no unconfirmed purchases are kept",
+                   options_.ledgerFile.string(), parsed ? "another value" : parsed.error());
         return;
     }
+    const Json& root = parsed.value();
     if (auto next = root.find("nextTransaction");
-        next != root.end() && next->is_number_unsigned()) {
+        next != root.end() && next->is_number_unsigned() &&
+        next->get<uint64_t>() < std::numeric_limits<uint64_t>::max()) {
         nextTransaction_ = std::max<uint64_t>(next->get<uint64_t>(), 1);
     } else if (next != root.end()) {
         Log::Warn("LocalStore", "{}: nextTransaction is not a count; it follows the kept ids",
@@ -303,7 +318,10 @@ void LocalStore::LoadLedger() {
     }
     for (const auto& e : *list) {
         if (auto p = ReadEntry(e)) {
-            nextTransaction_ = std::max(nextTransaction_, CounterOf(p->transactionId) + 1);
+            if (uint64_t counter = CounterOf(p->transactionId);
+                counter < std::numeric_limits<uint64_t>::max()) {
+                nextTransaction_ = std::max(nextTransaction_, counter + 1);
+            }
             ledger_.push_back(std::move(*p));
         } else {
             Log::Warn("LocalStore", "skipped a broken unconfirmed purchase {}", e.dump());

@@ -139,7 +139,8 @@ LocalGameService& PlatformModule::gameService() {
 LocalNotifications& PlatformModule::notifications() {
     if (!notifications_) {
         notifications_ = std::make_unique<LocalNotifications>(settings_.notifications, presenter_,
-                                                              options_.desktopNotifications);
+                                                              options_.desktopNotifications,
+                                                              device().LanguageCode());
     }
     return *notifications_;
 }

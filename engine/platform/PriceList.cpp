@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -67,6 +68,8 @@ PriceList::PriceList() : defaultUsd_(0.99) {
 PriceList PriceList::Load(const std::filesystem::path& file) {
     auto text = AtomicFile::Read(file);
     if (!text) {
+        Log::Error("PriceList", "cannot read {}; every product gets the default price",
+                   file.string());
         return PriceList{};
     }
     return Parse(*text, file.string());
@@ -74,12 +77,14 @@ PriceList PriceList::Load(const std::filesystem::path& file) {
 
 PriceList PriceList::Parse(std::string_view text, std::string_view source) {
     PriceList list;
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("PriceList", "{} is not a JSON object; every product gets the default price",
-                   source);
+    auto parsed = ParseJsonAs<Json>(text);
+    if (!parsed || !parsed.value().is_object()) {
+        Log::Error("PriceList",
+                   "{} is not a JSON object ({}); every product gets the default price", source,
+                   parsed ? "another value" : parsed.error());
         return list;
     }
+    const Json& root = parsed.value();
     try {
         list.defaultUsd_.reset();
         if (auto it = root.find("defaultUsd"); it != root.end() && it->is_number()) {

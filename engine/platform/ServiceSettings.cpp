@@ -1,11 +1,14 @@
 #include "engine/platform/ServiceSettings.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace engine {
@@ -40,12 +43,14 @@ void ReadInt(const Json& section, const char* sectionName, const char* member, i
     if (it == section.end()) {
         return;
     }
-    if (it->is_number_integer() && *it >= 0) {
-        out = it->get<int>();
+    // Checked before the narrowing, so 4294967296 is refused rather than read as 0.
+    if (it->is_number_unsigned() &&
+        it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+        out = static_cast<int>(it->get<uint64_t>());
         return;
     }
-    Log::Warn("ServiceSettings", "{}: {}.{} must be a whole number of at least 0; using {}", source,
-              sectionName, member, out);
+    Log::Warn("ServiceSettings", "{}: {}.{} must be a whole number from 0 to {}, not {}; using {}",
+              source, sectionName, member, std::numeric_limits<int>::max(), it->dump(), out);
 }
 
 const Json* Section(const Json& root, const char* name, std::string_view source) {
@@ -72,12 +77,14 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& file) {
 
 ServiceSettings ServiceSettings::Parse(std::string_view text, std::string_view source) {
     ServiceSettings s;
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("ServiceSettings", "{} is not a JSON object; every service uses its defaults",
-                   source);
+    auto parsed = ParseJsonAs<Json>(text);
+    if (!parsed || !parsed.value().is_object()) {
+        Log::Error("ServiceSettings",
+                   "{} is not a JSON object ({}); every service uses its defaults", source,
+                   parsed ? "another value" : parsed.error());
         return s;
     }
+    const Json& root = parsed.value();
     using SS = StoreSettings;
     if (const Json* j = Section(root, "store", source)) {
         ReadEnum(*j, "store", "start",

@@ -1,6 +1,8 @@
 #include "engine/platform/WindowPresenter.h"
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -47,6 +49,47 @@ Text* Label(const std::string& name, Transform& parent, const std::string& text,
     t->SetColor(color);
     t->SetAlignment(TextAnchor::MiddleCenter);
     return t;
+}
+
+// Where a dialog's buttons go: rows counted from the panel's bottom edge, inside its margin.
+constexpr float kButtonHeight = 84;
+constexpr float kBottomMargin = 28;
+constexpr float kRowStep = 92;
+float ButtonRowY(float panelHeight, int rowFromBottom) {
+    return -panelHeight / 2 + kBottomMargin + kButtonHeight / 2 +
+           static_cast<float>(rowFromBottom) * kRowStep;
+}
+
+// The permission dialog in the device's language, as the system words it.
+struct PermissionTexts {
+    const char* title;
+    const char* purpose;
+    const char* allow;
+    const char* deny;
+};
+PermissionTexts PermissionTextsFor(std::string language) {
+    for (auto& c : language) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (language.starts_with("ko")) {
+        return {"Quillory에서 알림을 보내도록 허용하시겠습니까?",
+                "생산기와 에너지가 준비되면 알려 드려요.", "허용", "허용 안함"};
+    }
+    if (language.starts_with("ja")) {
+        return {"Quillory に通知の送信を許可しますか?",
+                "ジェネレーターとエネルギーの準備ができたらお知らせします。", "許可", "許可しない"};
+    }
+    if (language.starts_with("zh")) {
+        bool traditional = language.find("hant") != std::string::npos ||
+                           language.find("tw") != std::string::npos ||
+                           language.find("hk") != std::string::npos;
+        return traditional ? PermissionTexts{"允許「Quillory」傳送通知給你嗎？",
+                                             "產生器和體力就緒時通知你。", "允許", "不允許"}
+                           : PermissionTexts{"允许“Quillory”向你发送通知吗？",
+                                             "生成器和体力就绪时通知你。", "允许", "不允许"};
+    }
+    return {"Allow Quillory to send you notifications?",
+            "Hear when generators and energy are ready.", "Allow", "Don't allow"};
 }
 
 std::string CountdownText(int seconds, bool rewarded) {
@@ -113,7 +156,7 @@ Transform& WindowPresenter::Panel(Sheet& sheet) {
 
 void WindowPresenter::AddButton(Sheet& sheet, const std::string& name, const std::string& label,
                                 float x, float y, float width, std::function<void()> onClick) {
-    GameObject* go = Centered(name, Panel(sheet), x, y, width, 84);
+    GameObject* go = Centered(name, Panel(sheet), x, y, width, kButtonHeight);
     auto* image = go->AddComponent<Image>();
     image->SetColor(name == "btnBuy" || name == "btnConfirm" || name == "btnAllow" ? kPrimary
                                                                                    : kSecondary);
@@ -170,22 +213,32 @@ void WindowPresenter::ShowTestAd(const TestAd& ad, std::function<void(bool)> ans
 
 void WindowPresenter::ShowPermissionDialog(const PermissionDialog& dialog,
                                            std::function<void(bool)> answer) {
-    Sheet& s = NewSheet("Allow Quillory to send you notifications?", 360, false);
+    constexpr float kHeight = 440;
+    PermissionTexts texts = PermissionTextsFor(dialog.language);
+    Sheet& s = NewSheet(texts.title, kHeight, false);
     // The system names the permission in its own words, not by its identifier.
-    Label("Permission", Panel(s), "Hear when generators and energy are ready.", 20, 0, 30, 560, 30);
-    AddButton(s, "btnAllow", "Allow", 0, -50, 520, [answer] { answer(true); });
-    AddButton(s, "btnDeny", "Don't allow", 0, -140, 520, [answer] { answer(false); });
+    Label("Permission", Panel(s), texts.purpose, 22, 0, 30, 560, 60);
+    AddButton(s, "btnAllow", texts.allow, 0, ButtonRowY(kHeight, 1), 520,
+              [answer] { answer(true); });
+    AddButton(s, "btnDeny", texts.deny, 0, ButtonRowY(kHeight, 0), 520,
+              [answer] { answer(false); });
 }
 
 void WindowPresenter::ShowUpdateDialog(const UpdateDialog& dialog,
                                        std::function<void(UpdateDialogChoice)> answer) {
-    Sheet& s = NewSheet(dialog.title, 440, false);
-    Label("Message", Panel(s), dialog.message, 28, 0, 50, 560, 140);
-    AddButton(s, "btnConfirm", dialog.confirm.empty() ? "OK" : dialog.confirm, 0, -90, 520,
-              [answer] { answer(UpdateDialogChoice::Confirm); });
+    // The message sits between the title and the buttons, one row fewer when forced.
+    const int rows = dialog.forced ? 1 : 2;
+    const float height = 330 + kRowStep * static_cast<float>(rows);
+    Sheet& s = NewSheet(dialog.title, height, false);
+    const float messageBottom = ButtonRowY(height, rows - 1) + kButtonHeight / 2 + 12;
+    const float messageTop = height / 2 - 120;
+    Label("Message", Panel(s), dialog.message, 28, 0, (messageTop + messageBottom) / 2, 560,
+          messageTop - messageBottom);
+    AddButton(s, "btnConfirm", dialog.confirm.empty() ? "OK" : dialog.confirm, 0,
+              ButtonRowY(height, rows - 1), 520, [answer] { answer(UpdateDialogChoice::Confirm); });
     if (!dialog.forced) {
-        AddButton(s, "btnNextTime", dialog.nextTime.empty() ? "Later" : dialog.nextTime, 0, -180,
-                  520, [answer] { answer(UpdateDialogChoice::NextTime); });
+        AddButton(s, "btnNextTime", dialog.nextTime.empty() ? "Later" : dialog.nextTime, 0,
+                  ButtonRowY(height, 0), 520, [answer] { answer(UpdateDialogChoice::NextTime); });
     }
 }
 

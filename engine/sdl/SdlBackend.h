@@ -41,6 +41,8 @@ public:
     void Install(Engine& engine);
     // Hands the frame's events to the engine.
     void PumpEvents(Engine& engine) { events_.Pump(engine); }
+    // Waits for the next events instead; see SdlEventPump::Wait.
+    bool WaitForEvents(Engine& engine, int timeoutMs) { return events_.Wait(engine, timeoutMs); }
 
     bool headless() const { return context_.headless(); }
     SdlRenderBackend& render() { return *render_; }

@@ -45,6 +45,16 @@ void SdlEventPump::Pump(Engine& engine) {
     }
 }
 
+bool SdlEventPump::Wait(Engine& engine, int timeoutMs) {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, timeoutMs)) {
+        return false;
+    }
+    Handle(engine, event);
+    Pump(engine);
+    return true;
+}
+
 void SdlEventPump::Handle(Engine& engine, const SDL_Event& event) {
     // The renderer's logical size already maps window pixels to game-view pixels.
     auto toScreen = [this](int x, int y) {

@@ -16,6 +16,9 @@ public:
 
     // Drains SDL's queue into the engine; call once a frame before Engine::Step.
     void Pump(Engine& engine);
+    // Sleeps until an event comes (or timeoutMs passes), then drains the queue; for a game
+    // that is paused and steps no frames. Whether an event came.
+    bool Wait(Engine& engine, int timeoutMs);
     // One event; public so tests can feed events without a window.
     void Handle(Engine& engine, const SDL_Event& event);
 

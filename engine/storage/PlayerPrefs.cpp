@@ -42,4 +42,12 @@ bool PlayerPrefs::Save() {
     return Store().Save();
 }
 
+const PrefsStore::SaveFailure& PlayerPrefs::LastSaveFailure() {
+    return Store().lastSaveFailure();
+}
+
+std::filesystem::path PlayerPrefs::MovedAsidePath() {
+    return Store().movedAsidePath();
+}
+
 } // namespace engine

@@ -2,8 +2,11 @@
 // The static face of the running engine's key-value store, the way game code calls it:
 // PlayerPrefs::SetString("USERDATA", json); PlayerPrefs::Save();
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "engine/storage/PrefsStore.h"
 
 namespace engine {
 
@@ -24,6 +27,10 @@ public:
 
     // Commits the writes since the last save in one transaction; false when the disk refused.
     static bool Save();
+    // Why the last save failed (kind None after a good one), and where a damaged file was
+    // kept when the store opened (empty if none).
+    static const PrefsStore::SaveFailure& LastSaveFailure();
+    static std::filesystem::path MovedAsidePath();
 };
 
 } // namespace engine

@@ -1,14 +1,13 @@
 #include "engine/storage/PrefsStore.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <system_error>
 
-#include <fmt/chrono.h>
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/DamagedFile.h"
 
 namespace engine {
 namespace {
@@ -26,10 +25,6 @@ const char* TypeName(const std::variant<int, float, std::string>& v) {
     }
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix) {
-    return std::filesystem::path(p.string() + std::string(suffix));
-}
-
 } // namespace
 
 PrefsStore::PrefsStore(const std::filesystem::path& path) : PrefsStore(path, Options{}) {}
@@ -43,9 +38,12 @@ PrefsStore::PrefsStore(const std::filesystem::path& path, Options options)
     std::string why = FailureText();
     Close();
     if (result == OpenResult::Unwritable) {
-        // The file is sound but cannot take writes: its values still serve the game.
-        Log::Error(kSource, "cannot write to {} ({}); changes are kept in memory only",
+        // The file is sound but cannot take writes: its values still serve the game, and each
+        // save tries the file again.
+        Log::Error(kSource, "cannot write to {} ({}); changes are kept in memory until it can",
                    path_.empty() ? std::string("the in-memory store") : path_.string(), why);
+        reopenable_ = !path_.empty();
+        lastFailure_ = {SaveFailure::Kind::NotWritable, why};
         return;
     }
     values_.clear();
@@ -218,30 +216,7 @@ void PrefsStore::Close() {
 }
 
 void PrefsStore::MoveAside() {
-    auto stamp = fmt::format("{:%Y%m%d-%H%M%S}", fmt::gmtime(std::chrono::system_clock::to_time_t(
-                                                     std::chrono::system_clock::now())));
-    std::filesystem::path target = WithSuffix(path_, ".damaged-" + stamp);
-    for (int n = 2; std::filesystem::exists(target); ++n) {
-        target = WithSuffix(path_, fmt::format(".damaged-{}-{}", stamp, n));
-    }
-    std::error_code ec;
-    std::filesystem::rename(path_, target, ec);
-    if (ec) {
-        Log::Error(kSource, "cannot move {} to {}: {}", path_.string(), target.string(),
-                   ec.message());
-        return;
-    }
-    movedAside_ = target;
-    // The log and index travel with their file: without them its last commits are unreadable.
-    for (const char* side : {"-wal", "-shm"}) {
-        auto from = WithSuffix(path_, side);
-        if (std::filesystem::exists(from)) {
-            std::filesystem::rename(from, WithSuffix(target, side), ec);
-            if (ec) {
-                Log::Error(kSource, "cannot move {} aside: {}", from.string(), ec.message());
-            }
-        }
-    }
+    movedAside_ = SetDamagedFileAside(path_);
 }
 
 const PrefsStore::Value* PrefsStore::Find(std::string_view key) const {
@@ -300,19 +275,27 @@ void PrefsStore::DeleteAll() {
 }
 
 bool PrefsStore::Save() {
+    if (!usable_ && HasUnsavedChanges() && reopenable_ && !ReopenForWriting()) {
+        return false;
+    }
     if (!usable_) {
         if (HasUnsavedChanges()) {
             Log::Error(kSource, "cannot save to {}: the store is not open; changes stay in memory",
                        path_.string());
+            if (lastFailure_.kind == SaveFailure::Kind::None) {
+                lastFailure_ = {SaveFailure::Kind::Other, "the store is not open"};
+            }
         }
         return false;
     }
     if (!HasUnsavedChanges()) {
+        lastFailure_ = {};
         return true;
     }
     if (!WriteTransaction()) {
         Log::Error(kSource, "saving {} failed: {}; the changes stay pending", path_.string(),
                    sqlite3_errmsg(db_));
+        NoteFailure(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
         if (!sqlite3_get_autocommit(db_)) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
@@ -320,6 +303,50 @@ bool PrefsStore::Save() {
     }
     pending_.clear();
     clearAll_ = false;
+    lastFailure_ = {};
+    return true;
+}
+
+void PrefsStore::NoteFailure(int sqliteCode, std::string detail) {
+    using Kind = SaveFailure::Kind;
+    switch (sqliteCode & 0xff) {
+    case SQLITE_FULL:
+        lastFailure_ = {Kind::DiskFull, std::move(detail)};
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        lastFailure_ = {Kind::NotWritable, std::move(detail)};
+        break;
+    default:
+        lastFailure_ = {Kind::Other, std::move(detail)};
+        break;
+    }
+}
+
+bool PrefsStore::ReopenForWriting() {
+    // Memory holds every value the file had plus the changes since; the fresh connection only
+    // has to take them.
+    auto kept = std::move(values_);
+    OpenResult result = Open();
+    if (result != OpenResult::Open) {
+        std::string why = FailureText();
+        Close();
+        values_ = std::move(kept);
+        if (result == OpenResult::Unwritable) {
+            lastFailure_ = {SaveFailure::Kind::NotWritable, why};
+        } else {
+            // What changed on disk since is not ours to overwrite.
+            reopenable_ = false;
+            lastFailure_ = {SaveFailure::Kind::Other, why};
+        }
+        Log::Error(kSource, "{} still cannot be written ({}); changes stay in memory",
+                   path_.string(), why);
+        return false;
+    }
+    values_ = std::move(kept);
+    reopenable_ = false;
+    Log::Info(kSource, "{} can be written again", path_.string());
     return true;
 }
 

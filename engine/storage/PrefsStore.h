@@ -48,8 +48,16 @@ public:
     void DeleteAll();
 
     // Commits the pending writes. False (and a log line) when the disk refuses them; they stay
-    // pending, so a later Save() tries again.
+    // pending, so a later Save() tries again. A store whose file could not be opened for
+    // writing tries to open it again first.
     bool Save();
+    // Why the last Save() failed, for telling the player; kind None after a good save.
+    struct SaveFailure {
+        enum class Kind { None, DiskFull, NotWritable, Other };
+        Kind kind = Kind::None;
+        std::string detail;
+    };
+    const SaveFailure& lastSaveFailure() const { return lastFailure_; }
     bool HasUnsavedChanges() const { return clearAll_ || !pending_.empty(); }
 
     // The file in use, and the place a damaged file was moved to when opening (empty if none).
@@ -69,6 +77,8 @@ private:
     void MoveAside();
     void Set(std::string_view key, Value value);
     bool WriteTransaction();
+    bool ReopenForWriting();
+    void NoteFailure(int sqliteCode, std::string detail);
     bool Exec(const char* sql);
     std::string QueryText(const char* sql);
     const Value* Find(std::string_view key) const;
@@ -84,6 +94,9 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool clearAll_ = false;
+    // Set when the file was sound but could not take writes at opening.
+    bool reopenable_ = false;
+    SaveFailure lastFailure_;
 };
 
 } // namespace engine

@@ -69,6 +69,7 @@ void InGameData::KeepUnreadable(const std::string& text) {
               "_" + std::to_string(n);
     }
     PlayerPrefs::SetString(key, text);
+    keptUnreadableKey_ = key;
     if (PlayerPrefs::Save()) {
         Log::Warn("UserAPI", "the unreadable save record was kept under {}; a fresh one starts",
                   key);
@@ -91,6 +92,7 @@ bool InGameData::Save() {
     } catch (const std::exception& e) {
         ExceptionLogger::LogException(e);
         Log::Error("UserAPI", "Error saving user data: {}", e.what());
+        saveFailed_.Raise();
         return false;
     }
     Log::Info("UserAPI", "User data saved successfully.");

@@ -51,6 +51,10 @@ public:
     engine::Event<>& LoadSuccess() { return loadSuccess_; }
     // Asks the cloud copy to save; the cloud service subscribes while it exists.
     engine::Event<>& CloudSaveRequested() { return cloudSaveRequested_; }
+    // Raised each time a save could not be written, after the log line.
+    engine::Event<>& SaveFailed() { return saveFailed_; }
+    // The key an unreadable stored record was kept under at loading (empty if none).
+    const std::string& keptUnreadableKey() const { return keptUnreadableKey_; }
     // Keeps callers' load callbacks subscribed for the run.
     void Keep(engine::Subscription subscription) { kept_.Add(std::move(subscription)); }
 
@@ -64,6 +68,8 @@ private:
     engine::Event<> loadSuccess_{"LoadSuccess"};
     engine::Event<> cloudSaveRequested_{"CloudSaveRequested"};
     engine::Event<> saved_{"Saved"};
+    engine::Event<> saveFailed_{"SaveFailed"};
+    std::string keptUnreadableKey_;
     engine::SubscriptionSet kept_;
 };
 

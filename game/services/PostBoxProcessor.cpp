@@ -1,7 +1,9 @@
 #include "game/services/PostBoxProcessor.h"
 
 #include <charconv>
+#include <cstdint>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/json/EnumNames.h"
@@ -13,9 +15,17 @@ namespace game {
 namespace {
 constexpr const char* kLog = "PostBoxProcessor";
 
+// A whole number that fits an int32; anything larger is unreadable rather than wrapped.
 std::optional<int32_t> ReadInt(const engine::DatabaseValue& value) {
-    if (value.is_number_integer()) {
-        return value.get<int32_t>();
+    using L = std::numeric_limits<int32_t>;
+    if (value.is_number_unsigned() || value.is_number_integer()) {
+        bool fits = value.is_number_unsigned()
+                        ? value.get<uint64_t>() <= static_cast<uint64_t>(L::max())
+                        : value.get<int64_t>() >= L::min() && value.get<int64_t>() <= L::max();
+        if (!fits) {
+            return std::nullopt;
+        }
+        return static_cast<int32_t>(value.get<int64_t>());
     }
     if (!value.is_string()) {
         return std::nullopt;
@@ -77,7 +87,12 @@ std::optional<PostData> PostBoxProcessor::ParsePostData(const std::string& key,
         name->get<std::string>().empty()) {
         return std::nullopt;
     }
-    return PostData{*idx, *type, name->get<std::string>(), *qty};
+    // A gift gives at least one of its item; a quantity below that would take from the player.
+    const int32_t quantity = *qty;
+    if (quantity < 1) {
+        return std::nullopt;
+    }
+    return PostData{*idx, *type, name->get<std::string>(), quantity};
 }
 
 void PostBoxProcessor::AccessPostDatabase(std::function<void()> onSuccess,

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 
 namespace game {
 
@@ -28,12 +29,14 @@ ServiceConfig ServiceConfig::Load(const std::filesystem::path& file) {
 
 ServiceConfig ServiceConfig::Parse(std::string_view text, std::string_view source) {
     ServiceConfig config;
-    auto root = nlohmann::json::parse(text, nullptr, false);
-    if (!root.is_object()) {
-        engine::Log::Error(kLog, "{} is not a JSON object; the services start without settings",
-                           source);
+    auto parsed = engine::ParseJsonAs<nlohmann::json>(text);
+    if (!parsed || !parsed.value().is_object()) {
+        engine::Log::Error(kLog,
+                           "{} is not a JSON object ({}); the services start without settings",
+                           source, parsed ? "another value" : parsed.error());
         return config;
     }
+    const auto& root = parsed.value();
     auto text_of = [&](const char* key) {
         auto it = root.find(key);
         return it != root.end() && it->is_string() ? it->get<std::string>() : std::string();

@@ -17,6 +17,7 @@
 #include "game/shell/GameLetterCover.h"
 #include "game/shell/LoggerSwitch.h"
 #include "game/shell/StartupSteps.h"
+#include "game/shell/StorageNotices.h"
 #include "game/shell/WalletStartup.h"
 #include "game/shop/IAPController.h"
 #include "game/data/ExceptionLogger.h"
@@ -261,6 +262,7 @@ GameMain* GameMain::Build() {
     root->SetActive(false);
     auto* main = root->AddComponent<GameMain>();
     root->AddComponent<GameController>();
+    root->AddComponent<StorageNotices>();
 
     // The board view and the out-game view.
     auto* board = engine::GameObject::CreateUI("InGameMain");

@@ -1,10 +1,21 @@
 #include "game/ui/UIMessagePopup.h"
 
 #include "engine/core/RectTransform.h"
+#include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
+
+namespace {
+// Layout: a 600 x 420 panel in the middle, the message above two buttons of 240 x 96, or one
+// in the middle.
+constexpr engine::Vec2 kPanel{600, 420};
+constexpr engine::Vec2 kMessage{520, 220};
+constexpr engine::Vec2 kButton{240, 96};
+constexpr float kButtonsY = -130;
+constexpr float kTwoButtonsX = 135;
+} // namespace
 
 UIMessagePopup& UIMessagePopup::SetMessage(const std::string& msg) {
     if (txtMsg) {
@@ -26,6 +37,8 @@ void UIMessagePopup::ResetLabels() {
 UIMessagePopup& UIMessagePopup::SetOneButton() {
     if (btns[0]) {
         btns[0]->SetActive(true);
+        // A lone button sits in the middle.
+        btns[0]->transform().rectTransform()->SetAnchoredPosition({0, kButtonsY});
     }
     if (btns[1]) {
         btns[1]->SetActive(false);
@@ -39,6 +52,9 @@ UIMessagePopup& UIMessagePopup::SetTwoButton() {
         if (b) {
             b->SetActive(true);
         }
+    }
+    if (btns[0]) {
+        btns[0]->transform().rectTransform()->SetAnchoredPosition({-kTwoButtonsX, kButtonsY});
     }
     isTwoButton_ = true;
     return *this;
@@ -90,12 +106,6 @@ void UIMessagePopup::OnClose() {
 }
 
 UIMessagePopup* UIMessagePopup::Build(engine::Transform* parent) {
-    // Layout: a 600 x 420 panel in the middle, the message above two buttons of 240 x 96.
-    constexpr engine::Vec2 kPanel{600, 420};
-    constexpr engine::Vec2 kMessage{520, 220};
-    constexpr engine::Vec2 kButton{240, 96};
-    constexpr float kButtonsY = -130;
-    constexpr float kTwoButtonsX = 135;
 
     auto* root = UIFactory::Fill("messagePopup", parent);
     auto* view = root->AddComponent<UIMessagePopup>();
@@ -105,6 +115,11 @@ UIMessagePopup* UIMessagePopup::Build(engine::Transform* parent) {
     auto* panel = UIFactory::Rect("Panel", &root->transform(), kPanel);
     UIFactory::Panel(panel, engine::Color::FromRgba8(255, 248, 236));
     view->txtMsg = UIFactory::Label("txtMsg", &panel->transform(), kMessage, {0, 60}, "", 32);
+    // A long message (a file's path, say) shrinks to fit rather than losing its last lines.
+    view->txtMsg->GetComponent<Localize_TMP>()->useAutoSizing = true;
+    view->txtMsg->SetResizeTextForBestFit(true);
+    view->txtMsg->SetResizeTextMinSize(18);
+    view->txtMsg->SetResizeTextMaxSize(32);
 
     auto* confirm =
         UIFactory::Button("btnConfirm", &panel->transform(), kButton, {-kTwoButtonsX, kButtonsY},

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <SDL_image.h>
 
 #include "engine/testing/TempDir.h"
@@ -75,7 +79,11 @@ TEST_F(QuilloryExe, AHeadlessRunWritesTheLastFrame) {
     for (int y : {10, 900, 1270}) {
         EXPECT_EQ(png.pixels[static_cast<size_t>(y) * 720 + 360], background) << "row " << y;
     }
-    EXPECT_TRUE(fs::exists(dir / "data" / "logs" / "quillory.log"));
+    // The log names the run and its folders.
+    std::ifstream log(dir / "data" / "logs" / "quillory.log");
+    std::string logged{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(logged.find("[App] Quillory "), std::string::npos) << logged;
+    EXPECT_NE(logged.find("data " + (dir / "data").string() + ", assets "), std::string::npos);
 
     // Headless runs draw the same pixels every time.
     fs::path again = dir / "again.png";
@@ -112,5 +120,62 @@ TEST_F(QuilloryExe, CommandLineErrorsAndScripts) {
             EXPECT_EQ(status, c.status) << c.what;
         }
     }
+
+    // Refused values are told plainly, before anything runs.
+    struct Refusal {
+        std::vector<std::string> args;
+        const char* told;
+    };
+    const Refusal refusals[] = {
+        {Headless({"--frames", "abc"}), "\"abc\" is not a whole number of 0 or more"},
+        {Headless({"--seed", "-1"}), "\"-1\" is not a whole number of 0 or more"},
+        {Headless({"--frames", "1", "--region", "123"}), "not a region code of two letters"},
+        {Headless({"--frames", "1", "--region", "KOR"}), "not a region code of two letters"},
+        {Headless({"--frames", "1", "--lang", "xx"}), "en, ko, ja, zh-Hans, zh-Hant"},
+        {{"--headless", "--frames", "1", "--data-dir", ""}, "--data-dir: give a folder"},
+    };
+    for (const auto& r : refusals) {
+        fs::path out = dir / "refused.txt";
+        EXPECT_GT(RunQuillory(r.args, out), 0) << r.told;
+        std::ifstream in(out);
+        std::string told{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(told.find(r.told), std::string::npos) << told;
+        EXPECT_EQ(told.find("17976931348623157"), std::string::npos) << told;
+    }
+    EXPECT_EQ(RunQuillory(Headless({"--frames", "1", "--region", "kr"})), 0);
+
+    // The help names each value as the README does and gives the exit statuses.
+    fs::path help = dir / "help.txt";
+    ASSERT_EQ(RunQuillory({"--help"}, help), 0);
+    std::ifstream in(help);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    for (const char* part :
+         {"--data-dir DIR", "--screenshot FILE", "--script FILE", "--region CC", "--lang CODE",
+          "--frames N", "zh-Hant", "Exit status", "3 for a failed"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in:\n" << text;
+    }
     EXPECT_TRUE(fs::exists(dir / "shot.png")) << "the script's screenshot, beside the script";
+}
+
+TEST_F(QuilloryExe, ASecondStartOnTheSameFolderIsRefusedInThePlayersLanguage) {
+    fs::create_directories(dir / "data");
+    // Held as a running game holds it; a lock ends with the process that took it.
+    int held = ::open((dir / "data" / "quillory.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    struct Case {
+        const char* lang;
+        const char* told;
+    };
+    for (const Case& c : {Case{"en", "already running"}, Case{"ko", "이미 실행 중"}}) {
+        fs::path out = dir / "second.txt";
+        EXPECT_EQ(RunQuillory(Headless({"--frames", "1", "--lang", c.lang}), out), 4);
+        std::ifstream in(out);
+        std::string told{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_NE(told.find((dir / "data").string()), std::string::npos) << told;
+    }
+    EXPECT_FALSE(fs::exists(dir / "data" / "prefs.db")) << "the refused start wrote nothing";
+    ::close(held);
+    EXPECT_EQ(RunQuillory(Headless({"--frames", "1"})), 0);
 }

@@ -106,17 +106,27 @@ TEST_F(LocalizationTest, BadPlaceholdersAndMissingArgumentsShowTheTextAsWritten)
               "2.5 of 10, {literal}");
 }
 
-TEST(LocalizationLoadTest, MalformedFileIsReportedAndSkipped) {
+TEST(LocalizationLoadTest, MalformedOrMissingTablesAreReported) {
     TempDir dir;
     dir.Write("General.json", R"({"ok": {"en": "fine"}})");
     dir.Write("Broken.json", R"({"oops": {"en": "unterminated)");
     dir.Write("List.json", R"(["not", "an", "object"])");
     dir.Write("Mixed.json", R"({"good": {"en": "kept"}, "bad": "flat text", "worse": {"en": 5}})");
+    dir.Write("Deep.json",
+              R"({"a": {"en": )" + std::string(1000, '[') + std::string(1000, ']') + "}}");
     dir.Write("notes.txt", "not a table");
     Engine engine{EngineOptions{.seed = 1}};
     auto& loc = Localization::Get();
     LogCapture log;
     loc.LoadFolder(dir.path);
+    auto linesNaming = [&](const std::string& what) {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [&](const std::string& l) { return l.find(what) != l.npos; });
+    };
+    for (const char* file : {"Broken.json", "List.json", "Mixed.json", "Deep.json"}) {
+        EXPECT_EQ(linesNaming(file), 1) << file;
+    }
+    EXPECT_EQ(log.lines().size(), 4u);
 
     EXPECT_EQ(loc.Find("General", "ok"), "fine");
     EXPECT_EQ(loc.FindTable("Broken"), nullptr);
@@ -124,11 +134,9 @@ TEST(LocalizationLoadTest, MalformedFileIsReportedAndSkipped) {
     EXPECT_EQ(loc.Find("Mixed", "good"), "kept");
     EXPECT_FALSE(loc.Find("Mixed", "bad"));
     EXPECT_FALSE(loc.Find("Mixed", "worse"));
-    for (const char* file : {"Broken.json", "List.json", "Mixed.json"}) {
-        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                                [&](const std::string& l) { return l.find(file) != l.npos; }),
-                  1)
-            << file;
-    }
-    EXPECT_EQ(log.lines().size(), 3u);
+    // A table that is not there is told once, however often its texts are asked for.
+    EXPECT_FALSE(loc.Find("Customer", "name_1"));
+    EXPECT_FALSE(loc.Find("Customer", "name_2"));
+    EXPECT_EQ(linesNaming("no string table \"Customer\""), 1);
+    EXPECT_EQ(linesNaming("no string table \"Broken\""), 1);
 }

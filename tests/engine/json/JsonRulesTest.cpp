@@ -96,13 +96,22 @@ TEST(JsonRules, EnumKeysUseMemberNamesAndValuesUseNumbers) {
     EXPECT_EQ(ToJsonText(back.value()), text);
 }
 
-TEST(JsonRules, UnknownEnumKeyIsSkippedWithALogLine) {
+TEST(JsonRules, UnknownEnumKeysAreKeptAndWrittenBack) {
     engine::LogCapture log;
-    auto read = FromJsonText<Section>(R"({"Flags":{"NotAFeature":true,"Shop":true}})");
+    auto read =
+        FromJsonText<Section>(R"({"Flags":{"NotAFeature":true,"Shop":true,"Later":{"n":[1,2]}}})");
     ASSERT_TRUE(read) << read.error();
-    EXPECT_EQ(read.value().Flags.size(), 2u);
-    EXPECT_TRUE(read.value().Flags.at(Feature::Shop));
+    Section s = read.value();
+    EXPECT_EQ(s.Flags.size(), 2u);
+    EXPECT_TRUE(s.Flags.at(Feature::Shop));
     EXPECT_TRUE(log.Contains("Flags.NotAFeature"));
+    // A newer build's flags survive this build's saves, after the ones it knows.
+    s.Flags[Feature::OutGame] = true;
+    EXPECT_EQ(ToJsonText(s.Flags),
+              R"({"OutGame":true,"Shop":true,"NotAFeature":true,"Later":{"n":[1,2]}})");
+    auto again = FromJsonText<Section>(R"({"Flags":)" + ToJsonText(s.Flags) + "}");
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(again.value().Flags, s.Flags);
 }
 
 TEST(JsonRules, IntegerKeysAreDecimalText) {
@@ -155,6 +164,8 @@ TEST(JsonRules, BadDocumentsAreReportedWithTheirPlace) {
         {R"({"Cells":{"0,0":{"group":true}}})", "Cells.0,0.group: expected an integer"},
         {R"({"Cells":[]})", "Cells: expected an object, got array"},
         {R"([1,2])", "expected an object, got array"},
+        {R"({"Gold":1e400})", "number overflow"},
+        {R"({"Ids":[-1e400]})", "number overflow"},
     };
     for (const auto& c : cases) {
         auto read = FromJsonText<Section>(c.text);
@@ -173,6 +184,62 @@ TEST(JsonRules, EnumNameHelpers) {
     EXPECT_EQ(engine::EnumFromString<Feature>("12"), Feature::Valentine);
     EXPECT_FALSE(engine::EnumFromString<Feature>("12x").has_value());
     EXPECT_EQ(engine::EnumEntries<Feature>().size(), 3u);
+}
+
+TEST(JsonRules, NestingPastTheLimitIsRefusedBeforeItIsBuilt) {
+    auto nested = [](int depth, const std::string& open, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += open;
+        }
+        text += "1";
+        for (int i = 0; i < depth; ++i) {
+            text += close;
+        }
+        return text;
+    };
+    EXPECT_TRUE(engine::ParseJson(nested(engine::kMaxJsonDepth, "[", "]")));
+    // Brackets inside strings do not count.
+    EXPECT_TRUE(engine::ParseJson(R"({"a":")" + std::string(100000, '[') + R"(\"{"})"));
+
+    // A deep value followed by another member of its object, in the save record and as a
+    // whole document, as far down as a hostile file would go.
+    for (int depth : {engine::kMaxJsonDepth + 1, 10000, 100000}) {
+        auto deep = R"({"Energy":1,"Later":)" + nested(depth, R"({"a":)", "}") + R"(,"Gold":2})";
+        auto read = FromJsonText<Section>(deep);
+        ASSERT_FALSE(read) << depth;
+        EXPECT_NE(read.error().find("nested deeper than"), std::string::npos) << read.error();
+        EXPECT_FALSE(engine::ParseJson(nested(depth, "[", "]"))) << depth;
+    }
+}
+
+TEST(JsonRules, LargeObjectsKeepTheirOrderAndFindEveryMember) {
+    constexpr int kCount = 50000;
+    auto key = [](int i) { return "k" + std::to_string((i * 7919) % kCount); };
+    std::string text = "{";
+    for (int i = 0; i < kCount; ++i) {
+        text += (i ? ",\"" : "\"") + key(i) + "\":" + std::to_string(i);
+    }
+    // A repeated key keeps its first place and takes the last value.
+    text += ",\"" + key(3) + "\":-1}";
+    auto parsed = engine::ParseJson(text);
+    ASSERT_TRUE(parsed) << parsed.error();
+    engine::Json& doc = parsed.value();
+    ASSERT_EQ(doc.size(), static_cast<size_t>(kCount));
+    EXPECT_EQ(doc.begin().key(), key(0));
+    EXPECT_EQ(std::next(doc.begin(), 3).key(), key(3));
+    for (int i = 0; i < kCount; i += 997) {
+        EXPECT_EQ(doc.at(key(i)), i == 3 ? -1 : i) << key(i);
+    }
+    EXPECT_FALSE(doc.contains("k-1"));
+
+    // Removing from the middle keeps the rest in order and findable.
+    doc.erase(key(1));
+    doc["new"] = 1;
+    EXPECT_EQ(std::next(doc.begin()).key(), key(2));
+    EXPECT_EQ(doc.at(key(kCount - 1)), kCount - 1);
+    EXPECT_EQ(std::prev(doc.end()).key(), "new");
+    EXPECT_EQ(engine::ParseJson(engine::DumpJson(doc)).value(), doc);
 }
 
 TEST(OrderedMap, RemovalKeepsTheOrderAndANewKeyGoesLast) {

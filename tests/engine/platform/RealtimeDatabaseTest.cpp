@@ -1,5 +1,14 @@
 #include "PlatformFixture.h"
 
+#include <fstream>
+#include <functional>
+#include <limits>
+
+#include <sqlite3.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DatabaseTree.h"
+
 #include "engine/platform/BackendOperator.h"
 #include "engine/platform/LocalRealtimeDatabase.h"
 
@@ -164,4 +173,57 @@ TEST_F(RealtimeDatabaseTest, OperatorRefusesBadGifts) {
     EXPECT_FALSE(op.PlaceGift("g1", "Dia", "", 1));
     EXPECT_FALSE(op.MarkRewarded("a$b"));
     EXPECT_EQ(op.Show("PostBox"), "null");
+
+    // After the highest index there is no next one: the operator is told to name one.
+    constexpr int kTop = std::numeric_limits<int>::max();
+    ASSERT_EQ(op.PlaceGift("g1", "Dia", "Dia", 1, kTop), kTop);
+    EXPECT_FALSE(op.PlaceGift("g1", "Dia", "Dia", 1));
+    EXPECT_NE(op.error().find("--index"), std::string::npos) << op.error();
+    EXPECT_EQ(op.PlaceGift("g1", "Dia", "Dia", 1, 0), 0);
+}
+
+TEST(DatabaseTreeFile, DamagedFileIsKeptAsideAndAFreshTreeServes) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"not a database",
+         [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "not sqlite at all"; }},
+        {"overwritten pages",
+         [](const fs::path& f) {
+             {
+                 DatabaseTree tree(f);
+                 for (int i = 0; i < 300; ++i) {
+                     ASSERT_TRUE(tree.Set("PostBox/g1/" + std::to_string(i),
+                                          DatabaseValue(std::string(200, 'x'))));
+                 }
+             }
+             sqlite3* raw = nullptr;
+             ASSERT_EQ(sqlite3_open(f.c_str(), &raw), SQLITE_OK);
+             sqlite3_exec(raw, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+             sqlite3_close(raw);
+             std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+             io.seekp(4096);
+             io << std::string(4096, '\x7f');
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::TempDir here;
+        fs::path file = here.path / "backend.db";
+        c.damage(file);
+        std::string before = ReadText(file);
+        LogCapture log;
+        DatabaseTree tree(file);
+        ASSERT_TRUE(tree.ok()) << tree.openError();
+        ASSERT_FALSE(tree.movedAsidePath().empty());
+        EXPECT_EQ(ReadText(tree.movedAsidePath()), before) << "the damaged file is kept as is";
+        EXPECT_NE(tree.movedAsidePath().filename().string().find("backend.db.damaged-"),
+                  std::string::npos);
+        EXPECT_TRUE(log.Contains(tree.movedAsidePath().string()));
+        ASSERT_TRUE(tree.Set("rewards/fc1/rewarded", DatabaseValue("true")));
+        EXPECT_EQ(DatabaseTree(file).Get("rewards/fc1/rewarded"), "true");
+        EXPECT_TRUE(DatabaseTree(file).movedAsidePath().empty());
+    }
 }

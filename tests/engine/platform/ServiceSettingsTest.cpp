@@ -57,4 +57,20 @@ TEST(ServiceSettingsTest, BadInputIsLoggedOnceAndFallsBackToDefaults) {
     ServiceSettings s =
         ServiceSettings::Parse(R"({"store": {"start": "maybe", "buy": "fail"}})", "x");
     EXPECT_EQ(s.store.buy, StoreSettings::Buy::Fail);
+
+    // Numbers past an int are refused, not wrapped; so is a document nested too deep.
+    const int defaultDelay = ServiceSettings{}.backend.fetchDelayMs;
+    const std::string deep = R"({"backend":)" + std::string(100000, '[') + "}";
+    for (const std::string& text : {std::string(R"({"backend": {"fetchDelayMs": 4294967296}})"),
+                                    std::string(R"({"backend": {"fetchDelayMs": 2147483648}})"),
+                                    std::string(R"({"backend": {"fetchDelayMs": -1}})"),
+                                    std::string(R"({"backend": {"fetchDelayMs": 1e400}})"), deep}) {
+        LogCapture log;
+        ServiceSettings read = ServiceSettings::Parse(text, "services.json");
+        EXPECT_EQ(read.backend.fetchDelayMs, defaultDelay) << text.substr(0, 60);
+        EXPECT_EQ(log.lines().size(), 1u) << text.substr(0, 60);
+    }
+    EXPECT_EQ(ServiceSettings::Parse(R"({"backend": {"fetchDelayMs": 2147483647}})", "x")
+                  .backend.fetchDelayMs,
+              2147483647);
 }

@@ -183,6 +183,35 @@ TEST_F(StoreTest, PendingPurchaseIsDeliveredAgainAfterARestartUntilConfirmed) {
     EXPECT_TRUE(store->Unconfirmed().empty());
 }
 
+TEST_F(StoreTest, KeptPurchasesWithTimesOrCountsOutOfRangeAreKeptWithoutThem) {
+    WriteText(dir.path / "store.json", R"({"nextTransaction": -1, "unconfirmed": [
+        {"productId": "qz_dia_01", "transactionId": "SANDBOX.7", "time": 1767225600000},
+        {"productId": "qz_dia_01", "transactionId": "SANDBOX.8", "time": 9223372036854775807},
+        {"productId": "qz_dia_02", "transactionId": "SANDBOX.9", "time": 18446744073709551615},
+        {"productId": "qz_dia_02", "transactionId": "SANDBOX.10", "time": -5}]})");
+    LogCapture log;
+    auto store = MakeStore({.buy = StoreSettings::Buy::Complete});
+    auto kept = store->Unconfirmed();
+    ASSERT_EQ(kept.size(), 4u);
+    ASSERT_TRUE(kept[0].purchaseTime);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  kept[0].purchaseTime->time_since_epoch())
+                  .count(),
+              1767225600000);
+    for (size_t i = 1; i < kept.size(); ++i) {
+        EXPECT_FALSE(kept[i].purchaseTime) << kept[i].transactionId;
+    }
+    EXPECT_TRUE(log.Contains("nextTransaction -1"));
+    EXPECT_TRUE(log.Contains("SANDBOX.8"));
+    // A new purchase does not take the number of a kept one.
+    store->Initialize(kCatalogue, listener);
+    Step(3);
+    store->InitiatePurchase("qz_dia_01");
+    Step(3);
+    ASSERT_FALSE(listener->purchases.empty());
+    EXPECT_EQ(listener->purchases.back().transactionId, "SANDBOX.11");
+}
+
 TEST_F(StoreTest, DeferredPaymentClearsByTheNextStart) {
     {
         auto store = StartedStore({.buy = StoreSettings::Buy::Pending});
@@ -218,6 +247,11 @@ TEST_F(StoreTest, PriceListGivesLocalisedTextsAndLimitsTheProducts) {
     PriceList broken = PriceList::Parse("{", "store-prices.json");
     EXPECT_TRUE(log.Contains("store-prices.json"));
     EXPECT_EQ(broken.Lookup("qz_dia_02", "US", "en")->localizedPriceString, "$0.99");
+
+    LogCapture missingLog;
+    PriceList missing = PriceList::Load(dir.path / "no-such-prices.json");
+    EXPECT_TRUE(missingLog.Contains("no-such-prices.json"));
+    EXPECT_EQ(missing.Lookup("qz_dia_02", "US", "en")->localizedPriceString, "$0.99");
 }
 
 TEST_F(StoreTest, ABrokenLedgerEntryIsLoggedAndSkippedAndTheRestLoad) {

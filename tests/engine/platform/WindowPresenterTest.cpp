@@ -1,6 +1,10 @@
 #include "PlatformFixture.h"
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/platform/WindowPresenter.h"
 #include "engine/testing/ObjectPath.h"
 #include "engine/testing/PlayerView.h"
@@ -100,4 +104,75 @@ TEST_F(WindowPresenterTest, DialogsAndTheAudioIcon) {
     presenter->HideAudioIcon("icon-1");
     driver.Frames(2);
     EXPECT_FALSE(Shown("//AudioIcon/icon-1"));
+}
+
+TEST_F(WindowPresenterTest, EveryDialogKeepsItsPartsInsideItsPanel) {
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        const char* close;
+    };
+    const std::vector<Case> cases = {
+        {"permission",
+         [&] {
+             presenter->ShowPermissionDialog({"android.permission.POST_NOTIFICATIONS"},
+                                             [](bool) {});
+         },
+         "//btnDeny"},
+        {"forced update",
+         [&] {
+             presenter->ShowUpdateDialog({.forced = true, .title = "Update", .message = "New"},
+                                         [](UpdateDialogChoice) {});
+         },
+         "//btnConfirm"},
+        {"optional update",
+         [&] {
+             presenter->ShowUpdateDialog({.title = "Update", .message = "New"},
+                                         [](UpdateDialogChoice) {});
+         },
+         "//btnNextTime"},
+        {"purchase",
+         [&] {
+             presenter->ShowPurchaseSheet({"qz_dia_01", "Diamonds", "$0.99"},
+                                          [](PurchaseSheetChoice) {});
+         },
+         "//btnCancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        driver.Frames(1);
+        GameObject* panel = ObjectPath::Find("//PlatformSheet/Panel");
+        ASSERT_NE(panel, nullptr);
+        Vec3 outer[4];
+        panel->transform().rectTransform()->GetWorldCorners(outer);
+        for (auto* part : panel->GetComponentsInChildren<RectTransform>(true)) {
+            Vec3 inner[4];
+            part->GetWorldCorners(inner);
+            EXPECT_GE(inner[0].y, outer[0].y - 0.5f) << part->gameObject().name() << " below";
+            EXPECT_LE(inner[2].y, outer[2].y + 0.5f) << part->gameObject().name() << " above";
+            EXPECT_GE(inner[0].x, outer[0].x - 0.5f) << part->gameObject().name();
+            EXPECT_LE(inner[2].x, outer[2].x + 0.5f) << part->gameObject().name();
+        }
+        ASSERT_TRUE(driver.Tap(c.close));
+        driver.Frames(2);
+    }
+}
+
+TEST_F(WindowPresenterTest, ThePermissionDialogSpeaksTheDevicesLanguage) {
+    struct Case {
+        const char* language;
+        const char* allow;
+    };
+    for (const Case& c : {Case{"en", "Allow"}, Case{"ko", "허용"}, Case{"ja", "許可"},
+                          Case{"zh", "允许"}, Case{"zh-hant", "允許"}, Case{"de", "Allow"}}) {
+        presenter->ShowPermissionDialog({"android.permission.POST_NOTIFICATIONS", c.language},
+                                        [](bool) {});
+        driver.Frames(1);
+        EXPECT_EQ(engine::testing::PlayerView::TextOf(*ObjectPath::Find("//btnAllow/Label")),
+                  c.allow)
+            << c.language;
+        ASSERT_TRUE(driver.Tap("//btnAllow"));
+        driver.Frames(2);
+    }
 }

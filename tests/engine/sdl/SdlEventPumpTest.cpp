@@ -104,3 +104,24 @@ TEST(SdlEventPump, KeysTextAndTheWindowReachTheEngine) {
     pump.Handle(engine, Window(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(engine.quitRequested());
 }
+
+TEST(SdlEventPump, APausedGameSleepsUntilItsWindowIsBack) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    Engine engine{EngineOptions{.seed = 1}};
+    SdlEventPump pump(1280);
+    SDL_Event minimised = Window(SDL_WINDOWEVENT_MINIMIZED);
+    SDL_PushEvent(&minimised);
+    pump.Pump(engine);
+    ASSERT_TRUE(engine.applicationPaused());
+
+    // Nothing comes: the wait ends empty-handed and the game stays paused.
+    EXPECT_FALSE(pump.Wait(engine, 10));
+    EXPECT_TRUE(engine.applicationPaused());
+
+    // The window comes back: the wait hands that event over and the game goes on.
+    SDL_Event restored = Window(SDL_WINDOWEVENT_RESTORED);
+    SDL_PushEvent(&restored);
+    EXPECT_TRUE(pump.Wait(engine, 1000));
+    EXPECT_FALSE(engine.applicationPaused());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}

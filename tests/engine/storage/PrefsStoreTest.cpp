@@ -235,6 +235,32 @@ TEST_F(PrefsStoreTest, FileThatCannotBeReadForNowIsLeftInPlace) {
     EXPECT_EQ(PrefsStore(db).GetString("USERDATA"), "{}") << "the player's file is untouched";
 }
 
+TEST_F(PrefsStoreTest, FolderThatCannotBeWrittenIsTriedAgainAtEachSave) {
+    // A plain file where the data folder should be stands for a folder the game may not write
+    // (tests run as root, which may write anywhere).
+    fs::path blocked = dir.path / "data";
+    std::ofstream(blocked) << "in the way";
+    fs::path file = blocked / "prefs.db";
+    LogCapture log;
+    PrefsStore store(file);
+    store.SetString("USERDATA", "{\"Gold\":5}");
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.lastSaveFailure().kind, PrefsStore::SaveFailure::Kind::NotWritable);
+    EXPECT_FALSE(store.lastSaveFailure().detail.empty());
+    EXPECT_TRUE(log.Contains(file.string()));
+    EXPECT_EQ(store.GetString("USERDATA"), "{\"Gold\":5}") << "the game plays on from memory";
+    store.SetInt("later", 2);
+    EXPECT_FALSE(store.Save());
+
+    // Once the folder can be written, the next save point keeps everything.
+    fs::remove(blocked);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.lastSaveFailure().kind, PrefsStore::SaveFailure::Kind::None);
+    PrefsStore again(file);
+    EXPECT_EQ(again.GetString("USERDATA"), "{\"Gold\":5}");
+    EXPECT_EQ(again.GetInt("later"), 2);
+}
+
 TEST_F(PrefsStoreTest, ProcessKilledDuringLargeSavesLeavesOldOrNew) {
     constexpr size_t kSize = 4 << 20;
     auto fill = [](int generation) { return static_cast<char>('a' + generation % 26); };

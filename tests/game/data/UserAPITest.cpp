@@ -174,7 +174,7 @@ TEST_F(UserAPITest, ARecordFromAnotherWriterLoadsAndSavesBackEveryValue) {
 
 TEST(UserAPIRuns, AnUnreadableRecordIsKeptAsideBeforeAFreshOneIsSaved) {
     struct Case {
-        const char* stored;
+        std::string stored;
         const char* reason;
     };
     const Case cases[] = {
@@ -182,9 +182,12 @@ TEST(UserAPIRuns, AnUnreadableRecordIsKeptAsideBeforeAFreshOneIsSaved) {
         {"null", "Deserialized UserData is null"},
         {R"({"Asset":{"Energy":"lots"}})", "Asset.Energy: expected an integer, got string"},
         {R"({"Board":{"highValueGroup":{"x":1}}})", "key \"x\" is not an integer"},
+        {R"({"Asset":{"Gold":1e400}})", "number overflow"},
+        {R"({"Log":{"log":)" + std::string(10000, '[') + std::string(10000, ']') + R"(,"x":1}})",
+         "nested deeper than"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.stored.substr(0, 60));
         engine::Engine run{engine::EngineOptions{.seed = 1}};
         game::GameEntry::MakeRun(run);
         run.Module<engine::ClockModule>().UseManualClock(engine::DateTime(2026, 5, 1, 9, 0, 0));

@@ -34,6 +34,8 @@ struct StartupTest : ::testing::Test {
     static constexpr double kMaxStartSeconds = 60;
 
     TempDir dir;
+    // The run's data directory; a test may point it elsewhere before booting.
+    fs::path dataDir = dir.path;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::testing::TestDriver> driver;
 
@@ -47,7 +49,7 @@ struct StartupTest : ::testing::Test {
     void Boot(const game::GameStartOptions& options = {}) {
         Stop();
         engine = std::make_unique<engine::Engine>(engine::EngineOptions{
-            .dataDir = dir.path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1});
+            .dataDir = dataDir, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1});
         driver = std::make_unique<engine::testing::TestDriver>(*engine);
         game::GameEntry::Start(*engine, options);
     }

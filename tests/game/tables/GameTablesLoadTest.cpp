@@ -110,12 +110,15 @@ TEST_F(TableDir, MissingOrUnreadableFilesLeaveTheirTablesEmpty) {
     WriteItems();
     Write("BubbleCostData", "{not json");
     Write("LevelUpExpData", R"({"level": 1})");
+    Write("DailyGiftData", R"([{"index": 1, "count": 1e400}])");
     engine::LogCapture log;
     GameTables tables;
     tables.Load(dir_);
     EXPECT_EQ(tables.itemData.properties.size(), 4u);
     EXPECT_TRUE(tables.bubbleCostData.properties.empty());
     EXPECT_TRUE(tables.levelUpExpData.properties.empty());
+    EXPECT_TRUE(tables.dailyGiftData.properties.empty());
+    EXPECT_TRUE(log.Contains("number overflow"));
     EXPECT_TRUE(tables.orderOriginData.properties.empty());
     EXPECT_TRUE(log.Contains("[GameTables] OrderOriginData: no table file at"));
     EXPECT_TRUE(log.Contains("[GameTables] BubbleCostData: "));
