@@ -304,8 +304,8 @@ void LocalStore::LoadLedger() {
         next->get<uint64_t>() < std::numeric_limits<uint64_t>::max()) {
         nextTransaction_ = std::max<uint64_t>(next->get<uint64_t>(), 1);
     } else if (next != root.end()) {
-        Log::Warn("LocalStore", "{}: nextTransaction is not a count; it follows the kept ids",
-                  options_.ledgerFile.string());
+        Log::Warn("LocalStore", "{}: nextTransaction {} is not a count; it follows the kept ids",
+                  options_.ledgerFile.string(), next->dump());
     }
     auto list = root.find("unconfirmed");
     if (list == root.end()) {

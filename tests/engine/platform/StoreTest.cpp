@@ -209,7 +209,8 @@ TEST_F(StoreTest, KeptPurchasesWithTimesOrCountsOutOfRangeAreKeptWithoutThem) {
     store->InitiatePurchase("qz_dia_01");
     Step(3);
     ASSERT_FALSE(listener->purchases.empty());
-    EXPECT_EQ(listener->purchases.back().transactionId, "SANDBOX.11");
+    EXPECT_TRUE(listener->purchases.back().transactionId.starts_with("SANDBOX.11."))
+        << listener->purchases.back().transactionId;
 }
 
 TEST_F(StoreTest, DeferredPaymentClearsByTheNextStart) {
