@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/time/DateTime.h"
-#include "game/data/tables/EventScheduleData.h"
 #include "game/data/SeasonPassState.h"
+#include "game/data/tables/EventScheduleData.h"
 
 namespace game {
 

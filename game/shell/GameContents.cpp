@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/time/DeviceClock.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/GameRun.h"
 #include "game/data/tables/GameTables.h"
-#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

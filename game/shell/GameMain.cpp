@@ -7,6 +7,7 @@
 #include "engine/time/DeviceClock.h"
 #include "engine/ui/EventSystem.h"
 #include "game/board/InGameMain.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
@@ -20,7 +21,6 @@
 #include "game/shell/StorageNotices.h"
 #include "game/shell/WalletStartup.h"
 #include "game/shop/IAPController.h"
-#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
-#include "game/data/GameRun.h"
 #include "game/data/ExceptionLogger.h"
+#include "game/data/GameRun.h"
 
 namespace game {
 

@@ -7,11 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/UserAPI.h"
 #include "game/services/Analytics.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
-#include "game/data/ExceptionLogger.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/library/WaitingSpinner.h"
 

@@ -4,17 +4,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/GameEvents.h"
-#include "game/data/GameRun.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameResLoader.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPCatalogue.h"
 #include "game/shop/InAppPurchase.h"
-#include "game/data/ExceptionLogger.h"
 
 namespace game {
 

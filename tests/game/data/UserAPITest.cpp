@@ -11,9 +11,9 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/ClockModule.h"
 #include "game/GameEntry.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
-#include "game/data/ExceptionLogger.h"
 
 using engine::Json;
 using engine::PlayerPrefs;

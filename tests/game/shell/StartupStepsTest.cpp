@@ -10,8 +10,8 @@
 #include "engine/task/Tasks.h"
 #include "engine/testing/TestDriver.h"
 #include "game/GameEntry.h"
-#include "game/shell/StartupSteps.h"
 #include "game/data/ExceptionLogger.h"
+#include "game/shell/StartupSteps.h"
 
 namespace shell_test {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/json/JsonDocument.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Task.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/GameEvents.h"
 #include "game/data/InGameData.h"
 #include "game/data/UserAPI.h"
@@ -14,7 +15,6 @@
 #include "game/shell/GameSplashMain.h"
 #include "game/shell/StartupSteps.h"
 #include "game/shop/IAPController.h"
-#include "game/data/ExceptionLogger.h"
 #include "tests/game/shell/StartupFixture.h"
 
 namespace shell_test {

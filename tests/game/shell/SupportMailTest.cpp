@@ -7,9 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformModule.h"
 #include "game/GameEntry.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/UserAPI.h"
 #include "game/shell/GameSplashMain.h"
-#include "game/data/ExceptionLogger.h"
 
 namespace shell_test {
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "game/GameEntry.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/ui/Custom_DropBox.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/LocalBox.h"
@@ -18,7 +19,6 @@
 #include "game/ui/StringTables.h"
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/UILocalizeSprite.h"
-#include "game/data/ExceptionLogger.h"
 
 using namespace game;
 using namespace game::uitest;
