@@ -12,6 +12,7 @@
 #include "engine/tween/TweenModule.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "game/RunLinks.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
@@ -24,7 +25,6 @@
 #include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
-#include "game/outgame/OutGameAnalytics.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/services/Analytics.h"
 #include "game/services/AppNotification.h"
@@ -51,16 +51,6 @@
 namespace game {
 
 namespace {
-
-// The shop floors' events reach the analytics service through the interface they declare.
-struct OutGameAnalyticsLink : IOutGameAnalytics {
-    OutGameAnalyticsLink() : link(IOutGameAnalytics::Set(this)) {}
-    void CustomEvent(const std::string& name) override { Analytics::CustomEvent(name, false); }
-    void LogEvent(const std::string& name, const nlohmann::json& parameters) override {
-        Analytics::LogEvent(name, parameters);
-    }
-    engine::Subscription link;
-};
 
 using Stage = StartupSteps::Stage;
 
@@ -90,8 +80,10 @@ void MakeInstances(GameRun& run) {
     run.Make<GameMain::RunState>();
     run.Make<WalletStartup>();
     run.Make<OutGameBuilds>();
+    run.MakeAs<IBoardLinks, BoardLink>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<Analytics>(engine);
+    run.MakeAs<IGameAnalytics, AnalyticsLink>();
     run.Make<OutGameAnalyticsLink>();
     run.Make<AppNotification>(engine);
     run.Make<IAPController>(engine);
@@ -100,6 +92,7 @@ void MakeInstances(GameRun& run) {
     run.Make<OdeeoController>(engine);
     run.Make<FreeCashManager>(engine);
     run.Make<SDKInitializer>(services);
+    run.MakeAs<IRewardAdSources, RewardAdSourcesLink>();
     run.Make<StartupSteps>();
 }
 

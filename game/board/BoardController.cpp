@@ -23,7 +23,6 @@
 #include "game/data/ScreenSize.h"
 #include "game/data/UserAPI.h"
 #include "game/shell/GameSound.h"
-#include "game/shop/IAPController.h"
 
 namespace game {
 
@@ -523,7 +522,7 @@ void BoardController::LoadCell(BoardCellBehaviour& cell, const BoardData::Data& 
 }
 
 void BoardController::LockAddedLine() {
-    if (IAPController::Instance().GetPurchaseCount(kExpandProduct) > 0) {
+    if (UserAPI::GetPurchase().PurchaseCountOf(kExpandProduct) > 0) {
         return;
     }
     for (int x = 0; x < BOARD_X_LEN; ++x) {

@@ -20,13 +20,12 @@
 #include "game/board/BoardLayers.h"
 #include "game/board/BoardManager.h"
 #include "game/board/BoardOriginItemBehaviour.h"
+#include "game/data/BoardLinks.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
-#include "game/passes/EventPassManager.h"
-#include "game/shell/GameContents.h"
 #include "game/shell/GameSound.h"
 
 namespace game {
@@ -346,8 +345,8 @@ void BoardItemBehaviour::SetProp(const BoardItemProperty* itemProps) {
     salePrice_ = static_cast<int32_t>(static_cast<float>(prop_->reward) * 0.01f);
     VisibleGuideCursor(false);
     if (IsOrigin() && (UserAPI::GetLogData("tutorial/idx", 0) < 5 || prop_->value >= 3)) {
-        if (auto* contents = GameContents::Instance(); contents && contents->Order()) {
-            contents->Order()->AddOrderOrigin(prop_->group, true);
+        if (auto* links = IBoardLinks::Current()) {
+            links->AddOrderOrigin(prop_->group);
         }
     }
     if (UserAPI::IsLoaded()) {
@@ -492,8 +491,8 @@ void BoardItemBehaviour::SetBubble(int64_t finishTicks, int32_t bubbleItemType, 
     if (WrappedCell) {
         WrappedCell->CheckOrderItem();
     }
-    if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
-        contents->Quest()->SetDailyQuestProgress(GameActionType::Blast_BUBBLE_ITEM, 1);
+    if (auto* links = IBoardLinks::Current()) {
+        links->SetDailyQuestProgress(GameActionType::Blast_BUBBLE_ITEM, 1);
     }
     GameEvents::OnGenerateBoardItem().Raise(*prop_);
 }
@@ -524,13 +523,13 @@ void BoardItemBehaviour::SetEventPass(bool isSetted, bool checkRandom) {
     sprEventPass->transform().SetLocalScale({0, 0, 1});
     sprEventPass->SetActive(false);
     passType_ = EventPassType::None;
-    auto* contents = GameContents::Instance();
+    auto* links = IBoardLinks::Current();
     if (!isSetted || prop_->mergeItemType != MergeItemType::Object || prop_->value < 2 ||
-        IsBubble() || contents == nullptr || contents->EventPassManager() == nullptr) {
+        IsBubble() || links == nullptr) {
         return;
     }
     EventPassType type = EventPassType::None;
-    if (!contents->EventPassManager()->TryGetActivate(type, TimeProvider::Now()) ||
+    if (!links->TryGetActiveEventPass(type, TimeProvider::Now()) ||
         type == EventPassType::EnergyFever) {
         return;
     }

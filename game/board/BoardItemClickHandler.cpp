@@ -11,10 +11,9 @@
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/BoardManager.h"
 #include "game/board/BoardOriginItem.h"
+#include "game/data/BoardLinks.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameLog.h"
-#include "game/orders/OrderManager.h"
-#include "game/shell/GameContents.h"
 #include "game/shell/GameSound.h"
 
 namespace game {
@@ -63,8 +62,8 @@ void BoardItemClickHandler::DoubleClick(BoardItemBehaviour& item) {
         return;
     }
     if (item.Prop().mergeItemType == MergeItemType::Gold && item.Value() == kQuestGoldValue) {
-        if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
-            contents->Quest()->SetDailyQuestProgress(GameActionType::Merge_BOARD_GOLD_ITEM, 1);
+        if (auto* links = IBoardLinks::Current()) {
+            links->SetDailyQuestProgress(GameActionType::Merge_BOARD_GOLD_ITEM, 1);
         }
     }
     cell->RemoveItem();
@@ -92,16 +91,8 @@ bool BoardItemClickHandler::SpawnItem(BoardItemBehaviour& item, bool powerMode) 
         return false;
     }
     SpawnSources sources;
-    if (auto* contents = GameContents::Instance(); contents && contents->Order()) {
-        auto* orders = contents->Order();
-        sources.firstOpenOrder = [orders]() -> const Order* {
-            for (const auto& order : orders->Ctr().ActiveOrders()) {
-                if (!order.IsClearPossible()) {
-                    return &order;
-                }
-            }
-            return nullptr;
-        };
+    if (auto* links = IBoardLinks::Current()) {
+        sources.firstOpenOrder = [links] { return links->FirstOpenOrder(); };
     }
     auto pick = origin->Spawn(item.Prop(), BoardController::PlayerLevel(), powerMode,
                               engine::Engine::Current().random(), sources);

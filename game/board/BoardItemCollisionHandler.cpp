@@ -9,15 +9,14 @@
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/BoardManager.h"
+#include "game/data/BoardLinks.h"
+#include "game/data/GameAnalytics.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
 #include "game/data/RandomPicker.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
-#include "game/outgame/OutGameManager.h"
-#include "game/services/Analytics.h"
-#include "game/shell/GameContents.h"
 #include "game/shell/GameSound.h"
 
 namespace game {
@@ -157,17 +156,17 @@ void BoardItemCollisionHandler::PerformMerge(BoardItemBehaviour* item,
             engine::Log::Debug(kSource, ":::: Perform Merge");
             UserAPI::GetPassData().mergeCount += 1;
         }
-        if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
-            contents->Quest()->SetDailyQuestProgress(GameActionType::MERGE, 1);
+        if (auto* links = IBoardLinks::Current()) {
+            links->SetDailyQuestProgress(GameActionType::MERGE, 1);
             if (item->Group() < 9000 || item->Group() > 9999) {
-                contents->Quest()->AddSeasonPassQuestProgress(GameActionType::MERGE, 1);
+                links->AddSeasonPassQuestProgress(GameActionType::MERGE, 1);
             }
         }
         board_.SaveData(targetCell->X(), targetCell->Y(), false);
         int64_t merges = UserAPI::GetLogData("Quilly_merge", 0) + 1;
         UserAPI::UpdateLogData("Quilly_merge", merges);
         if (merges % kMergeEventEvery == 0 && merges <= kMergeEventLast) {
-            Analytics::CustomEvent("Quilly_merge_n" + std::to_string(merges), false);
+            GameAnalytics::CustomEvent("Quilly_merge_n" + std::to_string(merges), false);
         }
     } catch (const std::exception& e) {
         engine::Log::Error(kSource, "Exception in PerformMerge: {}", e.what());
@@ -224,8 +223,7 @@ void BoardItemCollisionHandler::BonusDoubleItem(BoardItemBehaviour& item) {
     if (level <= 0) {
         return;
     }
-    OutGameManager outGame(GameTables::Get().doubleUpgradeData, GameTables::Get().buildData);
-    const auto* rates = outGame.GetDoublingRatesProp(level);
+    const auto* rates = GameTables::Get().doubleUpgradeData.RatesOfLevel(level);
     auto index = static_cast<size_t>(prop.value - 5);
     // A level beyond the row's last entry doubles nothing.
     if (rates == nullptr || index >= rates->values.size() ||

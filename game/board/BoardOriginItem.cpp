@@ -9,8 +9,8 @@
 #include "game/data/GameRun.h"
 #include "game/data/Order.h"
 #include "game/data/RandomPicker.h"
+#include "game/data/WorkItemAbility.h"
 #include "game/data/tables/ItemData.h"
-#include "game/outgame/OutGameBuildWorkItem.h"
 
 namespace game {
 
@@ -176,13 +176,13 @@ void BoardOriginItem::AddEventSpawn(int32_t eventId, int32_t spawnGroup, int32_t
     }
 }
 
-void BoardOriginItem::SetAbilityWorkItem(const OutGameBuildWorkItem* item) {
+void BoardOriginItem::SetAbilityWorkItem(const WorkItemAbility* item) {
     if (item == nullptr) {
         return;
     }
-    if (item->AbilityTypes == OutGameBuildWorkItem::kUpgradeSpawnItemValue) {
+    if (item->AbilityTypes == WorkItemAbility::kUpgradeSpawnItemValue) {
         upgradeItem_ = item;
-    } else if (item->AbilityTypes == OutGameBuildWorkItem::kDoubling) {
+    } else if (item->AbilityTypes == WorkItemAbility::kDoubling) {
         doublingItem_ = item;
     }
 }

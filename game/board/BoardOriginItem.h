@@ -16,9 +16,9 @@
 
 namespace game {
 
-class OutGameBuildWorkItem;
 struct BoardItemProperty;
 struct Order;
+struct WorkItemAbility;
 
 // One extra chain a live event attaches to a generator: the event-item row id, the chain it
 // spawns and its chance in percent.
@@ -66,7 +66,7 @@ public:
     std::vector<SpawnInfo> GetEventSpawns() const { return eventSpawns_; }
 
     // The out-game work item whose ability boosts this generator: a value upgrade or doubling.
-    void SetAbilityWorkItem(const OutGameBuildWorkItem* item);
+    void SetAbilityWorkItem(const WorkItemAbility* item);
     // The level of a bound doubling ability; 0 without one.
     int32_t GetDoublingLevel() const;
     // The chain of the last item of the order that is not there yet; 0 when all are.
@@ -85,8 +85,8 @@ private:
     int32_t group_;
     std::vector<SpawnInfo> eventSpawns_;
     BoardSpawnRates spawnRates_;
-    const OutGameBuildWorkItem* upgradeItem_ = nullptr;
-    const OutGameBuildWorkItem* doublingItem_ = nullptr;
+    const WorkItemAbility* upgradeItem_ = nullptr;
+    const WorkItemAbility* doublingItem_ = nullptr;
 };
 
 } // namespace game

@@ -4,11 +4,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "game/data/BoardLinks.h"
 #include "game/data/GameActionType.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/ItemData.h"
-#include "game/shell/GameContents.h"
 #include "game/shell/GameSound.h"
 
 namespace game {
@@ -143,8 +143,8 @@ void BoardOriginItemBattery::Charge(bool freeCharge) {
     if (destroy_) {
         return;
     }
-    if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
-        contents->Quest()->SetDailyQuestProgress(GameActionType::ORIGIN_ITEM_CHARGE_BATTERY, 1);
+    if (auto* links = IBoardLinks::Current()) {
+        links->SetDailyQuestProgress(GameActionType::ORIGIN_ITEM_CHARGE_BATTERY, 1);
     }
     GameSound::Vibrate(GameSound::VibeOptions::Peek);
     if (freeCharge) {

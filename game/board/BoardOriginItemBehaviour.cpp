@@ -15,6 +15,7 @@
 #include "game/board/BoardItemClickHandler.h"
 #include "game/board/BoardManager.h"
 #include "game/board/GeneratorArt.h"
+#include "game/data/BoardLinks.h"
 #include "game/data/GameActionType.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
@@ -22,8 +23,6 @@
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
-#include "game/services/AppNotification.h"
-#include "game/shell/GameContents.h"
 #include "game/shell/GameSound.h"
 
 namespace game {
@@ -326,8 +325,8 @@ void BoardOriginItemBehaviour::HandleActionAfterSelected() {
     const int cost = power ? 2 : 1;
     if (paysEnergy) {
         wallet->AddEnergy(-cost);
-        if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
-            contents->Quest()->SetDailyQuestProgress(GameActionType::USE_ENERGY, cost);
+        if (auto* links = IBoardLinks::Current()) {
+            links->SetDailyQuestProgress(GameActionType::USE_ENERGY, cost);
         }
     }
     battery_->Consume(cost);
@@ -414,8 +413,10 @@ void BoardOriginItemBehaviour::StartUnlock() {
     RegisterLockTick();
     engine::Log::Info(kSource, "AndroidNotification - Unlock");
     try {
-        AppNotification::OnPush("ingame_unlock_open", ItemName(),
+        if (auto* links = IBoardLinks::Current()) {
+            links->PushReminder("ingame_unlock_open", ItemName(),
                                 int64_t{Prop().unlockDuration} * 60);
+        }
     } catch (const std::exception& e) {
         engine::Log::Error(kSource, "the unlock reminder failed: {}", e.what());
     }
@@ -462,7 +463,9 @@ void BoardOriginItemBehaviour::UnlockItem(bool isAd) {
     unlockRunning_ = false;
     UpdateBatteryUI();
     try {
-        AppNotification::ClearNotifications(AppNotification::kChargeKeyPrefix + ItemName());
+        if (auto* links = IBoardLinks::Current()) {
+            links->ClearReminder(ItemName());
+        }
     } catch (const std::exception& e) {
         engine::Log::Error(kSource, "clearing the unlock reminder failed: {}", e.what());
     }
@@ -540,16 +543,19 @@ std::string BoardOriginItemBehaviour::ItemName() const {
 
 void BoardOriginItemBehaviour::OnApplicationPause(bool paused) {
     try {
+        auto* links = IBoardLinks::Current();
+        if (links == nullptr) {
+            return;
+        }
         if (!paused) {
-            AppNotification::ClearAllNotification();
+            links->ClearAllReminders();
             return;
         }
         // Only a battery on its way back to full has something to announce: a full one would
         // post "charged" at once on every pause.
         if (battery_ && !Prop().destroy && battery_->Charging() &&
-            battery_->TotalRemainTime() > 0 && AppNotification::isNotificationPermissionGranted()) {
-            AppNotification::OnPush("ingame_battery_charge", ItemName(),
-                                    battery_->TotalRemainTime());
+            battery_->TotalRemainTime() > 0 && links->RemindersGranted()) {
+            links->PushReminder("ingame_battery_charge", ItemName(), battery_->TotalRemainTime());
         }
     } catch (const std::exception& e) {
         engine::Log::Error(kSource, "the battery reminder failed: {}", e.what());

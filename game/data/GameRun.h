@@ -50,6 +50,19 @@ public:
         made_.push_back({key, std::move(held)});
         return ref;
     }
+    // Makes the run's instance of Impl and files it also as the run's I: the way a lower
+    // subsystem reaches a higher one through an interface it declares (Find<I>() answers it).
+    template <class I, class Impl, class... Args>
+    Impl& MakeAs(Args&&... args) {
+        auto key = std::type_index(typeid(I));
+        if (index_.contains(key)) {
+            throw std::logic_error(std::string("a run instance is made twice: ") +
+                                   typeid(I).name());
+        }
+        Impl& ref = Make<Impl>(std::forward<Args>(args)...);
+        index_.emplace(key, static_cast<I*>(&ref));
+        return ref;
+    }
     // The run's instance of T, or nullptr when the run has none.
     template <class T>
     T* Find() const {

@@ -21,6 +21,12 @@ struct PurchaseData {
     // again (the game stopped before the store heard it was granted) is not granted twice.
     std::vector<std::string> GrantedTransactions;
     QUILLORY_JSON_FIELDS(InAppData, PurchaseCount, OneTimeFreeData, GrantedTransactions)
+
+    // How often the product was bought; 0 for one never bought.
+    int32_t PurchaseCountOf(const std::string& sku) const {
+        auto it = PurchaseCount.find(sku);
+        return it == PurchaseCount.end() ? 0 : it->second;
+    }
 };
 
 } // namespace game

@@ -37,7 +37,7 @@ OutGameBuildWorkItem::OutGameBuildWorkItem(int32_t buildId, int32_t workType, in
                                            const OutGameBuildWorkItemProperty& prop,
                                            const OutGameBuildProperty& buildProp,
                                            int32_t doublingRows)
-    : AbilityTypes(abilityType), buildId_(buildId), workType_(workType), prop_(&prop),
+    : WorkItemAbility{abilityType, 1}, buildId_(buildId), workType_(workType), prop_(&prop),
       buildProp_(&buildProp),
       saveKey_("build/" + std::to_string(buildId) + "/work_item/" + std::to_string(workType)) {
     chargeLevel_ = Clamped(SavedLevel(saveKey_ + kChargeLevel), prop.maxLevel);

@@ -10,19 +10,16 @@
 #include <string>
 
 #include "engine/time/DateTime.h"
+#include "game/data/WorkItemAbility.h"
 #include "game/data/tables/BuildData.h"
 
 namespace game {
 
-class OutGameBuildWorkItem {
+class OutGameBuildWorkItem : public WorkItemAbility {
 public:
     static constexpr int32_t kWorkTypeGold = 0;
     static constexpr int32_t kWorkTypeEnergy = 1;
 
-    // Ability kinds; the board reads the last two.
-    static constexpr int32_t kNone = 0;
-    static constexpr int32_t kUpgradeSpawnItemValue = 1;
-    static constexpr int32_t kDoubling = 2;
     static constexpr int32_t kSpawnValueAbilityCap = 10;
 
     // Reads the levels, the collected flag and the running cycle's start. `doublingRows` is the
@@ -77,9 +74,6 @@ public:
     bool Working = false;
     double ElapsedChargeSec = 0;
     double RemainChargeSec = 0;
-    // Read by the board.
-    int32_t AbilityTypes = kNone;
-    int32_t AbilityLevel = 1;
 
 private:
     void SaveLevel(const char* suffix, int32_t level);

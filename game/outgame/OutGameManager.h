@@ -31,10 +31,7 @@ public:
 
     // The doubling row of an ability level (1 and up), or none for a level outside the table.
     const OutGameDoublingUpgradeProperty* GetDoublingRatesProp(int32_t level) const {
-        if (level < 1 || static_cast<size_t>(level) > doubling_.properties.size()) {
-            return nullptr;
-        }
-        return &doubling_.properties[static_cast<size_t>(level) - 1];
+        return doubling_.RatesOfLevel(level);
     }
 
 private:

@@ -9,7 +9,7 @@
 
 #include "engine/event/Event.h"
 #include "engine/platform/IAdNetwork.h"
-#include "game/services/IRewardAd.h"
+#include "game/shop/IRewardAd.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/event/Event.h"
 #include "engine/platform/IMediationAds.h"
-#include "game/services/IRewardAd.h"
+#include "game/shop/IRewardAd.h"
 
 namespace game {
 

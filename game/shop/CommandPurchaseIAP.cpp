@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
 #include "game/data/ExceptionLogger.h"
+#include "game/data/GameAnalytics.h"
 #include "game/data/UserAPI.h"
-#include "game/services/Analytics.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/ui/UIViews.h"
@@ -150,7 +150,7 @@ bool CommandPurchaseIAP::Grant(const std::string& productId, const std::string& 
     UserAPI::GetPurchase().InAppData.try_emplace(productId, bought);
     InAppPurchase::GetInstance().RecordGrant(transactionId);
     controller.OnPurchaseSuccess(productId);
-    Analytics::PurchaseEvents(productId);
+    GameAnalytics::PurchaseEvents(productId);
     return true;
 }
 

@@ -2,11 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
+#include "game/data/GameAnalytics.h"
 #include "game/data/UserAPI.h"
-#include "game/services/Analytics.h"
-#include "game/services/IRewardAd.h"
-#include "game/services/MaxAdsMain.h"
-#include "game/services/SDKInitializer.h"
+#include "game/shop/IRewardAd.h"
+#include "game/shop/RewardAdSources.h"
 
 namespace game {
 
@@ -20,10 +19,15 @@ void Run(const CommandRewardAD::Action& action) {
         action();
     }
 }
+
+bool IsPayTarget() {
+    auto* sources = IRewardAdSources::Current();
+    return sources != nullptr && sources->IsPayTarget();
+}
 } // namespace
 
 CommandRewardAD::CommandRewardAD(ADType type, Action onReward, Action onFail, Action onClose)
-    : type_(SDKInitializer::IsPayTarget() ? ADType::Popcorn : type), onReward_(std::move(onReward)),
+    : type_(IsPayTarget() ? ADType::Popcorn : type), onReward_(std::move(onReward)),
       onFail_(std::move(onFail)), onClose_(std::move(onClose)) {}
 
 bool CommandRewardAD::OwnsAdRemoval() {
@@ -33,10 +37,11 @@ bool CommandRewardAD::OwnsAdRemoval() {
 }
 
 IRewardAd* CommandRewardAD::Source() const {
-    if (type_ == ADType::Max) {
-        return MaxAdsMain::Instance().Reward();
+    auto* sources = IRewardAdSources::Current();
+    if (sources == nullptr) {
+        return nullptr;
     }
-    return SDKInitializer::Instance().Popcorn();
+    return type_ == ADType::Max ? sources->Max() : sources->Popcorn();
 }
 
 void CommandRewardAD::Execute(int, const std::string& placementKey, bool skip) {
@@ -76,7 +81,7 @@ void CommandRewardAD::Report(Action action, bool paid, bool ends) {
     if (paid && !paid_) {
         paid_ = true;
         UserAPI::UpdateLogData("SHOW_AD", 1);
-        Analytics::AdRewardEvents();
+        GameAnalytics::AdRewardEvents();
     }
     // A frame and a short pause, then the caller's action; the task holds nothing else.
     RunLater(std::move(action)).Forget();

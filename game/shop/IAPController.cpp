@@ -88,9 +88,7 @@ const IAP_Data* IAPController::GetIAP(const std::string& sku) const {
 }
 
 int32_t IAPController::GetPurchaseCount(const std::string& sku) const {
-    const auto& counts = UserAPI::GetPurchase().PurchaseCount;
-    auto it = counts.find(sku);
-    return it == counts.end() ? 0 : it->second;
+    return UserAPI::GetPurchase().PurchaseCountOf(sku);
 }
 
 void IAPController::ResetPurchaseCount(const std::string& sku) {

@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
 #include "engine/time/DeviceClock.h"
+#include "game/data/GameAnalytics.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/InGameData.h"
 #include "game/data/UserAPI.h"
-#include "game/services/Analytics.h"
 #include "game/shop/IAPController.h"
 
 namespace game {
@@ -313,10 +313,11 @@ void InAppPurchase::ConfirmPendingPurchase(const engine::StorePurchase& purchase
 void InAppPurchase::ReportSale(const engine::StorePurchase& purchase) {
     auto meta = GetProductMeta(purchase.productId);
     auto& device = services_.device();
-    Analytics::AttributionPurchase(purchase.productId, meta.localizedPrice, meta.isoCurrencyCode);
-    Analytics::LogEvent("in_app_purchase", {{"Platform", device.PlatformName()},
-                                            {"Product", meta.localizedTitle},
-                                            {"Price", meta.localizedPriceString}});
+    GameAnalytics::AttributionPurchase(purchase.productId, meta.localizedPrice,
+                                       meta.isoCurrencyCode);
+    GameAnalytics::LogEvent("in_app_purchase", {{"Platform", device.PlatformName()},
+                                                {"Product", meta.localizedTitle},
+                                                {"Price", meta.localizedPriceString}});
 }
 
 engine::DateTime InAppPurchase::LocalTimeOf(const engine::StorePurchase& purchase) {

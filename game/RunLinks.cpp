@@ -1,0 +1,105 @@
+#include "game/RunLinks.h"
+
+#include "game/services/Analytics.h"
+#include "game/services/AppNotification.h"
+#include "game/services/MaxAdsMain.h"
+#include "game/services/SDKInitializer.h"
+#include "game/shell/GameContents.h"
+
+namespace game {
+
+void AnalyticsLink::CustomEvent(const std::string& name, bool toAttribution) {
+    Analytics::CustomEvent(name, toAttribution);
+}
+
+void AnalyticsLink::LogEvent(const std::string& name, const nlohmann::json& parameters) {
+    Analytics::LogEvent(name, parameters);
+}
+
+void AnalyticsLink::PurchaseEvents(const std::string& sku) {
+    Analytics::PurchaseEvents(sku);
+}
+
+void AnalyticsLink::AdRewardEvents() {
+    Analytics::AdRewardEvents();
+}
+
+void AnalyticsLink::AttributionPurchase(const std::string& sku, double price,
+                                        const std::string& currency) {
+    Analytics::AttributionPurchase(sku, price, currency);
+}
+
+void OutGameAnalyticsLink::CustomEvent(const std::string& name) {
+    Analytics::CustomEvent(name, false);
+}
+
+void OutGameAnalyticsLink::LogEvent(const std::string& name, const nlohmann::json& parameters) {
+    Analytics::LogEvent(name, parameters);
+}
+
+const Order* BoardLink::FirstOpenOrder() {
+    auto* contents = GameContents::Instance();
+    if (contents == nullptr || contents->Order() == nullptr) {
+        return nullptr;
+    }
+    for (const auto& order : contents->Order()->Ctr().ActiveOrders()) {
+        if (!order.IsClearPossible()) {
+            return &order;
+        }
+    }
+    return nullptr;
+}
+
+void BoardLink::AddOrderOrigin(int32_t group) {
+    if (auto* contents = GameContents::Instance(); contents && contents->Order()) {
+        contents->Order()->AddOrderOrigin(group, true);
+    }
+}
+
+void BoardLink::SetDailyQuestProgress(GameActionType type, int32_t amount) {
+    if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
+        contents->Quest()->SetDailyQuestProgress(type, amount);
+    }
+}
+
+void BoardLink::AddSeasonPassQuestProgress(GameActionType type, int32_t amount) {
+    if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
+        contents->Quest()->AddSeasonPassQuestProgress(type, amount);
+    }
+}
+
+bool BoardLink::TryGetActiveEventPass(EventPassType& type, engine::DateTime now) {
+    auto* contents = GameContents::Instance();
+    return contents != nullptr && contents->EventPassManager() != nullptr &&
+           contents->EventPassManager()->TryGetActivate(type, now);
+}
+
+bool BoardLink::RemindersGranted() {
+    return AppNotification::isNotificationPermissionGranted();
+}
+
+void BoardLink::PushReminder(const std::string& id, const std::string& itemName, int64_t seconds) {
+    AppNotification::OnPush(id, itemName, seconds);
+}
+
+void BoardLink::ClearReminder(const std::string& itemName) {
+    AppNotification::ClearNotifications(AppNotification::kChargeKeyPrefix + itemName);
+}
+
+void BoardLink::ClearAllReminders() {
+    AppNotification::ClearAllNotification();
+}
+
+bool RewardAdSourcesLink::IsPayTarget() const {
+    return SDKInitializer::IsPayTarget();
+}
+
+IRewardAd* RewardAdSourcesLink::Max() {
+    return MaxAdsMain::Instance().Reward();
+}
+
+IRewardAd* RewardAdSourcesLink::Popcorn() {
+    return SDKInitializer::Instance().Popcorn();
+}
+
+} // namespace game

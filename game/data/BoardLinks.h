@@ -1,0 +1,47 @@
+#pragma once
+// What the board reaches in subsystems built on top of it: the orders (the first open one
+// steers a generator's spawns; a new generator opens its orders), the daily quests and the
+// season pass that count what the player does, the event pass that marks new items, and the
+// notification service's reminders of a generator's unlock and recharge. The run's wiring files
+// the answering side as the run's IBoardLinks; with none, the board goes without them.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/time/DateTime.h"
+#include "game/data/EventPassType.h"
+#include "game/data/GameActionType.h"
+#include "game/data/GameRun.h"
+
+namespace game {
+
+struct Order;
+
+class IBoardLinks {
+public:
+    virtual ~IBoardLinks() = default;
+
+    // Orders: the first shown order that cannot be delivered yet (or nullptr), and the
+    // generator group that starts ordering, announced.
+    virtual const Order* FirstOpenOrder() = 0;
+    virtual void AddOrderOrigin(int32_t group) = 0;
+
+    // Quest counters.
+    virtual void SetDailyQuestProgress(GameActionType type, int32_t amount) = 0;
+    virtual void AddSeasonPassQuestProgress(GameActionType type, int32_t amount) = 0;
+
+    // Whether an event pass is active at `now`, and which.
+    virtual bool TryGetActiveEventPass(EventPassType& type, engine::DateTime now) = 0;
+
+    // Reminders, one per item name: a new one replaces the name's earlier one.
+    virtual bool RemindersGranted() = 0;
+    virtual void PushReminder(const std::string& id, const std::string& itemName,
+                              int64_t seconds) = 0;
+    virtual void ClearReminder(const std::string& itemName) = 0;
+    virtual void ClearAllReminders() = 0;
+
+    // The run's, or nullptr.
+    static IBoardLinks* Current() { return GameRun::FindCurrent<IBoardLinks>(); }
+};
+
+} // namespace game
