@@ -1,9 +1,15 @@
 #include "game/GameEntry.h"
 
+#include "engine/anim/SkeletonDataRegistry.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/i18n/Localization.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsModule.h"
@@ -11,7 +17,9 @@
 #include "engine/time/ClockModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/OpenScreens.h"
 #include "game/RunLinks.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEffect.h"
@@ -155,8 +163,9 @@ void AddStartupSteps(StartupSteps& steps) {
 } // namespace
 
 GameRun& GameEntry::MakeRun(engine::Engine& engine) {
-    // The engine's services that the game's instances use are made first, so that they outlive
-    // the run.
+    // Every engine module the game stands on is made here, first, so that they outlive the run;
+    // the back end or the test driver may have made some already. Then the engine makes no
+    // module on first use any more.
     engine.Module<engine::PlatformModule>();
     engine.Module<engine::PrefsModule>();
     engine.Module<engine::ClockModule>();
@@ -164,7 +173,16 @@ GameRun& GameEntry::MakeRun(engine::Engine& engine) {
     engine.Module<engine::Resources>();
     engine.Module<engine::TaskScheduler>();
     engine.Module<engine::TweenModule>();
+    engine.Module<engine::Input>();
+    engine.Module<engine::RenderModule>();
+    engine.Module<engine::Camera::Registry>();
+    engine.Module<engine::AudioModule>();
+    engine.Module<engine::Physics2D>();
+    engine.Module<engine::SkeletonDataRegistry>();
+    engine.Module<engine::CanvasUpdateRegistry>();
+    engine.Module<engine::OpenScreens>();
     engine.Module<engine::EventSystem>();
+    engine.SealModules();
     auto& run = engine.AddModule<GameRun>();
     MakeInstances(run);
     AddStartupSteps(run.Get<StartupSteps>());

@@ -37,8 +37,8 @@ struct EngineOptions {
     uint64_t seed = 0; // 0: from the clock
 };
 
-// A module of the engine: made on first use (Module) or explicitly (AddModule), destroyed with
-// the engine in reverse order of making.
+// A module of the engine: made explicitly (AddModule) or, until the engine's modules are sealed,
+// on first use (Module); destroyed with the engine in reverse order of making.
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
@@ -80,14 +80,23 @@ public:
 
     [[nodiscard]] Subscription AddHook(Phase phase, std::function<void()> hook, int order = 0);
 
-    // The engine's own modules (tasks, tweens, UI, platform services...) are made on first use.
+    // The engine's own modules (tasks, tweens, UI, platform services...) are made on first use
+    // until SealModules. A program that makes its modules in a declared order seals them
+    // afterwards (the game's run does); from then on asking for a module nobody made is a
+    // programming error. Engine tests leave them unsealed and make them on first use.
     template <class T>
     requires std::is_base_of_v<EngineModule, T> T& Module() {
         if (T* found = FindModule<T>()) {
             return *found;
         }
+        if (modulesSealed_) {
+            throw std::logic_error(std::string("an engine module nobody made is asked for: ") +
+                                   typeid(T).name());
+        }
         return AddModule<T>();
     }
+    void SealModules() { modulesSealed_ = true; }
+    bool modulesSealed() const { return modulesSealed_; }
     // Makes a module now, with the engine and `args` handed to its constructor; it goes with the
     // engine, in reverse order of making. Making one twice is a programming error.
     template <class T, class... Args>
@@ -167,6 +176,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> moduleOrder_;
     double fixedAccumulator_ = 0;
     bool paused_ = false;
+    bool modulesSealed_ = false;
     bool focused_ = true;
     bool quitRequested_ = false;
     bool shutDown_ = false;

@@ -45,18 +45,18 @@ public:
     // Every enabled camera, in the order they were enabled.
     static const std::vector<Camera*>& allCameras();
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    // The enabled cameras of the running engine.
+    // The enabled cameras of the running engine, an engine module.
     class Registry : public EngineModule {
     public:
         explicit Registry(Engine&) {}
         std::vector<Camera*> cameras;
     };
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
     float orthographicSize_ = 5;
     Rect rect_{0, 0, 1, 1};
     float depth_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -179,3 +180,37 @@ TEST_F(CoreTest, FixedStepsFollowGameTime) {
 }
 
 } // namespace
+
+namespace {
+
+struct FirstModule : EngineModule {
+    explicit FirstModule(Engine&) { gJournal->push_back("made first"); }
+    ~FirstModule() override { gJournal->push_back("gone first"); }
+};
+struct SecondModule : EngineModule {
+    explicit SecondModule(Engine&, int id = 0) {
+        gJournal->push_back("made second " + std::to_string(id));
+    }
+    ~SecondModule() override { gJournal->push_back("gone second"); }
+};
+
+} // namespace
+
+TEST(EngineModules, MadeOnFirstUseUntilSealedThenOnlyExplicitlyAndGoneInReverse) {
+    std::vector<std::string> journal;
+    gJournal = &journal;
+    {
+        Engine engine;
+        auto& first = engine.Module<FirstModule>();
+        EXPECT_EQ(&engine.Module<FirstModule>(), &first) << "asked again, the same one";
+        engine.SealModules();
+        EXPECT_EQ(&engine.Module<FirstModule>(), &first) << "a made module still answers";
+        EXPECT_THROW(engine.Module<SecondModule>(), std::logic_error);
+        EXPECT_EQ(engine.FindModule<SecondModule>(), nullptr);
+        engine.AddModule<SecondModule>(2);
+        EXPECT_THROW(engine.AddModule<SecondModule>(3), std::logic_error) << "made twice";
+    }
+    gJournal = nullptr;
+    EXPECT_EQ(journal, (std::vector<std::string>{"made first", "made second 2", "gone second",
+                                                 "gone first"}));
+}

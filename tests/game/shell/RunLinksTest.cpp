@@ -53,6 +53,16 @@ TEST(RunLinksTest, AnInstanceFiledAsAnInterfaceAnswersUnderBothNames) {
     EXPECT_EQ(run.Find<Answer>()->Value(), 7);
 }
 
+TEST(RunLinksTest, TheRunMakesTheEngineModulesItUsesAndNoneIsMadeOnFirstUseAfter) {
+    struct Unmade : engine::EngineModule {
+        explicit Unmade(engine::Engine&) {}
+    };
+    engine::Engine engine{engine::EngineOptions{.seed = 1}};
+    game::GameEntry::MakeRun(engine);
+    EXPECT_TRUE(engine.modulesSealed());
+    EXPECT_THROW(engine.Module<Unmade>(), std::logic_error);
+}
+
 struct RunLinksFixture : ::testing::Test {
     engine::Engine engine{engine::EngineOptions{.seed = 1}};
     game::GameRun& run = game::GameEntry::MakeRun(engine);
