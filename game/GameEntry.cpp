@@ -51,6 +51,7 @@
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/ui/LanguageDropBox.h"
+#include "game/ui/StringTables.h"
 #include "game/ui/TMP_Refresh.h"
 #include "game/ui/UIIemTouchRestriction.h"
 #include "game/ui/UILocalizationRefreshHub.h"
@@ -79,6 +80,7 @@ void MakeInstances(GameRun& run) {
     run.Make<WalletLinks>();
     run.Make<GameEffect::RunState>();
     run.Make<LanguageDropBox::RunState>();
+    run.Make<StringTables::Lookup>();
     run.Make<TMP_Refresh::Registry>();
     run.Make<UILocalizationRefreshHub::RunState>();
     run.Make<UIIemTouchRestriction::RunState>();

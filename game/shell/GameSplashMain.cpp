@@ -192,8 +192,7 @@ void GameSplashMain::MakeStringTables() {
     if (!splash) {
         return;
     }
-    // A string table registered before this scene (a screen that needed texts early) stays
-    // the one.
+    // The lookups are the run's and answer already; the component registers as the one.
     if (splash->stringTable) {
         splash->stringTable->Create();
     }

@@ -13,18 +13,24 @@
 
 namespace game {
 
+namespace {
+
+bool IsBlank(std::string_view id) {
+    return id.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+}
+
+std::string Missing(std::string_view id) {
+    return "@" + std::string(id);
+}
+
+} // namespace
+
 StringTables* StringTables::Instance() {
     return GameRun::Registered<StringTables>();
 }
 
-StringTables& StringTables::Current() {
-    if (auto* tables = Instance()) {
-        return *tables;
-    }
-    auto* go = engine::GameObject::Create("StringTables");
-    auto* tables = go->AddComponent<StringTables>();
-    tables->Create();
-    return *tables;
+StringTables::Lookup& StringTables::Current() {
+    return GameRun::Current().Get<Lookup>();
 }
 
 void StringTables::Create(const std::function<void()>& onStringInit) {
@@ -68,11 +74,7 @@ std::string_view StringTables::TableName(LocalizeTable table) {
     return "General";
 }
 
-bool StringTables::IsBlank(std::string_view id) {
-    return id.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
-}
-
-std::string StringTables::Get(std::string_view id) {
+std::string StringTables::Lookup::Get(std::string_view id) {
     if (IsBlank(id)) {
         return {};
     }
@@ -93,7 +95,8 @@ std::string StringTables::Get(std::string_view id) {
     return Missing(id);
 }
 
-std::string StringTables::Get(std::string_view id, std::span<const engine::FormatArg> values) {
+std::string StringTables::Lookup::Get(std::string_view id,
+                                      std::span<const engine::FormatArg> values) {
     if (IsBlank(id)) {
         return {};
     }

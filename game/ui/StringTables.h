@@ -28,37 +28,47 @@ enum class LocalizeTable {
 
 class StringTables : public engine::Component {
 public:
+    // The lookups and their memory of which table holds an id: one of the run's instances, so
+    // that screens built before (or without) the splash scene's component find their texts.
+    class Lookup {
+    public:
+        // The empty text for an empty or blank id, "@" + id when no table has it.
+        std::string Get(std::string_view id);
+        std::string Get(std::string_view id, std::span<const engine::FormatArg> values);
+        std::string Get(std::string_view id, std::initializer_list<engine::FormatArg> values) {
+            return Get(id, std::span<const engine::FormatArg>(values.begin(), values.size()));
+        }
+        // Whether the id has been found in a table before (the cache never forgets).
+        bool IsCached(std::string_view id) const { return idToTable_.contains(id); }
+
+    private:
+        std::map<std::string, std::string, std::less<>> idToTable_;
+    };
+
     // The registered instance, or nullptr before the splash scene has made one.
     static StringTables* Instance();
-    // The registered instance, made on a kept object when nothing registered one yet, so that
-    // screens built before (or without) the splash scene still find their texts.
-    static StringTables& Current();
+    // The run's lookups, whether or not a component is registered.
+    static Lookup& Current();
 
     // Registers this component (the first one stays), keeps its object across scene loads and
     // then tells the caller the strings are ready.
     void Create(const std::function<void()>& onStringInit = {});
 
-    // Lookups: the empty text for an empty or blank id, "@" + id when no table has it.
-    std::string Get(std::string_view id);
-    std::string Get(std::string_view id, std::span<const engine::FormatArg> values);
+    // The run's lookups, reached through the registered component.
+    std::string Get(std::string_view id) { return Current().Get(id); }
+    std::string Get(std::string_view id, std::span<const engine::FormatArg> values) {
+        return Current().Get(id, values);
+    }
     std::string Get(std::string_view id, std::initializer_list<engine::FormatArg> values) {
-        return Get(id, std::span<const engine::FormatArg>(values.begin(), values.size()));
+        return Current().Get(id, values);
     }
 
     // The search order and the table names.
     static const std::array<LocalizeTable, 6>& Tables();
     static std::string_view TableName(LocalizeTable table);
-    // Whether the id has been found in a table before (the cache never forgets).
-    bool IsCached(std::string_view id) const { return idToTable_.contains(id); }
 
 protected:
     void OnDestroy() override;
-
-private:
-    static bool IsBlank(std::string_view id);
-    static std::string Missing(std::string_view id) { return "@" + std::string(id); }
-
-    std::map<std::string, std::string, std::less<>> idToTable_;
 };
 
 } // namespace game

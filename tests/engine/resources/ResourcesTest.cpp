@@ -9,6 +9,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/resources/PlaceholderArt.h"
 #include "engine/resources/Resources.h"
+#include "engine/testing/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -29,12 +30,8 @@ public:
     std::vector<fs::path> loaded;
 };
 
-fs::path MakeTempDir() {
-    auto dir =
-        fs::temp_directory_path() /
-        ("quillory-res-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+// The test's folder with its empty assets folder.
+fs::path MakeAssets(const fs::path& dir) {
     fs::create_directories(dir / "assets");
     return dir;
 }
@@ -50,14 +47,12 @@ int OpaquePixels(const Bitmap& b) {
 }
 
 struct ResourcesTest : ::testing::Test {
-    fs::path dir = MakeTempDir();
+    engine::testing::TempDir temp;
+    fs::path dir = MakeAssets(temp.path);
     Engine engine{EngineOptions{.dataDir = dir, .assetsDir = dir / "assets", .seed = 1}};
     FileBackend backend;
     ResourcesTest() { RenderModule::Get().SetBackend(&backend); }
-    ~ResourcesTest() override {
-        RenderModule::Get().SetBackend(nullptr);
-        fs::remove_all(dir);
-    }
+    ~ResourcesTest() override { RenderModule::Get().SetBackend(nullptr); }
 };
 
 TEST_F(ResourcesTest, PathsOutsideTheAssetFolderAreRefusedWithALogLine) {

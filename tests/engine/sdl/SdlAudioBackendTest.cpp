@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/SdlAudioBackend.h"
+#include "engine/testing/TempDir.h"
 
 #include <SDL.h>
 
@@ -44,15 +45,14 @@ TEST(SdlAudioBackend, WithoutADeviceTheGameGoesOnSilentWithOneLogLine) {
     {
         SdlAudioBackend audio("no-such-driver");
         EXPECT_FALSE(audio.available());
-        auto dir = std::filesystem::temp_directory_path();
-        WriteWav(dir / "quillory-silent.wav", 0.5f);
-        AudioClipData clip = audio.LoadClip(dir / "quillory-silent.wav");
+        engine::testing::TempDir temp;
+        WriteWav(temp.path / "silent.wav", 0.5f);
+        AudioClipData clip = audio.LoadClip(temp.path / "silent.wav");
         EXPECT_EQ(clip.id, 0u);
         EXPECT_EQ(audio.Play(clip.id, 1, false), 0u);
         audio.SetVolume(0, 1);
         audio.Stop(0);
         EXPECT_FALSE(audio.IsPlaying(0));
-        std::filesystem::remove(dir / "quillory-silent.wav");
     }
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.Contains("[SdlAudioBackend] no audio device"));
@@ -64,10 +64,9 @@ TEST(SdlAudioBackend, PlaysStopsAndTellsVoicesApart) {
     {
         SdlAudioBackend audio("dummy");
         ASSERT_TRUE(audio.available());
-        auto file = std::filesystem::temp_directory_path() / "quillory-tone.wav";
-        WriteWav(file, 0.5f);
-        AudioClipData clip = audio.LoadClip(file);
-        std::filesystem::remove(file);
+        engine::testing::TempDir temp;
+        WriteWav(temp.path / "tone.wav", 0.5f);
+        AudioClipData clip = audio.LoadClip(temp.path / "tone.wav");
         ASSERT_NE(clip.id, 0u);
         EXPECT_NEAR(clip.lengthSeconds, 0.5f, 0.01f);
         EXPECT_EQ(audio.LoadClip("/no/such/file.wav").id, 0u);

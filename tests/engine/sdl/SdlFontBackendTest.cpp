@@ -2,6 +2,7 @@
 
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlFontBackend.h"
+#include "engine/testing/TempDir.h"
 
 using namespace engine;
 
@@ -71,9 +72,8 @@ TEST(SdlFontBackend, MetricsFollowTheStyleAndMixedLinesShareOneBaseline) {
 
 TEST(SdlFontBackend, AFolderGivenFirstOverridesTheSystemFonts) {
     SdlContext context{true};
-    auto dir = std::filesystem::temp_directory_path() / "quillory-font-override";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    engine::testing::TempDir temp;
+    const auto& dir = temp.path;
     SdlFontBackend system;
     ASSERT_TRUE(system.available());
     // Any font file under the expected name stands in for the regular face.
@@ -85,5 +85,4 @@ TEST(SdlFontBackend, AFolderGivenFirstOverridesTheSystemFonts) {
         << "the rest of the chain still comes from the system";
     FontStyle style{40, false};
     EXPECT_NE(overridden.Advance(U'm', style), system.Advance(U'm', style));
-    std::filesystem::remove_all(dir);
 }

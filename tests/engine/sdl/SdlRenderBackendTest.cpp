@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlRenderBackend.h"
+#include "engine/testing/TempDir.h"
 
 using namespace engine;
 
@@ -145,9 +146,8 @@ TEST_F(SdlRenderBackendTest, ASizeDrawnTwiceRunningGetsACachedCopy) {
 }
 
 TEST_F(SdlRenderBackendTest, ImagesRoundTripAndBadFilesAreReported) {
-    auto dir = std::filesystem::temp_directory_path() / "quillory-sdl-image-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    engine::testing::TempDir temp;
+    const auto& dir = temp.path;
     Bitmap b(3, 2, kRed);
     b.at(2, 1) = 0x12345678u;
     ASSERT_TRUE(backend.SavePng(b, dir / "a.png"));
@@ -164,7 +164,6 @@ TEST_F(SdlRenderBackendTest, ImagesRoundTripAndBadFilesAreReported) {
     EXPECT_TRUE(log.Contains("broken.png"));
     EXPECT_FALSE(backend.LoadImage(dir / "missing.png", none));
     EXPECT_FALSE(backend.SavePng(b, dir / "no-such-folder" / "a.png"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlRenderBackendTest, RotatedQuadsKeepTheirPlaceInTheOrder) {

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Bitmap.h"
 #include "engine/resources/Resources.h"
+#include "engine/testing/TempDir.h"
 #include "game/GameEntry.h"
 #include "game/data/GameRun.h"
 #include "game/data/art/GameArt.h"
@@ -63,8 +64,8 @@ protected:
         return out;
     }
 
-    engine::Engine engine_{engine::EngineOptions{
-        .dataDir = std::filesystem::temp_directory_path() / "quillory-art-test", .seed = 1}};
+    engine::testing::TempDir data_;
+    engine::Engine engine_{engine::EngineOptions{.dataDir = data_.path, .seed = 1}};
     game::GameRun& run_ = game::GameEntry::MakeRun(engine_);
     GameTables tables_;
 };

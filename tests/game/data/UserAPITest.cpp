@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/testing/TempDir.h"
 #include "engine/time/ClockModule.h"
 #include "game/GameEntry.h"
 #include "game/data/ExceptionLogger.h"
@@ -221,9 +222,8 @@ TEST_F(UserAPITest, ASecondLoadRaisesLoadSuccessWithoutReadingTheStoreAgain) {
 }
 
 TEST(UserAPIRuns, SavesSurviveARestart) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("quillory-userapi-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    engine::testing::TempDir temp;
+    const auto& dir = temp.path;
     {
         engine::Engine run{engine::EngineOptions{.dataDir = dir, .seed = 1}};
         game::GameEntry::MakeRun(run);
@@ -239,7 +239,6 @@ TEST(UserAPIRuns, SavesSurviveARestart) {
         EXPECT_EQ(UserAPI::GetAssetData().Gold, 4321);
         EXPECT_EQ(UserAPI::GetBoardData().onBoardItem.at("2,5").id, "x9");
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(UserAPITest, LogStoreReplacesCounts) {

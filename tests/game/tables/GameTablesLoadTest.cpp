@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/testing/TempDir.h"
 #include "game/GameEntry.h"
 #include "game/data/GameRun.h"
 #include "game/data/tables/GameTables.h"
@@ -19,16 +20,6 @@ namespace {
 // A table folder of its own for each test; files not written are missing.
 class TableDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quillory-tables-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     void Write(const std::string& table, const std::string& text) {
         std::ofstream(dir_ / (table + ".json")) << text;
     }
@@ -45,7 +36,8 @@ protected:
 
     engine::Engine engine_{engine::EngineOptions{.seed = 1}};
     game::GameRun& run_ = game::GameEntry::MakeRun(engine_);
-    std::filesystem::path dir_;
+    engine::testing::TempDir temp_;
+    std::filesystem::path dir_ = temp_.path;
 };
 
 } // namespace

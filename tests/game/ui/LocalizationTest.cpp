@@ -28,7 +28,8 @@ namespace {
 // Small tables that show the search order and the cache at work.
 struct StringTablesTest : EngineFixture {
     TempDir strings;
-    StringTables* tables = nullptr;
+    StringTables* first = nullptr;
+    StringTables::Lookup* tables = nullptr;
 
     StringTablesTest() {
         strings.Write("General.json", R"({
@@ -47,6 +48,8 @@ struct StringTablesTest : EngineFixture {
         })");
         strings.Write("Item.json", R"({"both": {"en": "from Item"}})");
         engine::Localization::Get().LoadFolder(strings.path);
+        first = engine::GameObject::Create("StringTables")->AddComponent<StringTables>();
+        first->Create();
         tables = &StringTables::Current();
     }
 };
@@ -91,8 +94,17 @@ TEST_F(StringTablesTest, TheFirstRegisteredInstanceStays) {
     auto* second = engine::GameObject::Create("Another")->AddComponent<StringTables>();
     bool ready = false;
     second->Create([&] { ready = true; });
-    EXPECT_EQ(StringTables::Instance(), tables);
+    EXPECT_EQ(StringTables::Instance(), first);
     EXPECT_FALSE(ready);
+}
+
+using StringLookupTest = EngineFixture;
+
+TEST_F(StringLookupTest, AnswersBeforeAnyStringTableIsRegisteredAndMakesNone) {
+    EXPECT_EQ(StringTables::Current().Get("nowhere"), "@nowhere");
+    EXPECT_EQ(StringTables::Current().Get("btn_confirm"), "OK");
+    EXPECT_EQ(StringTables::Instance(), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("StringTables"), nullptr);
 }
 
 // The language at start, from the stored choice, the device and the command line.
