@@ -79,6 +79,10 @@ void BoardItemCollisionHandler::HandlePutCollide(BoardCellBehaviour* cell,
             return;
         }
         bool differs = target->Group() != item->Group() || target->Value() != item->Value();
+        if ((item->IsMagicToolItem() || target->IsMagicPot()) && differs) {
+            // The hover glow would stay behind: a cast or a feed takes the item off the board.
+            targetCell->VisibleMergeEffect(false);
+        }
         if (item->IsMagicToolItem() && differs) {
             HandleMagicToolCollide(*cell, *target);
             GameSound::Vibrate(GameSound::VibeOptions::Peek);

@@ -132,6 +132,35 @@ TEST_F(MagicPotTest, ASecondFillDuringASpawnReplacesItAndTheLockEndsWithTheLastO
     EXPECT_EQ(pot->Pot()->CurrentPoint(), (40 + 10 - 48) + 9);
 }
 
+TEST_F(MagicPotTest, APourOntoAFullBoardNeverCoversAnItem) {
+    auto* pot = PutPot(3, 5, 1, 44);
+    Put(2, 5, 1, 4);
+    board().ForEachCell([this](BoardCellBehaviour& c) {
+        if (!c.IsLock && c.IsEmpty()) {
+            Put(c.X(), c.Y(), 2, 1);
+        }
+    });
+    driver->Frames(2);
+    Drag(2, 5, 3, 5);
+    // The fed item's cell is the one free cell now; the pour goes there.
+    driver->Frames(120);
+    EXPECT_NE(at(2, 5), "");
+    EXPECT_NE(at(2, 5), "2_1");
+    EXPECT_EQ(pot->Pot()->CurrentPoint(), 0);
+
+    // With no cell at all, the item goes the reward routine's way and nothing on the board
+    // changes.
+    Put(1, 5, 1, 8);
+    pot->Pot()->AddPoint(44);
+    auto before = NewItems({{1, 5}});
+    Drag(1, 5, 3, 5);
+    Put(1, 5, 2, 1);
+    driver->Frames(120);
+    EXPECT_EQ(NewItems({{1, 5}}), before);
+    EXPECT_EQ(pot->Pot()->CurrentPoint(), 44 + 8 - 48);
+    EXPECT_TRUE(InputOn());
+}
+
 TEST_F(MagicPotTest, ThePotRefusesWhatItMustNotTake) {
     struct Case {
         const char* name;
@@ -177,12 +206,16 @@ TEST_F(MagicPotTest, AGeneratorGoesInOnlyWhenAnotherOfItsTopLevelIsKeptAndThePla
     EXPECT_EQ(at(2, 5), "200_3");
     EXPECT_EQ(pot->Pot()->CurrentPoint(), 0);
 
+    const auto batteryKey = std::to_string(item(2, 5)->OriginId) + "/count";
+    ASSERT_TRUE(UserAPI::GetChargeData().Charged.contains(batteryKey));
     Drag(2, 5, 3, 5);
     ASSERT_TRUE(popup.isOpen());
     popup.OnClickBtn(0);
     driver->Frames(30);
     EXPECT_EQ(at(2, 5), "");
     EXPECT_EQ(pot->Pot()->CurrentPoint(), 6);
+    EXPECT_FALSE(UserAPI::GetChargeData().Charged.contains(batteryKey))
+        << "the generator's battery leaves the save with it";
 
     // The one left is now the last at its chain's top.
     Watch();
