@@ -21,6 +21,7 @@
 #include "game/services/Analytics.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameSound.h"
+#include "game/ui/StringTables.h"
 #include "game/ui/UIMessagePopup.h"
 #include "game/ui/UIViews.h"
 
@@ -156,8 +157,7 @@ void BoardItemCollisionHandler::HandleMagicPotCollide(BoardCellBehaviour& cell,
         engine::Ref<BoardItemBehaviour> fed(item);
         engine::Ref<BoardMagicPotItemBehaviour> into(potItem);
         auto& popup = *views->messagePopup;
-        popup.SetMessage("alert_magic_pot").SetTwoButton();
-        popup.SetButtonLabel("btn_confirm", "btn_cancel");
+        popup.SetMessage(StringTables::Current().Get("alert_magic_pot")).SetTwoButton();
         popup.SetConfirmAction([fed, into] {
             if (fed && into && into->Pot() && fed->WrappedCell && into->WrappedCell &&
                 into->Pot()->IsPotMergeable(*fed)) {

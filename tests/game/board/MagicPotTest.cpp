@@ -200,6 +200,7 @@ TEST_F(MagicPotTest, AGeneratorGoesInOnlyWhenAnotherOfItsTopLevelIsKeptAndThePla
 
     Drag(2, 5, 3, 5);
     ASSERT_TRUE(popup.isOpen());
+    EXPECT_NE(popup.txtMsg->text(), "alert_magic_pot") << "the question is in the player's words";
     EXPECT_EQ(at(2, 5), "200_3") << "it waits at home while the player decides";
     popup.OnClickBtn(1);
     driver->Frames(30);
