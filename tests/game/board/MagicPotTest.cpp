@@ -5,6 +5,9 @@
 
 #include "BoardFixture.h"
 
+#include <map>
+#include <set>
+
 #include "engine/ui/EventSystem.h"
 #include "game/board/BoardMagicPot.h"
 #include "game/board/BoardMagicPotItemBehaviour.h"
@@ -247,6 +250,29 @@ TEST_F(MagicPotTest, TwoMergedPotsKeepTheFullerGaugeAndNewPotsTakeFreshIds) {
         << "the consumed pot's points leave the save";
     EXPECT_EQ(UserAPI::GetBoardData().lastOrigin.at(BoardMagicPotItemBehaviour::kPotCounter),
               std::max(low->OriginId, highId));
+}
+
+TEST_F(MagicPotTest, WhatAPotPoursFollowsItsLevel) {
+    // By pot level: the values each group of the pot's row may come out at.
+    const std::map<int, std::map<int, std::set<int>>> allowed = {
+        {1, {{1001, {1, 2}}, {1004, {1}}, {1006, {3}}, {20201, {1}}}},
+        {3, {{1001, {2, 3}}, {1004, {2}}, {1006, {3}}, {20201, {2, 3}}}},
+    };
+    for (const auto& [level, groups] : allowed) {
+        auto* pot = PutPot(3, 5, level, 0);
+        std::set<int> seen;
+        for (int i = 0; i < 400; ++i) {
+            auto [group, value] = pot->Pot()->PickSpawn();
+            seen.insert(group);
+            if (auto it = groups.find(group); it != groups.end()) {
+                EXPECT_TRUE(it->second.contains(value)) << level << ": " << group << "_" << value;
+            }
+            const auto* row = board().Mgr().GetItemProp(group, value);
+            EXPECT_TRUE(row != nullptr && row->group == group) << group << "_" << value;
+        }
+        EXPECT_EQ(seen.size(), pot->Prop().spawnGroupIds.size())
+            << "every group of the row comes out";
+    }
 }
 
 TEST_F(MagicPotTest, PointsLeftByAnOlderVersionAreTakenOnceAtSetUp) {
