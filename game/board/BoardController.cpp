@@ -298,6 +298,19 @@ void BoardController::CheckOrderItems() {
     ForEachCell([](BoardCellBehaviour& cell) { cell.CheckOrderItem(); });
 }
 
+void BoardController::MagicToolMode(
+    bool value, const std::function<bool(const BoardItemBehaviour&)>& validTarget) {
+    ForEachCell([&](BoardCellBehaviour& cell) {
+        auto* item = cell.Item();
+        if (item == nullptr) {
+            return;
+        }
+        bool valid = !value || (validTarget && validTarget(*item));
+        item->SetItemActivate(valid);
+        item->VisibleLevel(value && valid);
+    });
+}
+
 BoardCellBehaviour* BoardController::GetClearableCell(int32_t group, int32_t value) const {
     auto cells = GetClearableCells(group, value);
     return cells.empty() ? nullptr : cells.front();

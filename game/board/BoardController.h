@@ -90,6 +90,11 @@ public:
     }
     void CheckOrderItems();
 
+    // While a magic tool is dragged: items passing the tool's test stay active with their level
+    // label, the others grey; off, every item is active again.
+    void MagicToolMode(bool value,
+                       const std::function<bool(const BoardItemBehaviour&)>& validTarget);
+
     // The merge hint
     void FindMergeableItem();
     void StopMergeableItem();

@@ -18,6 +18,9 @@
 #include "game/board/BoardItemCollisionHandler.h"
 #include "game/board/BoardItemDragHandler.h"
 #include "game/board/BoardLayers.h"
+#include "game/board/BoardMagicArt.h"
+#include "game/board/BoardMagicPotItemBehaviour.h"
+#include "game/board/BoardMagicTool.h"
 #include "game/board/BoardManager.h"
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/data/BoardLinks.h"
@@ -53,6 +56,9 @@ engine::Color Grey(float alpha) {
 }
 
 } // namespace
+
+BoardItemBehaviour::BoardItemBehaviour() = default;
+BoardItemBehaviour::~BoardItemBehaviour() = default;
 
 BoardItemBehaviour* BoardItemBehaviour::SelectedItem() {
     // The main board's selection lives with its controller; there is one board per run.
@@ -297,6 +303,9 @@ void BoardItemBehaviour::HoverTest(BoardCellBehaviour& cell, bool entering) {
         cell.VisibleMergeEffect(true);
     } else if (IsMagicToolItem() && cell.Item() != nullptr && cell.Item()->Activate) {
         cell.VisibleMergeEffect(true);
+    } else if (auto* pot = dynamic_cast<BoardMagicPotItemBehaviour*>(cell.Item());
+               pot && pot->Pot() && pot->Pot()->IsPotMergeable(*this)) {
+        cell.VisibleMergeEffect(true);
     }
 }
 
@@ -343,6 +352,10 @@ void BoardItemBehaviour::SetProp(const BoardItemProperty* itemProps) {
         GameSound::PlayEffect("customQuestMerge", 0.5f);
     }
     salePrice_ = static_cast<int32_t>(static_cast<float>(prop_->reward) * 0.01f);
+    magicTool_.reset();
+    if (IsMagicToolItem()) {
+        magicTool_ = std::make_unique<BoardMagicTool>(*this, prop_->mergeItemType, prop_->value);
+    }
     VisibleGuideCursor(false);
     if (IsOrigin() && (UserAPI::GetLogData("tutorial/idx", 0) < 5 || prop_->value >= 3)) {
         if (auto* links = IBoardLinks::Current()) {
@@ -587,6 +600,17 @@ void BoardItemBehaviour::VisibleGuideCursor(bool value) {
     }
 }
 
+void BoardItemBehaviour::VisibleLevel(bool value) {
+    if (!txtLevel) {
+        return;
+    }
+    txtLevel->SetActive(value);
+    if (value && prop_) {
+        BoardMagicArt::SetLabel(*txtLevel, "LV." + std::to_string(prop_->value), 0.1f, 0.15f,
+                                kOrderRest);
+    }
+}
+
 void BoardItemBehaviour::CheckGuideCursor() {
     bool spawned = UserAPI::IsLoaded() && GameLog::IsSpawned();
     VisibleGuideCursor(prop_ && prop_->group == kGuideGroup && prop_->value == kGuideValue &&
@@ -705,6 +729,8 @@ BoardItemBehaviour* BoardItemBehaviour::Build(BoardController& board, const Boar
     BoardItemBehaviour* item = nullptr;
     if (prop.mergeItemType == MergeItemType::Origin) {
         item = go->AddComponent<BoardOriginItemBehaviour>();
+    } else if (prop.mergeItemType == MergeItemType::MagicPot) {
+        item = go->AddComponent<BoardMagicPotItemBehaviour>();
     } else {
         item = go->AddComponent<BoardItemBehaviour>();
     }
@@ -735,6 +761,9 @@ BoardItemBehaviour* BoardItemBehaviour::Build(BoardController& board, const Boar
         Layer(t, "effBubbleUnlock", BoardArt::kBurst, 1.1f, {0, 0}, -0.06f, false);
     item->sprEventPass =
         Layer(t, "sprEventPass", "Img/EventPass/Mileage", 1.0f, {0.3f, -0.3f}, -0.04f, false);
+    item->txtLevel = engine::GameObject::Create("txtLevel", &t);
+    item->txtLevel->transform().SetLocalPosition({0, -0.36f, -0.045f});
+    item->txtLevel->SetActive(false);
 
     item->SetProp(&prop);
     item->UpdateItem();

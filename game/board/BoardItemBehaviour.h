@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +30,7 @@ namespace game {
 
 class BoardCellBehaviour;
 class BoardController;
+class BoardMagicTool;
 class BoardManager;
 
 class BoardItemBehaviour : public engine::Component, public engine::ITriggerHandler2D {
@@ -47,6 +49,9 @@ public:
     static constexpr int kOrderRest = 1;
     static constexpr int kOrderDrag = 4;
     static constexpr int kOrderFly = 5;
+
+    BoardItemBehaviour();
+    ~BoardItemBehaviour() override;
 
     // The one selected item of the main board, or none.
     static BoardItemBehaviour* SelectedItem();
@@ -71,6 +76,8 @@ public:
     bool IsMagicToolItem() const;
     bool IsConsumeItem() const;
     bool IsUpgradePossible() const { return upgradeProp_ != nullptr; }
+    // A magic tool's rules, made when the item gets a tool's row; none for other items.
+    BoardMagicTool* MagicTool() const { return magicTool_.get(); }
     int32_t SalePrice() const { return salePrice_; }
 
     // States
@@ -94,6 +101,9 @@ public:
     // Looks
     void VisibleSelectedCursor(bool value);
     void VisibleGuideCursor(bool value);
+    // The "LV.3" label shown while a magic tool is dragged.
+    void VisibleLevel(bool value);
+    bool LevelVisible() const { return txtLevel && txtLevel->activeSelf(); }
     void StartMergeAlert(BoardItemBehaviour& matchItem);
     void StopMergeAlert();
     void StopPressDownThrottle();
@@ -140,6 +150,7 @@ public:
     engine::Ref<engine::GameObject> effExplosion;
     engine::Ref<engine::GameObject> effBubbleUnlock;
     engine::Ref<engine::GameObject> sprEventPass;
+    engine::Ref<engine::GameObject> txtLevel;
     engine::Ref<engine::BoxCollider2D> collider;
 
     // The last cell the dragged item entered (tests read it).
@@ -182,6 +193,7 @@ private:
     bool throttleRunning_ = false;
     engine::Ref<BoardCellBehaviour> collideCell_;
     engine::SequenceHandle mergeAlertSequence_;
+    std::unique_ptr<BoardMagicTool> magicTool_;
 };
 
 } // namespace game

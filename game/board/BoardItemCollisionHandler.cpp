@@ -8,6 +8,8 @@
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
+#include "game/board/BoardMagicPotItemBehaviour.h"
+#include "game/board/BoardMagicTool.h"
 #include "game/board/BoardManager.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameAnalytics.h"
@@ -18,6 +20,9 @@
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
 #include "game/shell/GameSound.h"
+#include "game/ui/StringTables.h"
+#include "game/ui/UIMessagePopup.h"
+#include "game/ui/UIViews.h"
 
 namespace game {
 
@@ -74,15 +79,17 @@ void BoardItemCollisionHandler::HandlePutCollide(BoardCellBehaviour* cell,
             return;
         }
         bool differs = target->Group() != item->Group() || target->Value() != item->Value();
-        // Tools and pots act only through their own rules, which the board does not have
-        // yet: an item dropped on one goes home.
+        if ((item->IsMagicToolItem() || target->IsMagicPot()) && differs) {
+            // The hover glow would stay behind: a cast or a feed takes the item off the board.
+            targetCell->VisibleMergeEffect(false);
+        }
         if (item->IsMagicToolItem() && differs) {
-            SendBack(*cell, false, false);
+            HandleMagicToolCollide(*cell, *target);
             GameSound::Vibrate(GameSound::VibeOptions::Peek);
             return;
         }
         if (target->IsMagicPot() && differs) {
-            SendBack(*cell, false, false);
+            HandleMagicPotCollide(*cell, *target);
             return;
         }
         if (CheckMergeAvailable(*cell, *targetCell)) {
@@ -108,6 +115,63 @@ void BoardItemCollisionHandler::HandlePutCollide(BoardCellBehaviour* cell,
     GameEvents::OnMovedBoardItem().Raise(*item);
 }
 
+void BoardItemCollisionHandler::HandleMagicToolCollide(BoardCellBehaviour& cell,
+                                                       BoardItemBehaviour& target) {
+    auto* tool = cell.Item() ? cell.Item()->MagicTool() : nullptr;
+    if (tool != nullptr && target.Activate && target.IsDraggable() && !target.IsMagicPot() &&
+        tool->Casting(target)) {
+        if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
+            contents->Quest()->SetDailyQuestProgress(GameActionType::USE_MAGIC_ITEM, 1);
+        }
+        return;
+    }
+    SendBack(cell, false, false);
+}
+
+void BoardItemCollisionHandler::HandleMagicPotCollide(BoardCellBehaviour& cell,
+                                                      BoardItemBehaviour& target) {
+    auto* potItem = dynamic_cast<BoardMagicPotItemBehaviour*>(&target);
+    auto* item = cell.Item();
+    // A pot without rules takes nothing; the item goes home rather than stay where it was let go.
+    if (potItem == nullptr || potItem->Pot() == nullptr || item == nullptr) {
+        SendBack(cell, false, false);
+        return;
+    }
+    auto* pot = potItem->Pot();
+    if (!pot->IsPotMergeable(*item)) {
+        GameSound::PlayEffect("full", 0.5f);
+        board_.ShowMessage("unavailable_pot_item",
+                           target.transform().position() + engine::Vec3{0, 0.1f, 0});
+        SendBack(cell, false, false);
+        GameSound::Vibrate(GameSound::VibeOptions::Peek);
+        return;
+    }
+    if (item->IsOrigin() && item->Value() >= 3) {
+        // A generator is worth asking about: it waits at home while the player decides.
+        SendBack(cell, false, false);
+        auto* views = UIViews::Instance();
+        if (views == nullptr || !views->messagePopup) {
+            return;
+        }
+        engine::Ref<BoardItemBehaviour> fed(item);
+        engine::Ref<BoardMagicPotItemBehaviour> into(potItem);
+        auto& popup = *views->messagePopup;
+        popup.SetMessage(StringTables::Current().Get("alert_magic_pot")).SetTwoButton();
+        popup.SetConfirmAction([fed, into] {
+            if (fed && into && into->Pot() && fed->WrappedCell && into->WrappedCell &&
+                into->Pot()->IsPotMergeable(*fed)) {
+                into->Pot()->HandleCastingPot(*fed);
+                GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
+            }
+        });
+        popup.SetCancelAction([] { GameSound::Vibrate(GameSound::VibeOptions::Peek); });
+        popup.Open();
+        return;
+    }
+    pot->HandleCastingPot(*item);
+    GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
+}
+
 void BoardItemCollisionHandler::Merge(BoardCellBehaviour& cell, BoardCellBehaviour& targetCell) {
     auto* item = cell.Item();
     GameSound::Merge(item->Value());
@@ -130,10 +194,22 @@ void BoardItemCollisionHandler::PerformMerge(BoardItemBehaviour* item,
         }
         item->GetEventPassReward();
         existItem->GetEventPassReward();
+        // Two pots merge into one that keeps the fuller gauge.
+        int32_t consumedPotPoints = -1;
+        if (auto* consumedPot = dynamic_cast<BoardMagicPotItemBehaviour*>(existItem);
+            consumedPot && consumedPot->Pot()) {
+            consumedPotPoints = consumedPot->Pot()->CurrentPoint();
+            UserAPI::GetBoardData().hasMagicPotPoint.erase(
+                BoardMagicPot::PointKey(consumedPot->OriginId));
+        }
         existItem->WrappedCell.reset();
         engine::GameObject::Destroy(&existItem->gameObject());
 
         item->LevelUp();
+        if (auto* mergedPot = dynamic_cast<BoardMagicPotItemBehaviour*>(item);
+            mergedPot && mergedPot->Pot() && mergedPot->Pot()->CurrentPoint() < consumedPotPoints) {
+            mergedPot->Pot()->AddPoint(consumedPotPoints - mergedPot->Pot()->CurrentPoint());
+        }
         if (!item->IsOrigin()) {
             GameLog::UseContent("first_merge_object");
         }

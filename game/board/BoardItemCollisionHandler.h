@@ -1,7 +1,7 @@
 #pragma once
-// The board's rules for a drop: in a fixed order it sends the item back, moves it, swaps it or
-// merges it, and a merge does its bookkeeping and rolls the four merge bonuses. One instance
-// serves every item of the main board.
+// The board's rules for a drop: in a fixed order it sends the item back, casts a magic tool,
+// feeds a magic pot, moves the item, swaps it or merges it, and a merge does its bookkeeping and
+// rolls the four merge bonuses. One instance serves every item of the main board.
 
 #include <cstdint>
 
@@ -32,6 +32,8 @@ protected:
     void PerformMerge(BoardItemBehaviour* item, BoardItemBehaviour* existItem,
                       BoardCellBehaviour* targetCell);
     void CrossChange(BoardCellBehaviour& cell, BoardCellBehaviour& targetCell);
+    void HandleMagicToolCollide(BoardCellBehaviour& cell, BoardItemBehaviour& target);
+    void HandleMagicPotCollide(BoardCellBehaviour& cell, BoardItemBehaviour& target);
     void SendBack(BoardCellBehaviour& cell, bool fast, bool record);
 
     // The merge bonuses, each on its own.

@@ -1,5 +1,7 @@
 #pragma once
-// Follows which item's drag started last and settles the board when that drag ends.
+// Follows which item's drag started last and settles the board when that drag ends. A dragged
+// magic tool puts the board into its display: the items it can act on stay bright with their
+// level, the rest grey until the drag ends.
 
 #include "engine/core/Object.h"
 

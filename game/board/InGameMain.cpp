@@ -10,6 +10,7 @@
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/BoardLayers.h"
+#include "game/board/BoardMagicArt.h"
 #include "game/board/BoardManager.h"
 #include "game/board/GeneratorArt.h"
 #include "game/board/InGameMessage.h"
@@ -88,6 +89,7 @@ void InGameMain::Init() {
 
     BoardArt::Register();
     GeneratorArt::Register();
+    BoardMagicArt::Register();
     BoardLayers::Apply();
     EnsureCamera();
     auto* board = engine::GameObject::Create("Board", &transform());
