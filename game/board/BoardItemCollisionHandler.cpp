@@ -120,8 +120,8 @@ void BoardItemCollisionHandler::HandleMagicToolCollide(BoardCellBehaviour& cell,
     auto* tool = cell.Item() ? cell.Item()->MagicTool() : nullptr;
     if (tool != nullptr && target.Activate && target.IsDraggable() && !target.IsMagicPot() &&
         tool->Casting(target)) {
-        if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
-            contents->Quest()->SetDailyQuestProgress(GameActionType::USE_MAGIC_ITEM, 1);
+        if (auto* links = IBoardLinks::Current()) {
+            links->SetDailyQuestProgress(GameActionType::USE_MAGIC_ITEM, 1);
         }
         return;
     }

@@ -14,11 +14,11 @@
 #include "game/board/BoardMagicPotItemBehaviour.h"
 #include "game/board/BoardManager.h"
 #include "game/board/BoardSpawnRates.h"
+#include "game/data/BoardLinks.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/RandomPicker.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/ItemData.h"
-#include "game/shell/GameContents.h"
 #include "game/shell/GameSound.h"
 #include "game/ui/ViewController.h"
 
@@ -157,8 +157,8 @@ void BoardMagicPot::HandleCastingPot(BoardItemBehaviour& targetItem) {
                   if (!spawned) {
                       return;
                   }
-                  if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
-                      contents->Quest()->SetDailyQuestProgress(GameActionType::USE_PORTAL, 1);
+                  if (auto* links = IBoardLinks::Current()) {
+                      links->SetDailyQuestProgress(GameActionType::USE_PORTAL, 1);
                   }
               }));
 }

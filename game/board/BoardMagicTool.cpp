@@ -13,7 +13,7 @@
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/BoardMagicArt.h"
 #include "game/board/BoardOriginItemBehaviour.h"
-#include "game/shell/GameContents.h"
+#include "game/data/BoardLinks.h"
 #include "game/shell/GameSound.h"
 
 namespace game {
@@ -28,8 +28,8 @@ bool IsCurrency(const BoardItemBehaviour& t) {
 }
 
 void CountDailyQuest(GameActionType action) {
-    if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
-        contents->Quest()->SetDailyQuestProgress(action, 1);
+    if (auto* links = IBoardLinks::Current()) {
+        links->SetDailyQuestProgress(action, 1);
     }
 }
 
