@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/json/StateReport.h"
 #include "game/data/UserAPI.h"
-#include "game/orders/UIOrderList.h"
-#include "game/shell/GameMain.h"
 #include "tests/game/shell/StartupFixture.h"
 
 namespace shell_test {
@@ -30,12 +29,13 @@ TEST_F(StartupTest, TheFirstOrderIsDeliveredFromItsCellAndTheBarComesBackAfterAR
     EXPECT_EQ(orders[0]["items"][0]["marked"], true);
     EXPECT_EQ(orders[1]["items"][0]["marked"], false);
 
-    auto* bar = game::GameMain::Instance()->orderList.get();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_NE(driver->Find(kFirstOrderButton), nullptr);
-    bar->Cells().front()->OnClickComplete();
+    // The player taps the cell's Deliver button.
+    const int64_t goldBefore = game::UserAPI::GetAssetData().Gold;
+    ASSERT_TRUE(driver->IsActive(kFirstOrderButton));
+    ASSERT_TRUE(driver->Tap(kFirstOrderButton));
     driver->Frames(240);
     EXPECT_EQ(game::UserAPI::GetPassData().salesCount, 1);
+    EXPECT_GT(game::UserAPI::GetAssetData().Gold, goldBefore) << "the order paid its gold";
     EXPECT_EQ(game::UserAPI::GetBoardData().onBoardItem.at("4,6").id, "")
         << "the delivered coffee left its cell";
     orders = engine::StateReport::Collect()["orders"]["orders"];
