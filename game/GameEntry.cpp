@@ -91,6 +91,7 @@ void MakeInstances(GameRun& run) {
     run.Make<WalletStartup>();
     run.Make<OutGameBuilds>();
     run.MakeAs<IBoardLinks, BoardLink>();
+    run.MakeAs<IOrderBarLinks, OrderBarLink>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<Analytics>(engine);
     run.MakeAs<IGameAnalytics, AnalyticsLink>();

@@ -1,10 +1,14 @@
 #include "game/RunLinks.h"
 
+#include "game/data/UserAPI.h"
+#include "game/orders/UIOrderList.h"
+#include "game/outgame/OutGameBuilds.h"
 #include "game/services/Analytics.h"
 #include "game/services/AppNotification.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
 #include "game/shell/GameContents.h"
+#include "game/shell/GameMain.h"
 
 namespace game {
 
@@ -56,6 +60,12 @@ void BoardLink::AddOrderOrigin(int32_t group) {
     }
 }
 
+void BoardLink::OfferHighLevelReward(int32_t group, int32_t value) {
+    if (auto* main = GameMain::Instance(); main && main->orderList) {
+        main->orderList->InsertHighLevelReward(group, value, true);
+    }
+}
+
 void BoardLink::SetDailyQuestProgress(GameActionType type, int32_t amount) {
     if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
         contents->Quest()->SetDailyQuestProgress(type, amount);
@@ -88,6 +98,22 @@ void BoardLink::ClearReminder(const std::string& itemName) {
 
 void BoardLink::ClearAllReminders() {
     AppNotification::ClearAllNotification();
+}
+
+bool OrderBarLink::IsPurchasableAnything() {
+    auto* floors = GameRun::FindCurrent<OutGameBuilds>();
+    if (floors == nullptr || !UserAPI::IsLoaded()) {
+        return false;
+    }
+    const int64_t gold = UserAPI::GetAssetData().Gold;
+    for (const auto& build : floors->Builds()) {
+        for (const auto* deco : build->GetActiveDecoItems()) {
+            if (deco != nullptr && !deco->Equipped && deco->Cost <= gold) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool RewardAdSourcesLink::IsPayTarget() const {

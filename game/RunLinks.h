@@ -11,6 +11,7 @@
 #include "engine/event/Event.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameAnalytics.h"
+#include "game/orders/OrderBarLinks.h"
 #include "game/outgame/OutGameAnalytics.h"
 #include "game/shop/RewardAdSources.h"
 
@@ -37,6 +38,7 @@ struct OutGameAnalyticsLink : IOutGameAnalytics {
 struct BoardLink : IBoardLinks {
     const Order* FirstOpenOrder() override;
     void AddOrderOrigin(int32_t group) override;
+    void OfferHighLevelReward(int32_t group, int32_t value) override;
     void SetDailyQuestProgress(GameActionType type, int32_t amount) override;
     void AddSeasonPassQuestProgress(GameActionType type, int32_t amount) override;
     bool TryGetActiveEventPass(EventPassType& type, engine::DateTime now) override;
@@ -44,6 +46,11 @@ struct BoardLink : IBoardLinks {
     void PushReminder(const std::string& id, const std::string& itemName, int64_t seconds) override;
     void ClearReminder(const std::string& itemName) override;
     void ClearAllReminders() override;
+};
+
+// The shop floors, for the order bar.
+struct OrderBarLink : IOrderBarLinks {
+    bool IsPurchasableAnything() override;
 };
 
 struct RewardAdSourcesLink : IRewardAdSources {

@@ -1,5 +1,7 @@
 #include "game/board/BoardItemCollisionHandler.h"
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -232,6 +234,7 @@ void BoardItemCollisionHandler::PerformMerge(BoardItemBehaviour* item,
             engine::Log::Debug(kSource, ":::: Perform Merge");
             UserAPI::GetPassData().mergeCount += 1;
         }
+        CheckHighLevelReward(*item);
         if (auto* links = IBoardLinks::Current()) {
             links->SetDailyQuestProgress(GameActionType::MERGE, 1);
             if (item->Group() < 9000 || item->Group() > 9999) {
@@ -286,6 +289,19 @@ void BoardItemCollisionHandler::MakeBonusBubble(BoardItemBehaviour& bonus, int32
     int64_t finish =
         TimeProvider::Now().Ticks() + kBonusBubbleSeconds * engine::TimeSpan::TicksPerSecond;
     bonus.SetBubble(finish, type);
+}
+
+void BoardItemCollisionHandler::CheckHighLevelReward(const BoardItemBehaviour& item) {
+    const int32_t group = item.Group();
+    if (item.IsUpgradePossible() ||
+        std::find(std::begin(SpecialItems), std::end(SpecialItems), group) !=
+            std::end(SpecialItems) ||
+        GameLog::IsReceivedHighLevelReward(group, item.Value())) {
+        return;
+    }
+    if (auto* links = IBoardLinks::Current()) {
+        links->OfferHighLevelReward(group, item.Value());
+    }
 }
 
 void BoardItemCollisionHandler::BonusDoubleItem(BoardItemBehaviour& item) {

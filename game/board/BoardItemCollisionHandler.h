@@ -42,6 +42,8 @@ protected:
     void BonusConsumeItem(BoardItemBehaviour& item);
     BoardItemBehaviour* ThrowBonus(BoardItemBehaviour& from, int32_t group, int32_t value);
     void MakeBonusBubble(BoardItemBehaviour& bonus, int32_t mergedValue);
+    // The first top item of a chain the player makes is offered its one-time reward.
+    static void CheckHighLevelReward(const BoardItemBehaviour& item);
 
     BoardController& board_;
 };

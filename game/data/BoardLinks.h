@@ -25,6 +25,8 @@ public:
     // generator group that starts ordering, announced.
     virtual const Order* FirstOpenOrder() = 0;
     virtual void AddOrderOrigin(int32_t group) = 0;
+    // The player made the top item of a chain: the order bar offers its one-time reward.
+    virtual void OfferHighLevelReward(int32_t group, int32_t value) = 0;
 
     // Quest counters.
     virtual void SetDailyQuestProgress(GameActionType type, int32_t amount) = 0;

@@ -8,19 +8,25 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/json/StateReport.h"
+#include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
 #include "game/orders/OrderArt.h"
+#include "game/orders/OrderBarLinks.h"
 #include "game/orders/OrderManager.h"
 #include "game/shell/GameContents.h"
+#include "game/shell/GameController.h"
 #include "game/shell/GameMain.h"
 #include "game/ui/UIFactory.h"
 
@@ -40,6 +46,10 @@ void ReleaseInput() {
     if (auto* main = GameMain::Instance()) {
         main->InputRelease();
     }
+}
+
+std::string RewardKey(int32_t group, int32_t value) {
+    return std::to_string(group) + "_" + std::to_string(value);
 }
 
 std::string CellName(const Order& order) {
@@ -85,7 +95,17 @@ void UIOrderList::Init(OrderManager& mgr, std::shared_ptr<IOrderBoard> board) {
             self->GetFirstOrderCellOrder();
         }
     });
+    subscriptions_ += GameEvents::OnChangedGold().Subscribe([self](int64_t gold) {
+        if (self && gold != self->tmpGold_) {
+            self->tmpGold_ = gold;
+            if (IsPurchasableAnything()) {
+                self->VisibleOutGameCell(true);
+            }
+        }
+    });
     InitCells();
+    VisibleOutGameCell(IsPurchasableAnything());
+    InitHighLevelRewards();
     report_ = engine::StateReport::Add(
         "orders", [self] { return self ? self->Report() : nlohmann::ordered_json(); });
     board_->CheckOrderItems();
@@ -230,7 +250,7 @@ void UIOrderList::InsertEventOrder(int32_t originGroup, int32_t eventGroup) {
     }
 }
 
-void UIOrderList::ScrollFirst(std::function<void()> onComplete) {
+void UIOrderList::ScrollFirst(std::function<void()> onComplete, float seconds) {
     if (!rootListCell) {
         if (onComplete) {
             onComplete();
@@ -242,13 +262,119 @@ void UIOrderList::ScrollFirst(std::function<void()> onComplete) {
     if (scroll_) {
         scroll_->StopMovement();
     }
-    engine::Tweens::AnchorPosX(rect, 0, 0.1f)
+    engine::Tweens::AnchorPosX(rect, 0, seconds)
         .SetTarget(rootListCell->transform())
         .OnComplete([onComplete = std::move(onComplete)] {
             if (onComplete) {
                 onComplete();
             }
         });
+}
+
+int UIOrderList::OrderCellFrontSiblingIdx() const {
+    return startSiblingIdx_ + static_cast<int>(highLevelRewardCells_.size());
+}
+
+void UIOrderList::InitHighLevelRewards() {
+    std::vector<ContentsData::HighLevelReward> saved;
+    for (const auto& [key, reward] : UserAPI::GetContentsData().highLevelRewards) {
+        if (reward.group != 0) {
+            saved.push_back(reward);
+        }
+    }
+    for (const auto& reward : saved) {
+        InsertHighLevelReward(reward.group, reward.value, false);
+    }
+}
+
+void UIOrderList::InsertHighLevelReward(int32_t group, int32_t value, bool checkKey) {
+    auto& saved = UserAPI::GetContentsData().highLevelRewards;
+    const std::string key = RewardKey(group, value);
+    if (checkKey && saved.contains(key)) {
+        return;
+    }
+    // A record read back at start-up may already have its cell.
+    if (std::any_of(highLevelRewardCells_.begin(), highLevelRewardCells_.end(), [&](const auto& c) {
+            return c && c->group() == group && c->value() == value;
+        })) {
+        return;
+    }
+    LockInput();
+    saved.insert_or_assign(key, ContentsData::HighLevelReward{group, value});
+    engine::Ref<UIOrderList> self(this);
+    ScrollFirst(
+        [self, group, value, key] {
+            if (self && self->rootListCell) {
+                engine::Ref<UIOrderList> bar = self;
+                auto* cell = UIOrderListHighLevelReward::Build(
+                    &self->rootListCell->transform(), [bar] { return bar && bar->IsDragging(); });
+                cell->transform().SetSiblingIndex(self->startSiblingIdx_);
+                cell->SetItem(group, value);
+                engine::Ref<UIOrderListHighLevelReward> held(cell);
+                cell->onReceive = [bar, held, key] {
+                    UserAPI::GetContentsData().highLevelRewards.erase(key);
+                    if (bar) {
+                        std::erase_if(bar->highLevelRewardCells_,
+                                      [&](const auto& c) { return !c || c.get() == held.get(); });
+                    }
+                    if (held) {
+                        engine::GameObject::Destroy(&held->gameObject());
+                    }
+                    if (bar) {
+                        bar->UpdateCellsPosition();
+                    }
+                };
+                self->highLevelRewardCells_.emplace_back(cell);
+                self->UpdateCellsPosition();
+            }
+            ReleaseInput();
+        },
+        0.3f);
+}
+
+bool UIOrderList::IsPurchasableAnything() {
+    auto* links = IOrderBarLinks::Current();
+    return links != nullptr && links->IsPurchasableAnything();
+}
+
+void UIOrderList::VisibleOutGameCell(bool value) {
+    if (!outGameCell) {
+        return;
+    }
+    outGameCell->SetActive(value);
+    UpdateCellsPosition();
+    if (!value || outGameFlag_) {
+        return;
+    }
+    // Once each time the cell shows, the row goes back to its start so the player sees it.
+    engine::Ref<UIOrderList> self(this);
+    ScrollFirst([self] {
+        if (self) {
+            self->outGameFlag_ = true;
+            self->UpdateCellsPosition();
+        }
+    });
+}
+
+void UIOrderList::OnClickOutGame() {
+    if (IsDragging()) {
+        return;
+    }
+    if (outGameCell) {
+        outGameCell->SetActive(false);
+    }
+    outGameFlag_ = false;
+    UpdateCellsPosition();
+    if (auto* controller = GameController::Instance()) {
+        controller->GoToOutGame();
+    }
+}
+
+void UIOrderList::OnEnable() {
+    // Back from the building view: the cell goes when nothing can be bought any more.
+    if (mgr_ && !IsPurchasableAnything() && outGameCell) {
+        outGameCell->SetActive(false);
+    }
 }
 
 void UIOrderList::UpdateCellsPosition() {
@@ -380,6 +506,14 @@ nlohmann::ordered_json UIOrderList::Report() const {
     nlohmann::ordered_json out;
     out["orders"] = std::move(orders);
     out["queued"] = UserAPI::GetOrderData().pendingOrders.size();
+    auto rewards = nlohmann::ordered_json::array();
+    for (const auto& cell : highLevelRewardCells_) {
+        if (cell) {
+            rewards.push_back({{"group", cell->group()}, {"value", cell->value()}});
+        }
+    }
+    out["highLevelRewards"] = std::move(rewards);
+    out["outGameCell"] = outGameCell && outGameCell->activeSelf();
     return out;
 }
 
@@ -429,6 +563,32 @@ UIOrderList* UIOrderList::Build(engine::Transform* parent) {
         engine::ContentSizeFitter::FitMode::PreferredSize);
     scroll->SetContent(&contentRect);
     bar->rootListCell = content;
+
+    // The go-to-building cell: a shop front the player taps to go and buy decorations.
+    constexpr engine::Vec2 kOutGameCell{112, UIOrderListCell::kHeight};
+    auto* outGame = UIFactory::Rect("outGameCell", &content->transform(), kOutGameCell);
+    auto* outGameSize = outGame->AddComponent<engine::LayoutElement>();
+    outGameSize->SetPreferredWidth(kOutGameCell.x);
+    outGameSize->SetPreferredHeight(kOutGameCell.y);
+    auto* goButton =
+        UIFactory::Button("btnOutGame", &outGame->transform(), kOutGameCell - engine::Vec2{4, 4},
+                          {}, "order_go_building", engine::Color::FromRgba8(120, 170, 220));
+    if (auto* image = goButton->gameObject().GetComponent<engine::Image>()) {
+        image->SetSprite(engine::Resources::Load(OrderArt::kPanel));
+    }
+    if (auto* label = goButton->transform().Find("txtLabel")) {
+        if (auto* text = label->gameObject().GetComponent<engine::Text>()) {
+            text->SetFontSize(20);
+        }
+    }
+    engine::Ref<UIOrderList> self(bar);
+    bar->outGameClick_ = goButton->onClick.Subscribe([self] {
+        if (self) {
+            self->OnClickOutGame();
+        }
+    });
+    outGame->SetActive(false);
+    bar->outGameCell = outGame;
 
     auto* layer = UIFactory::Fill("flyLayer", &go->transform());
     bar->flyLayer = layer;

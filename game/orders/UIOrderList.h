@@ -2,7 +2,9 @@
 // The order bar: the scrolled row of order cells above the board. It builds a cell per shown
 // order when the game starts, shows every order the engine releases at the front of the row
 // with its pop-in, takes delivered cells back into a pool, and keeps track of the first order
-// that cannot be delivered yet. Its orders are reported to the test driver's dump.
+// that cannot be delivered yet. It also holds the go-to-building cell (first in the row) and
+// the one-time rewards for a chain's top item (before the order cells). Its orders are
+// reported to the test driver's dump.
 
 #include <cstdint>
 #include <deque>
@@ -19,6 +21,7 @@
 #include "game/data/Order.h"
 #include "game/orders/IOrderBoard.h"
 #include "game/orders/UIOrderListCell.h"
+#include "game/orders/UIOrderListHighLevelReward.h"
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -31,6 +34,8 @@ public:
     // fly on.
     engine::Ref<engine::GameObject> rootListCell;
     engine::Ref<engine::GameObject> flyLayer;
+    // The go-to-building cell, the first child of the row.
+    engine::Ref<engine::GameObject> outGameCell;
 
     // Starts the bar over the order engine and the board: the shown orders get their cells,
     // and from now on every released order comes in here.
@@ -45,7 +50,8 @@ public:
     engine::GameObject* Root() const { return rootListCell.get(); }
     // The row index of the first order cell, and where new and deliverable orders go.
     int StartSiblingIdx() const { return startSiblingIdx_; }
-    int OrderCellFrontSiblingIdx() const { return startSiblingIdx_; }
+    // After the saved high-level rewards.
+    int OrderCellFrontSiblingIdx() const;
 
     // Shows a cell for the order at the front of the order cells.
     void InsertOrder(const Order& order);
@@ -55,9 +61,25 @@ public:
     // Every cell re-reads the board (once the board has laid out its items).
     void RefreshCells();
     // Scrolls the row back to its start.
-    void ScrollFirst(std::function<void()> onComplete = {});
+    void ScrollFirst(std::function<void()> onComplete = {}, float seconds = 0.1f);
     // Re-places the cells after a change of the row.
     void UpdateCellsPosition();
+
+    // The one-time reward for a chain's top item: saved at once, its cell shows after the row
+    // has scrolled to its start. With `checkKey` an item already waiting gets no second cell.
+    void InsertHighLevelReward(int32_t group, int32_t value, bool checkKey);
+    const std::vector<engine::Ref<UIOrderListHighLevelReward>>& HighLevelRewardCells() const {
+        return highLevelRewardCells_;
+    }
+
+    // The go-to-building cell: shown while something on the shop floors can be bought; its
+    // tap goes to the building view.
+    void VisibleOutGameCell(bool value);
+    void OnClickOutGame();
+    static bool IsPurchasableAnything();
+
+    // Whether the player is dragging the row (taps on its cells are ignored then).
+    bool IsDragging() const { return scroll_ && scroll_->isDragging(); }
 
     // Handlers of the cells' notifications.
     void OnStartOrderComplete();
@@ -74,10 +96,12 @@ public:
     static UIOrderList* Build(engine::Transform* parent);
 
 protected:
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:
     void InitCells();
+    void InitHighLevelRewards();
     void InitCell(const Order& order, UIOrderListCell& cell);
     UIOrderListCell& GetOrCreateCell();
     void ReturnCell(UIOrderListCell* cell);
@@ -91,9 +115,13 @@ private:
     std::deque<engine::Ref<UIOrderListCell>> inactiveCells_;
     std::optional<Order> firstCellOrder_;
     std::vector<Order> heldBack_;
+    std::vector<engine::Ref<UIOrderListHighLevelReward>> highLevelRewardCells_;
     int startSiblingIdx_ = 0;
+    int64_t tmpGold_ = -1;
+    bool outGameFlag_ = false;
     engine::SubscriptionSet subscriptions_;
     engine::Subscription report_;
+    engine::Subscription outGameClick_;
 };
 
 } // namespace game

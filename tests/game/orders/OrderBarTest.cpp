@@ -14,12 +14,15 @@
 #include "engine/testing/TestDriver.h"
 #include "game/GameEntry.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameLog.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
+#include "game/data/tables/GameTables.h"
 #include "game/orders/OrderManager.h"
 #include "game/orders/UIOrderList.h"
+#include "game/outgame/OutGameBuilds.h"
 #include "game/ui/UIFactory.h"
 #include "tests/game/orders/OrderFixture.h"
 
@@ -270,6 +273,64 @@ TEST_F(OrderBarTest, GeneratorsRegisteringAgainOnALaterRunQueueNothingMore) {
     ASSERT_EQ(game::UserAPI::GetOrderData().pendingOrders.size(), 1u) << "a new origin does";
     EXPECT_EQ(game::UserAPI::GetOrderData().pendingOrders[0].Prop.originGroup, 990);
     EXPECT_EQ(bar->Cells().size(), 2u) << "and waits for the next delivery";
+}
+
+TEST_F(OrderBarTest, ATopItemsRewardStandsBeforeTheOrdersPaysOnceAndIsKeptUntilClaimed) {
+    game::UserAPI::GetContentsData().highLevelRewards.insert_or_assign(
+        "7_5", game::ContentsData::HighLevelReward{7, 5});
+    Start({MakeOrder(200, 1, {{ShopType::A, 1, 3}}), MakeOrder(700, 2, {{ShopType::C, 3, 2}})});
+    ASSERT_EQ(bar->HighLevelRewardCells().size(), 1u) << "a saved reward shows again";
+
+    bar->InsertHighLevelReward(1, 9, true);
+    bar->InsertHighLevelReward(1, 9, true);
+    EXPECT_TRUE(game::UserAPI::GetContentsData().highLevelRewards.contains("1_9"))
+        << "saved at once, before its cell shows";
+    driver.Frames(60);
+    ASSERT_EQ(bar->HighLevelRewardCells().size(), 2u) << "one cell for a chain's top item";
+    auto* reward = bar->HighLevelRewardCells().back().get();
+    EXPECT_EQ(reward->group(), 1);
+    for (const auto& cell : bar->Cells()) {
+        EXPECT_LT(reward->transform().GetSiblingIndex(), cell->transform().GetSiblingIndex());
+    }
+    // A new order still comes in at the front of the orders, after the rewards.
+    Active().clear();
+    bar->InsertOrder(MakeOrder(200, 3, {{ShopType::A, 1, 2}}));
+    driver.Frames(60);
+    auto* fresh = CellOf(200, 3);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->transform().GetSiblingIndex(), bar->StartSiblingIdx() + 2);
+
+    const int64_t dia = game::UserAPI::GetAssetData().Dia;
+    reward->OnClick();
+    reward->OnClick();
+    driver.Frames(30);
+    EXPECT_EQ(game::UserAPI::GetAssetData().Dia, dia + 9) << "paid once";
+    EXPECT_TRUE(game::GameLog::IsReceivedHighLevelReward(1, 9));
+    EXPECT_FALSE(game::UserAPI::GetContentsData().highLevelRewards.contains("1_9"));
+    EXPECT_EQ(bar->HighLevelRewardCells().size(), 1u);
+    auto dump = engine::StateReport::Collect()["orders"]["highLevelRewards"];
+    ASSERT_EQ(dump.size(), 1u);
+    EXPECT_EQ(dump[0]["group"], 7);
+}
+
+TEST_F(OrderBarTest, TheGoToBuildingCellShowsWhileADecorationCanBeBoughtAndATapHidesIt) {
+    game::OutGameBuilds::Get().Load(game::GameTables::Get());
+    game::UserAPI::GetAssetData().Gold = 0;
+    Start({MakeOrder(200, 1, {{ShopType::A, 1, 3}})});
+    ASSERT_TRUE(bar->outGameCell);
+    EXPECT_FALSE(bar->outGameCell->activeSelf()) << "nothing affordable";
+    EXPECT_EQ(bar->outGameCell->transform().GetSiblingIndex(), 0);
+
+    game::UserController::Instance()->AddGold(5, false);
+    driver.Frames(10);
+    EXPECT_FALSE(bar->outGameCell->activeSelf()) << "the first decoration costs more";
+    game::UserController::Instance()->AddGold(1000, false);
+    driver.Frames(10);
+    EXPECT_TRUE(bar->outGameCell->activeSelf());
+    EXPECT_EQ(engine::StateReport::Collect()["orders"]["outGameCell"], true);
+
+    bar->OnClickOutGame();
+    EXPECT_FALSE(bar->outGameCell->activeSelf());
 }
 
 } // namespace
