@@ -258,7 +258,9 @@ void UIOrderList::ScrollFirst(std::function<void()> onComplete, float seconds) {
         return;
     }
     auto& rect = *rootListCell->transform().rectTransform();
-    engine::Tweens::Kill(&rootListCell->transform());
+    // A scroll still running ends at once with its continuation, so no caller's work is lost
+    // (a reward cell waiting to come in, the input it locked).
+    engine::Tweens::Kill(&rootListCell->transform(), true);
     if (scroll_) {
         scroll_->StopMovement();
     }

@@ -285,9 +285,12 @@ TEST_F(OrderBarTest, ATopItemsRewardStandsBeforeTheOrdersPaysOnceAndIsKeptUntilC
     bar->InsertHighLevelReward(1, 9, true);
     EXPECT_TRUE(game::UserAPI::GetContentsData().highLevelRewards.contains("1_9"))
         << "saved at once, before its cell shows";
+    bar->InsertHighLevelReward(3, 8, true);
     driver.Frames(60);
-    ASSERT_EQ(bar->HighLevelRewardCells().size(), 2u) << "one cell for a chain's top item";
-    auto* reward = bar->HighLevelRewardCells().back().get();
+    ASSERT_EQ(bar->HighLevelRewardCells().size(), 3u)
+        << "one cell for each chain's top item, also when their scrolls overlap";
+    EXPECT_EQ(bar->HighLevelRewardCells()[1]->group(), 1);
+    auto* reward = bar->HighLevelRewardCells()[1].get();
     EXPECT_EQ(reward->group(), 1);
     for (const auto& cell : bar->Cells()) {
         EXPECT_LT(reward->transform().GetSiblingIndex(), cell->transform().GetSiblingIndex());
@@ -298,7 +301,7 @@ TEST_F(OrderBarTest, ATopItemsRewardStandsBeforeTheOrdersPaysOnceAndIsKeptUntilC
     driver.Frames(60);
     auto* fresh = CellOf(200, 3);
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->transform().GetSiblingIndex(), bar->StartSiblingIdx() + 2);
+    EXPECT_EQ(fresh->transform().GetSiblingIndex(), bar->StartSiblingIdx() + 3);
 
     const int64_t dia = game::UserAPI::GetAssetData().Dia;
     reward->OnClick();
@@ -307,9 +310,9 @@ TEST_F(OrderBarTest, ATopItemsRewardStandsBeforeTheOrdersPaysOnceAndIsKeptUntilC
     EXPECT_EQ(game::UserAPI::GetAssetData().Dia, dia + 9) << "paid once";
     EXPECT_TRUE(game::GameLog::IsReceivedHighLevelReward(1, 9));
     EXPECT_FALSE(game::UserAPI::GetContentsData().highLevelRewards.contains("1_9"));
-    EXPECT_EQ(bar->HighLevelRewardCells().size(), 1u);
+    EXPECT_EQ(bar->HighLevelRewardCells().size(), 2u);
     auto dump = engine::StateReport::Collect()["orders"]["highLevelRewards"];
-    ASSERT_EQ(dump.size(), 1u);
+    ASSERT_EQ(dump.size(), 2u);
     EXPECT_EQ(dump[0]["group"], 7);
 }
 
