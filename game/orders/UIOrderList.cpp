@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -106,6 +107,7 @@ void UIOrderList::Init(OrderManager& mgr, std::shared_ptr<IOrderBoard> board) {
     InitCells();
     VisibleOutGameCell(IsPurchasableAnything());
     InitHighLevelRewards();
+    InitReOrderCell();
     report_ = engine::StateReport::Add(
         "orders", [self] { return self ? self->Report() : nlohmann::ordered_json(); });
     board_->CheckOrderItems();
@@ -334,6 +336,97 @@ void UIOrderList::InsertHighLevelReward(int32_t group, int32_t value, bool check
         0.3f);
 }
 
+void UIOrderList::InitReOrderCell() {
+    if (orderCell_ || !rootListCell) {
+        return;
+    }
+    engine::Ref<UIOrderList> self(this);
+    auto* cell = ReOrderCell::Build(&rootListCell->transform(),
+                                    [self] { return self && self->IsDragging(); });
+    cell->OnActivate = [self] {
+        if (self) {
+            self->HandleReOrderCellActivate();
+        }
+    };
+    cell->OnInactivate = [self] {
+        if (self) {
+            self->HandleReOrderCellInactivate();
+        }
+    };
+    cell->OnDayChange = [self] {
+        if (self && !self->isReorderCellActive_) {
+            self->HandleReOrderCellActivate();
+        }
+    };
+    cell->OnReOrder = [self] {
+        if (self) {
+            self->Refresh();
+        }
+    };
+    orderCell_ = cell;
+    isReorderCellActive_ = true;
+    cell->transform().SetAsLastSibling();
+    cell->gameObject().SetActive(true);
+    if (cell->CurrentCount() <= 0) {
+        HandleReOrderCellInactivate();
+    }
+    UpdateCellsPosition();
+}
+
+// With none left the cell stays in the row, greyed: hidden, it could not notice the next day.
+void UIOrderList::HandleReOrderCellActivate() {
+    if (isReorderCellActive_ || !orderCell_) {
+        return;
+    }
+    isReorderCellActive_ = true;
+    if (auto* group = orderCell_->gameObject().GetComponent<engine::CanvasGroup>()) {
+        group->SetAlpha(1);
+    }
+    UpdateCellsPosition();
+}
+
+void UIOrderList::HandleReOrderCellInactivate() {
+    if (!isReorderCellActive_ || !orderCell_) {
+        return;
+    }
+    isReorderCellActive_ = false;
+    auto* group = orderCell_->gameObject().GetComponent<engine::CanvasGroup>();
+    if (!group) {
+        group = orderCell_->gameObject().AddComponent<engine::CanvasGroup>();
+    }
+    group->SetAlpha(0.45f);
+    UpdateCellsPosition();
+}
+
+void UIOrderList::RemoveReOrderCell() {
+    if (!orderCell_) {
+        return;
+    }
+    auto* cell = orderCell_.get();
+    cell->OnActivate = {};
+    cell->OnInactivate = {};
+    cell->OnDayChange = {};
+    cell->OnReOrder = {};
+    engine::GameObject::Destroy(&cell->gameObject());
+    orderCell_ = nullptr;
+    isReorderCellActive_ = false;
+    UpdateCellsPosition();
+}
+
+void UIOrderList::Refresh() {
+    if (!mgr_) {
+        return;
+    }
+    LockInput();
+    RemoveReOrderCell();
+    for (const auto& cell : std::vector(cells_)) {
+        OnDestroyCell(cell.get());
+    }
+    mgr_->Ctr().RefreshOrders();
+    InitReOrderCell();
+    ReleaseInput();
+}
+
 bool UIOrderList::IsPurchasableAnything() {
     auto* links = IOrderBarLinks::Current();
     return links != nullptr && links->IsPurchasableAnything();
@@ -380,6 +473,9 @@ void UIOrderList::OnEnable() {
 }
 
 void UIOrderList::UpdateCellsPosition() {
+    if (orderCell_) {
+        orderCell_->transform().SetAsLastSibling();
+    }
     if (rootListCell) {
         engine::LayoutRebuilder::MarkLayoutForRebuild(*rootListCell->transform().rectTransform());
     }
@@ -516,12 +612,24 @@ nlohmann::ordered_json UIOrderList::Report() const {
     }
     out["highLevelRewards"] = std::move(rewards);
     out["outGameCell"] = outGameCell && outGameCell->activeSelf();
+    if (orderCell_) {
+        out["reorder"] = {{"left", orderCell_->CurrentCount()},
+                          {"price", orderCell_->NeedProfit()},
+                          {"active", isReorderCellActive_}};
+    }
     return out;
 }
 
 void UIOrderList::OnDestroy() {
     subscriptions_.Clear();
     report_.Reset();
+    // The row goes with the bar; the re-order cell only stops reporting to it.
+    if (auto* cell = orderCell_.get()) {
+        cell->OnActivate = {};
+        cell->OnInactivate = {};
+        cell->OnDayChange = {};
+        cell->OnReOrder = {};
+    }
 }
 
 UIOrderList* UIOrderList::Build(engine::Transform* parent) {

@@ -2,9 +2,9 @@
 // The order bar: the scrolled row of order cells above the board. It builds a cell per shown
 // order when the game starts, shows every order the engine releases at the front of the row
 // with its pop-in, takes delivered cells back into a pool, and keeps track of the first order
-// that cannot be delivered yet. It also holds the go-to-building cell (first in the row) and
-// the one-time rewards for a chain's top item (before the order cells). Its orders are
-// reported to the test driver's dump.
+// that cannot be delivered yet. It also holds the go-to-building cell (first in the row), the
+// one-time rewards for a chain's top item (before the order cells) and the re-order cell (last
+// in the row). Its orders are reported to the test driver's dump.
 
 #include <cstdint>
 #include <deque>
@@ -20,6 +20,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/data/Order.h"
 #include "game/orders/IOrderBoard.h"
+#include "game/orders/ReOrderCell.h"
 #include "game/orders/UIOrderListCell.h"
 #include "game/orders/UIOrderListHighLevelReward.h"
 #include <nlohmann/json.hpp>
@@ -78,6 +79,12 @@ public:
     void OnClickOutGame();
     static bool IsPurchasableAnything();
 
+    // The re-order cell: made once, greyed while no re-order is left today; a confirmed
+    // re-order takes every order cell back and asks the engine for new orders.
+    ReOrderCell* ReOrder() const { return orderCell_.get(); }
+    bool IsReorderCellActive() const { return isReorderCellActive_; }
+    void Refresh();
+
     // Whether the player is dragging the row (taps on its cells are ignored then).
     bool IsDragging() const { return scroll_ && scroll_->isDragging(); }
 
@@ -102,6 +109,10 @@ protected:
 private:
     void InitCells();
     void InitHighLevelRewards();
+    void InitReOrderCell();
+    void RemoveReOrderCell();
+    void HandleReOrderCellActivate();
+    void HandleReOrderCellInactivate();
     void InitCell(const Order& order, UIOrderListCell& cell);
     UIOrderListCell& GetOrCreateCell();
     void ReturnCell(UIOrderListCell* cell);
@@ -119,6 +130,8 @@ private:
     int startSiblingIdx_ = 0;
     int64_t tmpGold_ = -1;
     bool outGameFlag_ = false;
+    engine::Ref<ReOrderCell> orderCell_;
+    bool isReorderCellActive_ = false;
     engine::SubscriptionSet subscriptions_;
     engine::Subscription report_;
     engine::Subscription outGameClick_;

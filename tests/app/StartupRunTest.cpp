@@ -83,11 +83,11 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     EXPECT_EQ(stored["Board"]["onBoardItem"].size(), 63u);
     defaults["Board"]["onBoardItem"] = stored["Board"]["onBoardItem"];
     defaults["Collection"]["boardCollection"] = stored["Collection"]["boardCollection"];
-    // Start-up's own first-day counts: the login and check-in days and their periods, the
-    // energy counter idle at full, and the play time until the close.
+    // Start-up's own first-day counts: the login and check-in days and their periods (and the
+    // re-order cell's day), the energy counter idle at full, and the play time until the close.
     EXPECT_EQ(stored["Contents"]["LoginDay"], 1);
     EXPECT_EQ(stored["Log"]["log"], nlohmann::ordered_json({{"daily_check_in", 1}}));
-    for (const char* period : {"LoginDayLifeCycle", "daily_check_in"}) {
+    for (const char* period : {"LoginDayLifeCycle", "daily_check_in", "daily_reorder"}) {
         EXPECT_GT(stored["Cycle"]["dateCycle"][period].get<int64_t>(), 0) << period;
     }
     EXPECT_EQ(stored["Charge"]["Charged"], nlohmann::ordered_json({{"ingame_energy_charge", 0}}));

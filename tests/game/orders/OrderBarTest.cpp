@@ -13,6 +13,7 @@
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
 #include "game/GameEntry.h"
+#include "game/data/DateLifeCycle.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
 #include "game/data/GameRun.h"
@@ -24,6 +25,8 @@
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UIMessagePopup.h"
+#include "game/ui/UIViews.h"
 #include "tests/game/orders/OrderFixture.h"
 
 namespace orders_test {
@@ -334,6 +337,71 @@ TEST_F(OrderBarTest, TheGoToBuildingCellShowsWhileADecorationCanBeBoughtAndATapH
 
     bar->OnClickOutGame();
     EXPECT_FALSE(bar->outGameCell->activeSelf());
+}
+
+TEST_F(OrderBarTest, ReOrdersReplaceEveryOrderFiveTimesADayForARisingPrice) {
+    auto* views = game::UIViews::Build();
+    Start({MakeOrder(200, 1, {{ShopType::A, 1, 3}}), MakeOrder(700, 2, {{ShopType::C, 3, 2}})});
+    auto* cell = bar->ReOrder();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->transform().GetSiblingIndex(), bar->rootListCell->transform().childCount() - 1)
+        << "the re-order cell ends the row";
+    EXPECT_EQ(cell->CurrentCount(), 5);
+    EXPECT_EQ(cell->needProfit->text(), "Free");
+    auto& dia = game::UserAPI::GetAssetData().Dia;
+    dia = 30;
+    auto confirm = [&] {
+        cell->OpenMessageModal();
+        driver.Frames(30);
+        if (!views->messagePopup->isOpen()) {
+            return false;
+        }
+        views->messagePopup->OnClickBtn(0);
+        driver.Frames(60);
+        return true;
+    };
+
+    int started = 0;
+    auto counting = game::GameEvents::OnOrderStart().Subscribe([&](const Order&) { ++started; });
+    ASSERT_TRUE(confirm());
+    EXPECT_EQ(cell->CurrentCount(), 4);
+    EXPECT_EQ(dia, 30) << "the first of the day is free";
+    EXPECT_GE(started, 2) << "new orders came in";
+    EXPECT_EQ(bar->Cells().size(), Active().size()) << "one cell per order, the old ones gone";
+    EXPECT_EQ(bar->ReOrder()->transform().GetSiblingIndex(),
+              bar->rootListCell->transform().childCount() - 1);
+    cell = bar->ReOrder();
+    EXPECT_EQ(cell->CurrentCount(), 4) << "the fresh cell reads the count back";
+    EXPECT_EQ(cell->NeedProfit(), 20);
+    ASSERT_TRUE(confirm());
+    EXPECT_EQ(dia, 10);
+    cell = bar->ReOrder();
+    EXPECT_FALSE(confirm()) << "40 diamonds asked, 10 held: no confirmation";
+    EXPECT_EQ(cell->CurrentCount(), 3);
+
+    dia = 1000;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(confirm());
+        cell = bar->ReOrder();
+    }
+    EXPECT_EQ(dia, 1000 - 40 - 60 - 80);
+    EXPECT_EQ(cell->CurrentCount(), 0);
+    EXPECT_FALSE(bar->IsReorderCellActive()) << "greyed for the rest of the day";
+    EXPECT_FALSE(confirm());
+
+    // A new day: within the minute the cell counts five again.
+    driver.Clock(24 * 3600);
+    driver.Wait(61);
+    EXPECT_EQ(cell->CurrentCount(), 5);
+    EXPECT_TRUE(bar->IsReorderCellActive());
+}
+
+TEST_F(OrderBarTest, ASavedReOrderCountOutsideTheDaysRangeIsKeptToIt) {
+    game::DateLifeCycle day(game::DateLifeCycle::Type::Day, game::ReOrderCell::kDayCycleId);
+    game::UserAPI::UpdateLogData(game::ReOrderCell::kCountKey, -3);
+    Start({MakeOrder(200, 1, {{ShopType::A, 1, 3}})});
+    EXPECT_EQ(bar->ReOrder()->CurrentCount(), 0);
+    EXPECT_FALSE(bar->IsReorderCellActive());
 }
 
 } // namespace

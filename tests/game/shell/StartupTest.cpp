@@ -78,6 +78,8 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     int64_t midnight = engine::DateTime(firstSession).Date().AddDays(1).Ticks();
     defaults.Cycle.dateCycle["LoginDayLifeCycle"] = midnight;
     defaults.Cycle.dateCycle["daily_check_in"] = midnight;
+    // The order bar's re-order cell counts its day too.
+    defaults.Cycle.dateCycle["daily_reorder"] = midnight;
     defaults.Charge.Charged["ingame_energy_charge"] = 0;
     // The first shop floor is open, none of its decorations placed.
     auto& floor = defaults.Meta.BuildProcess[1];
