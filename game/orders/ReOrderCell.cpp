@@ -221,12 +221,12 @@ ReOrderCell* ReOrderCell::Build(engine::Transform* parent, std::function<bool()>
     cell->leftCount =
         UIFactory::Label("leftCount", &button->transform(), {kWidth - 8, 20}, {0, -24}, "", 16);
     auto* price = UIFactory::Rect("profit", &button->transform(), {kWidth - 16, 24}, {0, -44});
-    UIFactory::Panel(price, engine::Color::FromRgba8(120, 170, 220), OrderArt::kPanel);
+    UIFactory::Panel(price, engine::Color::FromRgba8(204, 226, 250), OrderArt::kPanel);
     auto* gem = UIFactory::Rect("imgDia", &price->transform(), {20, 20}, {-26, 0});
     gem->AddComponent<engine::Image>()->SetSprite(GameResLoader::Item(ItemType::Dia, ""));
     cell->profit = price;
-    cell->needProfit = UIFactory::Label("needProfit", &button->transform(), {kWidth - 16, 24},
-                                        {6, -44}, "", 17, engine::Color::White());
+    cell->needProfit =
+        UIFactory::Label("needProfit", &button->transform(), {kWidth - 16, 24}, {6, -44}, "", 17);
     if (auto* label = button->transform().Find("txtLabel")) {
         label->gameObject().SetActive(false);
     }
