@@ -21,6 +21,7 @@
 #include "game/orders/BoardOrderAccess.h"
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameMain.h"
+#include "game/outgame/UIGoToStreet.h"
 #include "game/services/ServiceConfig.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameMain.h"
@@ -77,6 +78,9 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
     }
     if (outGame != nullptr) {
         outGame->Init();
+        if (inGame != nullptr) {
+            UIGoToStreet::Build(&inGame->transform(), outGame->Ctr());
+        }
     }
     ShowInGame(true);
     if (views != nullptr) {
