@@ -11,6 +11,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
 #include "game/outgame/OutGameAnalytics.h"
@@ -24,6 +25,15 @@ namespace game {
 namespace {
 
 constexpr const char* kSource = "OutGame";
+
+// The game root's input lock, or the event system's own in a street without one.
+void LockInput(bool lock) {
+    if (auto* main = GameMain::Instance()) {
+        lock ? main->InputLock() : main->InputRelease();
+    } else {
+        engine::EventSystem::Get().SetInputEnabled(!lock);
+    }
+}
 
 } // namespace
 
@@ -47,6 +57,8 @@ void OutGameController::Init(OutGameBuilds& builds, engine::RectTransform& conte
     UpdateScrollSize();
     UpdateBuildFrames();
     UpdateScrollLimits();
+    // The street opens on the floor the player is working on.
+    content.SetAnchoredPosition({-maxScrollPosition_, 0});
 }
 
 void OutGameController::WatchBuild(OutGameBuild& build) {
@@ -167,9 +179,7 @@ void OutGameController::ZoomWithScroll(float targetScale, engine::Transform& tar
     }
     zooming_ = true;
     zoomCompleted_ = std::move(onCompleted);
-    if (auto* main = GameMain::Instance()) {
-        main->InputLock();
-    }
+    LockInput(true);
     if (scroll_) {
         scroll_->StopMovement();
         scroll_->SetEnabled(false);
@@ -208,9 +218,7 @@ void OutGameController::EndZoom() {
         return;
     }
     zooming_ = false;
-    if (auto* main = GameMain::Instance()) {
-        main->InputRelease();
-    }
+    LockInput(false);
     if (scroll_) {
         scroll_->SetEnabled(true);
     }

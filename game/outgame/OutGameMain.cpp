@@ -114,13 +114,17 @@ void OutGameMain::OnEnable() {
     if (!initialized_) {
         return;
     }
-    StartTask(*this, Enter(), engine::TaskEnd::OnDisable);
+    StartTask(*this, Enter(++entries_), engine::TaskEnd::OnDisable);
     GameEvents::OnChangedCollectionSet().Raise();
 }
 
-engine::Task<> OutGameMain::Enter() {
+engine::Task<> OutGameMain::Enter(int entry) {
     auto wait = engine::Tasks::Delay(kEntryDelay);
     co_await wait;
+    // Hidden and shown again meanwhile: the newer entry does the work.
+    if (entry != entries_) {
+        co_return;
+    }
     if (ctr_) {
         ctr_->DidEnter();
     }

@@ -37,9 +37,10 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Task<> Enter();
+    engine::Task<> Enter(int entry);
 
     bool initialized_ = false;
+    int entries_ = 0;
     engine::Ref<OutGameController> ctr_;
     engine::Ref<SnapScrollRect> scroll_;
     engine::Subscription playClick_;

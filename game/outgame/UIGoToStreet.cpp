@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
+#include "game/data/art/GameArt.h"
 #include "game/outgame/OutGameArt.h"
 #include "game/outgame/OutGameController.h"
 #include "game/shell/GameController.h"
@@ -40,6 +41,9 @@ UIGoToStreet* UIGoToStreet::Build(engine::Transform* parent, OutGameController* 
     self->street_ = street;
     auto* button = UIFactory::Button("btnStreet", &root->transform(), {112, 112}, {72, 74}, "",
                                      OutGameArt::FloorColor(1));
+    if (auto* panel = button->GetComponent<engine::Image>()) {
+        panel->SetSprite(engine::Resources::Load(GameArt::kHudPanelPath));
+    }
     auto& buttonRect = *button->transform().rectTransform();
     buttonRect.SetAnchors({0, 0}, {0, 0});
     buttonRect.SetAnchoredPosition({72, 74});
