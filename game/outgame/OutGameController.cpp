@@ -157,12 +157,22 @@ void OutGameController::OnMoveScrollRect(int index, std::function<void()> callba
     if (!content_ || !isActiveAndEnabled()) {
         return;
     }
-    auto tween = engine::Tweens::AnchorPosX(
-        *content_, kFrameWidth - kFrameWidth * static_cast<float>(index), 0.2f);
-    tween.SetEase(engine::Ease::OutQuad);
-    if (callback) {
-        tween.OnComplete(std::move(callback));
+    // The list's own glide would pull against the move.
+    engine::Ref<SnapScrollRect> scroll = scroll_;
+    if (scroll) {
+        scroll->StopMovement();
     }
+    engine::Tweens::AnchorPosX(*content_, kFrameWidth - kFrameWidth * static_cast<float>(index),
+                               0.2f)
+        .SetEase(engine::Ease::OutQuad)
+        .OnComplete([scroll, callback = std::move(callback)] {
+            if (scroll) {
+                scroll->StopMovement();
+            }
+            if (callback) {
+                callback();
+            }
+        });
 }
 
 void OutGameController::ZoomWithScroll(float targetScale, engine::Transform& target, float duration,

@@ -144,6 +144,16 @@ TEST_F(OutGameViewTest, ADragEndingNearTheLastFloorSnapsToItAndNoDragGoesPastIt)
     driver.Wait(1.0);
     EXPECT_GT(ctr().ContentX(), -kW * (1 - OutGameController::kSnapShare))
         << "400 units back: left where it went";
+    // A scripted move to a floor, and none while the street is hidden.
+    int moved = 0;
+    ctr().OnMoveScrollRect(2, [&] { ++moved; });
+    driver.Wait(0.3);
+    EXPECT_EQ(moved, 1);
+    EXPECT_NEAR(ctr().ContentX(), -kW, 0.5f);
+    street->gameObject().SetActive(false);
+    ctr().OnMoveScrollRect(1, [&] { ++moved; });
+    driver.Wait(0.3);
+    EXPECT_EQ(moved, 1);
 }
 
 TEST_F(OutGameViewTest, ThePurchaseZoomLocksInputUntilItEndsHoweverItEnds) {

@@ -1,7 +1,8 @@
 // The street played from a fresh start through the test driver, as a player taps it: with the
 // gold of a few orders the board's street button shows, the first shop's decorations are bought
 // row by row and raise its level, the hired manager's work item pays, the finished shop's
-// reward opens the next one, and all of it is there after a restart.
+// reward opens the next one and hands its ability to the board's generator, and all of it is
+// there after a restart.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 
 #include "engine/json/StateReport.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardManager.h"
+#include "game/board/BoardOriginItem.h"
+#include "game/board/InGameMain.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/outgame/OutGameController.h"
@@ -41,6 +45,12 @@ struct StreetPlay : StartupTest {
         ASSERT_TRUE(driver->Tap("//btnStreet"));
         driver->Wait(1.5);
         ASSERT_TRUE(OnTheStreet());
+    }
+    // The coffee generator, which the first two floors boost.
+    game::BoardOriginItem& Generator() const {
+        auto* origin = game::GameController::Instance()->InGame->Mgr().GetOriginItem(200);
+        EXPECT_NE(origin, nullptr);
+        return *origin;
     }
     float ContentX() const {
         auto* main = game::GameMain::Instance();
@@ -86,8 +96,10 @@ TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItSt
     EXPECT_EQ(UserAPI::GetAssetData().Gold, gold + 20) << "the work item paid";
     EXPECT_TRUE(driver->IsActive("//Frame_1/goldWork/txtTimer")) << "the next cycle counts";
 
+    EXPECT_EQ(Generator().GetDoublingLevel(), 0) << "the bakery is not open yet";
     ASSERT_TRUE(driver->Tap("//Frame_1/btnReward"));
     driver->Wait(1.0);
+    EXPECT_EQ(Generator().GetDoublingLevel(), 1) << "the bakery's ability reached the board";
     floors = Floors();
     ASSERT_EQ(floors.size(), 2u) << "the next shop opened";
     EXPECT_EQ(floors[1]["id"], 2);
@@ -106,6 +118,7 @@ TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItSt
     EXPECT_EQ(floors[0]["completeReward"], true);
     EXPECT_EQ(floors[0]["gold"]["finish"], false);
     EXPECT_EQ(floors[1]["level"], 1);
+    EXPECT_EQ(Generator().GetDoublingLevel(), 1) << "bound again at start-up";
     GoToStreet();
     EXPECT_NEAR(ContentX(), -game::OutGameController::kFrameWidth, 0.5f);
     EXPECT_EQ(Text("//Frame_1/level/txtLevel"), "4");
