@@ -30,7 +30,7 @@ void OutGameBuilds::Load(const GameTables& tables) {
             engine::Log::Warn("OutGame", "saved floor {} has no table row; left out", id);
         }
     }
-    if (builds_.empty() && process.empty()) {
+    if (builds_.empty()) {
         AddNextBuild();
     }
     report_ = engine::StateReport::Add("outgame", [this] {

@@ -23,8 +23,8 @@ public:
     static OutGameBuilds& Get();
 
     // Builds the row from the save record's floors, in table order; a floor without a table
-    // row is logged and left out (its save entry is kept). A save without floors opens
-    // the first one.
+    // row is logged and left out (its save entry is kept). A save without a floor the table
+    // knows opens the first one.
     void Load(const GameTables& tables);
     bool IsLoaded() const { return manager_ != nullptr; }
 
