@@ -57,8 +57,9 @@ void OutGameController::Init(OutGameBuilds& builds, engine::RectTransform& conte
     UpdateScrollSize();
     UpdateBuildFrames();
     UpdateScrollLimits();
-    // The street opens on the floor the player is working on.
+    // The street opens on the floor the player is working on, every frame shown.
     content.SetAnchoredPosition({-maxScrollPosition_, 0});
+    activationX_ = -maxScrollPosition_;
 }
 
 void OutGameController::WatchBuild(OutGameBuild& build) {
@@ -431,8 +432,12 @@ void OutGameController::HandleScrolling(bool moving) {
 }
 
 void OutGameController::LateUpdate() {
-    if (activationRunning_) {
-        UpdateFrameActivation(-ContentX());
+    // While the row moves, dragged, gliding or moved by a script, only the frames near the
+    // visible part show.
+    float x = ContentX();
+    if (activationRunning_ || x != activationX_) {
+        activationX_ = x;
+        UpdateFrameActivation(-x);
     }
 }
 

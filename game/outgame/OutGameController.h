@@ -115,6 +115,8 @@ private:
     float maxScrollPosition_ = 0;
     bool isScrolling_ = false;
     bool activationRunning_ = false;
+    // The content's x the frames were last shown or hidden for.
+    float activationX_ = 0;
     bool zooming_ = false;
     std::function<void()> zoomCompleted_;
     engine::SubscriptionSet subscriptions_;

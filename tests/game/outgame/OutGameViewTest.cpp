@@ -62,7 +62,7 @@ protected:
     engine::testing::TestDriver driver{engine};
     game::GameTables tables = [] {
         game::GameTables t;
-        t.buildData.properties = {Floor(1), Floor(2), Floor(3)};
+        t.buildData.properties = {Floor(1), Floor(2), Floor(3), Floor(4)};
         t.doubleUpgradeData.properties = {{1, {1}}};
         return t;
     }();
@@ -154,6 +154,30 @@ TEST_F(OutGameViewTest, ADragEndingNearTheLastFloorSnapsToItAndNoDragGoesPastIt)
     ctr().OnMoveScrollRect(1, [&] { ++moved; });
     driver.Wait(0.3);
     EXPECT_EQ(moved, 1);
+}
+
+TEST_F(OutGameViewTest, WhileTheRowMovesOnlyTheFramesNearTheVisiblePartShow) {
+    auto& process = UserAPI::GetMetaData().BuildProcess;
+    for (int32_t id : {2, 3, 4}) {
+        process.insert_or_assign(id, builds.Find(1)->ToData());
+    }
+    builds.Load(tables);
+    ShowStreet();
+    auto shown = [this](int32_t id) {
+        return ctr().Frame(id)->transform().Find("front")->gameObject().activeSelf();
+    };
+    EXPECT_TRUE(shown(1)) << "all shown before the first move";
+    driver.Drag({360, 640}, {460, 640}, 20);
+    driver.Wait(0.6);
+    EXPECT_FALSE(shown(1)) << "three floors away";
+    EXPECT_TRUE(shown(2));
+    EXPECT_TRUE(shown(4));
+
+    ctr().OnMoveScrollRect(1, {});
+    driver.Wait(0.4);
+    EXPECT_TRUE(shown(1)) << "a scripted move shows where it goes";
+    EXPECT_TRUE(driver.IsActive("//Frame_1/deco_1/bubble")) << "with its state put back";
+    EXPECT_FALSE(shown(4));
 }
 
 TEST_F(OutGameViewTest, ThePurchaseZoomLocksInputUntilItEndsHoweverItEnds) {
