@@ -140,7 +140,7 @@ int DecoIndex(std::string_view path) {
     return (group - 1) % 4 * 3 + (n - 1) % 3;
 }
 
-void Awning(BitmapPainter& p, float s) {
+void Awning(BitmapPainter& p, float) {
     float w = static_cast<float>(p.width());
     float h = static_cast<float>(p.height());
     for (int i = 0; i < 8; ++i) {
@@ -149,7 +149,6 @@ void Awning(BitmapPainter& p, float s) {
         p.FillCircle({x + w / 16.f, h * .7f}, w / 16.f,
                      i % 2 == 0 ? Color::White() : Hex(0xFFFFFF, 0.35f));
     }
-    (void)s;
 }
 
 void Backdrop(BitmapPainter& p, float) {

@@ -49,10 +49,10 @@ engine::Image* Picture(GameObject* go, engine::SpritePtr sprite) {
     return image;
 }
 
+// A label whose text the frame sets itself.
 engine::Text* Plain(std::string name, engine::Transform* parent, Vec2 size, Vec2 at, int font,
                     Color color = kInk) {
-    auto* text = UIFactory::Label(std::move(name), parent, size, at, "", font, color);
-    return text;
+    return UIFactory::Label(std::move(name), parent, size, at, "", font, color);
 }
 
 std::string ManagerName(const OutGameBuild& build) {
@@ -89,7 +89,6 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
     // The shop's body with its awning and sign above.
     auto* front = UIFactory::Rect("front", &t, {648, 600}, {0, kFrontY});
     UIFactory::Panel(front, Color::Lerp(kCream, floor, 0.18f), GameArt::kHudPanelPath);
-    frame->goFront = front;
     auto* awning = UIFactory::Rect("awning", &t, {680, 76}, {0, kFrontY + 318});
     UIFactory::Panel(awning, floor, GameArt::kHudPanelPath);
     auto* stripes = UIFactory::Fill("stripes", &awning->transform(), {6, 4}, {-6, -4});
@@ -103,9 +102,8 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
     frame->txtName->SetBold(true);
     auto* badge = UIFactory::Rect("level", &t, {112, 112}, {280, kFrontY + 412});
     UIFactory::Panel(badge, Color::FromRgba8(0xF2, 0xC1, 0x4E), GameArt::kHudPanelPath);
-    auto* levelCaption = UIFactory::Label("txtLevelCaption", &badge->transform(), {108, 30},
-                                          {0, 30}, "outgame_level", 22, kInk);
-    (void)levelCaption;
+    UIFactory::Label("txtLevelCaption", &badge->transform(), {108, 30}, {0, 30}, "outgame_level",
+                     22, kInk);
     frame->txtLevel = Plain("txtLevel", &badge->transform(), {108, 64}, {0, -12}, 52);
     frame->txtLevel->SetBold(true);
 

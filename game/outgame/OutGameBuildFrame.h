@@ -94,7 +94,6 @@ private:
     engine::Ref<engine::Text> txtHireCost;
     engine::Ref<engine::Text> txtManager;
     engine::Ref<engine::Button> btnReward;
-    engine::Ref<engine::GameObject> goFront;
     engine::Subscription hireClick_;
     engine::Subscription rewardClick_;
     engine::Subscription goldChanged_;

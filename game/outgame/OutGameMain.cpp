@@ -12,6 +12,7 @@
 #include "game/board/BoardArt.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
 #include "game/outgame/OutGameArt.h"
