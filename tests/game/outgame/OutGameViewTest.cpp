@@ -1,6 +1,7 @@
 // The street over the shop floors: frames in row order, drags that snap to the last floor
-// or stop at it, the purchase zoom's input lock, the badge questions, and a floor that was
-// due when the game closed opening with its frame when the street shows again.
+// or stop at it, frames hidden far from view while the row moves, the purchase zoom's input
+// lock, the badge questions, and a floor that was due when the game closed opening with its
+// frame when the street shows again.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ game::OutGameBuildProperty Floor(int32_t id) {
     row.EnergyWork = {600, 60, 5, 2, 20, 10, 3};
     row.decoItems1 = {1, 2};
     row.decoItemCosts1 = {10, 20};
+    row.decoItemExps1 = {3, 6};
     row.decoItems2 = {3};
     row.decoItemCosts2 = {50};
     row.decoItems3 = {4};
@@ -187,8 +189,10 @@ TEST_F(OutGameViewTest, ThePurchaseZoomLocksInputUntilItEndsHoweverItEnds) {
     auto& build = *builds.Find(1);
     UserAPI::GetAssetData().Gold = 100;
 
+    int32_t exp = UserAPI::GetLevelData().Exp;
     ctr().OnPurchaseDecoItem(frame, *build.GetDecoItem(1));
     EXPECT_TRUE(build.GetDecoItem(1)->Equipped);
+    EXPECT_EQ(UserAPI::GetLevelData().Exp, exp + 3) << "the experience comes with the purchase";
     EXPECT_FALSE(events.inputEnabled());
     ctr().OnPurchaseDecoItem(frame, *build.GetDecoItem(2));
     EXPECT_FALSE(build.GetDecoItem(2)->Equipped) << "no purchase while zooming";
