@@ -18,17 +18,19 @@ void OutGameBuilds::Load(const GameTables& tables) {
     builds_.clear();
     manager_ = std::make_unique<OutGameManager>(tables.doubleUpgradeData, tables.buildData);
     const auto& process = UserAPI::GetMetaData().BuildProcess;
-    for (const auto& [id, saved] : process) {
-        const auto* prop = manager_->GetBuildProp(id);
-        if (prop == nullptr) {
-            engine::Log::Warn("OutGame", "saved floor {} has no table row; left out", id);
-            continue;
-        }
-        if (Find(id) == nullptr) {
-            Open(*prop, saved.Level);
+    // The row follows the table, whatever order the save keeps its floors in.
+    for (const auto& prop : manager_->BuildProps()) {
+        auto saved = process.find(prop.id);
+        if (saved != process.end() && Find(prop.id) == nullptr) {
+            Open(prop, saved->second.Level);
         }
     }
-    if (builds_.empty() && process.empty()) {
+    for (const auto& [id, saved] : process) {
+        if (manager_->GetBuildProp(id) == nullptr) {
+            engine::Log::Warn("OutGame", "saved floor {} has no table row; left out", id);
+        }
+    }
+    if (builds_.empty()) {
         AddNextBuild();
     }
     report_ = engine::StateReport::Add("outgame", [this] {

@@ -22,9 +22,9 @@ class OutGameBuilds {
 public:
     static OutGameBuilds& Get();
 
-    // Builds the row from the save record's floors, in their saved order; a floor without a
-    // table row is logged and left out (its save entry is kept). A save without floors opens
-    // the first one.
+    // Builds the row from the save record's floors, in table order; a floor without a table
+    // row is logged and left out (its save entry is kept). A save without a floor the table
+    // knows opens the first one.
     void Load(const GameTables& tables);
     bool IsLoaded() const { return manager_ != nullptr; }
 

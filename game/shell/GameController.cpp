@@ -12,15 +12,20 @@
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
+#include "game/board/BoardManager.h"
+#include "game/board/BoardOriginItem.h"
 #include "game/board/InGameMain.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/PlatformServices.h"
 #include "game/data/UserAPI.h"
+#include "game/events/EventItemManager.h"
 #include "game/orders/BoardOrderAccess.h"
 #include "game/orders/UIOrderList.h"
+#include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/OutGameMain.h"
+#include "game/outgame/UIGoToStreet.h"
 #include "game/services/ServiceConfig.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameMain.h"
@@ -77,7 +82,13 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
     }
     if (outGame != nullptr) {
         outGame->Init();
+        if (inGame != nullptr) {
+            UIGoToStreet::Build(&inGame->transform(), outGame->Ctr());
+        }
     }
+    BindBoardItemAbility();
+    buildAdded_ =
+        GameEvents::OnAddedOutGameBuild().Subscribe([this](int32_t) { BindBoardItemAbility(); });
     ShowInGame(true);
     if (views != nullptr) {
         views->gameObject().SetActive(true);
@@ -87,6 +98,25 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
         }
     }
     co_return;
+}
+
+void GameController::BindBoardItemAbility() {
+    auto* builds = GameRun::FindCurrent<OutGameBuilds>();
+    auto* contents = GameContents::Instance();
+    if (!InGame || !InGame->initialized() || builds == nullptr || contents == nullptr ||
+        contents->EventItem() == nullptr) {
+        return;
+    }
+    for (const auto& build : builds->Builds()) {
+        int32_t id = build->ID();
+        const auto* row = contents->EventItem()->GetPropAtBuildNum(id + id % 2);
+        if (row == nullptr || row->triggerOriginGroup == 0) {
+            continue;
+        }
+        if (auto* origin = InGame->Mgr().GetOriginItem(row->triggerOriginGroup)) {
+            origin->SetAbilityWorkItem(&build->AbilityItem());
+        }
+    }
 }
 
 bool GameController::IsInGameMode() const {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/event/Event.h"
 #include "engine/task/Task.h"
 #include "game/data/GameMode.h"
 
@@ -29,6 +30,10 @@ public:
 
     // Sets up both views, the board's first; then the board shows.
     engine::Task<> InitGameController(InGameMain* inGame, OutGameMain* outGame, UIViews* views);
+
+    // Hands each shop floor's ability work item to the generator its pair of floors boosts
+    // (floors 1 and 2 the generator of build number 2's event row, 3 and 4 that of 4's, ...).
+    void BindBoardItemAbility();
 
     void GoToInGame(std::function<void()> callback);
     void GoToOutGame();
@@ -54,6 +59,7 @@ private:
     void ShowInGame(bool board);
 
     engine::Ref<UIViews> views_;
+    engine::Subscription buildAdded_;
     engine::Ref<BoardItemBehaviour> selectedItem_;
     engine::Ref<BoardItemBehaviour> mainFocus_;
     double lastClickTime_ = -1;

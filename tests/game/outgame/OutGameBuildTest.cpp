@@ -266,6 +266,17 @@ TEST_F(OutGameBuildTest, SavedLevelsOutsideTheTableAreKeptInsideIt) {
     EXPECT_EQ(second->GoldItem().AbilityLevel, 3) << "level-ups keep to the cap";
 }
 
+TEST_F(OutGameBuildTest, ASaveWithOnlyUnknownFloorsStillOpensTheFirstAndKeepsThem) {
+    auto& process = UserAPI::GetMetaData().BuildProcess;
+    process.clear();
+    process.insert_or_assign(9, game::MetaData::OutGameBuildData{2, {}});
+    builds.Load(tables);
+    ASSERT_EQ(builds.Builds().size(), 1u);
+    EXPECT_EQ(First().ID(), 1);
+    EXPECT_TRUE(process.contains(9)) << "kept for a table that knows it again";
+    EXPECT_TRUE(process.contains(1));
+}
+
 TEST_F(OutGameBuildTest, AnUnreadableStartTickMeansNoCycle) {
     for (const char* text : {"soon", "12x", "-5", ""}) {
         engine::PlayerPrefs::SetString("build/1/work_item/0TICK", text);

@@ -1,0 +1,350 @@
+#include "game/outgame/OutGameBuildFrame.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tweens.h"
+#include "game/data/GameEvents.h"
+#include "game/data/GameResLoader.h"
+#include "game/data/StringUtil.h"
+#include "game/data/UserAPI.h"
+#include "game/data/art/GameArt.h"
+#include "game/outgame/OutGameArt.h"
+#include "game/outgame/OutGameBuild.h"
+#include "game/ui/Localize_TMP.h"
+#include "game/ui/StringTables.h"
+#include "game/ui/UIFactory.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kSlotWidth = 184;
+constexpr float kSlotHeight = 122;
+constexpr float kSlotGapX = 204;
+constexpr float kRowGap = 136;
+// The bottom row's centre; rows go up from the pavement, group 1 first.
+constexpr float kFirstRowY = -150;
+constexpr float kFrontY = 55;
+
+const Color kInk = Color::FromRgba8(60, 52, 46);
+const Color kCream = Color::FromRgba8(0xFF, 0xF6, 0xE3);
+const Color kShort = Color::FromRgba8(0xD9, 0x4A, 0x3A);
+const Color kGreen = Color::FromRgba8(0x3F, 0xA3, 0x4D);
+
+engine::Image* Picture(GameObject* go, engine::SpritePtr sprite) {
+    auto* image = go->AddComponent<engine::Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+// A label whose text the frame sets itself.
+engine::Text* Plain(std::string name, engine::Transform* parent, Vec2 size, Vec2 at, int font,
+                    Color color = kInk) {
+    return UIFactory::Label(std::move(name), parent, size, at, "", font, color);
+}
+
+std::string ManagerName(const OutGameBuild& build) {
+    return StringTables::Current().Get(fmt::format("character_name_{}", build.Prop().characterId));
+}
+
+void Localize(engine::Text* text, std::string_view id, std::vector<std::string> args = {}) {
+    if (auto* localized = text->GetComponent<Localize_TMP>()) {
+        // Kept as the label's own id, so its first start and a language change say the same.
+        localized->stringId = std::string(id);
+        localized->stringIndex = args;
+        localized->ManualLocalizeMessage(id, args);
+    }
+}
+
+engine::Button* PlainButton(std::string name, engine::Transform* parent, Vec2 size, Vec2 at,
+                            Color color) {
+    auto* go = UIFactory::Rect(std::move(name), parent, size, at);
+    auto* image = UIFactory::Panel(go, color, GameArt::kHudPanelPath);
+    auto* button = go->AddComponent<engine::Button>();
+    button->SetTargetGraphic(image);
+    return button;
+}
+
+} // namespace
+
+OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t id) {
+    auto* root = GameObject::CreateUI(fmt::format("Frame_{}", id), parent);
+    auto* frame = root->AddComponent<OutGameBuildFrame>();
+    frame->id_ = id;
+    auto& t = root->transform();
+    Color floor = OutGameArt::FloorColor(id);
+
+    // The shop's body with its awning and sign above.
+    auto* front = UIFactory::Rect("front", &t, {648, 600}, {0, kFrontY});
+    UIFactory::Panel(front, Color::Lerp(kCream, floor, 0.18f), GameArt::kHudPanelPath);
+    auto* awning = UIFactory::Rect("awning", &t, {680, 76}, {0, kFrontY + 318});
+    UIFactory::Panel(awning, floor, GameArt::kHudPanelPath);
+    auto* stripes = UIFactory::Fill("stripes", &awning->transform(), {6, 4}, {-6, -4});
+    auto* stripeImage = Picture(stripes, engine::Resources::Load(OutGameArt::kAwning));
+    stripeImage->SetPreserveAspect(false);
+    stripeImage->SetColor(Color::White().WithAlpha(0.55f));
+    auto* sign = UIFactory::Rect("sign", &t, {560, 84}, {-30, kFrontY + 408});
+    UIFactory::Panel(sign, Color::Lerp(floor, Color::Black(), 0.25f), GameArt::kHudPanelPath);
+    frame->txtName = UIFactory::Label("txtName", &sign->transform(), {540, 72}, {0, 0},
+                                      fmt::format("meta_build_name_{}", id), 38, Color::White());
+    frame->txtName->SetBold(true);
+    auto* badge = UIFactory::Rect("level", &t, {112, 112}, {280, kFrontY + 412});
+    UIFactory::Panel(badge, Color::FromRgba8(0xF2, 0xC1, 0x4E), GameArt::kHudPanelPath);
+    UIFactory::Label("txtLevelCaption", &badge->transform(), {108, 30}, {0, 30}, "outgame_level",
+                     22, kInk);
+    frame->txtLevel = Plain("txtLevel", &badge->transform(), {108, 64}, {0, -12}, 52);
+    frame->txtLevel->SetBold(true);
+
+    // Under the shop: how far the decorating is, the manager and the finished shop's reward.
+    frame->progress = UIFactory::Rect("progress", &t, {560, 70}, {0, -330});
+    UIFactory::Panel(frame->progress.get(), Color::FromRgba8(0xE9, 0xD3, 0xB0),
+                     GameArt::kHudPanelPath);
+    auto* fill = UIFactory::Fill("fill", &frame->progress->transform(), {6, 6}, {-6, -6});
+    frame->progressFill = fill->AddComponent<engine::Image>();
+    frame->progressFill->SetColor(Color::Lerp(floor, Color::White(), 0.2f));
+    frame->progressFill->SetType(engine::Image::Type::Filled);
+    frame->progressFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    frame->progressFill->SetRaycastTarget(false);
+    frame->txtProgress =
+        UIFactory::Label("txtProgress", &frame->progress->transform(), {540, 60}, {0, 0}, "", 28);
+
+    frame->btnHire = PlainButton("btnHire", &t, {420, 96}, {0, -330}, kGreen);
+    UIFactory::Label("txtLabel", &frame->btnHire->transform(), {300, 80}, {-50, 0}, "", 32,
+                     Color::White());
+    auto* dia = UIFactory::Rect("icon", &frame->btnHire->transform(), {44, 44}, {120, 0});
+    Picture(dia, GameResLoader::Dia());
+    frame->txtHireCost =
+        Plain("txtCost", &frame->btnHire->transform(), {80, 60}, {172, 0}, 30, Color::White());
+
+    frame->txtManager = Plain("txtManager", &t, {600, 40}, {0, -268}, 26);
+    for (auto* work : {&frame->gold_, &frame->energy_}) {
+        bool gold = work == &frame->gold_;
+        work->type = gold ? 0 : 1;
+        auto* box = UIFactory::Rect(gold ? "goldWork" : "energyWork", &t, {290, 110},
+                                    {gold ? -150.f : 150.f, -342});
+        UIFactory::Panel(box, kCream, GameArt::kHudPanelPath);
+        work->root = box;
+        auto* icon = UIFactory::Rect("icon", &box->transform(), {64, 64}, {-100, 0});
+        Picture(icon, gold ? GameResLoader::Gold() : GameResLoader::Energy());
+        work->value = Plain("txtValue", &box->transform(), {90, 50}, {-28, 0}, 32);
+        work->value->SetBold(true);
+        work->timer = Plain("txtTimer", &box->transform(), {130, 50}, {70, 0}, 26);
+        work->button = PlainButton(gold ? "btnGold" : "btnEnergy", &box->transform(), {130, 76},
+                                   {70, 0}, kGreen);
+        UIFactory::Label("txtLabel", &work->button->transform(), {126, 60}, {}, "outgame_collect",
+                         26, Color::White());
+    }
+
+    frame->btnReward =
+        PlainButton("btnReward", &t, {460, 88}, {0, -448}, Color::FromRgba8(0xE0, 0x8A, 0x2E));
+    UIFactory::Label("txtLabel", &frame->btnReward->transform(), {440, 80}, {},
+                     "outgame_complete_reward", 32, Color::White());
+    return frame;
+}
+
+void OutGameBuildFrame::SetBuild(OutGameBuild& build, Actions actions) {
+    build_ = &build;
+    actions_ = std::move(actions);
+    txtHireCost->SetText(std::to_string(build.Character().CostDia()));
+    if (auto* label = btnHire->transform().Find("txtLabel")) {
+        Localize(label->gameObject().GetComponent<engine::Text>(), "outgame_hire",
+                 {ManagerName(build)});
+    }
+    BuildSlots();
+    hireClick_ = btnHire->onClick.Subscribe([this] {
+        if (actions_.hireManager) {
+            actions_.hireManager(*this);
+        }
+    });
+    rewardClick_ = btnReward->onClick.Subscribe([this] {
+        if (actions_.completeReward) {
+            actions_.completeReward(*this);
+        }
+    });
+    for (auto* work : {&gold_, &energy_}) {
+        work->click = work->button->onClick.Subscribe([this, type = work->type] {
+            if (actions_.collectWork) {
+                actions_.collectWork(*this, type);
+            }
+        });
+    }
+    goldChanged_ = GameEvents::OnChangedGold().Subscribe([this](int64_t) { Refresh(); });
+    diaChanged_ = GameEvents::OnChangedDia().Subscribe([this](int64_t) { Refresh(); });
+    Refresh();
+}
+
+void OutGameBuildFrame::BuildSlots() {
+    slots_.clear();
+    auto& t = transform();
+    for (int group = 1; group <= OutGameBuild::kGroupCount; ++group) {
+        auto items = build_->GetDecoItems(group);
+        float y = kFirstRowY + kRowGap * static_cast<float>(group - 1);
+        for (size_t i = 0; i < items.size(); ++i) {
+            // A row holds three; a longer group wraps onto the same row's spots.
+            float x = kSlotGapX * (static_cast<float>(i % 3) - 1);
+            auto* item = items[i];
+            Slot slot;
+            slot.item = item;
+            auto* go = UIFactory::Rect(fmt::format("deco_{}", item->Idx), &t,
+                                       {kSlotWidth, kSlotHeight}, {x, y});
+            slot.back = UIFactory::Panel(go, kCream, GameArt::kHudPanelPath);
+            slot.button = go->AddComponent<engine::Button>();
+            slot.button->SetTargetGraphic(slot.back.get());
+            auto* picture = UIFactory::Rect("picture", &go->transform(), {104, 104}, {0, 6});
+            slot.picture = Picture(
+                picture, engine::Resources::Load(OutGameArt::Deco(group, static_cast<int>(i) + 1)));
+            auto* lock = UIFactory::Rect("lock", &go->transform(), {64, 64}, {0, 0});
+            Picture(lock, engine::Resources::Load(GameArt::kLockPath));
+            slot.lock = lock;
+            auto* bubble = UIFactory::Rect("bubble", &go->transform(), {126, 46}, {0, -44});
+            UIFactory::Panel(bubble, Color::White(), GameArt::kHudPanelPath);
+            auto* coin = UIFactory::Rect("icon", &bubble->transform(), {36, 36}, {-38, 0});
+            Picture(coin, GameResLoader::Gold());
+            slot.cost = Plain("txtCost", &bubble->transform(), {76, 40}, {16, 0}, 28);
+            slot.cost->SetBold(true);
+            slot.cost->SetText(StringUtil::ToCurrencyUnit(static_cast<int64_t>(item->Cost)));
+            slot.bubble = bubble;
+            slot.click = slot.button->onClick.Subscribe([this, item] {
+                if (actions_.purchaseDeco) {
+                    actions_.purchaseDeco(*this, *item);
+                }
+            });
+            slots_.push_back(std::move(slot));
+        }
+    }
+}
+
+void OutGameBuildFrame::RefreshSlot(Slot& slot, int64_t gold) {
+    auto& item = *slot.item;
+    bool open = item.IsAvailable && !item.Equipped;
+    Color floor = OutGameArt::FloorColor(id_);
+    if (item.Equipped) {
+        slot.back->SetColor(Color::Lerp(kCream, floor, 0.45f));
+        slot.picture->SetColor(Color::White());
+    } else if (open) {
+        slot.back->SetColor(Color::White().WithAlpha(0.75f));
+        slot.picture->SetColor(Color::FromRgba8(90, 80, 70, 70));
+    } else {
+        slot.back->SetColor(Color::FromRgba8(0xB9, 0xAF, 0xA3));
+    }
+    slot.picture->gameObject().SetActive(item.IsAvailable || item.Equipped);
+    slot.lock->SetActive(!item.IsAvailable && !item.Equipped);
+    bool showBubble = open;
+    if (slot.bubble->activeSelf() != showBubble) {
+        slot.bubble->SetActive(showBubble);
+        auto& bt = slot.bubble->transform();
+        engine::Tweens::Kill(&bt);
+        bt.SetLocalScale({1, 1, 1});
+        if (showBubble) {
+            engine::Tweens::Scale(bt, 1.08f, 0.6f)
+                .SetEase(engine::Ease::InOutSine)
+                .SetLoops(-1, engine::LoopType::Yoyo);
+        }
+    }
+    slot.cost->SetColor(gold >= item.Cost ? kInk : kShort);
+    slot.button->SetInteractable(open);
+}
+
+OutGameBuildWorkItem& OutGameBuildFrame::Item(const Work& work) const {
+    return work.type == OutGameBuildWorkItem::kWorkTypeGold ? build_->GoldItem()
+                                                            : build_->EnergyItem();
+}
+
+void OutGameBuildFrame::RefreshWork(Work& work) {
+    auto& item = Item(work);
+    bool shown = IsCharacterPurchased();
+    work.root->SetActive(shown);
+    if (!shown) {
+        return;
+    }
+    work.value->SetText("+" + StringUtil::ToCurrencyUnit(static_cast<int64_t>(item.RewardValue())));
+    bool ready = item.Finish;
+    work.button->gameObject().SetActive(ready);
+    work.timer->gameObject().SetActive(!ready);
+    if (!ready) {
+        work.timer->SetText(
+            StringUtil::ConvertToTimeStr(item.Working ? item.RemainChargeSec : item.ChargeSec()));
+    }
+}
+
+bool OutGameBuildFrame::IsDecoFinished() const {
+    return build_ != nullptr && build_->IsFullCompleted();
+}
+
+bool OutGameBuildFrame::IsCharacterPurchased() const {
+    return build_ != nullptr && build_->Character().IsPurchased;
+}
+
+int OutGameBuildFrame::ReadyWorkCount() const {
+    if (!IsDecoFinished() || !IsCharacterPurchased()) {
+        return 0;
+    }
+    return (build_->GoldItem().Finish ? 1 : 0) + (build_->EnergyItem().Finish ? 1 : 0);
+}
+
+void OutGameBuildFrame::Refresh() {
+    if (build_ == nullptr) {
+        return;
+    }
+    int64_t gold = UserAPI::GetAssetData().Gold;
+    int equipped = 0;
+    for (auto& slot : slots_) {
+        RefreshSlot(slot, gold);
+        equipped += slot.item->Equipped ? 1 : 0;
+    }
+    txtLevel->SetText(std::to_string(build_->Level()));
+    int total = static_cast<int>(slots_.size());
+    bool finished = IsDecoFinished();
+    bool hired = IsCharacterPurchased();
+    progress->SetActive(!finished);
+    if (!finished) {
+        Localize(txtProgress.get(), "outgame_deco_progress",
+                 {std::to_string(equipped), std::to_string(total)});
+        progressFill->SetFillAmount(
+            total > 0 ? static_cast<float>(equipped) / static_cast<float>(total) : 1.f);
+    }
+    btnHire->gameObject().SetActive(finished && !hired);
+    txtHireCost->SetColor(UserAPI::GetAssetData().Dia >= build_->Character().CostDia()
+                              ? Color::White()
+                              : Color::FromRgba8(0xFF, 0xD0, 0xC8));
+    txtManager->gameObject().SetActive(hired);
+    if (hired) {
+        Localize(txtManager.get(), "outgame_manager_working", {ManagerName(*build_)});
+    }
+    RefreshWork(gold_);
+    RefreshWork(energy_);
+    btnReward->gameObject().SetActive(finished && !build_->IsCompleteReward());
+}
+
+void OutGameBuildFrame::Update() {
+    if (build_ == nullptr || !IsCharacterPurchased()) {
+        return;
+    }
+    // The countdowns tick; a cycle that ends shows its collect button.
+    double now = engine::Time::Get().unscaledTime;
+    if (now < nextTimerRefresh_) {
+        return;
+    }
+    nextTimerRefresh_ = now + 0.25;
+    RefreshWork(gold_);
+    RefreshWork(energy_);
+}
+
+void OutGameBuildFrame::Refuse(engine::Transform& what) {
+    engine::Tweens::Kill(&what, true);
+    engine::Tweens::PunchPosition(what, {12, 0, 0}, 0.35f);
+}
+
+} // namespace game

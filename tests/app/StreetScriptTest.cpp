@@ -1,0 +1,101 @@
+// The street played through the real binary's line scripts: a player whose orders earned the
+// gold and diamonds goes to the street, buys the first shop's decorations one by one (its
+// level on the sign rising), hires its manager, collects a work item, takes the finished
+// shop's reward and sees the next shop; the next start shows the same street.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/testing/TempDir.h"
+#include "tests/app/RunQuillory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using app_test::RunQuillory;
+
+class StreetScript : public ::testing::Test {
+protected:
+    StreetScript() {
+        fs::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "services.json")
+            << R"({"notifications": {"permission": "grant"}})";
+    }
+
+    // Runs the lines after reaching the board; the floors as the dump shows them.
+    nlohmann::json Play(const std::string& lines, const std::string& name) {
+        std::ofstream(dir / (name + ".txt"))
+            << "wait 14\n"
+            << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
+        int status =
+            RunQuillory({"--headless", "--seed", "7", "--data-dir", (dir / "data").string(),
+                         "--script", (dir / (name + ".txt")).string()},
+                        dir / (name + ".out"));
+        EXPECT_EQ(status, 0) << name;
+        std::ifstream in(dir / (name + ".json"));
+        auto dump = nlohmann::json::parse(in, nullptr, false);
+        return dump.is_discarded() ? nlohmann::json() : dump["state"]["outgame"]["floors"];
+    }
+
+    // What a few rounds of orders would have paid, put in the stored record.
+    void Earn(int gold, int dia) {
+        engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
+        auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
+        record["Asset"]["Gold"] = gold;
+        record["Asset"]["Dia"] = dia;
+        engine::PlayerPrefs::SetString("USERDATA", record.dump());
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+    }
+
+    engine::testing::TempDir temp;
+    fs::path dir = temp.path;
+};
+
+TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen) {
+    auto fresh = Play("expect //btnStreet inactive\n", "fresh");
+    ASSERT_EQ(fresh.size(), 1u);
+    Earn(1500, 60);
+
+    std::string lines = "tap //btnStreet\nwait 2\nexpect //Frame_1/level/txtLevel text \"1\"\n";
+    const char* levels[] = {"1", "1", "2", "2", "2", "3", "3", "3", "4", "4", "4", "4"};
+    for (int idx = 1; idx <= 12; ++idx) {
+        std::string slot = "//Frame_1/deco_" + std::to_string(idx);
+        lines += "expect " + slot + "/bubble active\ntap " + slot + "\nwait 2\nexpect " + slot +
+                 "/bubble inactive\nexpect //Frame_1/level/txtLevel text \"" + levels[idx - 1] +
+                 "\"\n";
+    }
+    lines += "tap //Frame_1/btnHire\nframes 5\n"
+             "tap //Frame_1/goldWork/btnGold\nframes 5\n"
+             "expect //Frame_1/goldWork/txtTimer active\n"
+             "tap //Frame_1/btnReward\nwait 2\n"
+             "expect //Frame_1/btnReward inactive\n"
+             "expect //Frame_2/deco_1/bubble active\n";
+    auto played = Play(lines, "played");
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0]["level"], 4);
+    EXPECT_EQ(played[0]["manager"], true);
+    EXPECT_EQ(played[0]["gold"]["finish"], false) << "collected; the next cycle runs";
+    EXPECT_EQ(played[1]["id"], 2);
+
+    auto again = Play("tap //btnStreet\nwait 2\n"
+                      "expect //Frame_2/level/txtLevel text \"1\"\n"
+                      "expect //Frame_1/level/txtLevel text \"4\"\n"
+                      "expect //Frame_1/btnHire inactive\n"
+                      "tap //btnPlay\nwait 1\nexpect //btnStreet active\n",
+                      "again");
+    ASSERT_EQ(again.size(), 2u);
+    for (const char* key : {"id", "level", "equipped", "manager", "completeReward"}) {
+        EXPECT_EQ(again[0][key], played[0][key]) << key;
+        EXPECT_EQ(again[1][key], played[1][key]) << key;
+    }
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// The street played from a fresh start through the test driver, as a player taps it: with the
+// gold of a few orders the board's street button shows, the first shop's decorations are bought
+// row by row and raise its level, the hired manager's work item pays, the finished shop's
+// reward opens the next one and hands its ability to the board's generator, and all of it is
+// there after a restart.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/json/StateReport.h"
+#include "engine/ui/Text.h"
+#include "game/board/BoardManager.h"
+#include "game/board/BoardOriginItem.h"
+#include "game/board/InGameMain.h"
+#include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
+#include "game/outgame/OutGameController.h"
+#include "game/outgame/OutGameMain.h"
+#include "game/shell/GameController.h"
+#include "game/shell/GameMain.h"
+#include "tests/game/shell/StartupFixture.h"
+
+namespace shell_test {
+namespace {
+
+using game::UserAPI;
+
+nlohmann::json Floors() {
+    return engine::StateReport::Collect()["outgame"]["floors"];
+}
+
+struct StreetPlay : StartupTest {
+    std::string Text(const std::string& path) const {
+        auto* go = driver->Find(path);
+        auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text() : "<none>";
+    }
+    bool OnTheStreet() const {
+        auto* controller = game::GameController::Instance();
+        return controller && controller->IsOutGameMode();
+    }
+    void GoToStreet() {
+        ASSERT_TRUE(driver->IsActive("//btnStreet"));
+        ASSERT_TRUE(driver->Tap("//btnStreet"));
+        driver->Wait(1.5);
+        ASSERT_TRUE(OnTheStreet());
+    }
+    // The coffee generator, which the first two floors boost.
+    game::BoardOriginItem& Generator() const {
+        auto* origin = game::GameController::Instance()->InGame->Mgr().GetOriginItem(200);
+        EXPECT_NE(origin, nullptr);
+        return *origin;
+    }
+    float ContentX() const {
+        auto* main = game::GameMain::Instance();
+        auto* street = main ? main->outGame->GetComponent<game::OutGameMain>() : nullptr;
+        return street && street->Ctr() ? street->Ctr()->ContentX() : 1;
+    }
+};
+
+TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItStays) {
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    EXPECT_FALSE(driver->IsActive("//btnStreet")) << "nothing to buy yet";
+    auto* wallet = game::UserController::Instance();
+    ASSERT_NE(wallet, nullptr);
+    wallet->AddGold(1200, false);
+    wallet->AddDia(60);
+    driver->Frames(2);
+    GoToStreet();
+    EXPECT_EQ(Text("//Frame_1/level/txtLevel"), "1");
+    EXPECT_TRUE(driver->IsActive("//Frame_1/deco_4/lock")) << "the second row waits";
+    EXPECT_TRUE(driver->IsActive("//Frame_1/deco_1/bubble")) << "priced";
+
+    const char* levels[] = {"1", "1", "2", "2", "2", "3", "3", "3", "4", "4", "4", "4"};
+    for (int idx = 1; idx <= 12; ++idx) {
+        std::string slot = "//Frame_1/deco_" + std::to_string(idx);
+        ASSERT_TRUE(driver->Tap(slot)) << idx;
+        driver->Wait(1.9);
+        EXPECT_FALSE(driver->IsActive(slot + "/bubble")) << idx << " bought";
+        EXPECT_EQ(Text("//Frame_1/level/txtLevel"), levels[idx - 1]) << idx;
+    }
+    auto floors = Floors();
+    ASSERT_EQ(floors.size(), 1u);
+    EXPECT_EQ(floors[0]["equipped"], 12);
+    EXPECT_EQ(floors[0]["level"], 4);
+
+    ASSERT_TRUE(driver->IsActive("//Frame_1/btnHire"));
+    ASSERT_TRUE(driver->Tap("//Frame_1/btnHire"));
+    driver->Frames(5);
+    ASSERT_TRUE(driver->IsActive("//Frame_1/goldWork/btnGold")) << "never collected: ready";
+    int64_t gold = UserAPI::GetAssetData().Gold;
+    ASSERT_TRUE(driver->Tap("//Frame_1/goldWork/btnGold"));
+    driver->Frames(5);
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, gold + 20) << "the work item paid";
+    EXPECT_TRUE(driver->IsActive("//Frame_1/goldWork/txtTimer")) << "the next cycle counts";
+
+    EXPECT_EQ(Generator().GetDoublingLevel(), 0) << "the bakery is not open yet";
+    ASSERT_TRUE(driver->Tap("//Frame_1/btnReward"));
+    driver->Wait(1.0);
+    EXPECT_EQ(Generator().GetDoublingLevel(), 1) << "the bakery's ability reached the board";
+    floors = Floors();
+    ASSERT_EQ(floors.size(), 2u) << "the next shop opened";
+    EXPECT_EQ(floors[1]["id"], 2);
+    EXPECT_TRUE(driver->IsActive("//Frame_2/deco_1/bubble"));
+    EXPECT_NEAR(ContentX(), -game::OutGameController::kFrameWidth, 0.5f) << "scrolled to it";
+    EXPECT_FALSE(driver->IsActive("//Frame_1/btnReward")) << "taken once";
+
+    // Closed on the street and started again.
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    floors = Floors();
+    ASSERT_EQ(floors.size(), 2u);
+    EXPECT_EQ(floors[0]["level"], 4);
+    EXPECT_EQ(floors[0]["equipped"], 12);
+    EXPECT_EQ(floors[0]["manager"], true);
+    EXPECT_EQ(floors[0]["completeReward"], true);
+    EXPECT_EQ(floors[0]["gold"]["finish"], false);
+    EXPECT_EQ(floors[1]["level"], 1);
+    EXPECT_EQ(Generator().GetDoublingLevel(), 1) << "bound again at start-up";
+    GoToStreet();
+    EXPECT_NEAR(ContentX(), -game::OutGameController::kFrameWidth, 0.5f);
+    EXPECT_EQ(Text("//Frame_1/level/txtLevel"), "4");
+    EXPECT_FALSE(driver->IsActive("//Frame_1/btnHire"));
+    EXPECT_TRUE(driver->IsActive("//Frame_1/goldWork/txtTimer"));
+
+    ASSERT_TRUE(driver->Tap("//btnPlay"));
+    driver->Wait(1.0);
+    EXPECT_FALSE(OnTheStreet()) << "back on the board";
+}
+
+} // namespace
+} // namespace shell_test
