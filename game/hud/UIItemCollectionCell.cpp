@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
+#include "game/board/BoardController.h"
 #include "game/board/BoardManager.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
@@ -131,7 +132,9 @@ void UIItemCollectionCell::SetPurchase(std::optional<SavedItemInfo> offer) {
     prop_ = nullptr;
     shopInfo_ = std::move(offer);
     if (shopInfo_) {
-        prop_ = GameResLoader::FindItem(shopInfo_->group, shopInfo_->value);
+        // The board's rows carry the limited-goods prices.
+        auto* board = BoardController::Current();
+        prop_ = board ? board->Mgr().GetItemProp(shopInfo_->group, shopInfo_->value) : nullptr;
         SetShopInfo();
         UpdateCost();
     }

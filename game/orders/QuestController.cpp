@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/UserAPI.h"
@@ -43,10 +44,15 @@ bool QuestController::ReceiveTotalReward() {
     if (!IsReceivePossibleTotalReward()) {
         return false;
     }
+    // The reward first: one that could not be granted stays to be claimed.
+    if (!GameItemProvider::Provide(
+            ItemType::BoardItem, 1,
+            {.ItemValue = fmt::format("{}_{}", QuestManager::kTotalRewardGroup,
+                                      QuestManager::kTotalRewardValue)})) {
+        engine::Log::Error("QuestController", "the total reward could not be granted");
+        return false;
+    }
     SetReceiveTotalReward(true);
-    GameItemProvider::Provide(ItemType::BoardItem, 1,
-                              {.ItemValue = fmt::format("{}_{}", QuestManager::kTotalRewardGroup,
-                                                        QuestManager::kTotalRewardValue)});
     if (auto* analytics = IQuestAnalytics::Current()) {
         analytics->CampaignEvent(kTotalRewardEvent);
     }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/json/StateReport.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameLog.h"
@@ -44,6 +45,20 @@ QuestManager::QuestManager(const DailyQuestData& data) : data_(data) {
     if (auto* state = GameRun::FindCurrent<RunState>()) {
         state->current = this;
     }
+    report_ = engine::StateReport::Add("dailyQuests", [this] { return Report(); });
+}
+
+nlohmann::ordered_json QuestManager::Report() const {
+    nlohmann::ordered_json today = nlohmann::ordered_json::array();
+    for (const Quest* quest : todayQuests_) {
+        today.push_back({{"id", quest->Prop().id},
+                         {"action", static_cast<int32_t>(quest->Prop().actionType)},
+                         {"value", quest->Value()},
+                         {"goal", quest->Goal()},
+                         {"claimed", quest->QuestComplete()}});
+    }
+    return {{"today", std::move(today)},
+            {"totalReward", UserAPI::GetQuestData().isTotalRewardReceive}};
 }
 
 QuestManager::~QuestManager() {
@@ -114,11 +129,16 @@ bool QuestManager::ReceiveReward(Quest& quest) {
     if (!quest.IsCompletePossible()) {
         return false;
     }
+    // The reward first: a claim that could not be paid stays open for the next tap.
+    if (!GameItemProvider::Provide(quest.RewardType(), quest.RewardQty(),
+                                   {.ItemValue = quest.RewardValue()})) {
+        engine::Log::Error(kSource, "quest {}: its reward could not be granted; it stays open",
+                           quest.Prop().id);
+        return false;
+    }
     GameLog::UseContent("daily_quest_receive");
     SetReceiveDailyReward(quest.Prop().actionType);
     GameEvents::OnCompleteDailyQuest().Raise();
-    GameItemProvider::Provide(quest.RewardType(), quest.RewardQty(),
-                              {.ItemValue = quest.RewardValue()});
     // The quest that asks for the day's other quests counts each claim.
     if (quest.Prop().actionType != GameActionType::COMPLETE_DAILY_QUEST) {
         SetDailyQuestProgress(GameActionType::COMPLETE_DAILY_QUEST, 1);

@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/event/Event.h"
+
 #include "game/data/GameActionType.h"
 #include "game/data/tables/DailyQuestData.h"
 #include "game/orders/Quest.h"
@@ -75,11 +79,14 @@ public:
 
 private:
     std::vector<Quest*> Candidates() const;
+    // What the test driver's dump shows: today's quests and the total reward.
+    nlohmann::ordered_json Report() const;
 
     const DailyQuestData& data_;
     std::vector<std::unique_ptr<Quest>> dailyQuests_;
     std::vector<Quest*> todayQuests_;
     std::unique_ptr<QuestController> ctr_;
+    engine::Subscription report_;
 };
 
 } // namespace game
