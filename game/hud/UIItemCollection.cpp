@@ -1,6 +1,7 @@
 #include "game/hud/UIItemCollection.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -101,6 +102,7 @@ void UIItemCollection::GenerateCell() {
         }
         cell->gameObject().SetActive(true);
         const auto& row = *rows[i];
+        cell->gameObject().SetName("level_" + std::to_string(row.value));
         std::optional<SavedItemInfo> offer;
         for (const auto& o : offers) {
             if (o.group == row.group && o.value == row.value) {

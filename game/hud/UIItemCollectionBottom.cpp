@@ -209,6 +209,7 @@ void UIItemCollectionBottom::GenerateAvailableCells(const BoardManager* mgr) {
     rows.erase(std::remove(rows.begin(), rows.end(), nullptr), rows.end());
     while (spawnCells_.size() < rows.size()) {
         spawnCells_.emplace_back(UIItemCollectionBottomCell::Build(&cellRoot->transform()));
+        spawnCells_.back()->gameObject().SetName("spawn_" + std::to_string(spawnCells_.size()));
     }
     for (size_t i = 0; i < spawnCells_.size(); ++i) {
         if (i < rows.size()) {

@@ -1,5 +1,7 @@
 #include "game/orders/UIDailyQuest.h"
 
+#include <string>
+
 #include <fmt/format.h>
 
 #include "engine/core/RectTransform.h"
@@ -84,6 +86,8 @@ void UIDailyQuest::OnWillOpen() {
                 self->UpdateProgressUI();
             }
         };
+        // Named by the quest, so scripts find it wherever it stands.
+        cell->gameObject().SetName("quest_" + std::to_string(today[i]->Prop().id));
         cell->SetQuest(today[i], quests);
     }
     UpdateProgressUI();
