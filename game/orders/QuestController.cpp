@@ -4,10 +4,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "game/data/GameAnalytics.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/UserAPI.h"
-#include "game/orders/QuestAnalytics.h"
 #include "game/orders/QuestManager.h"
 
 namespace game {
@@ -53,9 +53,7 @@ bool QuestController::ReceiveTotalReward() {
         return false;
     }
     SetReceiveTotalReward(true);
-    if (auto* analytics = IQuestAnalytics::Current()) {
-        analytics->CampaignEvent(kTotalRewardEvent);
-    }
+    GameAnalytics::CpeCampaignEvents(kTotalRewardEvent);
     GameEvents::OnCompleteDailyQuest().Raise();
     return true;
 }

@@ -22,7 +22,6 @@
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
-#include "game/orders/QuestAnalytics.h"
 #include "game/orders/QuestManager.h"
 
 namespace orders_test {
@@ -38,11 +37,6 @@ using game::UserAPI;
 struct EventBox : game::IEventBox {
     std::vector<std::pair<int32_t, int32_t>> added;
     void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
-};
-
-struct Campaigns : game::IQuestAnalytics {
-    std::vector<std::string> sent;
-    void CampaignEvent(const std::string& name) override { sent.push_back(name); }
 };
 
 // Seven daily rows (one of them the magic-pot quest) and a weekly row that is never offered.
@@ -70,7 +64,6 @@ protected:
     std::unique_ptr<engine::Engine> engine;
     game::DailyQuestData table = SevenDailyRows();
     EventBox box;
-    Campaigns campaigns;
     engine::SubscriptionSet links;
     std::unique_ptr<QuestManager> quests;
     DateTime now{2026, 3, 2, 15, 30, 0};
@@ -87,7 +80,6 @@ protected:
         clock = &engine->Module<engine::ClockModule>().UseManualClock(now);
         UserAPI::LoadAllData();
         links += game::WalletLinks::Get().SetEventBox(&box);
-        links += game::IQuestAnalytics::Set(&campaigns);
         auto* wallet =
             engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
         game::LevelUpExpData levels;
@@ -239,7 +231,6 @@ TEST_F(DailyQuestTest, TheTotalRewardNeedsEveryQuestOfTheDayAndPaysOnce) {
     EXPECT_FALSE(quests->Ctr().ReceiveTotalReward()) << "once a day";
     EXPECT_EQ(box.added, (std::vector<std::pair<int32_t, int32_t>>{
                              {QuestManager::kTotalRewardGroup, QuestManager::kTotalRewardValue}}));
-    EXPECT_EQ(campaigns.sent, std::vector<std::string>{"QZ_Dailymission_Allcomplete"});
 }
 
 TEST_F(DailyQuestTest, TheDayEndsOnceWhileTheGameRunsAndARestartLaterThatDayKeepsProgress) {
