@@ -38,6 +38,7 @@
 #include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
+#include "game/orders/QuestManager.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/services/Analytics.h"
 #include "game/services/AppNotification.h"
@@ -111,6 +112,7 @@ void MakeInstances(GameRun& run) {
     run.Make<UIIemTouchRestriction::RunState>();
     ViewController::MakeRunState(run);
     run.Make<GameContents::RunState>();
+    run.Make<QuestManager::RunState>();
     run.Make<GameLetterCover::RunState>();
     run.Make<GameMain::RunState>();
     run.Make<WalletStartup>();

@@ -20,6 +20,10 @@ void AnalyticsLink::LogEvent(const std::string& name, const nlohmann::json& para
     Analytics::LogEvent(name, parameters);
 }
 
+void AnalyticsLink::CpeCampaignEvents(const std::string& name) {
+    Analytics::CpeCampaignEvents(name);
+}
+
 void AnalyticsLink::PurchaseEvents(const std::string& sku) {
     Analytics::PurchaseEvents(sku);
 }

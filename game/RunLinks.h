@@ -20,6 +20,7 @@ namespace game {
 struct AnalyticsLink : IGameAnalytics {
     void CustomEvent(const std::string& name, bool toAttribution) override;
     void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
+    void CpeCampaignEvents(const std::string& name) override;
     void PurchaseEvents(const std::string& sku) override;
     void AdRewardEvents() override;
     void AttributionPurchase(const std::string& sku, double price,

@@ -22,6 +22,12 @@ void GameAnalytics::LogEvent(const std::string& name, const nlohmann::json& para
     }
 }
 
+void GameAnalytics::CpeCampaignEvents(const std::string& name) {
+    if (auto* sink = Sink()) {
+        sink->CpeCampaignEvents(name);
+    }
+}
+
 void GameAnalytics::PurchaseEvents(const std::string& sku) {
     if (auto* sink = Sink()) {
         sink->PurchaseEvents(sku);

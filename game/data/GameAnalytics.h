@@ -14,6 +14,8 @@ public:
     // An event sent once per install, also to the attribution service when asked.
     virtual void CustomEvent(const std::string& name, bool toAttribution) = 0;
     virtual void LogEvent(const std::string& name, const nlohmann::json& parameters) = 0;
+    // A campaign event, sent every time.
+    virtual void CpeCampaignEvents(const std::string& name) = 0;
     // Purchase and rewarded-view milestones.
     virtual void PurchaseEvents(const std::string& sku) = 0;
     virtual void AdRewardEvents() = 0;
@@ -28,6 +30,7 @@ public:
     static void CustomEvent(const std::string& name, bool toAttribution);
     static void LogEvent(const std::string& name,
                          const nlohmann::json& parameters = nlohmann::json::object());
+    static void CpeCampaignEvents(const std::string& name);
     static void PurchaseEvents(const std::string& sku);
     static void AdRewardEvents();
     static void AttributionPurchase(const std::string& sku, double price,

@@ -3,8 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/resources/BitmapPainter.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
@@ -66,6 +69,13 @@ void OrderArt::Register() {
         return true;
     };
     engine::Resources::RegisterPlaceholder(std::string(kCharacterPrefix), std::move(face));
+}
+
+engine::Button* OrderArt::Soften(engine::Button* button) {
+    if (auto* image = button ? button->gameObject().GetComponent<engine::Image>() : nullptr) {
+        image->SetSprite(engine::Resources::Load(kPanel));
+    }
+    return button;
 }
 
 } // namespace game

@@ -4,6 +4,10 @@
 
 #include <string_view>
 
+namespace engine {
+class Button;
+}
+
 namespace game {
 
 class OrderArt {
@@ -15,6 +19,9 @@ public:
     static constexpr std::string_view kPanel = "Img/Order/Panel";
     // Customer pictures live here (by the character row's resource name).
     static constexpr std::string_view kCharacterPrefix = "Img/Character/";
+
+    // Gives a button built by UIFactory the rounded panel in place of its default look.
+    static engine::Button* Soften(engine::Button* button);
 };
 
 } // namespace game

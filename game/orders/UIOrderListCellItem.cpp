@@ -1,11 +1,14 @@
 #include "game/orders/UIOrderListCellItem.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameResLoader.h"
 #include "game/orders/OrderArt.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UIOpenInfoView.h"
 
 namespace game {
 
@@ -56,6 +59,15 @@ void UIOrderListCellItem::DisposeItem() {
     }
 }
 
+void UIOrderListCellItem::OnClickItem() {
+    if (!hasItem_) {
+        engine::Log::Warn("UIOrderListCellItem", "UIOrderListCell item is null : {}",
+                          gameObject().transform().GetSiblingIndex());
+        return;
+    }
+    UIOpenInfoView::OpenItemBook(item_.Group, item_.Value, false);
+}
+
 UIOrderListCellItem* UIOrderListCellItem::Build(engine::Transform* parent) {
     // Layout: a soft square with the picture; the found look is a green square behind it and
     // a tick in the lower right corner.
@@ -79,6 +91,13 @@ UIOrderListCellItem* UIOrderListCellItem::Build(engine::Transform* parent) {
                      engine::Color::FromRgba8(255, 255, 255))
         ->SetText("\u2713");
     slot->completeMark = mark;
+    auto* button = go->AddComponent<engine::Button>();
+    engine::Ref<UIOrderListCellItem> self(slot);
+    slot->click_ = button->onClick.Subscribe([self] {
+        if (self) {
+            self->OnClickItem();
+        }
+    });
     slot->DisposeItem();
     return slot;
 }

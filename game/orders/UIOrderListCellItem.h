@@ -1,10 +1,11 @@
 #pragma once
 // One asked-for item of an order cell: its picture, and the found mark that shows while the
-// item is on the board or in the inventory.
+// item is on the board or in the inventory. A tap opens the item book on the item.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/event/Event.h"
 #include "engine/ui/Image.h"
 #include "game/data/Order.h"
 
@@ -24,6 +25,8 @@ public:
     void SetStatus(bool found);
     bool found() const { return hasItem_ && item_.Success; }
     void DisposeItem();
+    // The slot's tap: the item book opens on the asked-for item.
+    void OnClickItem();
 
     // Layout: the slot's side in points.
     static constexpr float kSize = 52;
@@ -32,6 +35,7 @@ public:
 private:
     Order::OrderItem item_;
     bool hasItem_ = false;
+    engine::Subscription click_;
 };
 
 } // namespace game

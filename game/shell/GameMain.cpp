@@ -11,6 +11,8 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/hud/UIItemCollection.h"
+#include "game/orders/UIDailyQuest.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/services/AppNotification.h"
 #include "game/shell/GameContents.h"
@@ -280,6 +282,10 @@ GameMain* GameMain::Build() {
     main->inGame = board;
     main->outGame = building;
     main->views = UIViews::Build();
+    // The item book and the daily quests, which every screen may open.
+    UIItemCollection::Build(*main->views);
+    UIDailyQuest::Build(*main->views);
+    UIDailyQuest::BuildOpenButton(&board->transform(), {-62, -182}, {1, 1});
     main->pendingCanvas = PendingCanvas::Build();
     root->SetActive(true);
     return main;

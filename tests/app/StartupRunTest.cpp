@@ -111,6 +111,9 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     // The café's first two customers stand on the order bar.
     EXPECT_EQ(stored["Order"]["activeOrders"].size(), 2u);
     defaults["Order"] = stored["Order"];
+    // The day's five daily quests are picked.
+    EXPECT_EQ(stored["Quest"]["todayQuests"].size(), 5u);
+    defaults["Quest"]["todayQuests"] = stored["Quest"]["todayQuests"];
     EXPECT_EQ(stored, defaults) << "every other section with its defaults";
 }
 

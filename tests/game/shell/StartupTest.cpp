@@ -80,6 +80,14 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     defaults.Cycle.dateCycle["daily_check_in"] = midnight;
     // The order bar's re-order cell counts its day too.
     defaults.Cycle.dateCycle["daily_reorder"] = midnight;
+    // The day's five daily quests are picked; the quests' day and each quest's own end then.
+    defaults.Cycle.dateCycle["daily_quest"] = midnight;
+    for (const auto& [key, end] : stored["Cycle"]["dateCycle"].items()) {
+        if (key.rfind("quest_1_", 0) == 0) {
+            EXPECT_EQ(end.get<int64_t>(), midnight) << key;
+            defaults.Cycle.dateCycle[key] = midnight;
+        }
+    }
     defaults.Charge.Charged["ingame_energy_charge"] = 0;
     // The first shop floor is open, none of its decorations placed.
     auto& floor = defaults.Meta.BuildProcess[1];
@@ -102,6 +110,8 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     // The café's first two customers stand on the order bar.
     EXPECT_EQ(stored["Order"]["activeOrders"].size(), 2u);
     expected["Order"] = stored["Order"];
+    EXPECT_EQ(stored["Quest"]["todayQuests"].size(), 5u);
+    expected["Quest"]["todayQuests"] = stored["Quest"]["todayQuests"];
     EXPECT_EQ(stored, expected);
     std::vector<std::string> keys;
     for (const auto& [key, value] : stored.items()) {

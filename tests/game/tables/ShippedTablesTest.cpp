@@ -12,7 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/GameEntry.h"
+#include "game/data/GameResLoader.h"
 #include "game/data/tables/GameTables.h"
+#include "game/orders/QuestManager.h"
 
 using game::BoardItemProperty;
 using game::GameTables;
@@ -481,4 +483,35 @@ TEST_F(ShippedTables, EveryOrderAtEachLevelCanBeMadeFromTheGeneratorsOpenAtThatL
     for (const auto& row : tables_->orderOriginData.properties) {
         EXPECT_TRUE(arrives.count(row.originGroup)) << row.originGroup;
     }
+}
+
+TEST_F(ShippedTables, DailyQuestsFillADayEachWithItsOwnActionAndARealReward) {
+    std::set<game::GameActionType> actions;
+    int daily = 0;
+    for (const auto& row : tables_->dailyQuestData.properties) {
+        if (row.questType != game::QuestType::Daily) {
+            continue;
+        }
+        ++daily;
+        // Claims are kept per action: two daily rows of one action would share one claim.
+        EXPECT_TRUE(actions.insert(row.actionType).second) << "quest " << row.id;
+        EXPECT_GT(row.goal, 0) << "quest " << row.id;
+        EXPECT_GT(row.rewardQty, 0) << "quest " << row.id;
+        if (row.rewardType == game::ItemType::BoardItem) {
+            auto id = game::GameResLoader::ParseIdentity(row.rewardValue);
+            ASSERT_TRUE(id) << "quest " << row.id;
+            EXPECT_NE(Find(id->first, id->second), nullptr) << "quest " << row.id;
+        } else {
+            EXPECT_TRUE(row.rewardType == game::ItemType::Gold ||
+                        row.rewardType == game::ItemType::Energy ||
+                        row.rewardType == game::ItemType::Dia ||
+                        row.rewardType == game::ItemType::Star)
+                << "quest " << row.id;
+        }
+    }
+    // A day has five, and one more besides the magic-pot quest that waits for the pot.
+    EXPECT_GT(daily, game::QuestManager::QUEST_COUNT);
+    // The day's total reward.
+    EXPECT_NE(Find(game::QuestManager::kTotalRewardGroup, game::QuestManager::kTotalRewardValue),
+              nullptr);
 }
