@@ -14,6 +14,7 @@
 #include "game/board/BoardManager.h"
 #include "game/board/GeneratorArt.h"
 #include "game/board/InGameMessage.h"
+#include "game/board/InGamePowerMode.h"
 #include "game/board/UIGameBottom.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
@@ -99,9 +100,10 @@ void InGameMain::Init() {
     msg_ = InGameMessage::Build(&transform());
     ctr_->onMessage = [this](const std::string& stringId, engine::Vec3 at) {
         if (msg_) {
-            msg_->Show(stringId, at);
+            msg_->ShowForBoard(stringId, at);
         }
     };
+    powerMode_ = InGamePowerMode::Build(&transform());
     bottom_ = UIGameBottom::Build(&transform());
     ctr_->onDescribe = [this](BoardItemBehaviour* item) {
         if (!bottom_) {

@@ -11,6 +11,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/hud/InGameUI.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/services/AppNotification.h"
 #include "game/shell/GameContents.h"
@@ -270,7 +271,6 @@ GameMain* GameMain::Build() {
     board->transform().rectTransform()->Stretch();
     board->SetActive(false);
     board->AddComponent<InGameMain>();
-    main->orderList = UIOrderList::Build(&board->transform());
     auto* building = engine::GameObject::CreateUI("OutGameMain");
     building->transform().rectTransform()->SetAnchors({0, 0}, {1, 1});
     building->transform().rectTransform()->Stretch();
@@ -279,6 +279,7 @@ GameMain* GameMain::Build() {
 
     main->inGame = board;
     main->outGame = building;
+    InGameUI::Build(*main);
     main->views = UIViews::Build();
     main->pendingCanvas = PendingCanvas::Build();
     root->SetActive(true);

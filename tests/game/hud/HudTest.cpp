@@ -35,15 +35,17 @@ struct HudTest : shell_test::StartupTest {
         Boot();
         ASSERT_TRUE(ReachBoard());
     }
+    // A path under the HUD, or a whole path when it starts with "//".
+    static std::string Path(const std::string& path) {
+        return path.starts_with("//") ? path : std::string(kHud) + "/" + path;
+    }
     std::string Text(const std::string& path) {
-        return driver->TextOf(std::string(kHud) + "/" + path).value_or("<none>");
+        return driver->TextOf(Path(path)).value_or("<none>");
     }
-    bool Active(const std::string& path) {
-        return driver->IsActive(std::string(kHud) + "/" + path);
-    }
+    bool Active(const std::string& path) { return driver->IsActive(Path(path)); }
     game::UserController& Wallet() { return *game::UserController::Instance(); }
     engine::Vec2 Centre(const std::string& path) {
-        auto rect = driver->ScreenRect(std::string(kHud) + "/" + path).value();
+        auto rect = driver->ScreenRect(Path(path)).value();
         return {rect.x + rect.width / 2, rect.y + rect.height / 2};
     }
 };
@@ -93,7 +95,8 @@ TEST_F(HudTest, RewardIconsLeaveFromTheRewardAndLandOnTheirCounters) {
         {ItemType::Dia, 6, "topBar/Dia/icon", "topBar/Dia/txtDia", "6"},
         {ItemType::Star, 3, "topBar/Star/icon", "topBar/Star/txtStar", "3"},
         {ItemType::Exp, 5, "topBar/Level", nullptr, nullptr},
-        {ItemType::BoardItem, 2, "eventCell/EventCell", "eventCell/EventCell/txtEventCount", "2"},
+        {ItemType::BoardItem, 2, "//eventCell/EventCell", "//eventCell/EventCell/txtEventCount",
+         "2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
