@@ -15,7 +15,7 @@ namespace {
 
 // Over the board, below the screens.
 constexpr int kSortOrder = 102;
-constexpr engine::Vec2 kSize{440, 150};
+constexpr engine::Vec2 kSize{500, 150};
 
 std::string TitleText() {
     auto* tables = StringTables::Instance();
@@ -41,7 +41,7 @@ InGamePowerMode* InGamePowerMode::Build(engine::Transform* parent) {
     boltImage->SetSprite(GameResLoader::Energy());
     boltImage->SetPreserveAspect(true);
     boltImage->SetRaycastTarget(false);
-    auto* title = UIFactory::Rect("txtTitle", &banner->transform(), {240, 80}, {-6, 0})
+    auto* title = UIFactory::Rect("txtTitle", &banner->transform(), {310, 80}, {-4, 0})
                       ->AddComponent<engine::Text>();
     title->SetFontSize(34);
     title->SetBold(true);

@@ -60,7 +60,7 @@ engine::Text* CounterText(engine::Transform* parent, const char* name, engine::V
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
     // Long amounts shrink to fit rather than spill over the next counter.
     text->SetResizeTextForBestFit(true);
-    text->SetResizeTextMinSize(12);
+    text->SetResizeTextMinSize(13);
     text->SetResizeTextMaxSize(fontSize);
     text->SetRaycastTarget(false);
     return text;
@@ -84,14 +84,15 @@ Counter MakeCounter(engine::Transform* bar, const char* boxName, const char* tex
     image->SetSprite(engine::Resources::Load(iconPath));
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
-    auto* text = CounterText(&box->transform(), textName, {kCounterSize.x - 58, 44}, {24, 0}, 26);
+    // One line high, so a long amount shrinks instead of wrapping.
+    auto* text = CounterText(&box->transform(), textName, {kCounterSize.x - 54, 32}, {24, 0}, 26);
     return {box, icon, text};
 }
 
 // A small bobbing "!" that draws the eye to what it sits on.
 engine::GameObject* MakePointer(const char* name, engine::Transform* parent, engine::Vec2 at) {
     auto* pointer = UIFactory::Rect(name, parent, {34, 34}, at);
-    UIFactory::Panel(pointer, engine::Color::FromRgba8(255, 150, 40));
+    UIFactory::Panel(pointer, engine::Color::FromRgba8(255, 150, 40), GameArt::kHudPanelPath);
     auto* mark = CounterText(&pointer->transform(), "mark", {30, 30}, {0, 1}, 24);
     mark->SetText("!");
     mark->SetColor(engine::Color::White());
@@ -225,9 +226,14 @@ UITextValueUpdater* UIGameHud::Monitor(ItemType type) {
 void UIGameHud::OnEnable() {
     targets_ = WalletLinks::Get().SetTargets(this);
 
-    visibleLvPointer_ = std::make_unique<VisibleObjectUpdater>(
-        "lv_pointer", lvPointer.get(), [] { return UserAPI::GetLevelData().Level; }, 1,
-        [] { return LevelRewardEnable() && !RewardReceived(UserAPI::GetLevelData().Level); });
+    // The level pointer leads to the level-up reward screen; without one it stays hidden.
+    if (HasView(kLevelUpReward)) {
+        visibleLvPointer_ = std::make_unique<VisibleObjectUpdater>(
+            "lv_pointer", lvPointer.get(), [] { return UserAPI::GetLevelData().Level; }, 1,
+            [] { return LevelRewardEnable() && !RewardReceived(UserAPI::GetLevelData().Level); });
+    } else if (lvPointer) {
+        lvPointer->SetActive(false);
+    }
     energyPointer_ = std::make_unique<VisibleObjectUpdater>(
         "energy_pointer", energyChargePointer.get(), nullptr, 0,
         [] { return UserAPI::GetAssetData().Energy == 0; });
@@ -235,7 +241,9 @@ void UIGameHud::OnEnable() {
         "battery_pointer", batteryChargePointer.get(), nullptr, 0,
         [] { return EmptyBatteryGenerator() != nullptr; });
     for (auto* pointer : {visibleLvPointer_.get(), energyPointer_.get(), batteryPointer_.get()}) {
-        pointer->StartIntervalUpdate(*this, kPointerSeconds);
+        if (pointer) {
+            pointer->StartIntervalUpdate(*this, kPointerSeconds);
+        }
     }
 
     CheckStarterPack();
@@ -493,7 +501,7 @@ UIGameHud* UIGameHud::Build(engine::Transform* parent, const Places& places) {
     hud->txtLv = CounterText(&badge->transform(), "txtLv", {76, 60}, {0, 0}, 38);
     hud->txtLv->SetColor(engine::Color::White());
     auto* rewardBadge = UIFactory::Rect("levelReward", &badge->transform(), {34, 34}, {34, 32});
-    UIFactory::Panel(rewardBadge, kAlert);
+    UIFactory::Panel(rewardBadge, kAlert, GameArt::kHudPanelPath);
     hud->txtLevelReward =
         CounterText(&rewardBadge->transform(), "txtLevelReward", {32, 30}, {0, 0}, 20);
     hud->txtLevelReward->SetColor(engine::Color::White());

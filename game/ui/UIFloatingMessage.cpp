@@ -173,7 +173,7 @@ void UIFloatingMessage::StartShow() {
     auto* group = panel_->GetComponent<engine::CanvasGroup>();
     engine::Tweens::Kill(group);
     group->SetAlpha(1);
-    panel_->transform().SetLocalScale({0.6f, 0.6f, 1});
+    panel_->transform().SetLocalScale({1, 1, 1});
     engine::Ref<UIFloatingMessage> self(this);
     show_ = engine::Tweens::Sequence();
     show_

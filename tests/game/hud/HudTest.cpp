@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/data/GameItemProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/hud/UIGameHud.h"
 #include "tests/game/shell/StartupFixture.h"
 
 namespace hud_test {
@@ -143,6 +145,72 @@ TEST_F(HudTest, RewardIconsLeaveFromTheRewardAndLandOnTheirCounters) {
     }
     EXPECT_EQ(UserAPI::GetLevelData().Exp, 5);
     EXPECT_EQ(UserAPI::GetContentsData().EventItems.size(), 2u);
+}
+
+TEST_F(HudTest, TheGoldCounterWaitsForTheCoinsAndCountsUpAsTheyLand) {
+    GameItemProvider::Params from;
+    from.ThrowStartPos = {0, -2, 0};
+    ASSERT_TRUE(GameItemProvider::Provide(ItemType::Gold, 100, from));
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, 100) << "granted at once";
+
+    std::vector<std::string> shown;
+    bool landed = false;
+    int flying = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        driver->Frames(1);
+        int now = game::GameEffect::FlyingCount();
+        landed = landed || (flying > 0 && now < flying);
+        flying = now;
+        auto text = Text("topBar/Gold/txtGold");
+        if (!landed) {
+            EXPECT_EQ(text, "0") << "the number waits while the coins are in the air";
+        }
+        if (shown.empty() || shown.back() != text) {
+            shown.push_back(text);
+        }
+        if (text == "100" && now == 0) {
+            break;
+        }
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(shown.back(), "100");
+    EXPECT_GE(shown.size(), 4u) << "it counts through the amounts between";
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_LT(std::stoi(shown[i - 1]), std::stoi(shown[i]));
+    }
+}
+
+TEST_F(HudTest, TheEnergyPointerShowsWhileTheEnergyIsOut) {
+    EXPECT_FALSE(Active("topBar/Energy/energyChargePointer"));
+    ASSERT_TRUE(Wallet().AddEnergy(-100));
+    driver->Wait(1.2);
+    EXPECT_TRUE(Active("topBar/Energy/energyChargePointer"));
+    ASSERT_TRUE(Wallet().AddEnergy(5));
+    driver->Wait(1.2);
+    EXPECT_FALSE(Active("topBar/Energy/energyChargePointer"));
+    EXPECT_FALSE(Active("topBar/Level/lvPointer")) << "no level-up reward screen to lead to";
+}
+
+TEST(HudLevelReward, TheCountSpansFromTheFirstUnclaimedLevel) {
+    struct Case {
+        int level;
+        std::vector<int> claimed;
+        int count;
+    };
+    const Case cases[] = {
+        {5, {1, 2}, 3},          // levels 3 to 5 wait
+        {5, {1, 2, 4}, 3},       // a claimed level inside the span still counts
+        {5, {1, 2, 3, 4, 5}, 0}, // all claimed
+        {1, {}, 1},
+        {0, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        auto received = [&](int level) {
+            return std::find(c.claimed.begin(), c.claimed.end(), level) != c.claimed.end();
+        };
+        EXPECT_EQ(game::UIGameHud::LevelRewardCount(c.level, received), c.count);
+    }
 }
 
 TEST_F(HudTest, TheDumpShowsTheWallet) {
