@@ -90,17 +90,21 @@ Counter MakeCounter(engine::Transform* bar, const char* boxName, const char* tex
 }
 
 // A small bobbing "!" that draws the eye to what it sits on.
-engine::GameObject* MakePointer(const char* name, engine::Transform* parent, engine::Vec2 at) {
+// A pointer that follows a moving target does not bob.
+engine::GameObject* MakePointer(const char* name, engine::Transform* parent, engine::Vec2 at,
+                                bool bob = true) {
     auto* pointer = UIFactory::Rect(name, parent, {34, 34}, at);
     UIFactory::Panel(pointer, engine::Color::FromRgba8(255, 150, 40), GameArt::kHudPanelPath);
     auto* mark = CounterText(&pointer->transform(), "mark", {30, 30}, {0, 1}, 24);
     mark->SetText("!");
     mark->SetColor(engine::Color::White());
-    auto& rt = *pointer->transform().rectTransform();
-    engine::Tweens::AnchorPosY(rt, at.y + 6, 0.4f)
-        .SetEase(engine::Ease::InOutQuad)
-        .SetLoops(-1, engine::LoopType::Yoyo)
-        .SetLink(*pointer);
+    if (bob) {
+        auto& rt = *pointer->transform().rectTransform();
+        engine::Tweens::AnchorPosY(rt, at.y + 6, 0.4f)
+            .SetEase(engine::Ease::InOutQuad)
+            .SetLoops(-1, engine::LoopType::Yoyo)
+            .SetLink(*pointer);
+    }
     pointer->SetActive(false);
     return pointer;
 }
@@ -573,7 +577,8 @@ UIGameHud* UIGameHud::Build(engine::Transform* parent, const Places& places) {
 
     // The battery pointer moves over the selected generator while it shows.
     auto* pointers = UIFactory::Fill("pointers", &root->transform());
-    hud->batteryChargePointer = MakePointer("batteryChargePointer", &pointers->transform(), {});
+    hud->batteryChargePointer =
+        MakePointer("batteryChargePointer", &pointers->transform(), {}, false);
     auto& batteryRect = *hud->batteryChargePointer->transform().rectTransform();
     batteryRect.SetAnchors({0, 0}, {0, 0});
 

@@ -14,12 +14,18 @@
 #include "engine/json/StateReport.h"
 #include "engine/testing/PlayerView.h"
 #include "engine/time/ManualClock.h"
+#include "game/board/BoardCellBehaviour.h"
+#include "game/board/BoardController.h"
+#include "game/board/BoardOriginItemBattery.h"
+#include "game/board/BoardOriginItemBehaviour.h"
+#include "game/board/InGameMain.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/hud/UIGameHud.h"
+#include "game/shell/GameController.h"
 #include "tests/game/shell/StartupFixture.h"
 
 namespace hud_test {
@@ -189,6 +195,29 @@ TEST_F(HudTest, TheEnergyPointerShowsWhileTheEnergyIsOut) {
     driver->Wait(1.2);
     EXPECT_FALSE(Active("topBar/Energy/energyChargePointer"));
     EXPECT_FALSE(Active("topBar/Level/lvPointer")) << "no level-up reward screen to lead to";
+}
+
+TEST_F(HudTest, TheBatteryPointerStandsOverTheSelectedGeneratorWhileItIsEmpty) {
+    auto& board = game::GameController::Instance()->InGame->Ctr();
+    auto& cell = *board.GetCell(3, 5);
+    cell.RemoveItem();
+    cell.SetLock(false, true, 0);
+    auto* gen =
+        dynamic_cast<game::BoardOriginItemBehaviour*>(board.GenerateItemOnCell(3, 5, 200, 3, true));
+    ASSERT_TRUE(gen && gen->Battery());
+    driver->Frames(2);
+    ASSERT_TRUE(driver->Tap("//3_5"));
+    driver->Wait(1.2);
+    EXPECT_FALSE(Active("pointers/batteryChargePointer")) << "charges left";
+
+    gen->Battery()->Consume(gen->Battery()->Count());
+    driver->Wait(1.2);
+    ASSERT_TRUE(Active("pointers/batteryChargePointer"));
+    auto at = game::GameEffect::WorldToScreen(gen->transform().position());
+    auto pointer = Centre("pointers/batteryChargePointer");
+    EXPECT_NEAR(pointer.x, at.x, 4);
+    EXPECT_GT(pointer.y, at.y) << "above the generator";
+    EXPECT_LT(pointer.y, at.y + 90);
 }
 
 TEST(HudLevelReward, TheCountSpansFromTheFirstUnclaimedLevel) {
