@@ -24,8 +24,12 @@
 #include "game/data/GameItemProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/shell/GameController.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/UIViews.h"
+#include "game/ui/ViewController.h"
 #include "tests/game/shell/StartupFixture.h"
 
 namespace hud_test {
@@ -218,6 +222,45 @@ TEST_F(HudTest, TheBatteryPointerStandsOverTheSelectedGeneratorWhileItIsEmpty) {
     EXPECT_NEAR(pointer.x, at.x, 4);
     EXPECT_GT(pointer.y, at.y) << "above the generator";
     EXPECT_LT(pointer.y, at.y + 90);
+}
+
+TEST_F(HudTest, WithALevelUpRewardScreenTheBadgeCountsAndThePointerLeadsToIt) {
+    // A plain screen in the level-up reward screen's place.
+    auto* views = game::UIViews::Instance();
+    auto* root = game::UIFactory::Fill("levelUpReward", &views->transform());
+    auto* screen = root->AddComponent<game::ViewController>();
+    screen->tweenType = game::ViewController::TweenType::None;
+    root->SetActive(false);
+    views->Add("levelUpReward", screen);
+    auto& hud = *game::InGameUI::Instance()->Hud();
+    hud.gameObject().SetActive(false);
+    hud.gameObject().SetActive(true);
+
+    auto& level = UserAPI::GetLevelData();
+    level.Level = 5;
+    level.LevelReward = {{1, true}, {2, true}};
+    game::GameEvents::OnUserLevelUp().Raise(5);
+    driver->Wait(1.2);
+    EXPECT_TRUE(Active("topBar/Level/levelReward"));
+    EXPECT_EQ(Text("topBar/Level/levelReward/txtLevelReward"), "3");
+    EXPECT_TRUE(Active("topBar/Level/lvPointer"));
+    EXPECT_FALSE(screen->gameObject().activeSelf()) << "only level 1 opens it by itself";
+
+    ASSERT_TRUE(driver->Tap(std::string(kHud) + "/topBar/Level"));
+    driver->Frames(2);
+    EXPECT_TRUE(screen->gameObject().activeSelf());
+    screen->Close();
+    driver->Frames(2);
+
+    // Everything claimed: the badge goes and the pointer stays away at this level.
+    for (int claimed = 3; claimed <= 5; ++claimed) {
+        level.LevelReward.insert_or_assign(claimed, true);
+    }
+    game::GameEvents::OnUserLevelUp().Raise(5);
+    driver->Wait(1.2);
+    EXPECT_FALSE(Active("topBar/Level/levelReward"));
+    EXPECT_FALSE(Active("topBar/Level/lvPointer"));
+    EXPECT_TRUE(UserAPI::GetNotification().visiblePointer["lv_pointer/5"]);
 }
 
 TEST(HudLevelReward, TheCountSpansFromTheFirstUnclaimedLevel) {
