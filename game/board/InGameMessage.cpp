@@ -109,6 +109,8 @@ void InGameMessage::ShowForBoard(const std::string& stringId, engine::Vec3 world
         Lucky(worldPos);
     } else if (stringId == "no_empty_cell" || stringId == "game_msg_full") {
         ShowNotEmptyCell(kOrder, kDefault);
+    } else if (stringId == "unavailable_pot_item") {
+        ShowUnavailablePotItem(worldPos);
     } else if (stringId == "already_unlock_processing") {
         AlreadyProcessingUnlock();
     } else if (stringId == "board_block_msg") {

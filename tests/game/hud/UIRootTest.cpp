@@ -9,6 +9,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "game/board/BoardController.h"
+#include "game/board/InGameMain.h"
 #include "game/board/InGameMessage.h"
 #include "game/board/InGamePowerMode.h"
 #include "game/data/ColorUtil.h"
@@ -146,6 +148,29 @@ TEST_F(UIRootTest, MessagesShowTheirTextStyleAndLayerAndTheNextOneStartsOver) {
     EXPECT_TRUE(Msg().IsShowing()) << "a second message restarts the show";
     driver->Wait(1.0);
     EXPECT_FALSE(Msg().IsShowing());
+}
+
+TEST_F(UIRootTest, TheBoardsOwnMessagesTakeTheirOperationsLook) {
+    struct Case {
+        const char* asked;
+        const char* shown;
+        const char* top;
+    };
+    const Case cases[] = {
+        {"no_empty_cell", "game_msg_full", "#FFD799FF"},
+        {"Lucky", "game_msg_lucky", "#9DFF99FF"},
+        {"ShowBubbleItem", "game_bubble_item", "#FFD799FF"},
+        {"game_msg_charge_battery", "game_msg_charge_battery", "#FFD499FF"},
+        {"unavailable_pot_item", "unavailable_pot_item", "#9DFF99FF"},
+        {"board_block_msg", "board_block_msg", "#FFD799FF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        ui->board->Ctr().ShowMessage(c.asked, {0, 0, 0});
+        driver->Frames(1);
+        EXPECT_EQ(Msg().text(), Localized(c.shown));
+        EXPECT_EQ(Msg().txtMsg->gradientTop(), game::ColorUtil::HexToColor(c.top));
+    }
 }
 
 TEST_F(UIRootTest, ABoardMessageAppearsOverItsPlaceAndStaysOnTheScreen) {
