@@ -95,7 +95,6 @@ public:
         engine::Transform* starterPackColumn = nullptr;
     };
     static UIGameHud* Build(engine::Transform* parent, const Places& places);
-    static UIGameHud* Build(engine::Transform* parent) { return Build(parent, Places{}); }
 
 protected:
     void OnEnable() override;
