@@ -54,6 +54,8 @@ public:
     void SetGradient(Color top, Color bottom);
     void ClearGradient();
     bool hasGradient() const { return gradient_; }
+    Color gradientTop() const { return gradientTop_; }
+    Color gradientBottom() const { return gradientBottom_; }
 
     // Measures
     // The size the text wants: its widest line unwrapped, and its height wrapped at the

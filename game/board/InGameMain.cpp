@@ -16,6 +16,7 @@
 #include "game/board/InGameMessage.h"
 #include "game/board/InventoryArt.h"
 #include "game/board/InventoryManager.h"
+#include "game/board/InGamePowerMode.h"
 #include "game/board/UIGameBottom.h"
 #include "game/board/UIInventory.h"
 #include "game/data/GameEvents.h"
@@ -105,9 +106,10 @@ void InGameMain::Init() {
     msg_ = InGameMessage::Build(&transform());
     ctr_->onMessage = [this](const std::string& stringId, engine::Vec3 at) {
         if (msg_) {
-            msg_->Show(stringId, at);
+            msg_->ShowForBoard(stringId, at);
         }
     };
+    powerMode_ = InGamePowerMode::Build(&transform());
     bottom_ = UIGameBottom::Build(&transform());
     auto* views = UIViews::Instance();
     auto* inventory = UIInventory::Build(views ? &views->transform() : &transform());

@@ -1,8 +1,8 @@
 #pragma once
-// The root of the board screen: it builds the item data service and the grid when the game
-// starts, then lays out a new player's board or rebuilds the saved one (moving an old 8-row
-// board up by a row), keeps the expansion row locked until it is bought, and saves the whole
-// record each time the board screen is hidden.
+// The root of the board screen: it builds the item data service, the grid, the floating message,
+// the power-mode banner and the bottom bar when the game starts, then lays out a new player's board
+// or rebuilds the saved one (moving an old 8-row board up by a row), keeps the expansion row locked
+// until it is bought, and saves the whole record each time the board screen is hidden.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +20,7 @@ namespace game {
 class BoardController;
 class BoardManager;
 class InGameMessage;
+class InGamePowerMode;
 class UIGameBottom;
 
 class InGameMain : public engine::Component {
@@ -39,6 +40,7 @@ public:
     BoardManager& Mgr() const { return *mgr_; }
     BoardController& Ctr() const { return *ctr_; }
     InGameMessage* Msg() const { return msg_.get(); }
+    InGamePowerMode* PowerMode() const { return powerMode_.get(); }
     UIGameBottom* Bottom() const { return bottom_.get(); }
 
     // The new player's board, row by row from the bottom: a lock's unlock level, or an item.
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<BoardManager> mgr_;
     engine::Ref<BoardController> ctr_;
     engine::Ref<InGameMessage> msg_;
+    engine::Ref<InGamePowerMode> powerMode_;
     engine::Ref<UIGameBottom> bottom_;
     bool shownOnce_ = false;
 };

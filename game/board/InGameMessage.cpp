@@ -1,74 +1,123 @@
 #include "game/board/InGameMessage.h"
 
-#include <algorithm>
-
-#include "engine/core/RectTransform.h"
-#include "engine/render/Camera.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UITweens.h"
-#include "game/ui/StringTables.h"
-#include "game/ui/UIFactory.h"
+#include "game/data/GameResLoader.h"
 
 namespace game {
 
 namespace {
 
-constexpr engine::Vec2 kSize{560, 64};
-// Above the board's items and below the screens.
-constexpr int kSortOrder = 101;
+constexpr const char* kDefault = "Default";
+constexpr const char* kPopup = "Popup-1";
+constexpr int kOrder = 100;
+// Above a position: messages about an item, and the pot's narrower hint.
+constexpr engine::Vec3 kAbove{0, 0.4f, 0};
+constexpr engine::Vec3 kJustAbove{0, 0.1f, 0};
+constexpr engine::Vec3 kLow{0, -1.5f, 0};
 
 } // namespace
 
 InGameMessage* InGameMessage::Build(engine::Transform* parent) {
     auto* root = engine::GameObject::CreateUI("InGameMessage", parent);
-    auto& rt = *root->transform().rectTransform();
-    rt.SetAnchors({0, 0}, {1, 1});
-    rt.Stretch();
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(kSortOrder);
+    canvas->SetSortingOrder(kOrder);
     auto* message = root->AddComponent<InGameMessage>();
-    auto* panel = UIFactory::Rect("msgPanel", &root->transform(), kSize, {}, {0, 0});
-    UIFactory::Panel(panel, engine::Color::FromRgba8(0x3B, 0x2F, 0x28, 230));
-    panel->AddComponent<engine::CanvasGroup>();
-    message->label = UIFactory::Label("txtMsg", &panel->transform(), kSize - engine::Vec2{24, 8},
-                                      {}, "", 26, engine::Color::White());
-    panel->SetActive(false);
-    message->panel = panel;
+    BuildInto(*message, *root);
+    if (message->imgItem) {
+        message->imgItem->SetSprite(GameResLoader::Energy());
+    }
     return message;
 }
 
-void InGameMessage::Show(const std::string& stringId, engine::Vec3 worldPos) {
-    if (!panel || !label) {
-        return;
-    }
-    auto* tables = StringTables::Instance();
-    label->SetText(tables ? tables->Get(stringId) : "@" + stringId);
-    engine::Vec2 at{360, 640};
-    if (auto* camera = engine::Camera::main()) {
-        auto p = camera->WorldToScreenPoint(worldPos);
-        at = {std::clamp(p.x, kSize.x / 2 + 12, 708 - kSize.x / 2), p.y + 50};
-    }
-    auto& rt = *panel->transform().rectTransform();
-    engine::Tweens::Kill(&rt);
-    auto* group = panel->GetComponent<engine::CanvasGroup>();
-    engine::Tweens::Kill(group);
-    rt.SetAnchoredPosition(at);
-    group->SetAlpha(1);
-    panel->SetActive(true);
-    engine::Ref<engine::GameObject> shown(panel.get());
-    engine::Tweens::AnchorPosY(rt, at.y + kRise, kShowSeconds);
-    engine::UITweens::Fade(*group, 0, 0.4f).SetDelay(kShowSeconds - 0.4f).OnComplete([shown] {
-        if (shown) {
-            shown->SetActive(false);
-        }
-    });
+void InGameMessage::ShowNotEmptyCell(int sort, const std::string& layerName) {
+    ShowLocalized("game_msg_full", false, Gold, kGridPosition, sort, layerName);
 }
 
-std::string InGameMessage::text() const {
-    return panel && panel->activeSelf() && label ? label->text() : std::string();
+void InGameMessage::ShowNotEmptyInventoryCell(int sort) {
+    ShowLocalized("game_msg_inventory_full", false, Gold, kGridPosition, sort, kDefault);
+}
+
+void InGameMessage::ShowChargeBattery(engine::Vec3 position) {
+    ShowLocalized("game_msg_charge_battery", false, Red, position + kAbove, kOrder, kDefault);
+}
+
+void InGameMessage::ShowChargeEnergy(engine::Vec3 position) {
+    ShowLocalized("game_msg_charge_energy", true, Green, position + kAbove, kOrder, kDefault);
+}
+
+void InGameMessage::ShowUnlockItem(engine::Vec3 position) {
+    ShowLocalized("game_unlock_item", false, Gold, position + kAbove, kOrder, kDefault);
+}
+
+void InGameMessage::ShowBubbleItem(engine::Vec3 position) {
+    ShowLocalized("game_bubble_item", false, Gold, position + kAbove, kOrder, kDefault);
+}
+
+void InGameMessage::Lucky(engine::Vec3 position) {
+    ShowLocalized("game_msg_lucky", false, Green, position + kAbove, kOrder, kDefault);
+}
+
+void InGameMessage::AlreadyProcessingUnlock() {
+    ShowLocalized("already_unlock_processing", false, Gold, kFixedPosition, kOrder, kDefault);
+}
+
+void InGameMessage::NotAddPackageBox() {
+    ShowLocalized("inventory_setbox", false, Gold, kFixedPosition, kOrder, kDefault);
+}
+
+void InGameMessage::HomeGuideText() {
+    ShowLocalized("setting_guide_home", false, Gold, kFixedPosition, 11, kPopup);
+}
+
+void InGameMessage::OnOffPowerMode(bool isOn) {
+    ShowLocalized(isOn ? "power_mode_off" : "power_mode_on", false, Gold, kLow, kOrder, kDefault);
+}
+
+void InGameMessage::UnlockingOriginItem() {
+    ShowLocalized("inven_unlocking_guide", false, Gold, kLow, kOrder, kDefault);
+}
+
+void InGameMessage::UnlockedOriginItem() {
+    ShowLocalized("inven_unlocked_guide", false, Gold, kLow, kOrder, kDefault);
+}
+
+void InGameMessage::ShowUnavailablePotItem(engine::Vec3 position) {
+    ShowLocalized("unavailable_pot_item", false, Green, position + kJustAbove, kOrder, kDefault);
+}
+
+void InGameMessage::CustomInGameMessage(int colorCode, const std::string& localizeKey,
+                                        engine::Vec3 startPos, int order, bool imgEnabled,
+                                        const std::function<void()>& addAction) {
+    if (addAction) {
+        addAction();
+    }
+    ShowLocalized(localizeKey, imgEnabled, colorCode, startPos + kJustAbove, order, kDefault);
+}
+
+void InGameMessage::ShowForBoard(const std::string& stringId, engine::Vec3 worldPos) {
+    if (stringId == "game_msg_charge_battery") {
+        ShowChargeBattery(worldPos);
+    } else if (stringId == "game_msg_charge_energy") {
+        ShowChargeEnergy(worldPos);
+    } else if (stringId == "game_unlock_item") {
+        ShowUnlockItem(worldPos);
+    } else if (stringId == "ShowBubbleItem" || stringId == "game_bubble_item") {
+        ShowBubbleItem(worldPos);
+    } else if (stringId == "Lucky" || stringId == "game_msg_lucky") {
+        Lucky(worldPos);
+    } else if (stringId == "no_empty_cell" || stringId == "game_msg_full") {
+        ShowNotEmptyCell(kOrder, kDefault);
+    } else if (stringId == "unavailable_pot_item") {
+        ShowUnavailablePotItem(worldPos);
+    } else if (stringId == "already_unlock_processing") {
+        AlreadyProcessingUnlock();
+    } else if (stringId == "board_block_msg") {
+        CustomInGameMessage(Gold, stringId, worldPos, 101, false, {});
+    } else {
+        CustomInGameMessage(Gold, stringId, worldPos, kOrder, false, {});
+    }
 }
 
 } // namespace game

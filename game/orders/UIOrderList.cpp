@@ -633,18 +633,19 @@ void UIOrderList::OnDestroy() {
 }
 
 UIOrderList* UIOrderList::Build(engine::Transform* parent) {
-    // Layout: a strip across the screen under the HUD and above the board; the row scrolls
-    // sideways inside it and delivered items fly on a layer over the whole screen.
+    // Layout: a strip across the screen under the HUD and above the board, beside the event
+    // box's cell at its left end; the row scrolls sideways inside it and delivered items fly
+    // on a layer over the whole screen.
     OrderArt::Register();
     auto* go = UIFactory::Fill("orderList", parent);
     go->AddComponent<engine::Canvas>()->SetSortingOrder(kSortingOrder);
     auto* bar = go->AddComponent<UIOrderList>();
 
     auto* strip = UIFactory::Rect("bar", &go->transform(), {0, kHeight},
-                                  {0, -kTopOffset - kHeight / 2}, {0.5f, 1});
+                                  {kLeadingInset / 2, -kTopOffset - kHeight / 2}, {0.5f, 1});
     auto& stripRect = *strip->transform().rectTransform();
     stripRect.SetAnchors({0, 1}, {1, 1});
-    stripRect.SetSizeDelta({0, kHeight});
+    stripRect.SetSizeDelta({-kLeadingInset, kHeight});
 
     auto* viewport = UIFactory::Fill("scroll", &strip->transform());
     viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));

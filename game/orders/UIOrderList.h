@@ -97,6 +97,8 @@ public:
     // Layout: the bar's height and its distance below the top of the screen (the HUD's bar).
     static constexpr float kHeight = 116;
     static constexpr float kTopOffset = 124;
+    // Room kept at the bar's left end for the event box's cell, so the row starts beside it.
+    static constexpr float kLeadingInset = 104;
     static constexpr int kSortingOrder = 10;
     // The orders a bar shows at the least while any generator can order.
     static constexpr size_t kFewestOrders = 2;

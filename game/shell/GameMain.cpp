@@ -13,6 +13,7 @@
 #include "game/data/UserAPI.h"
 #include "game/hud/UIItemCollection.h"
 #include "game/orders/UIDailyQuest.h"
+#include "game/hud/InGameUI.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/services/AppNotification.h"
 #include "game/shell/GameContents.h"
@@ -272,7 +273,6 @@ GameMain* GameMain::Build() {
     board->transform().rectTransform()->Stretch();
     board->SetActive(false);
     board->AddComponent<InGameMain>();
-    main->orderList = UIOrderList::Build(&board->transform());
     auto* building = engine::GameObject::CreateUI("OutGameMain");
     building->transform().rectTransform()->SetAnchors({0, 0}, {1, 1});
     building->transform().rectTransform()->Stretch();
@@ -281,6 +281,7 @@ GameMain* GameMain::Build() {
 
     main->inGame = board;
     main->outGame = building;
+    InGameUI::Build(*main);
     main->views = UIViews::Build();
     // The item book and the daily quests, which every screen may open.
     UIItemCollection::Build(*main->views);

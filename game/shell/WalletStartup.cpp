@@ -7,7 +7,7 @@
 #include "game/data/MainLooper.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
-#include "game/hud/UIGameHud.h"
+#include "game/hud/InGameUI.h"
 #include "game/services/AppNotification.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameMain.h"
@@ -92,8 +92,8 @@ engine::Task<> WalletStartup::InitUserController(GameMain& main) {
     }
     auto init = wallet->InitUserController();
     co_await init;
-    if (auto* board = main.InGame(); board && !board->transform().Find("UIGameHud")) {
-        UIGameHud::Build(&board->transform());
+    if (auto* ui = InGameUI::Instance()) {
+        ui->BuildHud();
     }
 }
 

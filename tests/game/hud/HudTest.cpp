@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,11 +14,22 @@
 #include "engine/json/StateReport.h"
 #include "engine/testing/PlayerView.h"
 #include "engine/time/ManualClock.h"
+#include "game/board/BoardCellBehaviour.h"
+#include "game/board/BoardController.h"
+#include "game/board/BoardOriginItemBattery.h"
+#include "game/board/BoardOriginItemBehaviour.h"
+#include "game/board/InGameMain.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/hud/InGameUI.h"
+#include "game/hud/UIGameHud.h"
+#include "game/shell/GameController.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/UIViews.h"
+#include "game/ui/ViewController.h"
 #include "tests/game/shell/StartupFixture.h"
 
 namespace hud_test {
@@ -35,15 +47,17 @@ struct HudTest : shell_test::StartupTest {
         Boot();
         ASSERT_TRUE(ReachBoard());
     }
+    // A path under the HUD, or a whole path when it starts with "//".
+    static std::string Path(const std::string& path) {
+        return path.starts_with("//") ? path : std::string(kHud) + "/" + path;
+    }
     std::string Text(const std::string& path) {
-        return driver->TextOf(std::string(kHud) + "/" + path).value_or("<none>");
+        return driver->TextOf(Path(path)).value_or("<none>");
     }
-    bool Active(const std::string& path) {
-        return driver->IsActive(std::string(kHud) + "/" + path);
-    }
+    bool Active(const std::string& path) { return driver->IsActive(Path(path)); }
     game::UserController& Wallet() { return *game::UserController::Instance(); }
     engine::Vec2 Centre(const std::string& path) {
-        auto rect = driver->ScreenRect(std::string(kHud) + "/" + path).value();
+        auto rect = driver->ScreenRect(Path(path)).value();
         return {rect.x + rect.width / 2, rect.y + rect.height / 2};
     }
 };
@@ -93,7 +107,8 @@ TEST_F(HudTest, RewardIconsLeaveFromTheRewardAndLandOnTheirCounters) {
         {ItemType::Dia, 6, "topBar/Dia/icon", "topBar/Dia/txtDia", "6"},
         {ItemType::Star, 3, "topBar/Star/icon", "topBar/Star/txtStar", "3"},
         {ItemType::Exp, 5, "topBar/Level", nullptr, nullptr},
-        {ItemType::BoardItem, 2, "eventCell/EventCell", "eventCell/EventCell/txtEventCount", "2"},
+        {ItemType::BoardItem, 2, "//eventCell/EventCell", "//eventCell/EventCell/txtEventCount",
+         "2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -140,6 +155,134 @@ TEST_F(HudTest, RewardIconsLeaveFromTheRewardAndLandOnTheirCounters) {
     }
     EXPECT_EQ(UserAPI::GetLevelData().Exp, 5);
     EXPECT_EQ(UserAPI::GetContentsData().EventItems.size(), 2u);
+}
+
+TEST_F(HudTest, TheGoldCounterWaitsForTheCoinsAndCountsUpAsTheyLand) {
+    GameItemProvider::Params from;
+    from.ThrowStartPos = {0, -2, 0};
+    ASSERT_TRUE(GameItemProvider::Provide(ItemType::Gold, 100, from));
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, 100) << "granted at once";
+
+    std::vector<std::string> shown;
+    bool landed = false;
+    int flying = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        driver->Frames(1);
+        int now = game::GameEffect::FlyingCount();
+        landed = landed || (flying > 0 && now < flying);
+        flying = now;
+        auto text = Text("topBar/Gold/txtGold");
+        if (!landed) {
+            EXPECT_EQ(text, "0") << "the number waits while the coins are in the air";
+        }
+        if (shown.empty() || shown.back() != text) {
+            shown.push_back(text);
+        }
+        if (text == "100" && now == 0) {
+            break;
+        }
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(shown.back(), "100");
+    EXPECT_GE(shown.size(), 4u) << "it counts through the amounts between";
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_LT(std::stoi(shown[i - 1]), std::stoi(shown[i]));
+    }
+}
+
+TEST_F(HudTest, TheEnergyPointerShowsWhileTheEnergyIsOut) {
+    EXPECT_FALSE(Active("topBar/Energy/energyChargePointer"));
+    ASSERT_TRUE(Wallet().AddEnergy(-100));
+    driver->Wait(1.2);
+    EXPECT_TRUE(Active("topBar/Energy/energyChargePointer"));
+    ASSERT_TRUE(Wallet().AddEnergy(5));
+    driver->Wait(1.2);
+    EXPECT_FALSE(Active("topBar/Energy/energyChargePointer"));
+    EXPECT_FALSE(Active("topBar/Level/lvPointer")) << "no level-up reward screen to lead to";
+}
+
+TEST_F(HudTest, TheBatteryPointerStandsOverTheSelectedGeneratorWhileItIsEmpty) {
+    auto& board = game::GameController::Instance()->InGame->Ctr();
+    auto& cell = *board.GetCell(3, 5);
+    cell.RemoveItem();
+    cell.SetLock(false, true, 0);
+    auto* gen =
+        dynamic_cast<game::BoardOriginItemBehaviour*>(board.GenerateItemOnCell(3, 5, 200, 3, true));
+    ASSERT_TRUE(gen && gen->Battery());
+    driver->Frames(2);
+    ASSERT_TRUE(driver->Tap("//3_5"));
+    driver->Wait(1.2);
+    EXPECT_FALSE(Active("pointers/batteryChargePointer")) << "charges left";
+
+    gen->Battery()->Consume(gen->Battery()->Count());
+    driver->Wait(1.2);
+    ASSERT_TRUE(Active("pointers/batteryChargePointer"));
+    auto at = game::GameEffect::WorldToScreen(gen->transform().position());
+    auto pointer = Centre("pointers/batteryChargePointer");
+    EXPECT_NEAR(pointer.x, at.x, 4);
+    EXPECT_GT(pointer.y, at.y) << "above the generator";
+    EXPECT_LT(pointer.y, at.y + 90);
+}
+
+TEST_F(HudTest, WithALevelUpRewardScreenTheBadgeCountsAndThePointerLeadsToIt) {
+    // A plain screen in the level-up reward screen's place.
+    auto* views = game::UIViews::Instance();
+    auto* root = game::UIFactory::Fill("levelUpReward", &views->transform());
+    auto* screen = root->AddComponent<game::ViewController>();
+    screen->tweenType = game::ViewController::TweenType::None;
+    root->SetActive(false);
+    views->Add("levelUpReward", screen);
+    auto& hud = *game::InGameUI::Instance()->Hud();
+    hud.gameObject().SetActive(false);
+    hud.gameObject().SetActive(true);
+
+    auto& level = UserAPI::GetLevelData();
+    level.Level = 5;
+    level.LevelReward = {{1, true}, {2, true}};
+    game::GameEvents::OnUserLevelUp().Raise(5);
+    driver->Wait(1.2);
+    EXPECT_TRUE(Active("topBar/Level/levelReward"));
+    EXPECT_EQ(Text("topBar/Level/levelReward/txtLevelReward"), "3");
+    EXPECT_TRUE(Active("topBar/Level/lvPointer"));
+    EXPECT_FALSE(screen->gameObject().activeSelf()) << "only level 1 opens it by itself";
+
+    ASSERT_TRUE(driver->Tap(std::string(kHud) + "/topBar/Level"));
+    driver->Frames(2);
+    EXPECT_TRUE(screen->gameObject().activeSelf());
+    screen->Close();
+    driver->Frames(2);
+
+    // Everything claimed: the badge goes and the pointer stays away at this level.
+    for (int claimed = 3; claimed <= 5; ++claimed) {
+        level.LevelReward.insert_or_assign(claimed, true);
+    }
+    game::GameEvents::OnUserLevelUp().Raise(5);
+    driver->Wait(1.2);
+    EXPECT_FALSE(Active("topBar/Level/levelReward"));
+    EXPECT_FALSE(Active("topBar/Level/lvPointer"));
+    EXPECT_TRUE(UserAPI::GetNotification().visiblePointer["lv_pointer/5"]);
+}
+
+TEST(HudLevelReward, TheCountSpansFromTheFirstUnclaimedLevel) {
+    struct Case {
+        int level;
+        std::vector<int> claimed;
+        int count;
+    };
+    const Case cases[] = {
+        {5, {1, 2}, 3},          // levels 3 to 5 wait
+        {5, {1, 2, 4}, 3},       // a claimed level inside the span still counts
+        {5, {1, 2, 3, 4, 5}, 0}, // all claimed
+        {1, {}, 1},
+        {0, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        auto received = [&](int level) {
+            return std::find(c.claimed.begin(), c.claimed.end(), level) != c.claimed.end();
+        };
+        EXPECT_EQ(game::UIGameHud::LevelRewardCount(c.level, received), c.count);
+    }
 }
 
 TEST_F(HudTest, TheDumpShowsTheWallet) {
