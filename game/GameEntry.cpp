@@ -41,6 +41,7 @@
 #include "game/services/OdeeoController.h"
 #include "game/services/SDKInitializer.h"
 #include "game/shell/GameContents.h"
+#include "game/shell/GameFeatures.h"
 #include "game/shell/GameLetterCover.h"
 #include "game/shell/GameMain.h"
 #include "game/shell/GameScenes.h"
@@ -56,6 +57,9 @@
 #include "game/ui/UIIemTouchRestriction.h"
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/ViewController.h"
+#include "game/unlocks/GameOpenSequence.h"
+#include "game/unlocks/GameUnlockContents.h"
+#include "game/unlocks/OpenSequencer.h"
 
 namespace game {
 
@@ -85,12 +89,15 @@ void MakeInstances(GameRun& run) {
     run.Make<UILocalizationRefreshHub::RunState>();
     run.Make<UIIemTouchRestriction::RunState>();
     ViewController::MakeRunState(run);
+    run.Make<GameUnlockContents>();
+    run.Make<OpenSequencer>(run.Make<GameOpenSequence>());
     run.Make<GameContents::RunState>();
     run.Make<GameLetterCover::RunState>();
     run.Make<GameMain::RunState>();
     run.Make<WalletStartup>();
     run.Make<OutGameBuilds>();
     run.MakeAs<IBoardLinks, BoardLink>();
+    run.Make<GameFeatures>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<Analytics>(engine);
     run.MakeAs<IGameAnalytics, AnalyticsLink>();
@@ -148,6 +155,8 @@ void AddStartupSteps(StartupSteps& steps) {
     steps.Add(
         Stage::Game, "game controller", [] { return GameMain::Instance()->InitGameController(); },
         GameMain::kGameControllerSeconds);
+    steps.Add(Stage::Game, "feature unlocks",
+              [] { GameFeatures::Get().Start(*GameMain::Instance()); });
     steps.AddCheckpoint(Stage::Game, 80);
     steps.Add(Stage::Game, "one-second tick",
               [] { WalletStartup::Get().AddExecuteEverySecond(*GameMain::Instance()); });
