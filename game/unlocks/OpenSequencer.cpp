@@ -176,7 +176,14 @@ engine::Task<> OpenSequencer::OpenSequence() {
 
     auto closed = std::make_shared<bool>(false);
     auto seenOpen = std::make_shared<bool>(false);
-    engine::Subscription onClose = taken->onCloseEvent.Subscribe([closed] { *closed = true; });
+    // A close also ends the wait for a screen that never showed (dropped from the screen
+    // queue, say); it counts as shown only when it had opened.
+    engine::Subscription onClose = taken->onCloseEvent.Subscribe([closed, seenOpen, taken] {
+        *closed = true;
+        if (taken && taken->isDidOpen()) {
+            *seenOpen = true;
+        }
+    });
     engine::Log::Info(kSource, "offering {}", name);
     try {
         taken->Open();
@@ -187,17 +194,19 @@ engine::Task<> OpenSequencer::OpenSequence() {
     // Marked shown as soon as it shows, so a popup on screen when the game ends is not
     // offered again; one that never showed is offered at the next arrival.
     GameOpenSequence* flags = &openSequence_;
-    auto markShown = [flags, alive, seenOpen, type] {
-        if (*seenOpen) {
+    auto marked = std::make_shared<bool>(false);
+    auto markShown = [flags, alive, marked, type] {
+        if (*marked) {
             return;
         }
-        *seenOpen = true;
+        *marked = true;
         if (auto a = alive.lock(); a && *a) {
             flags->SetPopupOpened(type, true);
         }
     };
-    auto done = engine::Tasks::WaitUntil([closed, taken, markShown] {
+    auto done = engine::Tasks::WaitUntil([closed, seenOpen, taken, markShown] {
         if (taken && taken->isOpen()) {
+            *seenOpen = true;
             markShown();
         }
         return *closed || !taken || CannotOpen(*taken);
@@ -207,9 +216,9 @@ engine::Task<> OpenSequencer::OpenSequence() {
     if (!a || !*a) {
         co_return;
     }
-    if (*closed) {
+    if (*seenOpen) {
         markShown();
-    } else if (!*seenOpen) {
+    } else {
         engine::Log::Warn(kSource, "{} did not open; the next arrival offers it again", name);
     }
     // What stood behind the opened screen waits for the next arrival.
