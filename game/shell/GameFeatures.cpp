@@ -5,6 +5,7 @@
 #include "game/outgame/OutGameBuilds.h"
 #include "game/shell/GameController.h"
 #include "game/shell/GameMain.h"
+#include "game/shop/UIAdRemove.h"
 #include "game/unlocks/GameUnlockContents.h"
 #include "game/unlocks/OpenSequencer.h"
 
@@ -12,6 +13,8 @@ namespace game {
 
 namespace {
 
+// The ad-removal offer comes last of the building view's popups.
+constexpr int kAdRemoveRank = 16;
 const engine::Color kStreetColor = engine::Color::FromRgba8(0x3F, 0x8F, 0xC8);
 
 GameMode CurrentMode() {
@@ -72,9 +75,20 @@ void GameFeatures::Start(GameMain& main) {
     street.onTap = GoToStreet;
     registrations_ += unlocks.Register(std::move(street));
 
+    auto& sequencer = OpenSequencer::Instance();
+    if (main.views) {
+        auto* offer = UIAdRemove::Build(&main.views->transform());
+        main.views->Add("adRemove", offer);
+        engine::Ref<UIAdRemove> adRemove(offer);
+        registrations_ +=
+            sequencer.Add(OpenSequencer::Queue::Arrival,
+                          {"adRemove", kAdRemoveRank, [adRemove]() -> ViewController* {
+                               return adRemove && UIAdRemove::IsDue() ? adRemove.get() : nullptr;
+                           }});
+    }
+
     // The unlocks take each switch of view first: a spotlight they open keeps the popups back.
     unlocks.Init(CurrentMode);
-    auto& sequencer = OpenSequencer::Instance();
     sequencer.Init();
     sequencer.InitFirstDailyContents();
 }

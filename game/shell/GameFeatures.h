@@ -2,9 +2,10 @@
 // The features of today's game plugged into the feature unlocks and the automatic popup
 // sequence, and the start of both once the game controller has set up the two views. A feature
 // that lives in one subsystem registers itself from there (see docs/ARCHITECTURE.md); the ones
-// that need both views or the controller are registered here. Today that is the high street:
-// its button on the board opens once something on the street can be bought, with a spotlight
-// the first time, and leads to the building view.
+// that need both views or the controller are registered here. Today that is the high street
+// (its button on the board opens once something on the street can be bought, with a spotlight
+// the first time, and leads to the building view) and the ad-removal offer among the building
+// view's popups.
 
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"

@@ -1,6 +1,7 @@
 // From a fresh start through the test driver: the street's button on the board opens with its
 // spotlight once something on the street can be bought, the spotlight leads to the street, the
-// street's arrival offers one due popup, and after a restart both stay done.
+// street's arrival offers the one due popup (the ad-removal offer, after an ad has paid out), and
+// after a restart both stay done.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include "game/data/UserController.h"
 #include "game/shell/GameController.h"
 #include "game/shell/GameMain.h"
-#include "game/ui/UIFactory.h"
 #include "game/unlocks/GameUnlockContents.h"
 #include "game/unlocks/OpenSequencer.h"
 #include "tests/game/shell/StartupFixture.h"
@@ -25,25 +25,6 @@ constexpr const char* kSpotlight = "UIViews/focus/hitFocus";
 constexpr const char* kPlay = "OutGameMain/street/btnPlay";
 
 struct StreetUnlockTest : StartupTest {
-    engine::Subscription candidate;
-
-    ~StreetUnlockTest() override { candidate.Reset(); }
-
-    // A daily popup of the building view, due every day until shown.
-    void AddStarGift() {
-        auto& views = *game::GameMain::Instance()->views;
-        auto* root = game::UIFactory::Fill("starGift", &views.transform());
-        auto* view = root->AddComponent<game::ViewController>();
-        view->tweenType = game::ViewController::TweenType::None;
-        view->popupTypeSetting = static_cast<int>(game::EOpenPopupSequenceType::StarDaily);
-        game::UIFactory::Rect("Panel", &root->transform(), {400, 300});
-        root->SetActive(false);
-        views.Add("starGift", view);
-        engine::Ref<game::ViewController> ref(view);
-        candidate = game::OpenSequencer::Instance().Add(
-            game::OpenSequencer::Queue::Arrival,
-            {"starGift", 3, [ref] { return ref ? ref.get() : nullptr; }});
-    }
     bool OnTheStreet() {
         return driver->RunUntil([] { return game::GameController::Instance()->IsOutGameMode(); },
                                 240);
@@ -57,7 +38,8 @@ struct StreetUnlockTest : StartupTest {
 TEST_F(StreetUnlockTest, TheStreetOpensWithItsSpotlightOnceAndItsArrivalOffersOnePopup) {
     Boot();
     ASSERT_TRUE(ReachBoard());
-    AddStarGift();
+    // A rewarded ad has paid out: the ad-removal offer is due.
+    game::UserAPI::UpdateLogData("SHOW_AD", 1);
     driver->Frames(30);
     EXPECT_FALSE(driver->IsActive(kStreetButton)) << "nothing on the street can be bought yet";
     EXPECT_FALSE(game::GameUnlockContents::unlockOutGame());
@@ -77,9 +59,9 @@ TEST_F(StreetUnlockTest, TheStreetOpensWithItsSpotlightOnceAndItsArrivalOffersOn
     ASSERT_TRUE(driver->Tap(kSpotlight));
     ASSERT_TRUE(OnTheStreet());
     EXPECT_TRUE(game::GameUnlockContents::IsFinishTutorial("outgame"));
-    EXPECT_EQ(ScreensAfter(2), std::vector<std::string>{"starGift"})
+    EXPECT_EQ(ScreensAfter(2), std::vector<std::string>{"adRemove"})
         << "the arrival offers the one due popup";
-    game::GameMain::Instance()->views->Find("starGift")->Close();
+    ASSERT_TRUE(driver->Tap("UIViews/adRemove/Panel/btnClose"));
 
     // Back on the board and out again: the popup was shown today, the spotlight is done.
     ASSERT_TRUE(driver->Tap(kPlay));
@@ -93,10 +75,8 @@ TEST_F(StreetUnlockTest, TheStreetOpensWithItsSpotlightOnceAndItsArrivalOffersOn
     // A restart keeps the unlock (even with the gold spent), announces nothing and offers
     // nothing shown.
     game::UserAPI::GetAssetData().Gold = 0;
-    candidate.Reset();
     Boot();
     ASSERT_TRUE(ReachBoard());
-    AddStarGift();
     EXPECT_TRUE(ScreensAfter(2).empty());
     EXPECT_TRUE(driver->IsActive(kStreetButton));
     EXPECT_TRUE(game::GameUnlockContents::unlockOutGame());
