@@ -160,6 +160,33 @@ void GameUnlockContents::SetFlag(UnLockContent flag) {
     SaveSoon();
 }
 
+void GameUnlockContents::UnlockFreeDiaGift() {
+    if (IsUnlocked(UnLockContent::FreeDia)) {
+        return;
+    }
+    SetFlag(UnLockContent::FreeDia);
+    CheckUnlockContents(GetMode());
+}
+
+std::string GameUnlockContents::UnLockMagicItems(MergeItemType type) {
+    switch (type) {
+    case MergeItemType::MagicTool_Wand:
+        return "wand";
+    case MergeItemType::MagicTool_Scissor:
+        return "scissor";
+    case MergeItemType::MagicTool_Battery:
+        return "battery";
+    case MergeItemType::MagicTool_Joker:
+        return "joker";
+    case MergeItemType::MagicTool_Opener:
+        return "opener";
+    case MergeItemType::MagicTool_Dart:
+        return "dart";
+    default:
+        return {};
+    }
+}
+
 bool GameUnlockContents::IsFinishTutorial(const std::string& name) {
     return UserAPI::GetLogData(kTutorialPrefix + name, 0) == 1;
 }

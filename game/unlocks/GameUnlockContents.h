@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/event/Event.h"
 #include "game/data/GameMode.h"
+#include "game/data/MergeItemType.h"
 #include "game/data/UnLockContent.h"
 
 namespace game {
@@ -77,6 +78,12 @@ public:
     static bool unlockStarGift() { return IsUnlocked(UnLockContent::StarGift); }
     static bool unlockFixedOrder() { return IsUnlocked(UnLockContent::FixedOrder); }
     static bool unlockFreeDiaGift() { return IsUnlocked(UnLockContent::FreeDia); }
+
+    // The street's qualifying decoration purchase opens the free-diamond gift, once.
+    void UnlockFreeDiaGift();
+    // The name of a magic tool kind in the board's first-sight popup keys; empty for the magic
+    // pot and every other kind.
+    static std::string UnLockMagicItems(MergeItemType type);
 
     // Tutorial marks: "finish_tutorial/" + name in the record's counters, done when it is 1.
     static bool IsFinishTutorial(const std::string& name);

@@ -151,5 +151,34 @@ TEST_F(UnlocksTest, ABrokenRuleOrADroppedFeatureLeavesTheOthersWorking) {
     EXPECT_TRUE(focus().isOpen());
 }
 
+TEST_F(UnlocksTest, TheFreeDiamondGiftOpensOnlyByTheStreetsPurchase) {
+    bool due = false;
+    int taps = 0;
+    auto* gift = MakeButton("btnFreeDia", {0, 0});
+    registered += unlocks().Register(Make(UnLockContent::FreeDia, gift, &due, "", &taps));
+    Start();
+    EXPECT_FALSE(GameUnlockContents::unlockFreeDiaGift());
+    EXPECT_FALSE(gift->activeSelf());
+    unlocks().UnlockFreeDiaGift();
+    EXPECT_TRUE(GameUnlockContents::unlockFreeDiaGift());
+    EXPECT_TRUE(gift->activeSelf());
+}
+
+TEST(UnLockMagicItemsTest, MagicToolsNameTheirFirstSightKeys) {
+    struct Case {
+        MergeItemType type;
+        const char* name;
+    };
+    for (auto [type, name] : {Case{MergeItemType::MagicTool_Wand, "wand"},
+                              Case{MergeItemType::MagicTool_Scissor, "scissor"},
+                              Case{MergeItemType::MagicTool_Battery, "battery"},
+                              Case{MergeItemType::MagicTool_Joker, "joker"},
+                              Case{MergeItemType::MagicTool_Opener, "opener"},
+                              Case{MergeItemType::MagicTool_Dart, "dart"},
+                              Case{MergeItemType::MagicPot, ""}, Case{MergeItemType::Object, ""}}) {
+        EXPECT_EQ(GameUnlockContents::UnLockMagicItems(type), name);
+    }
+}
+
 } // namespace
 } // namespace game::uitest
