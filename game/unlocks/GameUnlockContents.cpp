@@ -130,7 +130,9 @@ bool GameUnlockContents::Step(const Feature& feature, bool spotlightFree) {
         }
         button->SetActive(true);
     }
-    if (announced || !spotlightFree) {
+    // A check started from inside a step may have opened one meanwhile.
+    if (auto* focus = Focus();
+        announced || !spotlightFree || (focus && focus->IsShowingOrQueued())) {
         return false;
     }
     if (button == nullptr) {

@@ -91,6 +91,10 @@ TEST_F(StreetUnlockTest, ASpotlightLeftUntappedComesBackAfterARestartAndTheUnloc
     game::UserController::Instance()->AddGold(20, false);
     driver->Frames(2);
     ASSERT_EQ(driver->OpenScreenNames(), std::vector<std::string>{"focus"});
+    driver->Back();
+    driver->Wait(1);
+    EXPECT_TRUE(game::GameController::Instance()->IsInGameMode()) << "the back key waits too";
+    EXPECT_EQ(driver->OpenScreenNames(), std::vector<std::string>{"focus"});
 
     Boot();
     ASSERT_TRUE(ReachBoard());
