@@ -135,10 +135,14 @@ bool GameUnlockContents::Step(const Feature& feature, bool spotlightFree) {
         announced || !spotlightFree || (focus && focus->IsShowingOrQueued())) {
         return false;
     }
-    if (button == nullptr) {
+    if (!feature.button) {
         // Nothing to point at: the feature opens without its spotlight.
         FinishTutorial(feature.tutorial);
         SaveSoon();
+        return false;
+    }
+    if (button == nullptr) {
+        // Its button is not there yet: the spotlight waits for a check that finds it.
         return false;
     }
     auto onTap = feature.onTap;
