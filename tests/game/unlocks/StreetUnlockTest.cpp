@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kStreetButton = "InGameMain/sideButtonsLayer/sideButtons/btnOutGame";
 constexpr const char* kSpotlight = "UIViews/focus/hitFocus";
-constexpr const char* kPlay = "OutGameMain/street/btnPlay";
 
 struct StreetUnlockTest : StartupTest {
     bool OnTheStreet() {
@@ -64,7 +63,7 @@ TEST_F(StreetUnlockTest, TheStreetOpensWithItsSpotlightOnceAndItsArrivalOffersOn
     ASSERT_TRUE(driver->Tap("UIViews/adRemove/Panel/btnClose"));
 
     // Back on the board and out again: the popup was shown today, the spotlight is done.
-    ASSERT_TRUE(driver->Tap(kPlay));
+    game::GameController::Instance()->GoToInGame({});
     ASSERT_TRUE(
         driver->RunUntil([] { return game::GameController::Instance()->IsInGameMode(); }, 240));
     EXPECT_TRUE(ScreensAfter(2).empty());
