@@ -34,6 +34,39 @@ GameUnlockContents::~GameUnlockContents() {
     *alive_ = false;
 }
 
+GameUnlockContents::Feature GameUnlockContents::Preset(UnLockContent flag) {
+    struct Row {
+        UnLockContent flag;
+        GameMode mode;
+        int32_t level;
+        const char* tutorial;
+        const char* message;
+        const char* title;
+    };
+    static constexpr Row kRows[] = {
+        {UnLockContent::Inven, GameMode::InGame, 1, "inven", "unlock_msg_inven",
+         "unlock_title_inven"},
+        {UnLockContent::DailyBonus, GameMode::InGame, 2, "daily_bonus_track", "", ""},
+        {UnLockContent::Collection, GameMode::OutGame, 3, "collection", "unlock_msg_collection",
+         "unlock_title_collection"},
+        {UnLockContent::Pass, GameMode::OutGame, 4, "pass", "unlock_msg_pass", "unlock_title_pass"},
+    };
+    Feature feature;
+    feature.flag = flag;
+    for (const auto& row : kRows) {
+        if (row.flag != flag) {
+            continue;
+        }
+        feature.mode = row.mode;
+        int32_t level = row.level;
+        feature.due = [level] { return UserAPI::GetLevelData().Level >= level; };
+        feature.tutorial = row.tutorial;
+        feature.message = row.message;
+        feature.title = row.title;
+    }
+    return feature;
+}
+
 engine::Subscription GameUnlockContents::Register(Feature feature) {
     uint64_t id = nextId_++;
     features_.push_back({id, std::move(feature)});

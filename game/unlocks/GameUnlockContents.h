@@ -54,6 +54,11 @@ public:
         // What a tap on the spotlight does once its mark is set (open the feature, ...).
         std::function<void()> onTap;
     };
+    // The game's own rule for a feature that opens by the player's level: the inventory at 1
+    // and the daily bonus track at 2 on the board, the collection book at 3 and the pass at 4
+    // in the building view, each with its spotlight's key and texts. The feature adds its
+    // button and its tap. Any other flag comes back with no rule.
+    static Feature Preset(UnLockContent flag);
     // Adds the feature to its view's check; dropping the subscription takes it out.
     [[nodiscard]] engine::Subscription Register(Feature feature);
 

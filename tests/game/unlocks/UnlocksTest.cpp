@@ -164,6 +164,29 @@ TEST_F(UnlocksTest, TheFreeDiamondGiftOpensOnlyByTheStreetsPurchase) {
     EXPECT_TRUE(gift->activeSelf());
 }
 
+TEST_F(UnlocksTest, PresetsOpenAtTheirLevelInTheirView) {
+    struct Case {
+        UnLockContent flag;
+        GameMode mode;
+        int32_t level;
+    };
+    for (auto [flag, mode, level] : {Case{UnLockContent::Inven, GameMode::InGame, 1},
+                                     Case{UnLockContent::DailyBonus, GameMode::InGame, 2},
+                                     Case{UnLockContent::Collection, GameMode::OutGame, 3},
+                                     Case{UnLockContent::Pass, GameMode::OutGame, 4}}) {
+        SCOPED_TRACE(engine::EnumToString(flag));
+        auto preset = GameUnlockContents::Preset(flag);
+        EXPECT_EQ(preset.mode, mode);
+        ASSERT_TRUE(preset.due);
+        UserAPI::GetLevelData().Level = level - 1;
+        EXPECT_FALSE(preset.due());
+        UserAPI::GetLevelData().Level = level;
+        EXPECT_TRUE(preset.due());
+        EXPECT_FALSE(preset.tutorial.empty());
+    }
+    EXPECT_FALSE(GameUnlockContents::Preset(UnLockContent::Shop).due) << "no rule of its own";
+}
+
 TEST(UnLockMagicItemsTest, MagicToolsNameTheirFirstSightKeys) {
     struct Case {
         MergeItemType type;
