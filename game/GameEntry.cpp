@@ -48,6 +48,7 @@
 #include "game/services/SDKInitializer.h"
 #include "game/services/ServiceConfig.h"
 #include "game/shell/GameContents.h"
+#include "game/shell/GameFeatures.h"
 #include "game/shell/GameLetterCover.h"
 #include "game/shell/GameMain.h"
 #include "game/shell/GameScenes.h"
@@ -64,6 +65,9 @@
 #include "game/ui/UIIemTouchRestriction.h"
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/ViewController.h"
+#include "game/unlocks/GameOpenSequence.h"
+#include "game/unlocks/GameUnlockContents.h"
+#include "game/unlocks/OpenSequencer.h"
 
 namespace game {
 
@@ -111,6 +115,8 @@ void MakeInstances(GameRun& run) {
     run.Make<UILocalizationRefreshHub::RunState>();
     run.Make<UIIemTouchRestriction::RunState>();
     ViewController::MakeRunState(run);
+    run.Make<GameUnlockContents>();
+    run.Make<OpenSequencer>(run.Make<GameOpenSequence>());
     run.Make<GameContents::RunState>();
     run.Make<QuestManager::RunState>();
     run.Make<GameLetterCover::RunState>();
@@ -119,6 +125,7 @@ void MakeInstances(GameRun& run) {
     run.Make<OutGameBuilds>();
     run.MakeAs<IBoardLinks, BoardLink>();
     run.MakeAs<IOrderBarLinks, OrderBarLink>();
+    run.Make<GameFeatures>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<Analytics>(engine);
     run.MakeAs<IGameAnalytics, AnalyticsLink>();
@@ -177,6 +184,8 @@ void AddStartupSteps(StartupSteps& steps) {
     steps.Add(
         Stage::Game, "game controller", [] { return GameMain::Instance()->InitGameController(); },
         GameMain::kGameControllerSeconds);
+    steps.Add(Stage::Game, "feature unlocks",
+              [] { GameFeatures::Get().Start(*GameMain::Instance()); });
     steps.AddCheckpoint(Stage::Game, 80);
     steps.Add(Stage::Game, "one-second tick",
               [] { WalletStartup::Get().AddExecuteEverySecond(*GameMain::Instance()); });

@@ -236,6 +236,10 @@ void GameController::TouchRouting() {
 // --- back key and modes ----------------------------------------------------------------------
 
 void GameController::OnBackButtonPressed() {
+    // A spotlight waits for its tap.
+    if (views_ && views_->focus && views_->focus->isOpen()) {
+        return;
+    }
     if (auto* focused = ViewController::GetFocusedView()) {
         focused->Close();
         return;

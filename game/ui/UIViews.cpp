@@ -105,6 +105,7 @@ UIViews* UIViews::Build(engine::Transform* parent) {
     loadingView->preventBackbutton = true;
     UIFactory::Panel(loading, engine::Color::FromRgba8(24, 22, 30, 200));
     auto* popup = UIMessagePopup::Build(&root->transform());
+    auto* focus = UIFocus::Build(&root->transform());
     auto* transition = UITransition::Build(&root->transform());
 
     auto* views = root->AddComponent<UIViews>();
@@ -112,6 +113,8 @@ UIViews* UIViews::Build(engine::Transform* parent) {
     views->messagePopup = popup;
     views->transition = transition;
     views->loading = loadingView;
+    views->focus = focus;
+    views->Add("focus", focus);
     views->Add("messagePopup", popup);
     views->Add("transition", transition);
     views->Add("loading", loadingView);

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
+#include "game/ui/UIFocus.h"
 #include "game/ui/UIMessagePopup.h"
 #include "game/ui/UITransition.h"
 #include "game/ui/ViewController.h"
@@ -28,6 +29,8 @@ public:
     engine::Ref<UIMessagePopup> messagePopup;
     engine::Ref<UITransition> transition;
     engine::Ref<ViewController> loading;
+    // The highlight overlay of spotlights and guided moments.
+    engine::Ref<UIFocus> focus;
     // The UI library's request broker and the panels it opens.
     ControllerConnector connector;
     engine::Ref<WaitingSpinner> waitingSpinner;
