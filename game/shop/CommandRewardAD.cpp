@@ -191,6 +191,7 @@ engine::Task<> CommandRewardAD::Rewarded(std::shared_ptr<CommandRewardAD> self) 
     co_await pause;
     Log::Info(kLog, "✅ [OnRewarded] Invoking _onReward");
     Run(self->onReward_);
+    self->rewardRan_ = true;
     InputRelease();
     Log::Info(kLog, "✅ [OnRewarded] Completed");
 }
@@ -220,6 +221,9 @@ engine::Task<> CommandRewardAD::Closed(std::shared_ptr<CommandRewardAD> self) {
     auto pause = engine::Tasks::DelayMs(kActionDelayMs);
     co_await pause;
     if (self->isRewarded_) {
+        // A reward reported just after the close pays first: the close action follows it.
+        auto paid = engine::Tasks::WaitUntil([self] { return self->rewardRan_; });
+        co_await paid;
         Log::Info(kLog, "✅ [OnClose] Invoking _onClose (rewarded)");
         Run(self->onClose_);
     } else {

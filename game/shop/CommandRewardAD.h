@@ -3,7 +3,8 @@
 // spinner with the input locked, and runs the caller's actions on its outcome on the main
 // thread, a frame and a short pause after the network reported it; with ad removal owned, a
 // skippable ad pays at once. The reward and the close may be reported in either order: the
-// reward always pays, the close action runs only once the reward came first. A safety time-out
+// reward always pays, the close action runs after it only when the reward came before the
+// close's short pause ended. A safety time-out
 // gives up a video that has neither closed nor failed. Hold it in a shared_ptr; the video's
 // reports and the time-out keep it alive while it waits.
 
@@ -65,6 +66,7 @@ private:
     Action onFail_;
     Action onClose_;
     bool isRewarded_ = false;
+    bool rewardRan_ = false; // the caller's reward action has run
     bool adTimedOut_ = false;
     bool ended_ = false; // the video closed or failed
     std::string senderId_;

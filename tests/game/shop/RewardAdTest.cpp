@@ -162,13 +162,16 @@ TEST_F(RewardAdTest, WithoutAVideoSourceOrWithAdRemovalItEndsAtOnce) {
 TEST_F(RewardAdTest, TheRewardIsPaidWhetherItIsReportedBeforeOrAfterTheClose) {
     struct Case {
         const char* what;
-        bool rewardFirst;
+        // Frames from the close to the reward; negative: the reward comes first.
+        int rewardAfterFrames;
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"reward, then close", true, {"reward", "close"}},
+        {"reward, then close", -1, {"reward", "close"}},
+        // Within the close's pause: the reward pays, then the close action follows it.
+        {"close, then at once the reward", 2, {"reward", "close"}},
         // The close has run its course without a reward: the reward still pays, on its own.
-        {"close, then reward", false, {"reward"}},
+        {"close, then much later the reward", 60, {"reward"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,12 +187,12 @@ TEST_F(RewardAdTest, TheRewardIsPaidWhetherItIsReportedBeforeOrAfterTheClose) {
             ads().onRewardedAdReceivedReward.Raise(unit, engine::AdReward{"reward", 1},
                                                    engine::AdInfo{});
         };
-        if (c.rewardFirst) {
+        if (c.rewardAfterFrames < 0) {
             reward();
         }
         presenter->closeAd(false);
-        StepSeconds(1);
-        if (!c.rewardFirst) {
+        if (c.rewardAfterFrames >= 0) {
+            Step(c.rewardAfterFrames);
             reward();
         }
         StepSeconds(1);
