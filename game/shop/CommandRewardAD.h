@@ -4,9 +4,9 @@
 // thread, a frame and a short pause after the network reported it; with ad removal owned, a
 // skippable ad pays at once. The reward and the close may be reported in either order: the
 // reward always pays, the close action runs after it only when the reward came before the
-// close's short pause ended. A safety time-out
-// gives up a video that has neither closed nor failed. Hold it in a shared_ptr; the video's
-// reports and the time-out keep it alive while it waits.
+// close's short pause ended. A safety time-out gives up a video that has neither closed nor
+// failed. Hold it in a shared_ptr; the video's reports and the time-out keep it alive while it
+// waits.
 
 #include <cstdint>
 #include <functional>
