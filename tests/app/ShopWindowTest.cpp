@@ -80,6 +80,13 @@ struct ShopWindow : ::testing::Test {
         }
         sdl.reset();
     }
+    // Plays the seconds without drawing them, then one drawn frame: a long wait stays cheap.
+    void Skip(double seconds) {
+        for (int i = engine::testing::TestDriver::FramesFor(seconds); i > 0; --i) {
+            engine->Step(engine::testing::TestDriver::kFrameSeconds);
+        }
+        driver->Frames(1);
+    }
     void Shot(const std::string& name) {
         if (const char* shots = std::getenv("QUILLORY_SHOTS")) {
             driver->SaveScreenshot(fs::path(shots) / (name + ".png"));
@@ -178,7 +185,7 @@ TEST_F(ShopWindow, EachWayTheSandboxStoreAnswersEndsAsThePlayerExpects) {
         Buy("qz_pack_starter");
         driver->Frames(1);
         Shot(std::string(c.name) + "-1-asked");
-        driver->Wait(c.wait);
+        Skip(c.wait);
         Shot(std::string(c.name) + "-2-ended");
         EXPECT_EQ(calls, c.calls);
         EXPECT_FALSE(SpinnerUp());
