@@ -128,6 +128,8 @@ WindowPresenter::Sheet& WindowPresenter::NewSheet(const std::string& title, floa
     GameObject* root = GameObject::CreateUI(kRootName);
     GameObject::DontDestroyOnLoad(root);
     auto* canvas = root->AddComponent<Canvas>();
+    // The device's sheets answer the player even while the game holds its input off.
+    canvas->SetAboveInputSwitch(true);
     canvas->SetSortingOrder(kSortingOrder + static_cast<int>(sheets_.size()));
     // The backdrop takes every touch, so the game below waits for the answer.
     GameObject* dim = GameObject::CreateUI("Backdrop", &root->transform());
@@ -246,7 +248,9 @@ void WindowPresenter::ShowAudioIcon(const AudioIcon& icon) {
     HideAudioIcon(icon.placement);
     GameObject* root = GameObject::CreateUI("AudioIcon");
     GameObject::DontDestroyOnLoad(root);
-    root->AddComponent<Canvas>()->SetSortingOrder(kSortingOrder - 1);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->SetSortingOrder(kSortingOrder - 1);
+    canvas->SetAboveInputSwitch(true);
     GameObject* go = GameObject::CreateUI(icon.placement, &root->transform());
     RectTransform& rt = RectOf(go);
     // Positions run from the top-left corner across, then down, as the network numbers them.

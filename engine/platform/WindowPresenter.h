@@ -2,8 +2,9 @@
 // The services' sheets drawn in the game window with the UI toolkit, above everything else:
 // the sandbox purchase sheet, the full-window test ad with its countdown and close button, the
 // permission dialog, the update dialog and the audio ad's icon. Each sheet blocks the game
-// below it until the player answers; its buttons carry names (btnBuy, btnClose, ...) so tests
-// and scripts reach them by path under "PlatformSheet".
+// below it until the player answers, even while the game has its input switched off; its buttons
+// carry names (btnBuy, btnClose, ...) so tests and scripts reach them by path under
+// "PlatformSheet".
 
 #include <functional>
 #include <map>

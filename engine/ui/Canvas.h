@@ -34,6 +34,11 @@ public:
     bool overrideSorting() const { return overrideSorting_; }
     void SetOverrideSorting(bool on);
 
+    // Input: a canvas of the device's own (a system sheet over the game) still takes the
+    // pointer while the game has switched its UI input off.
+    bool aboveInputSwitch() const { return aboveInputSwitch_; }
+    void SetAboveInputSwitch(bool on) { aboveInputSwitch_ = on; }
+
     // Hierarchy
     bool isRootCanvas() const;
     // The canvas this one draws with (itself when it draws on its own).
@@ -91,6 +96,7 @@ private:
     int sortingOrder_ = 0;
     std::string sortingLayerName_ = "Default";
     bool overrideSorting_ = false;
+    bool aboveInputSwitch_ = false;
     bool registered_ = false;
 };
 

@@ -42,7 +42,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 GameObject* EventSystem::Raycast(Vec2 p) {
     auto& registry = CanvasUpdateRegistry::Get();
     for (Canvas* canvas : registry.CanvasesFrontToBack()) {
-        if (!canvas->isActiveAndEnabled()) {
+        if (!canvas->isActiveAndEnabled() ||
+            (!enabled_ && !canvas->rootCanvas().aboveInputSwitch())) {
             continue;
         }
         Graphic* hit = nullptr;
@@ -66,10 +67,6 @@ void EventSystem::Refresh() {
 }
 
 void EventSystem::Process() {
-    if (!enabled_) {
-        overUI_ = false;
-        return;
-    }
     Input& input = Input::Get();
     Vec2 pos = input.mousePosition();
     data_.position = pos;

@@ -4,7 +4,8 @@
 // groups and masks, and sends enter, exit, down, up, click and the drag events to the
 // handlers, bubbling up to the first parent that handles each. The raycast runs on frames
 // with a press or a release, when the pointer moved, or when the hierarchy changed; a still
-// pointer keeps what it was over while the UI only moves. One switch turns it all off.
+// pointer keeps what it was over while the UI only moves. One switch turns it off for all but
+// the device's own sheets.
 
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
 
     static EventSystem& Get() { return Engine::Current().Module<EventSystem>(); }
 
-    // The switch for all UI input. Turning it off cancels a press or drag in progress.
+    // The switch for the UI input. Turning it off cancels a press or drag in progress; while it
+    // is off only canvases above the switch (the device's own sheets) take the pointer.
     bool inputEnabled() const { return enabled_; }
     void SetInputEnabled(bool enabled);
 

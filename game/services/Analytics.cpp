@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/data/GameRun.h"
 #include "game/data/PlatformServices.h"
+#include "game/services/AnalyticsPlayTimeEventSender.h"
 
 namespace game {
 
@@ -22,7 +24,15 @@ void Guarded(const char* what, const std::function<void()>& send) {
         Log::Warn(kLog, "{} failed: {}", what, ex.what());
     }
 }
+
+template <class List>
+bool Holds(const List& list, const auto& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
 } // namespace
+
+Analytics::Analytics(engine::Engine&) {}
+Analytics::~Analytics() = default;
 
 Analytics& Analytics::Current() {
     return GameRun::Current().Get<Analytics>();
@@ -31,6 +41,27 @@ Analytics& Analytics::Current() {
 void Analytics::Init() {
     auto& self = Current();
     self.init_ = true;
+    self.StartRewardViewDay();
+    auto waiting = std::exchange(self.waiting_, {});
+    for (const auto& [name, parameters] : waiting) {
+        self.Send(name, parameters);
+    }
+}
+
+void Analytics::StartRewardViewDay() {
+    // The count restarts at the first start of a new day; a day that ends during play is seen
+    // at the next start.
+    auto reset = [] {
+        engine::PlayerPrefs::SetInt(kRewardViewKey, 0);
+        engine::PlayerPrefs::Save();
+    };
+    if (!dlc_) {
+        dlc_ = std::make_unique<DateLifeCycle>(DateLifeCycle::Type::Day, kRewardViewCycle, reset);
+    }
+    if (dlc_->HasDayChanged()) {
+        reset();
+        dlc_->RefreshEndDate();
+    }
 }
 
 bool Analytics::IsInitialized() {
@@ -38,25 +69,51 @@ bool Analytics::IsInitialized() {
 }
 
 void Analytics::LogEvent(const std::string& name, const nlohmann::json& parameters) {
-    if (!IsInitialized()) {
+    auto& self = Current();
+    if (!self.init_) {
+        if (self.waiting_.size() >= kMaxWaitingEvents) {
+            self.waiting_.erase(self.waiting_.begin());
+        }
+        self.waiting_.emplace_back(name, parameters);
         return;
     }
+    self.Send(name, parameters);
+}
+
+void Analytics::Send(const std::string& name, const nlohmann::json& parameters) {
     Guarded("LogEvent",
             [&] { PlatformServices::Instance().backend().analytics().LogEvent(name, parameters); });
 }
 
 void Analytics::Attribution(const std::string& name) {
-    auto& self = Current();
-    if (!self.init_) {
-        return;
-    }
-    self.attribution_.push_back(name);
+    Current().attribution_.push_back(name);
     Log::Debug(kLog, "attribution event {}", name);
+}
+
+void Analytics::Design(const std::string& name) {
+    Current().design_.push_back(name);
+    Log::Debug(kLog, "design event {}", name);
+}
+
+void Analytics::Everywhere(const std::string& name) {
+    LogEvent(name);
+    Design(name);
 }
 
 void Analytics::AttributionPurchase(const std::string& sku, double price,
                                     const std::string& currency) {
     Attribution(fmt::format("in_app_purchase {} {} {}", sku, price, currency));
+}
+
+void Analytics::MediationAdRevenue(const std::string& platform, const engine::AdInfo& info) {
+    Attribution(fmt::format("ad_revenue {} USD {} {} {} {}", platform, info.revenue, info.adUnitId,
+                            info.networkName, info.placement));
+    LogEvent("ad_impression", {{"ad_platform", platform},
+                               {"ad_source", info.networkName},
+                               {"ad_unit_name", info.adUnitId},
+                               {"ad_format", info.adFormat},
+                               {"value", info.revenue},
+                               {"currency", "USD"}});
 }
 
 void Analytics::CustomEvent(const std::string& eventName, bool toAttribution) {
@@ -72,7 +129,7 @@ void Analytics::CustomEvent(const std::string& eventName, bool toAttribution) {
         if (toAttribution) {
             Attribution(eventName);
         }
-        LogEvent(eventName);
+        Everywhere(eventName);
     });
 }
 
@@ -81,7 +138,7 @@ void Analytics::CpeCampaignEvents(const std::string& eventName) {
         return;
     }
     Attribution(eventName);
-    LogEvent(eventName);
+    Everywhere(eventName);
 }
 
 void Analytics::PurchaseEvents(const std::string& sku) {
@@ -91,39 +148,41 @@ void Analytics::PurchaseEvents(const std::string& sku) {
         if (n <= 30) {
             Attribution(milestone);
         }
-        LogEvent(milestone);
+        Everywhere(milestone);
     }
     engine::PlayerPrefs::SetInt(kPurchaseCountKey, n + 1);
-    if (std::find(SendSKUEventArray.begin(), SendSKUEventArray.end(), sku) !=
-        SendSKUEventArray.end()) {
+    if (Holds(SendSKUEventArray, sku)) {
         Attribution(sku);
     }
-    LogEvent(sku);
+    Everywhere(sku);
 }
 
 void Analytics::AdRewardEvents() {
     const int n = engine::PlayerPrefs::GetInt(kRewardViewKey, 0);
     if (n % 3 == 0) {
         auto milestone = fmt::format("{}_{}", kRewardViewKey, n);
-        if (std::find(FixedRVCountArray.begin(), FixedRVCountArray.end(), n) !=
-            FixedRVCountArray.end()) {
+        if (Holds(FixedRVCountArray, n)) {
             Attribution(milestone);
         }
-        LogEvent(milestone);
+        Everywhere(milestone);
     }
     engine::PlayerPrefs::SetInt(kRewardViewKey, n + 1);
 }
 
 void Analytics::AddPlayTimeEventSender() {
-    Current().playTimeSender_ = true;
-}
-
-bool Analytics::HasPlayTimeEventSender() {
-    return Current().playTimeSender_;
+    if (engine::GameObject::Find(AnalyticsPlayTimeEventSender::kObjectName) != nullptr) {
+        return;
+    }
+    engine::GameObject::Create(AnalyticsPlayTimeEventSender::kObjectName)
+        ->AddComponent<AnalyticsPlayTimeEventSender>();
 }
 
 const std::vector<std::string>& Analytics::AttributionEvents() {
     return Current().attribution_;
+}
+
+const std::vector<std::string>& Analytics::DesignEvents() {
+    return Current().design_;
 }
 
 } // namespace game

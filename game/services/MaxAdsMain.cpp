@@ -23,13 +23,14 @@ void MaxAdsMain::Init() {
     ads.SetUserId(platform.device().UniqueDeviceId());
     ads.SetSdkKey(config.mediationSdkKey);
     started_ = ads.onInitialized.Subscribe(
-        [this, &ads, unit = config.rewardedAdUnitId](const engine::MediationConfiguration& c) {
+        [this, &ads, unit = config.rewardedAdUnitId,
+         platform = config.mediationPlatformName](const engine::MediationConfiguration& c) {
             started_ = {};
             initialized_ = true;
             countryCode_ = c.countryCode;
             engine::Log::Info("MaxAdsMain", "mediation network started");
-            reward_ = std::make_unique<MaxRewardAd>(ads, unit);
-            reward_->Load();
+            reward_ = std::make_unique<MaxRewardAd>(ads, unit, platform);
+            reward_->Init();
             SDKInitializer::MaxInit().Raise();
         });
     ads.Initialize();

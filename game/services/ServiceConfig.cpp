@@ -44,6 +44,7 @@ ServiceConfig ServiceConfig::Parse(std::string_view text, std::string_view sourc
     config.payTargetSdkKey = text_of("payTargetSdkKey");
     config.mediationSdkKey = text_of("mediationSdkKey");
     config.rewardedAdUnitId = text_of("rewardedAdUnitId");
+    config.mediationPlatformName = text_of("mediationPlatformName");
     config.adNetworkAppKey = text_of("adNetworkAppKey");
     config.adNetworkRewardPlacementId = text_of("adNetworkRewardPlacementId");
     config.audioAdsAppKey = text_of("audioAdsAppKey");

@@ -21,6 +21,8 @@ public:
     std::string payTargetSdkKey;
     std::string mediationSdkKey;
     std::string rewardedAdUnitId;
+    // The mediation service's name for itself in ad-revenue records.
+    std::string mediationPlatformName;
     std::string adNetworkAppKey;
     std::string adNetworkRewardPlacementId;
     std::string audioAdsAppKey;

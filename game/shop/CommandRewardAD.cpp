@@ -1,23 +1,42 @@
 #include "game/shop/CommandRewardAD.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
+#include "engine/ui/EventSystem.h"
+#include "game/data/GameActionType.h"
 #include "game/data/GameAnalytics.h"
 #include "game/data/UserAPI.h"
+#include "game/data/WalletLinks.h"
+#include "game/shell/GameMain.h"
 #include "game/shop/IRewardAd.h"
 #include "game/shop/RewardAdSources.h"
+#include "game/ui/StringTables.h"
+#include "game/ui/UIMessagePopup.h"
+#include "game/ui/UIViews.h"
+#include "game/ui/library/WaitingSpinner.h"
 
 namespace game {
 
 using engine::Log;
 
 namespace {
-constexpr const char* kLog = "CommandRewardAD";
+constexpr const char* kLog = "AdView";
 
 void Run(const CommandRewardAD::Action& action) {
     if (action) {
         action();
     }
+}
+
+const char* OkOrNull(const void* p) {
+    return p != nullptr ? "OK" : "NULL";
+}
+
+const char* TypeName(CommandRewardAD::ADType type) {
+    return type == CommandRewardAD::ADType::Max ? "Max" : "Popcorn";
 }
 
 bool IsPayTarget() {
@@ -28,7 +47,10 @@ bool IsPayTarget() {
 
 CommandRewardAD::CommandRewardAD(ADType type, Action onReward, Action onFail, Action onClose)
     : type_(IsPayTarget() ? ADType::Popcorn : type), onReward_(std::move(onReward)),
-      onFail_(std::move(onFail)), onClose_(std::move(onClose)) {}
+      onFail_(std::move(onFail)), onClose_(std::move(onClose)) {
+    auto& random = engine::Engine::Current().random();
+    senderId_ = fmt::format("{:016x}{:016x}", random(), random());
+}
 
 bool CommandRewardAD::OwnsAdRemoval() {
     const auto& bought = UserAPI::GetPurchase().InAppData;
@@ -44,65 +66,210 @@ IRewardAd* CommandRewardAD::Source() const {
     return type_ == ADType::Max ? sources->Max() : sources->Popcorn();
 }
 
+void CommandRewardAD::InputLock() {
+    if (auto* main = GameMain::Instance()) {
+        main->InputLock();
+    } else {
+        engine::EventSystem::Get().SetInputEnabled(false);
+    }
+}
+
+void CommandRewardAD::InputRelease() {
+    if (auto* main = GameMain::Instance()) {
+        main->InputRelease();
+    } else {
+        engine::EventSystem::Get().SetInputEnabled(true);
+    }
+}
+
+void CommandRewardAD::ShowTryAgain() {
+    auto* views = UIViews::Instance();
+    if (views == nullptr || !views->messagePopup) {
+        Log::Warn(kLog, "no message dialog for {}", kTryAgain);
+        return;
+    }
+    auto* tables = StringTables::Instance();
+    views->messagePopup->SetMessage(tables ? tables->Get(kTryAgain) : std::string("@") + kTryAgain)
+        .SetOneButton()
+        .OpenImmediate();
+}
+
 void CommandRewardAD::Execute(int, const std::string& placementKey, bool skip) {
+    Log::Info(kLog, "🎯 [AdView] START - Type: {}, Skip: {}, Key: {}", TypeName(type_), skip,
+              placementKey.empty() ? "null" : placementKey);
+    InputLock();
     UserAPI::SaveAllData(false);
+    Log::Info(kLog, "✅ [AdView] InputLock called");
+    IRewardAd* source = Source();
+    Log::Info(kLog, "🎯 [AdView] Reward selected - IsNull: {}, Type: {}", source == nullptr,
+              source == nullptr ? "NULL" : TypeName(type_));
     if (skip && OwnsAdRemoval()) {
+        Log::Info(kLog, "⏭️ [AdView] Ad skipped - ADREMOVE_PACKAGE purchased");
         Run(onReward_);
         Run(onClose_);
+        InputRelease();
         return;
     }
-    IRewardAd* source = Source();
     if (source == nullptr) {
-        Log::Info(kLog, "no rewarded video source; try_again");
+        Log::Error(kLog, "❌ [AdView] Reward is NULL! Type: {}", TypeName(type_));
+        auto* sources = IRewardAdSources::Current();
+        Log::Error(kLog, "   MaxAdsMain.Reward: {}", OkOrNull(sources ? sources->Max() : nullptr));
+        Log::Error(kLog, "   SDKInitializer.Instance: {}", OkOrNull(sources));
+        Log::Error(kLog, "   SDKInitializer.Instance.Popcorn: {}",
+                   OkOrNull(sources ? sources->Popcorn() : nullptr));
+        ShowTryAgain();
         Run(onFail_);
+        InputRelease();
         return;
     }
+    Log::Info(kLog, "✅ [AdView] Registering callbacks...");
     // The next command replaces these reports; until then they keep this one alive.
     auto self = shared_from_this();
-    source->OnRewarded = [self] { self->Report(self->onReward_, true, false); };
-    source->OnClose = [self] {
-        self->Report(self->paid_ ? self->onClose_ : Action{}, false, true);
+    source->OnRewarded = [self] {
+        Log::Info(kLog, "🎁 [OnRewarded] Callback triggered");
+        self->isRewarded_ = true;
+        if (!self->adTimedOut_) {
+            // Runs on a later frame for its own short pause; it holds the command it serves.
+            Rewarded(self).Forget();
+        }
     };
-    source->OnFail = [self] { self->Report(self->onFail_, false, true); };
-    source->OnDisplayed = {};
-    // Holds the command until the video answers or the safety time passes, whichever is first.
+    source->OnFail = [self] {
+        Log::Warn(kLog, "⚠️ [OnFail] Callback triggered");
+        if (!self->adTimedOut_) {
+            self->ended_ = true;
+            Failed(self).Forget();
+        }
+    };
+    source->OnDisplayed = [self] {
+        Log::Info(kLog, "📺 [OnDisplayed] Ad displayed, closing spinner");
+        self->CloseSpinner();
+    };
+    source->OnClose = [self] {
+        Log::Info(kLog, "🚪 [OnClose] Callback triggered - isRewarded: {}", self->isRewarded_);
+        if (!self->adTimedOut_) {
+            self->ended_ = true;
+            Closed(self).Forget();
+        }
+    };
+    Log::Info(kLog, "✅ [AdView] Callbacks registered");
+    if (auto* views = UIViews::Instance()) {
+        std::weak_ptr<CommandRewardAD> weak = self;
+        views->connector.Request(senderId_, UIType::WaitingSpinner, kSpinnerId,
+                                 [weak](UI_Base* panel) {
+                                     if (auto command = weak.lock()) {
+                                         command->OnSpinnerResponse(panel);
+                                     }
+                                 });
+    }
+    // Watches the video for the run's real time; it holds the command only weakly.
     SafetyTimeout(self).Forget();
-    if (type_ == ADType::Popcorn) {
-        source->Show(placementKey);
-    } else {
+    if (type_ != ADType::Popcorn || placementKey.empty()) {
+        Log::Info(kLog, "🚀 [AdView] Calling reward.Show() - MAX");
         source->Show();
+        Log::Info(kLog, "✅ [AdView] reward.Show() called - END");
+    } else {
+        Log::Info(kLog, "🚀 [AdView] Calling reward.Show(key: {}) - Popcorn", placementKey);
+        source->Show(placementKey);
+        Log::Info(kLog, "✅ [AdView] reward.Show(key) called");
     }
 }
 
-void CommandRewardAD::Report(Action action, bool paid, bool ends) {
-    if (finished_) {
-        return;
-    }
-    if (paid && !paid_) {
-        paid_ = true;
-        UserAPI::UpdateLogData("SHOW_AD", 1);
-        GameAnalytics::AdRewardEvents();
-    }
-    // A frame and a short pause, then the caller's action; the task holds nothing else.
-    RunLater(std::move(action)).Forget();
-    finished_ = ends;
-}
-
-engine::Task<> CommandRewardAD::RunLater(Action action) {
+engine::Task<> CommandRewardAD::Rewarded(std::shared_ptr<CommandRewardAD> self) {
+    auto main = engine::Tasks::SwitchToMainThread();
+    co_await main;
     auto frame = engine::Tasks::NextFrame();
     co_await frame;
+    self->CloseSpinner();
+    Log::Info(kLog, "✅ [OnRewarded] Switched to main thread");
+    UserAPI::UpdateLogData(kShowAdFlag, 1);
+    GameAnalytics::AdRewardEvents();
+    if (auto* quests = WalletLinks::Get().quests()) {
+        quests->SetDailyQuestProgress(GameActionType::VIEW_AD, 1);
+    }
+    InputLock();
     auto pause = engine::Tasks::DelayMs(kActionDelayMs);
     co_await pause;
-    Run(action);
+    Log::Info(kLog, "✅ [OnRewarded] Invoking _onReward");
+    Run(self->onReward_);
+    self->rewardRan_ = true;
+    InputRelease();
+    Log::Info(kLog, "✅ [OnRewarded] Completed");
 }
 
-engine::Task<> CommandRewardAD::SafetyTimeout(std::shared_ptr<CommandRewardAD> self) {
+engine::Task<> CommandRewardAD::Failed(std::shared_ptr<CommandRewardAD> self) {
+    auto main = engine::Tasks::SwitchToMainThread();
+    co_await main;
+    auto frame = engine::Tasks::NextFrame();
+    co_await frame;
+    self->CloseSpinner();
+    ShowTryAgain();
+    auto pause = engine::Tasks::DelayMs(kActionDelayMs);
+    co_await pause;
+    Log::Warn(kLog, "⚠️ [OnFail] Invoking _onFail");
+    Run(self->onFail_);
+    InputRelease();
+    Log::Warn(kLog, "⚠️ [OnFail] Completed");
+}
+
+engine::Task<> CommandRewardAD::Closed(std::shared_ptr<CommandRewardAD> self) {
+    auto main = engine::Tasks::SwitchToMainThread();
+    co_await main;
+    auto frame = engine::Tasks::NextFrame();
+    co_await frame;
+    self->CloseSpinner();
+    InputLock();
+    auto pause = engine::Tasks::DelayMs(kActionDelayMs);
+    co_await pause;
+    if (self->isRewarded_) {
+        // A reward reported just after the close pays first: the close action follows it.
+        auto paid = engine::Tasks::WaitUntil([self] { return self->rewardRan_; });
+        co_await paid;
+        Log::Info(kLog, "✅ [OnClose] Invoking _onClose (rewarded)");
+        Run(self->onClose_);
+    } else {
+        Log::Info(kLog, "⏭️ [OnClose] Skipping _onClose (not rewarded)");
+    }
+    InputRelease();
+    Log::Info(kLog, "✅ [OnClose] Completed");
+}
+
+engine::Task<> CommandRewardAD::SafetyTimeout(std::weak_ptr<CommandRewardAD> weak) {
     auto wait = engine::Tasks::Delay(kSafetyTimeoutSeconds, engine::TimeKind::Real);
     co_await wait;
-    if (!self->finished_) {
-        Log::Warn(kLog, "the rewarded video did not answer within {} s", kSafetyTimeoutSeconds);
-        self->Report(self->paid_ ? Action{} : self->onFail_, false, true);
+    auto self = weak.lock();
+    // A video on screen closes the spinner long before it ends, so the watch is on its end.
+    if (!self || self->ended_) {
+        co_return;
     }
+    Log::Error(kLog, "❌ [AdView] Safety timeout (150s) - no ad callback received, forcing cleanup");
+    self->adTimedOut_ = true;
+    self->CloseSpinner();
+    self->onFail_ = {};
+    self->onReward_ = {};
+    self->onClose_ = {};
+    ShowTryAgain();
+    InputRelease();
+}
+
+void CommandRewardAD::OnSpinnerResponse(UI_Base* panel) {
+    spinner_ = dynamic_cast<WaitingSpinner*>(panel);
+}
+
+void CommandRewardAD::CloseSpinner() {
+    if (spinner_) {
+        spinner_->Close();
+    }
+    spinner_ = nullptr;
+    if (auto* views = UIViews::Instance()) {
+        views->connector.CancelRequest(senderId_);
+    }
+}
+
+void CommandRewardAD::Dispose() {
+    CloseSpinner();
+    onFail_ = {};
+    onReward_ = {};
+    onClose_ = {};
 }
 
 } // namespace game

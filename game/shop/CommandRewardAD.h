@@ -1,32 +1,47 @@
 #pragma once
-// The rewarded-ad command: shows one rewarded video of the region's network and runs the
-// caller's actions on its outcome; with ad removal owned, a skippable ad pays at once. Hold it
-// in a shared_ptr; the video's reports and the safety time-out keep it alive while it waits.
+// The rewarded-ad command: shows one rewarded video of the region's network behind the waiting
+// spinner with the input locked, and runs the caller's actions on its outcome on the main
+// thread, a frame and a short pause after the network reported it; with ad removal owned, a
+// skippable ad pays at once. The reward and the close may be reported in either order: the
+// reward always pays, the close action runs after it only when the reward came before the
+// close's short pause ended. A safety time-out gives up a video that has neither closed nor
+// failed. Hold it in a shared_ptr; the video's reports and the time-out keep it alive while it
+// waits.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/task/Task.h"
 
 namespace game {
 
 class IRewardAd;
+class UI_Base;
+class WaitingSpinner;
 
 class CommandRewardAD : public std::enable_shared_from_this<CommandRewardAD> {
 public:
     enum class ADType : int32_t { Max = 0, Popcorn = 1 };
     using Action = std::function<void()>;
-    // A video that neither pays nor closes nor fails within this many real seconds is given up.
+    // A video that has neither closed nor failed within this many real seconds is given up.
     static constexpr double kSafetyTimeoutSeconds = 150;
-    // The pause before a caller's action, so the game's sound and frame are back first.
+    // The pause before a caller's action, so the game's frame is back first.
     static constexpr int kActionDelayMs = 300;
     static constexpr const char* kAdRemoveSku = "qz_adremove_all";
+    static constexpr const char* kSpinnerId = "Waiting";
+    static constexpr const char* kTryAgain = "try_again";
+    // The log flag that tells the popup queue an ad has paid out.
+    static constexpr const char* kShowAdFlag = "SHOW_AD";
 
     CommandRewardAD(ADType type, Action onReward = {}, Action onFail = {}, Action onClose = {});
 
+    // The arguments are those every command takes: the sorting order is not used, the key names
+    // a placement of the second network, skip lets owned ad removal replace the video.
     void Execute(int sortingOrder, const std::string& placementKey, bool skip);
+    void Dispose();
     ADType type() const { return type_; }
 
     // Whether the ad-removal product is owned as the ad skip tests it: bought, with a time.
@@ -34,16 +49,28 @@ public:
 
 private:
     IRewardAd* Source() const;
-    void Report(Action action, bool paid, bool ends);
-    static engine::Task<> RunLater(Action action);
-    static engine::Task<> SafetyTimeout(std::shared_ptr<CommandRewardAD> self);
+    void CloseSpinner();
+    void OnSpinnerResponse(UI_Base* panel);
+    static void ShowTryAgain();
+    static void InputLock();
+    static void InputRelease();
+
+    // The network's reports; each continues on a later frame.
+    static engine::Task<> Rewarded(std::shared_ptr<CommandRewardAD> self);
+    static engine::Task<> Failed(std::shared_ptr<CommandRewardAD> self);
+    static engine::Task<> Closed(std::shared_ptr<CommandRewardAD> self);
+    static engine::Task<> SafetyTimeout(std::weak_ptr<CommandRewardAD> weak);
 
     ADType type_;
     Action onReward_;
     Action onFail_;
     Action onClose_;
-    bool paid_ = false;
-    bool finished_ = false;
+    bool isRewarded_ = false;
+    bool rewardRan_ = false; // the caller's reward action has run
+    bool adTimedOut_ = false;
+    bool ended_ = false; // the video closed or failed
+    std::string senderId_;
+    engine::Ref<WaitingSpinner> spinner_;
 };
 
 } // namespace game

@@ -101,6 +101,18 @@ TEST_F(EventSystemTest, CanvasGroupsMasksAndTheInputSwitch) {
     EXPECT_FALSE(EventSystem::Get().IsPointerOverGameObject());
     Tap({50, 50});
     EXPECT_EQ(over, 1);
+    // A sheet of the device's own still takes the pointer, and only it.
+    GameObject* sheetRoot = GameObject::CreateUI("Sheet");
+    sheetRoot->AddComponent<Canvas>()->SetAboveInputSwitch(true);
+    int sheet = 0;
+    MakeButton("sheetButton", &sheetRoot->transform(), {0, 0}, {100, 100}, &sheet);
+    Frame();
+    Tap({50, 50});
+    Tap({200, 200});
+    EXPECT_EQ(sheet, 1);
+    EXPECT_EQ(over, 1);
+    GameObject::Destroy(sheetRoot);
+    Frame();
     EventSystem::Get().SetInputEnabled(true);
     Tap({50, 50});
     EXPECT_EQ(over, 2);

@@ -71,8 +71,9 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     ASSERT_TRUE(stored.is_object());
     game::UserData defaults;
     defaults.Contents.FirstSession = firstSession;
-    // What start-up itself counts on a first day: the login day and the check-in day, both
-    // periods ending at the next midnight, the energy counter idle at full, and the play time.
+    // What start-up itself counts on a first day: the login day, the check-in day and the day
+    // of the rewarded-view count, each period ending at the next midnight, the energy counter
+    // idle at full, and the play time.
     defaults.Contents.LoginDay = 1;
     defaults.Log.log["daily_check_in"] = 1;
     int64_t midnight = engine::DateTime(firstSession).Date().AddDays(1).Ticks();
@@ -88,6 +89,7 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
             defaults.Cycle.dateCycle[key] = midnight;
         }
     }
+    defaults.Cycle.dateCycle["QZ_RV_view"] = midnight;
     defaults.Charge.Charged["ingame_energy_charge"] = 0;
     // The first shop floor is open, none of its decorations placed.
     auto& floor = defaults.Meta.BuildProcess[1];
