@@ -29,6 +29,7 @@
 #include "game/services/ServiceConfig.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameMain.h"
+#include "game/ui/StringTables.h"
 #include "game/ui/UIMessagePopup.h"
 #include "game/ui/UITransition.h"
 #include "game/ui/UIViews.h"
@@ -255,9 +256,10 @@ void GameController::OnBackButtonPressed() {
     if (!IsOutGameMode() || !views_ || !views_->messagePopup) {
         return;
     }
+    auto& strings = StringTables::Current();
     auto& popup = *views_->messagePopup;
-    popup.SetMessage("game_quit_desc").SetTwoButton().SetCloseCancel(false);
-    popup.SetButtonLabel("btn_confirm", "game_quit_cancel");
+    popup.SetMessage(strings.Get("game_quit_desc")).SetTwoButton().SetCloseCancel(false);
+    popup.SetButtonLabel(strings.Get("btn_confirm"), strings.Get("game_quit_cancel"));
     popup.SetConfirmAction([] {
         UserAPI::SaveAllData(true);
         if (auto* main = GameMain::Instance()) {

@@ -25,7 +25,8 @@ public:
     engine::Ref<engine::Text> txtMsg;
     std::array<engine::Ref<engine::Text>, 2> txtBtnLabels;
 
-    // Setting up a use; the chainable ones return the dialog.
+    // Setting up a use; the chainable ones return the dialog. Messages and labels are finished
+    // texts, already looked up in the string tables.
     UIMessagePopup& SetMessage(const std::string& msg);
     UIMessagePopup& SetOneButton();
     UIMessagePopup& SetTwoButton();

@@ -2,10 +2,14 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "game/data/UserAPI.h"
 #include "game/services/SDKInitializer.h"
 #include "game/shell/GameContents.h"
+#include "game/shell/GameController.h"
 #include "game/shell/GameSplashMain.h"
 #include "game/ui/LanguageDropBox.h"
+#include "game/ui/UIMessagePopup.h"
+#include "game/ui/UIViews.h"
 #include "tests/game/shell/StartupFixture.h"
 
 namespace shell_test {
@@ -91,6 +95,27 @@ TEST_F(StartupTest, TheInputSwitchDelayedActionsAndDaysSinceTheFirstVisit) {
     EXPECT_LT(before, 0.01);
     driver->Clock(36 * 3600);
     EXPECT_NEAR(main->DaysSinceFirstVisit() - before, 1.5, 0.001);
+}
+
+// The quit question on the street speaks the player's language, message and buttons alike.
+TEST_F(StartupTest, TheQuitQuestionShowsItsTextsInThePlayersLanguage) {
+    Boot({.language = "ko"});
+    ASSERT_TRUE(ReachBoard());
+    game::UserAPI::GetContentsData().UnLockContents.insert_or_assign(game::UnLockContent::OutGame,
+                                                                     true);
+    auto* controller = game::GameController::Instance();
+    ASSERT_NE(controller, nullptr);
+    driver->Back();
+    driver->Wait(2);
+    ASSERT_TRUE(controller->IsOutGameMode());
+    driver->Back();
+    driver->Frames(30);
+    auto* popup = game::UIViews::Instance()->messagePopup.get();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isOpen());
+    EXPECT_EQ(popup->txtMsg->text(), "오늘은 가게 문을 닫을까요?\n거리가 기다리고 있을 거예요.");
+    EXPECT_EQ(popup->txtBtnLabels[0]->text(), "확인");
+    EXPECT_EQ(popup->txtBtnLabels[1]->text(), "다른 게임");
 }
 
 } // namespace

@@ -7,10 +7,13 @@
 #include <set>
 #include <string>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/Localization.h"
+#include "engine/i18n/StringTable.h"
 #include "game/GameEntry.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/tables/GameTables.h"
@@ -318,6 +321,43 @@ TEST_F(ShippedTables, EveryItemHasItsNameInEveryLanguage) {
         expectText("item_desc_" + std::to_string(group));
         for (const auto& row : rows) {
             expectText("item_name_" + std::to_string(group) + "_" + std::to_string(row.value));
+        }
+    }
+}
+
+// Every text the tables point at, in the string table the game files it under, in every
+// language: characters' names, customers' quest titles, cutscene titles and lines, and the
+// five lines of each floor's manager (the manager's skin carries the floor's number).
+TEST_F(ShippedTables, EveryTextTheTablesNameIsInItsStringTableInEveryLanguage) {
+    std::map<std::string, std::vector<std::string>> ids;
+    for (const auto& row : tables_->characterData.properties) {
+        ids["Character"].push_back(fmt::format("character_name_{}", row.id));
+    }
+    ids["Customer"].push_back("customer");
+    for (const auto& row : tables_->customQuestData.properties) {
+        ids["Customer"].push_back(fmt::format("customer_quest_{}", row.characterId));
+    }
+    for (const auto& [id, lines] : tables_->cutSceneData.properties) {
+        ids["CutScene"].push_back(fmt::format("cutscene_{}", id));
+        for (size_t n = 1; n <= lines.size(); ++n) {
+            ids["CutScene"].push_back(fmt::format("cutscene_{}_{}", id, n));
+        }
+    }
+    for (const auto& build : tables_->buildData.properties) {
+        for (int n = 1; n <= 5; ++n) {
+            ids["Manager"].push_back(fmt::format("manager_{}_{}", build.id, n));
+        }
+    }
+    for (const auto& [name, wanted] : ids) {
+        auto table = engine::StringTable::Load(engine::Engine::SourceAssetsDir() / "strings" /
+                                               (name + ".json"));
+        ASSERT_TRUE(table) << name;
+        EXPECT_EQ(table->name(), name);
+        for (const auto& id : wanted) {
+            for (const auto& lang : engine::Localization::GameLocales()) {
+                const std::string* text = table->Find(id, lang);
+                EXPECT_TRUE(text && !text->empty()) << name << " " << id << " " << lang;
+            }
         }
     }
 }

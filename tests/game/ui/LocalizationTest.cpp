@@ -219,7 +219,7 @@ TEST_F(LanguageChangeTest, LabelsShowMissingIdsAndKeepTextsWithoutAnId) {
     EXPECT_EQ(plain->text(), "as laid out");
     auto* localized = missing->GetComponent<Localize_TMP>();
     localized->ManualLocalizeMessage("game_quit_cancel");
-    EXPECT_EQ(missing->text(), "Keep playing");
+    EXPECT_EQ(missing->text(), "More games");
 }
 
 TEST_F(LanguageChangeTest, UnsupportedIndexKeepsEnglishInApplyLanguageChange) {

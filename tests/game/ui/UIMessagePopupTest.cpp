@@ -101,7 +101,7 @@ TEST_F(UIMessagePopupTest, LabelsAreResetByEachMessageAndEachClose) {
     popup().SetButtonLabel(tables.Get("btn_confirm"), tables.Get("game_quit_cancel"));
     popup().SetTwoButton().OpenImmediate();
     driver.Frames(2);
-    EXPECT_EQ(driver.TextOf("UIViews/messagePopup/Panel/btnCancel/txtLabel"), "Keep playing");
+    EXPECT_EQ(driver.TextOf("UIViews/messagePopup/Panel/btnCancel/txtLabel"), "More games");
     EXPECT_EQ(driver.TextOf("UIViews/messagePopup/Panel/txtMsg"), tables.Get("game_quit_desc"));
 
     popup().SetButtonLabel("Yes", "No");
