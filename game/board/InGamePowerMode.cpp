@@ -18,8 +18,7 @@ constexpr int kSortOrder = 102;
 constexpr engine::Vec2 kSize{500, 150};
 
 std::string TitleText() {
-    auto* tables = StringTables::Instance();
-    return tables ? tables->Get("power_mode") : "@power_mode";
+    return StringTables::Current().Get("power_mode");
 }
 
 } // namespace

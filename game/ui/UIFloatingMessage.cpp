@@ -108,8 +108,7 @@ bool UIFloatingMessage::IsShowing() const {
 void UIFloatingMessage::ShowLocalized(std::string_view stringId, bool icon, int style,
                                       engine::Vec3 worldPos, int sort,
                                       const std::string& layerName) {
-    auto* tables = StringTables::Instance();
-    SetMsg(tables ? tables->Get(stringId) : "@" + std::string(stringId));
+    SetMsg(StringTables::Current().Get(stringId));
     if (imgItem) {
         imgItem->gameObject().SetActive(icon);
     }

@@ -30,8 +30,7 @@ void SetLocalized(engine::Text& text, const std::string& id) {
     if (auto* localized = text.GetComponent<Localize_TMP>()) {
         localized->stringId = id;
     }
-    auto* tables = StringTables::Instance();
-    text.SetText(id.empty() || tables == nullptr ? std::string() : tables->Get(id));
+    text.SetText(StringTables::Current().Get(id));
 }
 
 // The target's centre in screen pixels (origin bottom-left).
