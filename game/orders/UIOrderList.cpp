@@ -26,7 +26,6 @@
 #include "game/orders/OrderArt.h"
 #include "game/orders/OrderBarLinks.h"
 #include "game/orders/OrderManager.h"
-#include "game/shell/GameContents.h"
 #include "game/shell/GameController.h"
 #include "game/shell/GameMain.h"
 #include "game/ui/UIFactory.h"
@@ -156,8 +155,8 @@ void UIOrderList::InitCell(const Order& order, UIOrderListCell& cell) {
     services.addEventItem = [](int32_t group, int32_t value) {
         if (auto* box = WalletLinks::Get().eventBox()) {
             box->AddEventItem(group, value);
-        } else if (auto* contents = GameContents::Instance(); contents && contents->EventItem()) {
-            contents->EventItem()->AddEventItem(group, value);
+        } else {
+            engine::Log::Error(kSource, "no event box takes the reward item {}_{}", group, value);
         }
     };
     cell.SetServices(std::move(services));

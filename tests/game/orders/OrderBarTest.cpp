@@ -350,6 +350,8 @@ TEST_F(OrderBarTest, ReOrdersReplaceEveryOrderFiveTimesADayForARisingPrice) {
     EXPECT_EQ(cell->needProfit->text(), "Free");
     auto& dia = game::UserAPI::GetAssetData().Dia;
     dia = 30;
+    // The player taps the cell and confirms; a re-order makes the bar a fresh cell, which
+    // `cell` then points to.
     auto confirm = [&] {
         cell->OpenMessageModal();
         driver.Frames(30);
@@ -358,31 +360,27 @@ TEST_F(OrderBarTest, ReOrdersReplaceEveryOrderFiveTimesADayForARisingPrice) {
         }
         views->messagePopup->OnClickBtn(0);
         driver.Frames(60);
+        cell = bar->ReOrder();
         return true;
     };
 
     int started = 0;
     auto counting = game::GameEvents::OnOrderStart().Subscribe([&](const Order&) { ++started; });
     ASSERT_TRUE(confirm());
-    EXPECT_EQ(cell->CurrentCount(), 4);
     EXPECT_EQ(dia, 30) << "the first of the day is free";
     EXPECT_GE(started, 2) << "new orders came in";
     EXPECT_EQ(bar->Cells().size(), Active().size()) << "one cell per order, the old ones gone";
-    EXPECT_EQ(bar->ReOrder()->transform().GetSiblingIndex(),
-              bar->rootListCell->transform().childCount() - 1);
-    cell = bar->ReOrder();
+    EXPECT_EQ(cell->transform().GetSiblingIndex(), bar->rootListCell->transform().childCount() - 1);
     EXPECT_EQ(cell->CurrentCount(), 4) << "the fresh cell reads the count back";
     EXPECT_EQ(cell->NeedProfit(), 20);
     ASSERT_TRUE(confirm());
     EXPECT_EQ(dia, 10);
-    cell = bar->ReOrder();
     EXPECT_FALSE(confirm()) << "40 diamonds asked, 10 held: no confirmation";
     EXPECT_EQ(cell->CurrentCount(), 3);
 
     dia = 1000;
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(confirm());
-        cell = bar->ReOrder();
     }
     EXPECT_EQ(dia, 1000 - 40 - 60 - 80);
     EXPECT_EQ(cell->CurrentCount(), 0);
