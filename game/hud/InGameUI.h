@@ -5,7 +5,6 @@
 // power-mode banner and the bottom bar. The side buttons start hidden: the feature unlocks and
 // the offers show and hide them. The street's floating message hangs under the street view.
 
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
