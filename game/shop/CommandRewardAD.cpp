@@ -88,8 +88,7 @@ void CommandRewardAD::ShowTryAgain() {
         Log::Warn(kLog, "no message dialog for {}", kTryAgain);
         return;
     }
-    auto* tables = StringTables::Instance();
-    views->messagePopup->SetMessage(tables ? tables->Get(kTryAgain) : std::string("@") + kTryAgain)
+    views->messagePopup->SetMessage(StringTables::Current().Get(kTryAgain))
         .SetOneButton()
         .OpenImmediate();
 }
