@@ -80,13 +80,6 @@ struct ShopWindow : ::testing::Test {
         }
         sdl.reset();
     }
-    // Plays the seconds without drawing them, then one drawn frame: a long wait stays cheap.
-    void Skip(double seconds) {
-        for (int i = engine::testing::TestDriver::FramesFor(seconds); i > 0; --i) {
-            engine->Step(engine::testing::TestDriver::kFrameSeconds);
-        }
-        driver->Frames(1);
-    }
     void Shot(const std::string& name) {
         if (const char* shots = std::getenv("QUILLORY_SHOTS")) {
             driver->SaveScreenshot(fs::path(shots) / (name + ".png"));
@@ -171,12 +164,9 @@ TEST_F(ShopWindow, EachWayTheSandboxStoreAnswersEndsAsThePlayerExpects) {
         {"buy-complete", "complete", 1, {"bought"}, 300, 1},
         {"buy-fail", "fail", 1, {"not bought"}, 0, 0},
         {"buy-cancel", "cancel", 1, {"not bought"}, 0, 0},
-        {"buy-pending",
-         "pending",
-         game::CommandPurchaseIAP::kAnswerTimeoutSeconds + 1,
-         {"not bought"},
-         0,
-         0},
+        // An outstanding payment holds the spinner until the store answers or the answer
+        // time-out runs out (the command's own test waits that out).
+        {"buy-pending", "pending", 3, {}, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,10 +175,10 @@ TEST_F(ShopWindow, EachWayTheSandboxStoreAnswersEndsAsThePlayerExpects) {
         Buy("qz_pack_starter");
         driver->Frames(1);
         Shot(std::string(c.name) + "-1-asked");
-        Skip(c.wait);
+        driver->Wait(c.wait);
         Shot(std::string(c.name) + "-2-ended");
         EXPECT_EQ(calls, c.calls);
-        EXPECT_FALSE(SpinnerUp());
+        EXPECT_EQ(SpinnerUp(), c.calls.empty());
         EXPECT_EQ(game::UserAPI::GetAssetData().Dia - diaBefore, c.dia);
         EXPECT_EQ(EventBoxItems(), c.boxItems);
     }
