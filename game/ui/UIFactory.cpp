@@ -53,7 +53,7 @@ engine::Button* UIFactory::Button(std::string name, engine::Transform* parent, e
                                   engine::Vec2 position, std::string_view stringId,
                                   engine::Color color) {
     auto* go = Rect(std::move(name), parent, size, position);
-    auto* image = Panel(go, color, "Img/UI/Button");
+    auto* image = Panel(go, color, GameArt::kUiButtonPath);
     auto* button = go->AddComponent<engine::Button>();
     button->SetTargetGraphic(image);
     Label("txtLabel", &go->transform(), size, {}, stringId, 34, engine::Color::White());

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/art/GameArt.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ public:
                                     engine::Vec2 offsetMin = {}, engine::Vec2 offsetMax = {});
     // A rounded panel from the placeholder art, tinted.
     static engine::Image* Panel(engine::GameObject* go, engine::Color color,
-                                std::string_view sprite = "Img/UI/Panel");
+                                std::string_view sprite = GameArt::kUiPanelPath);
     // A label; with a string id it is localised and refreshed on a language change.
     static engine::Text* Label(std::string name, engine::Transform* parent, engine::Vec2 size,
                                engine::Vec2 position, std::string_view stringId, int fontSize,

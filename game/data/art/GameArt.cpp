@@ -281,15 +281,18 @@ void GameArt::RegisterPlaceholderArt(const GameTables& tables) {
     };
     Resources::RegisterPlaceholder(std::string(kCustomQuestPrefix), std::move(quests));
 
-    // The HUD's counters: a white rounded panel, nine-sliced, that each counter tints.
-    Resources::Placeholder panel;
-    panel.width = panel.height = 48;
-    panel.border = {16, 16, 16, 16};
-    panel.paint = [](std::string_view, Bitmap& bitmap) {
-        engine::PlaceholderArt::DrawPanel(bitmap, engine::Color::White(), 14);
-        return true;
-    };
-    Resources::RegisterPlaceholder(std::string(kHudPanelPath), std::move(panel));
+    // The HUD's counters and the screens' panels and buttons: a white rounded panel,
+    // nine-sliced, that each user tints with its own colour.
+    for (std::string_view path : {kHudPanelPath, kUiPanelPath, kUiButtonPath}) {
+        Resources::Placeholder panel;
+        panel.width = panel.height = 48;
+        panel.border = {16, 16, 16, 16};
+        panel.paint = [](std::string_view, Bitmap& bitmap) {
+            engine::PlaceholderArt::DrawPanel(bitmap, engine::Color::White(), 14);
+            return true;
+        };
+        Resources::RegisterPlaceholder(std::string(path), std::move(panel));
+    }
 
     for (const auto& entry : kIcons) {
         Resources::Placeholder recipe;

@@ -31,6 +31,9 @@ public:
     static constexpr std::string_view kLockPath = "Img/Board/Lock";
     // The HUD's counter panel, white, for tinting.
     static constexpr std::string_view kHudPanelPath = "Img/Hud/Panel";
+    // The screens' panel and button backgrounds, white, for tinting.
+    static constexpr std::string_view kUiPanelPath = "Img/UI/Panel";
+    static constexpr std::string_view kUiButtonPath = "Img/UI/Button";
     // Where item pictures live.
     static constexpr std::string_view kItemPrefix = "Img/Item/";
 };

@@ -154,6 +154,16 @@ TEST_F(GameArtTest, LooksDifferClearly) {
     }
 }
 
+// Panels and buttons are drawn white, so that each counter, dialog and button shows the colour
+// it is tinted with rather than that colour mixed with some default.
+TEST_F(GameArtTest, PanelsAndButtonsAreWhiteForTheirTint) {
+    for (auto path : {GameArt::kHudPanelPath, GameArt::kUiPanelPath, GameArt::kUiButtonPath}) {
+        Bitmap b = Picture(std::string(path));
+        ASSERT_FALSE(b.pixels.empty()) << path;
+        EXPECT_EQ(b.at(b.width / 2, b.height / 2), 0xFFFFFFFFu) << path;
+    }
+}
+
 TEST_F(GameArtTest, UnknownNamesKeepTheDefaultPicture) {
     GameArt::RegisterPlaceholderArt(SmallTables());
     for (std::string path : {"Img/Item/no_such_item", "Img/Item/a_1_c", "Img/GameItem/Golden",
