@@ -641,10 +641,11 @@ UIOrderList* UIOrderList::Build(engine::Transform* parent) {
     auto* bar = go->AddComponent<UIOrderList>();
 
     auto* strip = UIFactory::Rect("bar", &go->transform(), {0, kHeight},
-                                  {kLeadingInset / 2, -kTopOffset - kHeight / 2}, {0.5f, 1});
+                                  {(kLeadingInset - kTrailingInset) / 2, -kTopOffset - kHeight / 2},
+                                  {0.5f, 1});
     auto& stripRect = *strip->transform().rectTransform();
     stripRect.SetAnchors({0, 1}, {1, 1});
-    stripRect.SetSizeDelta({-kLeadingInset, kHeight});
+    stripRect.SetSizeDelta({-kLeadingInset - kTrailingInset, kHeight});
 
     auto* viewport = UIFactory::Fill("scroll", &strip->transform());
     viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));

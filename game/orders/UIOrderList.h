@@ -99,6 +99,8 @@ public:
     static constexpr float kTopOffset = 124;
     // Room kept at the bar's left end for the event box's cell, so the row starts beside it.
     static constexpr float kLeadingInset = 104;
+    // Room kept at its right end for the daily quests' button.
+    static constexpr float kTrailingInset = 112;
     static constexpr int kSortingOrder = 10;
     // The orders a bar shows at the least while any generator can order.
     static constexpr size_t kFewestOrders = 2;

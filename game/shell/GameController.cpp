@@ -25,7 +25,6 @@
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/OutGameMain.h"
-#include "game/outgame/UIGoToStreet.h"
 #include "game/services/ServiceConfig.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameMain.h"
@@ -83,9 +82,6 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
     }
     if (outGame != nullptr) {
         outGame->Init();
-        if (inGame != nullptr) {
-            UIGoToStreet::Build(&inGame->transform(), outGame->Ctr());
-        }
     }
     BindBoardItemAbility();
     buildAdded_ =

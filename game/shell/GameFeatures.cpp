@@ -1,5 +1,7 @@
 #include "game/shell/GameFeatures.h"
 
+#include "game/board/InGameMain.h"
+#include "game/board/UIGameBottom.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/outgame/OutGameBuilds.h"
@@ -15,7 +17,6 @@ namespace {
 
 // The ad-removal offer comes last of the building view's popups.
 constexpr int kAdRemoveRank = 16;
-const engine::Color kStreetColor = engine::Color::FromRgba8(0x3F, 0x8F, 0xC8);
 
 GameMode CurrentMode() {
     auto* controller = GameController::Instance();
@@ -57,17 +58,17 @@ void GameFeatures::Start(GameMain& main) {
     started_ = true;
     auto& unlocks = GameUnlockContents::Instance();
 
-    if (main.inGame) {
-        boardButtons_ = UISideButtons::Build(&main.inGame->transform(), "sideButtons");
-        auto* street = boardButtons_->Add("btnOutGame", "\u2302", "btn_outgame", kStreetColor);
-        registrations_ += street->onClick.Subscribe(GoToStreet);
-    }
-    engine::Ref<UISideButtons> row = boardButtons_;
+    engine::Ref<engine::GameObject> board = main.inGame;
     GameUnlockContents::Feature street;
     street.flag = UnLockContent::OutGame;
     street.mode = GameMode::InGame;
     street.due = IsPurchasableAnything;
-    street.button = [row] { return row ? row->Find("btnOutGame") : nullptr; };
+    // The bottom bar's way to the street; its own tap goes there too.
+    street.button = [board]() -> engine::GameObject* {
+        auto* view = board ? board->GetComponent<InGameMain>() : nullptr;
+        auto* bottom = view ? view->Bottom() : nullptr;
+        return bottom && bottom->btnHome ? &bottom->btnHome->gameObject() : nullptr;
+    };
     street.tutorial = "outgame";
     street.message = "unlock_msg_outgame";
     street.title = "unlock_title_outgame";

@@ -11,9 +11,9 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/hud/InGameUI.h"
 #include "game/hud/UIItemCollection.h"
 #include "game/orders/UIDailyQuest.h"
-#include "game/hud/InGameUI.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/services/AppNotification.h"
 #include "game/shell/GameContents.h"
@@ -286,7 +286,11 @@ GameMain* GameMain::Build() {
     // The item book and the daily quests, which every screen may open.
     UIItemCollection::Build(*main->views);
     UIDailyQuest::Build(*main->views);
-    UIDailyQuest::BuildOpenButton(&board->transform(), {-62, -182}, {1, 1});
+    // The quests' button stands in the room the order bar keeps free at its right end.
+    UIDailyQuest::BuildOpenButton(
+        &board->transform(),
+        {-UIOrderList::kTrailingInset / 2, -UIOrderList::kTopOffset - UIOrderList::kHeight / 2},
+        {1, 1});
     main->pendingCanvas = PendingCanvas::Build();
     root->SetActive(true);
     return main;

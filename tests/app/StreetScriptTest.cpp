@@ -60,11 +60,11 @@ protected:
 };
 
 TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen) {
-    auto fresh = Play("expect //btnStreet inactive\n", "fresh");
+    auto fresh = Play("expect //btnHome inactive\n", "fresh");
     ASSERT_EQ(fresh.size(), 1u);
     Earn(1500, 60);
 
-    std::string lines = "tap //btnStreet\nwait 2\nexpect //Frame_1/level/txtLevel text \"1\"\n";
+    std::string lines = "tap //btnHome\nwait 2\nexpect //Frame_1/level/txtLevel text \"1\"\n";
     const char* levels[] = {"1", "1", "2", "2", "2", "3", "3", "3", "4", "4", "4", "4"};
     for (int idx = 1; idx <= 12; ++idx) {
         std::string slot = "//Frame_1/deco_" + std::to_string(idx);
@@ -85,11 +85,11 @@ TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen
     EXPECT_EQ(played[0]["gold"]["finish"], false) << "collected; the next cycle runs";
     EXPECT_EQ(played[1]["id"], 2);
 
-    auto again = Play("tap //btnStreet\nwait 2\n"
+    auto again = Play("tap //btnHome\nwait 2\n"
                       "expect //Frame_2/level/txtLevel text \"1\"\n"
                       "expect //Frame_1/level/txtLevel text \"4\"\n"
                       "expect //Frame_1/btnHire inactive\n"
-                      "tap //btnPlay\nwait 1\nexpect //btnStreet active\n",
+                      "tap //btnPlay\nwait 1\nexpect //btnHome active\n",
                       "again");
     ASSERT_EQ(again.size(), 2u);
     for (const char* key : {"id", "level", "equipped", "manager", "completeReward"}) {

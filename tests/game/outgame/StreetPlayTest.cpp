@@ -41,8 +41,8 @@ struct StreetPlay : StartupTest {
         return controller && controller->IsOutGameMode();
     }
     void GoToStreet() {
-        ASSERT_TRUE(driver->IsActive("//btnStreet"));
-        ASSERT_TRUE(driver->Tap("//btnStreet"));
+        ASSERT_TRUE(driver->IsActive("//btnHome"));
+        ASSERT_TRUE(driver->Tap("//btnHome"));
         driver->Wait(1.5);
         ASSERT_TRUE(OnTheStreet());
     }
@@ -62,7 +62,7 @@ struct StreetPlay : StartupTest {
 TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItStays) {
     Boot();
     ASSERT_TRUE(ReachBoard());
-    EXPECT_FALSE(driver->IsActive("//btnStreet")) << "nothing to buy yet";
+    EXPECT_FALSE(driver->IsActive("//btnHome")) << "nothing to buy yet";
     auto* wallet = game::UserController::Instance();
     ASSERT_NE(wallet, nullptr);
     wallet->AddGold(1200, false);

@@ -20,7 +20,7 @@
 namespace shell_test {
 namespace {
 
-constexpr const char* kStreetButton = "InGameMain/sideButtonsLayer/sideButtons/btnOutGame";
+constexpr const char* kStreetButton = "//btnHome";
 constexpr const char* kSpotlight = "UIViews/focus/hitFocus";
 
 struct StreetUnlockTest : StartupTest {
