@@ -1,5 +1,8 @@
 #include "game/GameEntry.h"
 
+#include <memory>
+#include <optional>
+
 #include "engine/anim/SkeletonDataRegistry.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
@@ -21,6 +24,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/OpenScreens.h"
 #include "game/RunLinks.h"
+#include "game/board/IBoardServices.h"
+#include "game/board/InventoryManager.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
@@ -40,6 +45,7 @@
 #include "game/services/MaxAdsMain.h"
 #include "game/services/OdeeoController.h"
 #include "game/services/SDKInitializer.h"
+#include "game/services/ServiceConfig.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameLetterCover.h"
 #include "game/shell/GameMain.h"
@@ -48,6 +54,7 @@
 #include "game/shell/LoggerSwitch.h"
 #include "game/shell/StartupSteps.h"
 #include "game/shell/WalletStartup.h"
+#include "game/shop/CommandRewardAD.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/ui/LanguageDropBox.h"
@@ -60,6 +67,23 @@
 namespace game {
 
 namespace {
+
+// The board's rewarded ads and events reach the shop's ad command and the analytics service.
+struct BoardServicesLink : IBoardServices {
+    BoardServicesLink() : link(IBoardServices::Set(this)) {}
+    void CustomEvent(const std::string& name) override { Analytics::CustomEvent(name, false); }
+    void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) override {
+        auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
+                                                         std::move(onReward), std::move(onFail));
+        if (!config) {
+            config = ServiceConfig::FromAssets();
+        }
+        command->Execute(kAdSortOrder, config->PlacementKey(placement), true);
+    }
+    static constexpr int kAdSortOrder = 100;
+    std::optional<ServiceConfig> config;
+    engine::Subscription link;
+};
 
 using Stage = StartupSteps::Stage;
 
@@ -78,6 +102,7 @@ void MakeInstances(GameRun& run) {
     run.Make<ScreenSize>();
     run.Make<TimeProvider::Offset>();
     run.Make<WalletLinks>();
+    run.Make<InventoryManager>();
     run.Make<GameEffect::RunState>();
     run.Make<LanguageDropBox::RunState>();
     run.Make<StringTables::Lookup>();
@@ -103,6 +128,7 @@ void MakeInstances(GameRun& run) {
     run.Make<FreeCashManager>(engine);
     run.Make<SDKInitializer>(services);
     run.MakeAs<IRewardAdSources, RewardAdSourcesLink>();
+    run.Make<BoardServicesLink>();
     run.Make<StartupSteps>();
 }
 

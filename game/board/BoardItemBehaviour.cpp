@@ -22,6 +22,7 @@
 #include "game/board/BoardMagicPotItemBehaviour.h"
 #include "game/board/BoardMagicTool.h"
 #include "game/board/BoardManager.h"
+#include "game/board/UIGameInventory.h"
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameEvents.h"
@@ -201,8 +202,16 @@ void BoardItemBehaviour::OnPointerUp() {
             target = collideCell_.get();
         }
     }
+    // Let go over the inventory's icon, the item is put away unless the icon refuses it; a
+    // refused item drops on the board as usual.
+    bool stored = false;
+    if (dragged && Board && Board.get() == BoardController::Current()) {
+        if (auto* icon = UIGameInventory::Current()) {
+            stored = icon->HandleDrop(*this);
+        }
+    }
     std::exception_ptr failure;
-    if (Board) {
+    if (Board && !stored) {
         try {
             Board->CollisionHandler().HandlePutCollide(own, target);
         } catch (...) {

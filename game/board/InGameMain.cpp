@@ -14,10 +14,14 @@
 #include "game/board/BoardManager.h"
 #include "game/board/GeneratorArt.h"
 #include "game/board/InGameMessage.h"
+#include "game/board/InventoryArt.h"
+#include "game/board/InventoryManager.h"
+#include "game/board/UIInventory.h"
 #include "game/board/UIGameBottom.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
+#include "game/ui/UIViews.h"
 
 namespace game {
 
@@ -87,9 +91,11 @@ void InGameMain::Init() {
     mgr_->SetEventItems(&tables.eventItemData);
     mgr_->SetBoardData(&UserAPI::GetBoardData());
 
+    InventoryManager::Instance().Init(tables.inventoryCostData);
     BoardArt::Register();
     GeneratorArt::Register();
     BoardMagicArt::Register();
+    InventoryArt::Register();
     BoardLayers::Apply();
     EnsureCamera();
     auto* board = engine::GameObject::Create("Board", &transform());
@@ -103,6 +109,12 @@ void InGameMain::Init() {
         }
     };
     bottom_ = UIGameBottom::Build(&transform());
+    auto* views = UIViews::Instance();
+    auto* inventory = UIInventory::Build(views ? &views->transform() : &transform());
+    if (views != nullptr) {
+        views->Add("inventory", inventory);
+    }
+    inventory->GenerateInventory();
     ctr_->onDescribe = [this](BoardItemBehaviour* item) {
         if (!bottom_) {
             return;

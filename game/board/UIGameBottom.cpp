@@ -1,29 +1,771 @@
 #include "game/board/UIGameBottom.h"
 
+#include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/resources/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "game/board/BoardArt.h"
+#include "game/board/BoardCellBehaviour.h"
+#include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
-#include "game/ui/StringTables.h"
+#include "game/board/BoardItemDesc.h"
+#include "game/board/BoardManager.h"
+#include "game/board/BoardOriginItemBattery.h"
+#include "game/board/BoardOriginItemBehaviour.h"
+#include "game/board/IBoardServices.h"
+#include "game/board/InventoryArt.h"
+#include "game/board/InventoryManager.h"
+#include "game/board/PowerMode.h"
+#include "game/board/UIGameInventory.h"
+#include "game/board/UIInventory.h"
+#include "game/data/GameEvents.h"
+#include "game/data/GameLog.h"
+#include "game/data/GameRun.h"
+#include "game/data/GameString.h"
+#include "game/data/RandomPicker.h"
+#include "game/data/StringUtil.h"
+#include "game/data/TimeProvider.h"
+#include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
+#include "game/shell/GameController.h"
+#include "game/shell/GameSound.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UIViews.h"
 
 namespace game {
 
 namespace {
 
+constexpr const char* kSource = "UIGameBottom";
+
 // Under the board, above the screen's bottom edge.
 constexpr engine::Vec2 kBarSize{690, 118};
 constexpr engine::Vec2 kBarPosition{0, 72};
 constexpr int kSortOrder = 100;
+constexpr engine::Vec2 kActionSize{118, 52};
+constexpr engine::Vec2 kSideButton{88, 104};
 
-std::string Localized(const std::string& id) {
-    auto* tables = StringTables::Instance();
-    return tables ? tables->Get(id) : "@" + id;
+const engine::Color kRed{1, 0, 0, 1};
+const engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
+const engine::Color kGreen = engine::Color::FromRgba8(110, 170, 120);
+const engine::Color kBlue = engine::Color::FromRgba8(70, 130, 200);
+const engine::Color kOrange = engine::Color::FromRgba8(232, 144, 64);
+const engine::Color kGrey = engine::Color::FromRgba8(160, 150, 140);
+const engine::Color kRose = engine::Color::FromRgba8(200, 120, 110);
+const engine::Color kBrown = engine::Color::FromRgba8(60, 52, 46);
+
+// The placements of the bar's rewarded ads.
+constexpr const char* kChargePlacement = "bottom_bar_1";
+constexpr const char* kUnlockPlacement = "bottom_bar_2";
+constexpr const char* kBubblePlacement = "bottom_bar_3";
+// What a sale item is exchanged for: one of these chains at level 1, even odds.
+constexpr int32_t kSalesGroups[] = {202, 500};
+
+void Shown(engine::GameObject* go, bool shown) {
+    if (go != nullptr) {
+        go->SetActive(shown);
+    }
+}
+
+bool IsResource(MergeItemType kind) {
+    return kind == MergeItemType::Energy || kind == MergeItemType::Star ||
+           kind == MergeItemType::Gold || kind == MergeItemType::Dia;
+}
+
+bool IsTimedLocked(const BoardItemBehaviour& item) {
+    return item.IsOrigin() && item.Prop().unlockDuration >= 1 && item.LockItem;
+}
+
+int64_t Dia() {
+    return UserAPI::IsLoaded() ? UserAPI::GetAssetData().Dia : 0;
+}
+
+int32_t LogCount(const char* key) {
+    return UserAPI::IsLoaded() ? static_cast<int32_t>(UserAPI::GetLogData(key, 0)) : 0;
+}
+
+void AddLogCount(const char* key) {
+    UserAPI::UpdateLogData(key, LogCount(key) + 1);
+}
+
+// Buttons take the board's plain rounded panel, so that their colour shows as it is.
+void Plain(engine::Button& button) {
+    button.GetComponent<engine::Image>()->SetSprite(engine::Resources::Load(BoardArt::kPlain));
+}
+
+engine::Button* ActionButton(std::string name, engine::Transform* parent, std::string_view id,
+                             engine::Color color) {
+    auto* button = UIFactory::Button(std::move(name), parent, kActionSize, {}, id, color);
+    Plain(*button);
+    auto* label =
+        button->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
+    label->SetFontSize(22);
+    label->SetResizeTextForBestFit(true);
+    label->SetResizeTextMinSize(14);
+    label->SetResizeTextMaxSize(22);
+    return button;
+}
+
+engine::Text* LabelOf(engine::Button* button) {
+    return button->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
+}
+
+void SetLabel(engine::Text* label, const std::string& text) {
+    if (label != nullptr) {
+        label->SetText(text);
+    }
 }
 
 } // namespace
+
+UIGameBottom* UIGameBottom::Current() {
+    return GameRun::Registered<UIGameBottom>();
+}
+
+void UIGameBottom::Awake() {
+    GameRun::Replace(this);
+}
+
+void UIGameBottom::OnDestroy() {
+    GameRun::Unregister(this);
+}
+
+void UIGameBottom::OnEnable() {
+    DisposeAll();
+    inventoryChanged_ = GameEvents::OnChangedInventory().Subscribe(
+        [this](int32_t count, int32_t capacity) { UpdateInven(count, capacity); });
+    powerChanged_ = GameEvents::OnChangedPowerMode().Subscribe([this](bool) {
+        if (btnPowerMode) {
+            if (auto* image = btnPowerMode->GetComponent<engine::Image>()) {
+                image->SetColor(PowerMode::IsOn() ? kOrange : kGrey);
+            }
+        }
+    });
+    if (auto* run = GameRun::TryCurrent(); run && run->Find<InventoryManager>()) {
+        auto& inventory = InventoryManager::Instance();
+        UpdateInven(inventory.Count(), inventory.Capacity());
+    }
+    UpdatePowerMode();
+}
+
+void UIGameBottom::OnDisable() {
+    inventoryChanged_.Reset();
+    powerChanged_.Reset();
+}
+
+// --- the daily counters ---------------------------------------------------------------------
+
+int32_t UIGameBottom::ChargeFreeView() {
+    return LogCount(ChargeFreeKey);
+}
+
+int32_t UIGameBottom::ChargeAdView() {
+    return LogCount(ChargeKey);
+}
+
+int32_t UIGameBottom::UnLockAdView() {
+    return LogCount(UnlockKey);
+}
+
+void UIGameBottom::ResetFirstCount() {
+    for (const char* key : {ChargeKey, UnlockKey}) {
+        if (LogCount(key) != 0) {
+            UserAPI::UpdateLogData(key, 0);
+        }
+    }
+}
+
+void UIGameBottom::UpdateEverySecond() {
+    if (!UserAPI::IsLoaded()) {
+        return;
+    }
+    // The day's period starts with the first ad use; until then there is nothing to reset.
+    if (!dlc_ && !UserAPI::GetLifeCycle().dateCycle.contains(DLC_KEY)) {
+        return;
+    }
+    StartDailyPeriod();
+    if (dlc_->CheckExpired()) {
+        ResetFirstCount();
+        dlc_->RefreshEndDate();
+        if (selected_) {
+            Redescribe(selected_.get());
+        }
+    }
+}
+
+void UIGameBottom::StartDailyPeriod() {
+    if (!dlc_) {
+        dlc_ = std::make_unique<DateLifeCycle>(DateLifeCycle::Type::Day, DLC_KEY,
+                                               [] { ResetFirstCount(); });
+    }
+}
+
+void UIGameBottom::CountAdUse(const char* key) {
+    if (auto* bottom = Current()) {
+        bottom->StartDailyPeriod();
+    }
+    AddLogCount(key);
+}
+
+void UIGameBottom::Update() {
+    if (showUndoNextFrame_) {
+        showUndoNextFrame_ = false;
+        Shown(descPanel.get(), false);
+        Shown(goUndoMsg.get(), true);
+        Shown(goUndoBtn.get(), true);
+    }
+    secondTimer_ -= engine::Time::Get().deltaTime;
+    if (secondTimer_ <= 0) {
+        secondTimer_ = 1;
+        UpdateEverySecond();
+    }
+}
+
+void UIGameBottom::FixedUpdate() {
+    try {
+        if (!selected_) {
+            return;
+        }
+        if (selectedBattery_ != nullptr) {
+            UpdateOriginItemUI(*selectedBattery_);
+        } else if (selected_->IsBubble()) {
+            Shown(goBubble.get(), true);
+            UpdateBubble();
+        } else if (selectedLock_ && selectedLock_.get() == selected_.get() &&
+                   selectedLock_->FinishUnLockTime > 0 && txtUnlockLabel) {
+            txtUnlockLabel->SetColor(Dia() < selectedLock_->UnlockDiaCost() ? kRed : kYellow);
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error(kSource, "refreshing the bar failed: {}", e.what());
+    }
+}
+
+// --- describing -----------------------------------------------------------------------------
+
+void UIGameBottom::UpdateInven(int32_t count, int32_t capacity) {
+    if (txtInven) {
+        txtInven->SetText(fmt::format("{}/{}", count, capacity));
+    }
+}
+
+void UIGameBottom::SetItemDescText() {
+    if (txtItemDesc) {
+        txtItemDesc->SetText(selected_ ? BoardItemDesc::Description(*selected_) : "");
+    }
+}
+
+void UIGameBottom::DisposeAll() {
+    if (txtItemDesc) {
+        txtItemDesc->SetText("");
+    }
+    for (auto* go : {descPanel.get(), goResource.get(), goSell.get(), unlockGroup.get(),
+                     btnPowerMode.get(), goBubble.get(), goDiscard.get(), goSales.get(),
+                     goBubbleSell.get(), goUndoMsg.get(), goUndoBtn.get(), goUnlockMsg.get(),
+                     goChargeGroup.get(), goAdFreeCharge.get()}) {
+        Shown(go, false);
+    }
+    showUndoNextFrame_ = false;
+    selected_.reset();
+    selectedBattery_ = nullptr;
+}
+
+void UIGameBottom::Redescribe(BoardItemBehaviour* item) {
+    if (item != nullptr && item->WrappedCell) {
+        SetItemDesc(*item);
+    } else {
+        DisposeAll();
+    }
+}
+
+void UIGameBottom::SetItemDesc(BoardItemBehaviour& item) {
+    DisposeAll();
+    selected_ = &item;
+    Shown(descPanel.get(), true);
+    SetItemDescText();
+    const auto& row = item.Prop();
+    auto kind = row.mergeItemType;
+
+    if (IsTimedLocked(item)) {
+        if (auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(&item)) {
+            DescribeLockItem(*origin);
+        }
+        return;
+    }
+    if (item.IsBubble()) {
+        UpdateBubble();
+        return;
+    }
+    if (IsResource(kind)) {
+        Shown(goResource.get(), true);
+        if (txtConsumePoint) {
+            txtConsumePoint->SetText(GameString::Get("btn_collect") + " +" +
+                                     StringUtil::ToCurrencyUnit(row.reward));
+        }
+    }
+    if (item.IsOrigin()) {
+        auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(&item);
+        selectedBattery_ = origin ? origin->Battery() : nullptr;
+        if (selectedBattery_ != nullptr) {
+            UpdateOriginItemUI(*selectedBattery_);
+        }
+    }
+    int32_t level = row.value;
+    bool upgradable = item.IsUpgradePossible();
+    bool discard = level == 1 && upgradable && !item.IsMagicToolItem() && !item.IsOrigin() &&
+                   !IsResource(kind) && !item.IsMagicPot();
+    int32_t group = row.group;
+    if (((group == 9001 || group == 9002) && upgradable) || (group >= 9101 && group <= 9199) ||
+        item.IsMagicToolItem() ||
+        (item.IsOrigin() && (level == 1 || level == 2) && row.unlockDuration < 1)) {
+        discard = true;
+    }
+    Shown(goDiscard.get(), discard);
+    Shown(goSales.get(), row.sales);
+    bool sell = !row.sales && item.SalePrice() >= 1 &&
+                (kind == MergeItemType::Object || kind == MergeItemType::CustomerQuest);
+    Shown(goSell.get(), sell);
+    if (sell && txtSellGold) {
+        txtSellGold->SetText(GameString::Get("btn_sell") + " " +
+                             StringUtil::ToCurrencyUnit(item.SalePrice()));
+    }
+}
+
+void UIGameBottom::DescribeLockItem(BoardOriginItemBehaviour& origin) {
+    selectedLock_ = &origin;
+    Shown(unlockGroup.get(), true);
+    auto* processing = BoardOriginItemBehaviour::UnlockProcessingItem();
+    int32_t adUses = UnLockAdView();
+    SetLabel(txtUnlockAdCurrency.get(),
+             fmt::format("{} {}/{}", GameString::Get("btn_ad"), adUses, UnLockAdCount));
+    if (btnReset) {
+        btnReset->SetInteractable(processing != nullptr);
+    }
+    if (processing != nullptr && processing != &origin) {
+        // Another generator is opening: one unlock at a time, or reset that one.
+        btnUnlock->SetInteractable(false);
+        Shown(&btnUnlock->gameObject(), true);
+        Shown(goUnlockMsg.get(), true);
+        SetLabel(txtUnlockLabel.get(), GameString::Get("btn_unlock"));
+        btnAdUnlock->SetInteractable(false);
+        Shown(&btnAdUnlock->gameObject(), false);
+        Shown(&btnReset->gameObject(), true);
+        return;
+    }
+    btnUnlock->SetInteractable(true);
+    Shown(&btnUnlock->gameObject(), true);
+    btnAdUnlock->SetInteractable(true);
+    Shown(&btnAdUnlock->gameObject(), adUses < UnLockAdCount);
+    Shown(&btnReset->gameObject(), adUses >= UnLockAdCount);
+    btnReset->SetInteractable(processing != nullptr);
+    if (origin.FinishUnLockTime <= 0) {
+        Shown(goUnlockMsg.get(), true);
+        SetLabel(txtUnlockLabel.get(), GameString::Get("btn_unlock"));
+        if (txtUnlockLabel) {
+            txtUnlockLabel->SetColor(engine::Color::White());
+        }
+    } else {
+        Shown(goUnlockMsg.get(), false);
+        SetLabel(txtUnlockLabel.get(), GameString::Get("btn_open_now") + " " +
+                                           StringUtil::ToCurrencyUnit(origin.UnlockDiaCost()));
+        txtUnlockLabel->SetColor(Dia() < origin.UnlockDiaCost() ? kRed : kYellow);
+    }
+}
+
+void UIGameBottom::UpdateOriginItemUI(BoardOriginItemBattery& battery) {
+    auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(selected_.get());
+    Shown(btnPowerMode.get(), origin != nullptr && origin->IsPowerModePossible());
+    bool recharging = battery.Charging() && battery.Count() <= 0;
+    Shown(goChargeGroup.get(), recharging);
+    bool free = ChargeFreeView() < ChargeFreeCount;
+    Shown(goChargeFree.get(), free);
+    Shown(goCharge.get(), !free);
+    SetLabel(txtChargeFree.get(),
+             fmt::format("{} {}/{}", GameString::Get("btn_charge"), ChargeFreeView(),
+                         ChargeFreeCount));
+    if (origin != nullptr && txtChargeQty) {
+        int32_t cost = origin->BatteryChargeDiaCost();
+        txtChargeQty->SetText(GameString::Get("btn_charge") + " " +
+                              StringUtil::ToCurrencyUnit(cost));
+        txtChargeQty->SetColor(Dia() < cost ? kRed : kYellow);
+    }
+    Shown(goAdFreeCharge.get(),
+          recharging && !battery.DisCharge() && ChargeAdView() < ChargeAdFreeCount);
+    SetLabel(txtAdChargeQty.get(), fmt::format("{} {}/{}", GameString::Get("btn_ad"),
+                                               ChargeAdView(), ChargeAdFreeCount));
+}
+
+void UIGameBottom::UpdateBubble() {
+    auto* item = selected_.get();
+    if (item == nullptr || !item->IsBubble()) {
+        return;
+    }
+    Shown(goBubbleSell.get(), item->BubbleType != 1 && item->Value() >= kBubbleDiscardLevel);
+    Shown(goBubble.get(), true);
+    auto* board = BoardController::Current();
+    selectedBubbleCost_ = board ? board->Mgr().GetBubbleCost(item->Value()) : 0;
+    int64_t seconds = std::max<int64_t>(0, item->RemainBubbleTicks()) / engine::TimeSpan::TicksPerSecond;
+    if (txtBubbleTime) {
+        txtBubbleTime->SetText(fmt::format("{:02}:{:02}", seconds / 60, seconds % 60));
+    }
+    if (txtBubbleQty) {
+        if (item->BubbleType == 1) {
+            txtBubbleQty->SetText(GameString::Get("btn_pop") + " " + GameString::Get("btn_ad"));
+            txtBubbleQty->SetColor(engine::Color::White());
+        } else {
+            txtBubbleQty->SetText(GameString::Get("btn_pop") + " " +
+                                  StringUtil::ToCurrencyUnit(selectedBubbleCost_));
+            txtBubbleQty->SetColor(Dia() < selectedBubbleCost_ ? kRed : kYellow);
+        }
+    }
+}
+
+void UIGameBottom::UpdatePowerMode() {
+    if (!btnPowerMode) {
+        return;
+    }
+    bool on = PowerMode::IsOn();
+    if (auto* image = btnPowerMode->GetComponent<engine::Image>()) {
+        image->SetColor(on ? kOrange : kGrey);
+    }
+    GameEvents::OnChangedPowerMode().Raise(on);
+    auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(selected_.get());
+    Shown(btnPowerMode.get(), origin != nullptr && origin->IsPowerModePossible());
+}
+
+// --- actions --------------------------------------------------------------------------------
+
+void UIGameBottom::RemoveSelected() {
+    auto* item = selected_.get();
+    if (item != nullptr && item->WrappedCell) {
+        item->WrappedCell->RemoveItem();
+    }
+}
+
+void UIGameBottom::SaveUndoAction(int32_t gold) {
+    auto* item = selected_.get();
+    auto* board = BoardController::Current();
+    if (item == nullptr || board == nullptr || !item->WrappedCell) {
+        return;
+    }
+    board->Mgr().Undo().SaveAction(
+        {item->Prop(), item->WrappedCell->X(), item->WrappedCell->Y(), gold});
+}
+
+void UIGameBottom::OnClickHome() {
+    if (auto* controller = GameController::Instance()) {
+        controller->GoToOutGame();
+    }
+}
+
+void UIGameBottom::OnClickStarPoint() {
+    auto* item = selected_.get();
+    if (item == nullptr || !IsResource(item->Prop().mergeItemType)) {
+        return;
+    }
+    item->HandleDoubleClick();
+    DisposeAll();
+}
+
+void UIGameBottom::OnClickCharge() {
+    auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(selected_.get());
+    auto* battery = origin ? origin->Battery() : nullptr;
+    if (battery == nullptr || !battery->Charging()) {
+        return;
+    }
+    if (ChargeFreeView() < ChargeFreeCount) {
+        GameLog::UseContent("charge_battery");
+        AddLogCount(ChargeFreeKey);
+        battery->Charge(true);
+        UpdateOriginItemUI(*battery);
+        return;
+    }
+    auto* wallet = UserController::Instance();
+    if (wallet != nullptr && wallet->AddDia(-origin->BatteryChargeDiaCost())) {
+        battery->Charge(false);
+        UpdateOriginItemUI(*battery);
+    }
+}
+
+void UIGameBottom::OnClickAdCharge() {
+    auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(selected_.get());
+    auto* battery = origin ? origin->Battery() : nullptr;
+    if (battery == nullptr || !battery->Charging() || ChargeAdView() >= ChargeAdFreeCount ||
+        adShowing_) {
+        return;
+    }
+    adShowing_ = true;
+    engine::Ref<UIGameBottom> self(this);
+    engine::Ref<BoardOriginItemBehaviour> target(origin);
+    IBoardServices::RewardedAd(
+        kChargePlacement,
+        [self, target] {
+            if (self) {
+                self->adShowing_ = false;
+            }
+            // The counter moves whether or not the generator is still there: the ad was seen.
+            IBoardServices::SendEvent("Quilly_Generator_Ads");
+            GameLog::UseContent("Ad_Charge_battery");
+            CountAdUse(ChargeKey);
+            if (target && target->Battery()) {
+                target->Battery()->Charge(false);
+                if (self && self->selected_.get() == target.get()) {
+                    self->UpdateOriginItemUI(*target->Battery());
+                }
+            }
+        },
+        [self] {
+            if (self) {
+                self->adShowing_ = false;
+            }
+        });
+}
+
+void UIGameBottom::OnClickSellGold() {
+    auto* item = selected_.get();
+    if (item == nullptr || item->SalePrice() == 0) {
+        return;
+    }
+    GameSound::PlayEffect("orderComplete", 0.5f);
+    GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
+    int32_t price = item->SalePrice();
+    SaveUndoAction(price);
+    if (auto* wallet = UserController::Instance()) {
+        wallet->AddGold(price, true);
+    }
+    RemoveSelected();
+    DisposeAll();
+    showUndoNextFrame_ = true;
+}
+
+void UIGameBottom::OnClickDiscard() {
+    if (!selected_) {
+        return;
+    }
+    SaveUndoAction(0);
+    RemoveSelected();
+    DisposeAll();
+    showUndoNextFrame_ = true;
+    GameSound::PlayEffect("spawn", 0.5f);
+}
+
+void UIGameBottom::OnClickUndo() {
+    auto* board = BoardController::Current();
+    if (board != nullptr && board->Mgr().Undo().Undo(*board)) {
+        GameSound::PlayEffect("spawn", 0.5f);
+    }
+    DisposeAll();
+}
+
+void UIGameBottom::OnClickSales() {
+    auto* item = selected_.get();
+    auto* board = BoardController::Current();
+    if (item == nullptr || board == nullptr || !item->Prop().sales) {
+        return;
+    }
+    RandomPicker<int32_t> picker({kSalesGroups[0], kSalesGroups[1]}, {50, 50});
+    int32_t group = picker.PickRandomValue(engine::Engine::Current().random());
+    engine::Vec3 from = item->transform().position();
+    RemoveSelected();
+    DisposeAll();
+    board->ThrowItem(group, 1, 0, from);
+}
+
+void UIGameBottom::OnClickLockItem() {
+    auto* lock = selectedLock_.get();
+    if (btnUnlock && !btnUnlock->interactable()) {
+        if (auto* board = BoardController::Current()) {
+            board->ShowMessage("already_unlock_processing", board->transform().position());
+        }
+        return;
+    }
+    if (lock == nullptr || !lock->LockItem) {
+        return;
+    }
+    if (lock->FinishUnLockTime <= 0) {
+        lock->StartUnlock();
+    } else {
+        auto* wallet = UserController::Instance();
+        if (wallet != nullptr && wallet->AddDia(-lock->UnlockDiaCost())) {
+            GameSound::PlayEffect("spawn", 0.5f);
+            lock->UnlockItem(false);
+        }
+    }
+    Redescribe(lock);
+}
+
+void UIGameBottom::OnClickUnlockAdItem() {
+    auto* lock = selectedLock_.get();
+    if (lock == nullptr || !lock->LockItem) {
+        return;
+    }
+    if (btnAdUnlock && !btnAdUnlock->interactable()) {
+        if (auto* board = BoardController::Current()) {
+            board->ShowMessage("already_unlock_processing", board->transform().position());
+        }
+        return;
+    }
+    if (UnLockAdView() >= UnLockAdCount || adShowing_) {
+        return;
+    }
+    adShowing_ = true;
+    engine::Ref<UIGameBottom> self(this);
+    engine::Ref<BoardOriginItemBehaviour> target(lock);
+    IBoardServices::RewardedAd(
+        kUnlockPlacement,
+        [self, target] {
+            IBoardServices::SendEvent("Quilly_box_unlock_Ads");
+            CountAdUse(UnlockKey);
+            if (target && target->LockItem) {
+                GameSound::PlayEffect("spawn", 0.5f);
+                target->UnlockItem(true);
+            }
+            if (!self) {
+                return;
+            }
+            self->adShowing_ = false;
+            if (self->selectedLock_.get() == target.get()) {
+                self->selectedLock_.reset();
+            }
+            if (target && self->selected_.get() == target.get()) {
+                self->Redescribe(target.get());
+            }
+        },
+        [self] {
+            if (self) {
+                self->adShowing_ = false;
+            }
+        });
+}
+
+void UIGameBottom::OnClickResetUnlock() {
+    auto* processing = BoardOriginItemBehaviour::UnlockProcessingItem();
+    auto* views = UIViews::Instance();
+    if (processing == nullptr || views == nullptr || !views->messagePopup) {
+        return;
+    }
+    engine::Ref<UIGameBottom> self(this);
+    engine::Ref<BoardOriginItemBehaviour> running(processing);
+    auto& popup = views->messagePopup->SetMessage(GameString::Get("btn_reset_desc"));
+    popup.SetTwoButton();
+    popup.SetConfirmAction([self, running] {
+        if (!self) {
+            return;
+        }
+        if (running) {
+            running->ResetUnlockProcessing();
+        }
+        auto* lock = self->selectedLock_.get();
+        if (lock == nullptr) {
+            return;
+        }
+        self->Redescribe(lock);
+        self->OnClickLockItem();
+    });
+    popup.Open();
+}
+
+void UIGameBottom::OnClickPowerMode() {
+    bool on = !PowerMode::IsOn();
+    PowerMode::Set(on);
+    GameSound::PlayEffect(on ? "powerModeOn" : "spawn", 0.5f);
+    GameSound::Vibrate(on ? GameSound::VibeOptions::Peek : GameSound::VibeOptions::WeekVibe);
+    UpdatePowerMode();
+}
+
+void UIGameBottom::SetFailBubbleTime(int64_t remainTicks) {
+    auto* item = selected_.get();
+    if (item == nullptr) {
+        return;
+    }
+    item->SetPlayAd(false);
+    item->SetBubble(TimeProvider::Now().Ticks() + remainTicks, 1);
+}
+
+void UIGameBottom::OnClickBubble() {
+    auto* item = selected_.get();
+    if (item == nullptr || !item->IsBubble()) {
+        return;
+    }
+    auto save = [](BoardItemBehaviour& popped) {
+        if (auto* board = BoardController::Current(); board && popped.WrappedCell) {
+            board->SaveData(popped.WrappedCell->X(), popped.WrappedCell->Y(), false);
+        }
+    };
+    if (item->BubbleType == 1) {
+        if (adShowing_) {
+            return;
+        }
+        adShowing_ = true;
+        int64_t remain = std::max<int64_t>(0, item->RemainBubbleTicks());
+        item->SetPlayAd(true);
+        engine::Ref<UIGameBottom> self(this);
+        engine::Ref<BoardItemBehaviour> target(item);
+        IBoardServices::RewardedAd(
+            kBubblePlacement,
+            [self, target, save] {
+                if (self) {
+                    self->adShowing_ = false;
+                }
+                if (!target) {
+                    return;
+                }
+                target->SetPlayAd(false);
+                target->SetBubble(0, 1, true);
+                save(*target);
+                if (self && self->selected_.get() == target.get()) {
+                    self->Redescribe(target.get());
+                }
+            },
+            [self, target, remain] {
+                if (!target) {
+                    return;
+                }
+                // The time the failed ad took does not count against the bubble.
+                target->SetPlayAd(false);
+                target->SetBubble(TimeProvider::Now().Ticks() + remain, 1);
+                if (self) {
+                    self->adShowing_ = false;
+                }
+            });
+        return;
+    }
+    auto* wallet = UserController::Instance();
+    if (wallet != nullptr && wallet->AddDia(-selectedBubbleCost_)) {
+        item->SetBubble(0, 0, false);
+        save(*item);
+        Redescribe(item);
+    }
+}
+
+void UIGameBottom::OnClickBubbleSell() {
+    auto* item = selected_.get();
+    auto* views = UIViews::Instance();
+    if (item == nullptr || !item->IsBubble() || views == nullptr || !views->messagePopup) {
+        return;
+    }
+    engine::Ref<BoardItemBehaviour> target(item);
+    auto& popup = views->messagePopup->SetMessage(GameString::Get("bubble_discard_desc"));
+    popup.SetTwoButton();
+    popup.SetConfirmAction([target] {
+        auto* wallet = UserController::Instance();
+        if (!target || !target->IsBubble() || wallet == nullptr ||
+            !wallet->AddDia(-kBubbleDiscardCost)) {
+            return;
+        }
+        // Its time runs out at once: the bubble turns into the expired-bubble item.
+        target->BubbleFinishTime = 1;
+    });
+    popup.Open();
+}
+
+// --- the bar --------------------------------------------------------------------------------
 
 UIGameBottom* UIGameBottom::Build(engine::Transform* parent) {
     auto* root = engine::GameObject::CreateUI("UIGameBottom", parent);
@@ -36,30 +778,141 @@ UIGameBottom* UIGameBottom::Build(engine::Transform* parent) {
     auto* bar =
         UIFactory::Rect("bottomBar", &root->transform(), kBarSize, kBarPosition, {0.5f, 0.f});
     UIFactory::Panel(bar, engine::Color::White(), BoardArt::kPanel);
+    auto& b = bar->transform();
     auto* bottom = root->AddComponent<UIGameBottom>();
-    bottom->txtName = UIFactory::Label("txtName", &bar->transform(), {650, 40}, {0, 30}, "", 28);
-    bottom->txtDesc = UIFactory::Label("txtDesc", &bar->transform(), {650, 56}, {0, -20}, "", 20,
-                                       engine::Color::FromRgba8(0x6B, 0x5D, 0x52));
+    engine::Ref<UIGameBottom> self(bottom);
+    auto bind = [&](engine::Button* button, void (UIGameBottom::*handler)()) {
+        bottom->clicks_ += button->onClick.Subscribe([self, handler] {
+            if (self) {
+                ((*self).*handler)();
+            }
+        });
+    };
+
+    // The way to the street and the inventory, on the left.
+    auto* home = UIFactory::Button("btnHome", &b, kSideButton, {-290, 0}, "btn_street", kBlue);
+    LabelOf(home)->SetFontSize(22);
+    Plain(*home);
+    bind(home, &UIGameBottom::OnClickHome);
+    bottom->btnHome = home;
+    auto* inventory = UIFactory::Rect("btnInventory", &b, kSideButton, {-194, 0});
+    auto* bag = UIFactory::Panel(inventory, engine::Color::White(), InventoryArt::kBag);
+    bag->SetType(engine::Image::Type::Simple);
+    bag->SetPreserveAspect(true);
+    auto* inventoryButton = inventory->AddComponent<engine::Button>();
+    inventoryButton->SetTargetGraphic(bag);
+    bottom->btnInventory = inventoryButton;
+    bottom->inventoryIcon = inventory->AddComponent<UIGameInventory>();
+    bottom->txtInven = UIFactory::Label("txtInven", &inventory->transform(), {88, 26}, {0, -40},
+                                        "", 20, kBrown);
+    bottom->clicks_ += inventoryButton->onClick.Subscribe([] {
+        if (auto* screen = UIInventory::Current()) {
+            screen->Open();
+        }
+    });
+
+    // The description line, or the undo message in its place.
+    constexpr float kRightX = 95;
+    auto* desc = UIFactory::Rect("descPanel", &b, {490, 40}, {kRightX, 30});
+    bottom->descPanel = desc;
+    bottom->txtItemDesc =
+        UIFactory::Label("txtItemDesc", &desc->transform(), {490, 40}, {}, "", 26, kBrown);
+    bottom->txtItemDesc->SetResizeTextForBestFit(true);
+    bottom->txtItemDesc->SetResizeTextMinSize(16);
+    bottom->txtItemDesc->SetResizeTextMaxSize(26);
+    bottom->goUndoMsg =
+        &UIFactory::Label("goUndoMsg", &b, {490, 40}, {kRightX, 30}, "game_msg_undo", 24, kBrown)
+             ->gameObject();
+
+    // The actions, in one row that closes up over the hidden ones.
+    auto* row = UIFactory::Rect("itemFunc", &b, {490, 56}, {kRightX, -24});
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->SetSpacing(6);
+    layout->SetChildAlignment(engine::TextAnchor::MiddleRight);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    auto& r = row->transform();
+
+    auto* collect = ActionButton("btnCollect", &r, "", kGreen);
+    bind(collect, &UIGameBottom::OnClickStarPoint);
+    bottom->goResource = &collect->gameObject();
+    bottom->txtConsumePoint = LabelOf(collect);
+
+    auto* sell = ActionButton("btnSell", &r, "", kGreen);
+    bind(sell, &UIGameBottom::OnClickSellGold);
+    bottom->goSell = &sell->gameObject();
+    bottom->txtSellGold = LabelOf(sell);
+
+    auto* sales = ActionButton("btnSales", &r, "btn_exchange", kBlue);
+    bind(sales, &UIGameBottom::OnClickSales);
+    bottom->goSales = &sales->gameObject();
+
+    auto* undo = ActionButton("btnUndo", &r, "btn_undo", kBlue);
+    bind(undo, &UIGameBottom::OnClickUndo);
+    bottom->goUndoBtn = &undo->gameObject();
+
+    auto* unlock = UIFactory::Rect("unlockGroup", &r, {370, 52});
+    bottom->unlockGroup = unlock;
+    auto* unlockRow = unlock->AddComponent<engine::HorizontalLayoutGroup>();
+    unlockRow->SetSpacing(6);
+    unlockRow->SetChildAlignment(engine::TextAnchor::MiddleRight);
+    unlockRow->SetChildControlWidth(false);
+    unlockRow->SetChildControlHeight(false);
+    unlockRow->SetChildForceExpandWidth(false);
+    unlockRow->SetChildForceExpandHeight(false);
+    auto* reset = ActionButton("btnReset", &unlock->transform(), "btn_reset", kRose);
+    bind(reset, &UIGameBottom::OnClickResetUnlock);
+    bottom->btnReset = reset;
+    auto* adUnlock = ActionButton("btnAdUnlock", &unlock->transform(), "", kGreen);
+    bind(adUnlock, &UIGameBottom::OnClickUnlockAdItem);
+    bottom->btnAdUnlock = adUnlock;
+    bottom->txtUnlockAdCurrency = LabelOf(adUnlock);
+    auto* unlockButton = ActionButton("btnUnlock", &unlock->transform(), "", kOrange);
+    bind(unlockButton, &UIGameBottom::OnClickLockItem);
+    bottom->btnUnlock = unlockButton;
+    bottom->txtUnlockLabel = LabelOf(unlockButton);
+    bottom->goUnlockMsg = &UIFactory::Label("goUnlockMsg", &desc->transform(), {490, 18},
+                                            {0, -26}, "game_msg_unlock_guide", 16, kBrown)
+                               ->gameObject();
+
+    auto* power = ActionButton("btnPowerMode", &r, "btn_power_mode", kGrey);
+    bind(power, &UIGameBottom::OnClickPowerMode);
+    bottom->btnPowerMode = &power->gameObject();
+
+    auto* adCharge = ActionButton("btnAdCharge", &r, "", kGreen);
+    bind(adCharge, &UIGameBottom::OnClickAdCharge);
+    bottom->goAdFreeCharge = &adCharge->gameObject();
+    bottom->txtAdChargeQty = LabelOf(adCharge);
+
+    auto* charge = UIFactory::Rect("chargeGroup", &r, kActionSize);
+    bottom->goChargeGroup = charge;
+    auto* free = ActionButton("btnChargeFree", &charge->transform(), "", kOrange);
+    bind(free, &UIGameBottom::OnClickCharge);
+    bottom->goChargeFree = &free->gameObject();
+    bottom->txtChargeFree = LabelOf(free);
+    auto* dia = ActionButton("btnCharge", &charge->transform(), "", kBlue);
+    bind(dia, &UIGameBottom::OnClickCharge);
+    bottom->goCharge = &dia->gameObject();
+    bottom->txtChargeQty = LabelOf(dia);
+
+    auto* bubble = ActionButton("btnBubble", &r, "", kBlue);
+    bind(bubble, &UIGameBottom::OnClickBubble);
+    bottom->goBubble = &bubble->gameObject();
+    bottom->txtBubbleQty = LabelOf(bubble);
+    bottom->txtBubbleTime = UIFactory::Label("txtBubbleTime", &bubble->transform(), {110, 18},
+                                             {0, 34}, "", 16, kBrown);
+    auto* bubbleSell = ActionButton("btnBubbleSell", &r, "btn_discard", kRose);
+    bind(bubbleSell, &UIGameBottom::OnClickBubbleSell);
+    bottom->goBubbleSell = &bubbleSell->gameObject();
+
+    auto* discard = ActionButton("btnDiscard", &r, "btn_discard", kRose);
+    bind(discard, &UIGameBottom::OnClickDiscard);
+    bottom->goDiscard = &discard->gameObject();
+
     bottom->DisposeAll();
     return bottom;
-}
-
-void UIGameBottom::SetItemDesc(const BoardItemBehaviour& item) {
-    if (!txtName || !txtDesc) {
-        return;
-    }
-    std::string group = std::to_string(item.Group());
-    txtName->SetText(Localized("item_group_" + group) + "  Lv." + std::to_string(item.Value()));
-    txtDesc->SetText(Localized("item_desc_" + group));
-}
-
-void UIGameBottom::DisposeAll() {
-    if (txtName) {
-        txtName->SetText("");
-    }
-    if (txtDesc) {
-        txtDesc->SetText("");
-    }
 }
 
 } // namespace game

@@ -1,26 +1,147 @@
 #pragma once
-// The board's bottom bar in its plain first form: the selected item's name, level and
-// description. The board describes an item when it is selected and clears the bar when the
-// selection ends; the bar's buttons (sell, pop a bubble, charge) come with the full bar.
+// The bar under the board. It describes the selected item in one line and offers what can be
+// done with it: sell it for gold or discard it (and undo that once), exchange a sale item,
+// collect a resource, charge a generator's battery (the first charge ever is free, then for
+// diamonds or by a rewarded ad three times a day), start, finish or reset a timed generator's
+// unlock (or unlock it by an ad, three times a day), pop or discard a bubble, and switch power
+// mode. It also holds the inventory's icon with its fill count and the way to the street.
+// The daily ad counters live in the save record's log and start again each day.
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/event/Event.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/data/DateLifeCycle.h"
 
 namespace game {
 
 class BoardItemBehaviour;
+class BoardOriginItemBattery;
+class BoardOriginItemBehaviour;
+class UIGameInventory;
 
 class UIGameBottom : public engine::Component {
 public:
-    void SetItemDesc(const BoardItemBehaviour& item);
+    static constexpr int32_t ChargeFreeCount = 1;
+    static constexpr int32_t ChargeAdFreeCount = 3;
+    static constexpr const char* ChargeFreeKey = "charge_free_view";
+    static constexpr const char* ChargeKey = "charge_ad_view";
+    static constexpr int32_t UnLockAdCount = 3;
+    static constexpr const char* UnlockKey = "unlock_ad_view";
+    static constexpr const char* DLC_KEY = "BOTTOM_DLC";
+    // Diamonds it costs to discard a bubble, and the lowest bubble level that may be.
+    static constexpr int32_t kBubbleDiscardCost = 1;
+    static constexpr int32_t kBubbleDiscardLevel = 5;
+
+    // The running board's bar, or none.
+    static UIGameBottom* Current();
+
+    void SetItemDesc(BoardItemBehaviour& item);
     void DisposeAll();
+    // The daily reset of the ad counters.
+    void UpdateEverySecond();
+    void UpdateInven(int32_t count, int32_t capacity);
+    void UpdatePowerMode();
+    void UpdateOriginItemUI(BoardOriginItemBattery& battery);
+    void UpdateBubble();
+
+    BoardItemBehaviour* SelectedItem() const { return selected_.get(); }
+    BoardOriginItemBehaviour* SelectedLockItem() const { return selectedLock_.get(); }
+
+    // Today's ad uses and the one free charge, from the save record's log.
+    static int32_t ChargeFreeView();
+    static int32_t ChargeAdView();
+    static int32_t UnLockAdView();
+
+    // Buttons
+    void OnClickHome();
+    void OnClickStarPoint();
+    void OnClickCharge();
+    void OnClickAdCharge();
+    void OnClickSellGold();
+    void OnClickDiscard();
+    void OnClickUndo();
+    void OnClickSales();
+    void OnClickLockItem();
+    void OnClickUnlockAdItem();
+    void OnClickResetUnlock();
+    void OnClickPowerMode();
+    void OnClickBubble();
+    void OnClickBubbleSell();
 
     // Builds the bar's own canvas under the parent.
     static UIGameBottom* Build(engine::Transform* parent);
 
-    engine::Ref<engine::Text> txtName;
-    engine::Ref<engine::Text> txtDesc;
+    engine::Ref<engine::Text> txtItemDesc;
+    engine::Ref<engine::GameObject> descPanel;
+    engine::Ref<engine::Text> txtInven;
+    engine::Ref<UIGameInventory> inventoryIcon;
+    engine::Ref<engine::Button> btnHome;
+    engine::Ref<engine::Button> btnInventory;
+    engine::Ref<engine::GameObject> goResource;
+    engine::Ref<engine::Text> txtConsumePoint;
+    engine::Ref<engine::GameObject> goSell;
+    engine::Ref<engine::Text> txtSellGold;
+    engine::Ref<engine::GameObject> goDiscard;
+    engine::Ref<engine::GameObject> goSales;
+    engine::Ref<engine::GameObject> goUndoMsg;
+    engine::Ref<engine::GameObject> goUndoBtn;
+    engine::Ref<engine::GameObject> unlockGroup;
+    engine::Ref<engine::Button> btnUnlock;
+    engine::Ref<engine::Text> txtUnlockLabel;
+    engine::Ref<engine::Button> btnAdUnlock;
+    engine::Ref<engine::Text> txtUnlockAdCurrency;
+    engine::Ref<engine::Button> btnReset;
+    engine::Ref<engine::GameObject> goUnlockMsg;
+    engine::Ref<engine::GameObject> goChargeGroup;
+    engine::Ref<engine::GameObject> goCharge;
+    engine::Ref<engine::Text> txtChargeQty;
+    engine::Ref<engine::GameObject> goChargeFree;
+    engine::Ref<engine::Text> txtChargeFree;
+    engine::Ref<engine::GameObject> goAdFreeCharge;
+    engine::Ref<engine::Text> txtAdChargeQty;
+    engine::Ref<engine::GameObject> btnPowerMode;
+    engine::Ref<engine::GameObject> goBubble;
+    engine::Ref<engine::Text> txtBubbleQty;
+    engine::Ref<engine::Text> txtBubbleTime;
+    engine::Ref<engine::GameObject> goBubbleSell;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    void SetItemDescText();
+    void DescribeLockItem(BoardOriginItemBehaviour& origin);
+    void SaveUndoAction(int32_t gold);
+    void SetFailBubbleTime(int64_t remainTicks);
+    void RemoveSelected();
+    void Redescribe(BoardItemBehaviour* item);
+    static void ResetFirstCount();
+    void StartDailyPeriod();
+    // Counts one ad use of the day, starting the day's period with the first.
+    static void CountAdUse(const char* key);
+
+    engine::Ref<BoardItemBehaviour> selected_;
+    BoardOriginItemBattery* selectedBattery_ = nullptr;
+    engine::Ref<BoardOriginItemBehaviour> selectedLock_;
+    std::unique_ptr<DateLifeCycle> dlc_;
+    int32_t selectedBubbleCost_ = 0;
+    bool showUndoNextFrame_ = false;
+    bool adShowing_ = false;
+    float secondTimer_ = 0;
+    engine::Subscription inventoryChanged_;
+    engine::Subscription powerChanged_;
+    engine::SubscriptionSet clicks_;
 };
 
 } // namespace game

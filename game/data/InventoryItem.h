@@ -1,5 +1,7 @@
 #pragma once
-// An item kept in the inventory, with its generator battery state and event-pass mark.
+// An item kept in the inventory, with its generator battery state and event-pass mark. The
+// identity `uId` is made whenever a record is constructed (also when one is loaded) and is not
+// saved: it tells two stored copies of the same item apart for as long as the game runs.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +15,16 @@
 namespace game {
 
 struct InventoryItem {
+    // The current UTC millisecond count shifted left by 10 bits, or'ed with a process-wide
+    // counter's low 10 bits, cut to 32 bits.
+    static int32_t GenerateUniqueId();
+
+    InventoryItem() = default;
+    InventoryItem(int32_t group, int32_t value, int64_t originId, bool lockItem,
+                  int64_t elapsedTimeFromStartCharge, EventPassType activateType)
+        : Group(group), Value(value), OriginId(originId), LockItem(lockItem),
+          ElpasedTimeFromStartCharge(elapsedTimeFromStartCharge), ActivateType(activateType) {}
+
     int32_t Group = 0;
     int32_t Value = 0;
     int64_t OriginId = 0;
@@ -20,9 +32,9 @@ struct InventoryItem {
     bool LockItem = false;
     int64_t ElpasedTimeFromStartCharge = 0;
     EventPassType ActivateType = EventPassType::None;
+    int32_t uId = GenerateUniqueId();
     QUILLORY_JSON_FIELDS(Group, Value, OriginId, ReadyToReturn, LockItem,
                          ElpasedTimeFromStartCharge, ActivateType)
-    friend bool operator==(const InventoryItem&, const InventoryItem&) = default;
 };
 
 } // namespace game

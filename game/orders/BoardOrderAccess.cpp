@@ -4,6 +4,7 @@
 
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
+#include "game/board/InventoryManager.h"
 #include "game/board/BoardItemBehaviour.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
@@ -49,14 +50,12 @@ std::optional<IOrderBoard::Taken> BoardOrderAccess::Take(int32_t group, int32_t 
             return taken;
         }
     }
-    auto& items = UserAPI::GetInventoryData().InItems;
-    auto it = std::find_if(items.begin(), items.end(),
-                           [&](const auto& i) { return i.Group == group && i.Value == value; });
-    if (it == items.end()) {
+    auto& inventory = InventoryManager::Instance();
+    const auto* stored = inventory.FindItem(group, value);
+    if (stored == nullptr) {
         return std::nullopt;
     }
-    items.erase(it);
-    GameEvents::OnChangedInventory().Raise(static_cast<int32_t>(items.size()), kInventoryCapacity);
+    inventory.RemoveItem(stored->uId);
     return Taken{kInventoryPoint, GameResLoader::BoardItem(group, value), true};
 }
 

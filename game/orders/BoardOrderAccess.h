@@ -15,9 +15,6 @@ public:
     // The board to read; the running game's main board until one is set.
     void SetBoard(BoardController* board);
 
-    // The inventory's room, as the inventory reports it with each change.
-    static constexpr int32_t kInventoryCapacity = 64;
-
     int32_t CountOnBoard(int32_t group, int32_t value) const override;
     int32_t CountInInventory(int32_t group, int32_t value) const override;
     std::optional<Taken> Take(int32_t group, int32_t value) override;

@@ -4,6 +4,7 @@
 #include "BoardFixture.h"
 
 #include "game/board/UIGameBottom.h"
+#include "game/data/GameString.h"
 #include "game/ui/UIMessagePopup.h"
 
 namespace board_test {
@@ -12,13 +13,12 @@ namespace {
 TEST_F(BoardTest, BottomBarDescribesTheSelectedItemUntilItLeavesTheBoard) {
     Start();
     Tap(4, 6);
-    auto name = driver->TextOf("//UIGameBottom/bottomBar/txtName");
-    ASSERT_TRUE(name);
-    EXPECT_NE(name->find("Lv.2"), std::string::npos);
-    EXPECT_FALSE(driver->TextOf("//UIGameBottom/bottomBar/txtDesc")->empty());
+    auto desc = driver->TextOf("//txtItemDesc");
+    ASSERT_TRUE(desc);
+    EXPECT_EQ(*desc, "LV.2 : <color=#A93800>" + game::GameString::BoardItemName(1, 2) + "</color>");
     cell(4, 6).RemoveItem();
     driver->Frames(2);
-    EXPECT_EQ(*driver->TextOf("//UIGameBottom/bottomBar/txtName"), "");
+    EXPECT_EQ(*driver->TextOf("//txtItemDesc"), "");
 }
 
 TEST_F(BoardTest, BackKeyLeadsToTheStreetOnceItIsOpenAndThereAsksBeforeQuitting) {
