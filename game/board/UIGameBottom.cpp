@@ -215,7 +215,9 @@ void UIGameBottom::CountAdUse(const char* key) {
 }
 
 void UIGameBottom::Update() {
-    if (showUndoNextFrame_) {
+    // The sold item leaves at the end of the frame of the sale, and with it its description;
+    // the undo shows on a later frame.
+    if (showUndoNextFrame_ && engine::Time::Get().frameCount > undoFrame_) {
         showUndoNextFrame_ = false;
         Shown(descPanel.get(), false);
         Shown(goUndoMsg.get(), true);
@@ -271,7 +273,6 @@ void UIGameBottom::DisposeAll() {
                      goChargeGroup.get(), goAdFreeCharge.get()}) {
         Shown(go, false);
     }
-    showUndoNextFrame_ = false;
     selected_.reset();
     selectedBattery_ = nullptr;
 }
@@ -285,6 +286,7 @@ void UIGameBottom::Redescribe(BoardItemBehaviour* item) {
 }
 
 void UIGameBottom::SetItemDesc(BoardItemBehaviour& item) {
+    showUndoNextFrame_ = false;
     DisposeAll();
     selected_ = &item;
     Shown(descPanel.get(), true);
@@ -542,6 +544,7 @@ void UIGameBottom::OnClickSellGold() {
     RemoveSelected();
     DisposeAll();
     showUndoNextFrame_ = true;
+    undoFrame_ = engine::Time::Get().frameCount;
 }
 
 void UIGameBottom::OnClickDiscard() {
@@ -552,6 +555,7 @@ void UIGameBottom::OnClickDiscard() {
     RemoveSelected();
     DisposeAll();
     showUndoNextFrame_ = true;
+    undoFrame_ = engine::Time::Get().frameCount;
     GameSound::PlayEffect("spawn", 0.5f);
 }
 

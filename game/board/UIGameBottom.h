@@ -137,6 +137,7 @@ private:
     std::unique_ptr<DateLifeCycle> dlc_;
     int32_t selectedBubbleCost_ = 0;
     bool showUndoNextFrame_ = false;
+    int64_t undoFrame_ = 0;
     bool adShowing_ = false;
     float secondTimer_ = 0;
     engine::Subscription inventoryChanged_;
