@@ -5,6 +5,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/json/StateReport.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -14,6 +15,7 @@
 #include "game/board/BoardManager.h"
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/board/InventoryManager.h"
+#include "game/board/PowerMode.h"
 #include "game/data/GameRun.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
@@ -58,9 +60,22 @@ UIGameInventory* UIGameInventory::Current() {
 
 void UIGameInventory::Awake() {
     GameRun::Replace(this);
+    // What the inventory holds, for the test driver's dump.
+    report_ = engine::StateReport::Add("inventory", [] {
+        auto& inventory = InventoryManager::Instance();
+        nlohmann::ordered_json items = nlohmann::ordered_json::array();
+        for (const auto& item : inventory.Items()) {
+            items.push_back(ItemIdentity::Text(item.Group, item.Value));
+        }
+        return nlohmann::ordered_json{{"capacity", inventory.Capacity()},
+                                      {"adsCount", inventory.ADCount()},
+                                      {"items", items},
+                                      {"powerMode", PowerMode::IsOn()}};
+    });
 }
 
 void UIGameInventory::OnDestroy() {
+    report_.Reset();
     GameRun::Unregister(this);
 }
 

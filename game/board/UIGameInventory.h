@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/event/Event.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -63,6 +64,7 @@ private:
     void Pulse();
 
     std::deque<std::pair<int32_t, engine::Ref<BoardCellBehaviour>>> returns_;
+    engine::Subscription report_;
 };
 
 } // namespace game
