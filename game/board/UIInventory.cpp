@@ -226,7 +226,7 @@ void UIInventoryCell::BuyWithAd() {
 
 UIInventoryCell* UIInventoryCell::Build(engine::Transform* parent, int32_t index) {
     auto* go = UIFactory::Rect(fmt::format("cell{}", index), parent, kCellSizes[0]);
-    auto* back = UIFactory::Panel(go, engine::Color::White(), BoardArt::kCell);
+    auto* back = UIFactory::Panel(go, engine::Color::FromRgba8(232, 214, 188), BoardArt::kCell);
     auto* button = go->AddComponent<engine::Button>();
     button->SetTargetGraphic(back);
     auto* cell = go->AddComponent<UIInventoryCell>();

@@ -10,6 +10,7 @@
 #include "game/board/PowerMode.h"
 #include "game/board/UIGameBottom.h"
 #include "game/data/TimeProvider.h"
+#include "game/data/tables/GameTables.h"
 
 namespace board_test {
 namespace {
@@ -231,6 +232,87 @@ TEST_F(BottomBarTest, ABubbleIsPoppedForDiamondsAndAnAdBubbleKeepsItsTimeWhenThe
     services.pays = true;
     Press("btnBubble");
     EXPECT_FALSE(adBubble->IsBubble());
+}
+
+// The coffee machine as a timed box: it starts locked and opens after half an hour.
+void TimedMachines() {
+    for (auto& row : game::GameTables::Get().itemData.properties) {
+        if (row.group == 200 && row.value == 3) {
+            row.unlockDuration = 30;
+        }
+    }
+}
+
+TEST_F(BottomBarTest, ATimedBoxStartsFinishesForDiamondsOrAnAdAndOneOpensAtATime) {
+    Start(TimedMachines);
+    auto* first = dynamic_cast<game::BoardOriginItemBehaviour*>(Put(3, 5, 200, 3));
+    auto* second = dynamic_cast<game::BoardOriginItemBehaviour*>(Put(5, 5, 200, 3));
+    ASSERT_TRUE(first->LockItem);
+    Tap(3, 5);
+    EXPECT_TRUE(Shows("btnUnlock"));
+    EXPECT_TRUE(Shows("btnAdUnlock"));
+    EXPECT_FALSE(Shows("btnReset"));
+    Press("btnUnlock");
+    EXPECT_GT(first->FinishUnLockTime, 0) << "the first press starts the timer";
+
+    Tap(5, 5);
+    EXPECT_FALSE(Bar().btnUnlock->interactable()) << "one box opens at a time";
+    EXPECT_FALSE(Shows("btnAdUnlock"));
+    ASSERT_TRUE(Shows("btnReset"));
+    Press("btnReset");
+    driver->Frames(30);
+    ASSERT_TRUE(game::UIViews::Instance()->messagePopup->isOpen());
+    ASSERT_TRUE(driver->Tap("//messagePopup/Panel/btnConfirm"));
+    driver->Frames(30);
+    EXPECT_EQ(first->FinishUnLockTime, 0) << "the running one is stopped";
+    EXPECT_GT(second->FinishUnLockTime, 0) << "and this one started instead";
+
+    Dia() = 100;
+    Tap(5, 5);
+    Press("btnUnlock");
+    EXPECT_FALSE(second->LockItem);
+    EXPECT_EQ(Dia(), 100 - second->UnlockDiaCost());
+
+    Tap(3, 5);
+    Press("btnAdUnlock");
+    EXPECT_FALSE(first->LockItem);
+    EXPECT_EQ(UIGameBottom::UnLockAdView(), 1);
+    Restart();
+    EXPECT_FALSE(dynamic_cast<game::BoardOriginItemBehaviour*>(item(3, 5))->LockItem);
+    EXPECT_FALSE(dynamic_cast<game::BoardOriginItemBehaviour*>(item(5, 5))->LockItem);
+    EXPECT_EQ(UIGameBottom::UnLockAdView(), 1);
+}
+
+TEST_F(BottomBarTest, TheBagTakesALockedBoxButNotOneThatIsOpeningOrOpened) {
+    Start(TimedMachines);
+    auto* opening = dynamic_cast<game::BoardOriginItemBehaviour*>(Put(3, 5, 200, 3));
+    opening->StartUnlock();
+    auto* opened = dynamic_cast<game::BoardOriginItemBehaviour*>(Put(4, 5, 200, 3));
+    opened->UnlockItem(false);
+    Put(5, 5, 200, 3);
+    for (int x : {3, 4, 5}) {
+        ASSERT_TRUE(driver->Drag(Name(x, 5), "//btnInventory"));
+        driver->Frames(30);
+    }
+    EXPECT_EQ(at(3, 5), "200_3");
+    EXPECT_EQ(at(4, 5), "200_3");
+    EXPECT_EQ(at(5, 5), "");
+    const auto& stored = UserAPI::GetInventoryData().InItems;
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_TRUE(stored[0].LockItem);
+
+    ASSERT_TRUE(driver->Tap("//btnInventory"));
+    driver->Frames(40);
+    ASSERT_TRUE(driver->Tap("//inventory/Panel/scroll/cells/cell0"));
+    ASSERT_TRUE(driver->Tap("//inventory/Panel/btnClose"));
+    driver->Frames(40);
+    EXPECT_TRUE(stored.empty());
+    int locked = 0;
+    board().ForEachCell([&](BoardCellBehaviour& c) {
+        auto* gen = dynamic_cast<game::BoardOriginItemBehaviour*>(c.Item());
+        locked += gen && gen->Value() == 3 && gen->LockItem && gen->FinishUnLockTime == 0;
+    });
+    EXPECT_EQ(locked, 1) << "it comes back still locked";
 }
 
 } // namespace
