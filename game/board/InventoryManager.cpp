@@ -45,8 +45,8 @@ void InventoryManager::Init(const InventoryCostData& table) {
         }
     }
     if (unmarked > 0) {
-        engine::Log::Info(kSource, "{} stored item(s) were still marked to return; they stay stored",
-                          unmarked);
+        engine::Log::Info(
+            kSource, "{} stored item(s) were still marked to return; they stay stored", unmarked);
     }
 }
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
-#include "engine/resources/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "game/board/BoardArt.h"
@@ -104,8 +104,7 @@ engine::Button* ActionButton(std::string name, engine::Transform* parent, std::s
                              engine::Color color) {
     auto* button = UIFactory::Button(std::move(name), parent, kActionSize, {}, id, color);
     Plain(*button);
-    auto* label =
-        button->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
+    auto* label = button->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     label->SetFontSize(22);
     label->SetResizeTextForBestFit(true);
     label->SetResizeTextMinSize(14);
@@ -267,10 +266,10 @@ void UIGameBottom::DisposeAll() {
     if (txtItemDesc) {
         txtItemDesc->SetText("");
     }
-    for (auto* go : {descPanel.get(), goResource.get(), goSell.get(), unlockGroup.get(),
-                     btnPowerMode.get(), goBubble.get(), goDiscard.get(), goSales.get(),
-                     goBubbleSell.get(), goUndoMsg.get(), goUndoBtn.get(), goUnlockMsg.get(),
-                     goChargeGroup.get(), goAdFreeCharge.get()}) {
+    for (auto* go :
+         {descPanel.get(), goResource.get(), goSell.get(), unlockGroup.get(), btnPowerMode.get(),
+          goBubble.get(), goDiscard.get(), goSales.get(), goBubbleSell.get(), goUndoMsg.get(),
+          goUndoBtn.get(), goUnlockMsg.get(), goChargeGroup.get(), goAdFreeCharge.get()}) {
         Shown(go, false);
     }
     selected_.reset();
@@ -388,9 +387,8 @@ void UIGameBottom::UpdateOriginItemUI(BoardOriginItemBattery& battery) {
     bool free = ChargeFreeView() < ChargeFreeCount;
     Shown(goChargeFree.get(), free);
     Shown(goCharge.get(), !free);
-    SetLabel(txtChargeFree.get(),
-             fmt::format("{} {}/{}", GameString::Get("btn_charge"), ChargeFreeView(),
-                         ChargeFreeCount));
+    SetLabel(txtChargeFree.get(), fmt::format("{} {}/{}", GameString::Get("btn_charge"),
+                                              ChargeFreeView(), ChargeFreeCount));
     if (origin != nullptr && txtChargeQty) {
         int32_t cost = origin->BatteryChargeDiaCost();
         txtChargeQty->SetText(GameString::Get("btn_charge") + " " +
@@ -399,8 +397,8 @@ void UIGameBottom::UpdateOriginItemUI(BoardOriginItemBattery& battery) {
     }
     Shown(goAdFreeCharge.get(),
           recharging && !battery.DisCharge() && ChargeAdView() < ChargeAdFreeCount);
-    SetLabel(txtAdChargeQty.get(), fmt::format("{} {}/{}", GameString::Get("btn_ad"),
-                                               ChargeAdView(), ChargeAdFreeCount));
+    SetLabel(txtAdChargeQty.get(),
+             fmt::format("{} {}/{}", GameString::Get("btn_ad"), ChargeAdView(), ChargeAdFreeCount));
 }
 
 void UIGameBottom::UpdateBubble() {
@@ -412,7 +410,8 @@ void UIGameBottom::UpdateBubble() {
     Shown(goBubble.get(), true);
     auto* board = BoardController::Current();
     selectedBubbleCost_ = board ? board->Mgr().GetBubbleCost(item->Value()) : 0;
-    int64_t seconds = std::max<int64_t>(0, item->RemainBubbleTicks()) / engine::TimeSpan::TicksPerSecond;
+    int64_t seconds =
+        std::max<int64_t>(0, item->RemainBubbleTicks()) / engine::TimeSpan::TicksPerSecond;
     if (txtBubbleTime) {
         txtBubbleTime->SetText(fmt::format("{:02}:{:02}", seconds / 60, seconds % 60));
     }
@@ -807,8 +806,8 @@ UIGameBottom* UIGameBottom::Build(engine::Transform* parent) {
     inventoryButton->SetTargetGraphic(bag);
     bottom->btnInventory = inventoryButton;
     bottom->inventoryIcon = inventory->AddComponent<UIGameInventory>();
-    bottom->txtInven = UIFactory::Label("txtInven", &inventory->transform(), {88, 26}, {0, -40},
-                                        "", 20, kBrown);
+    bottom->txtInven =
+        UIFactory::Label("txtInven", &inventory->transform(), {88, 26}, {0, -40}, "", 20, kBrown);
     bottom->clicks_ += inventoryButton->onClick.Subscribe([] {
         if (auto* screen = UIInventory::Current()) {
             screen->Open();
@@ -877,8 +876,8 @@ UIGameBottom* UIGameBottom::Build(engine::Transform* parent) {
     bind(unlockButton, &UIGameBottom::OnClickLockItem);
     bottom->btnUnlock = unlockButton;
     bottom->txtUnlockLabel = LabelOf(unlockButton);
-    bottom->goUnlockMsg = &UIFactory::Label("goUnlockMsg", &desc->transform(), {490, 18},
-                                            {0, -26}, "game_msg_unlock_guide", 16, kBrown)
+    bottom->goUnlockMsg = &UIFactory::Label("goUnlockMsg", &desc->transform(), {490, 18}, {0, -26},
+                                            "game_msg_unlock_guide", 16, kBrown)
                                ->gameObject();
 
     auto* power = ActionButton("btnPowerMode", &r, "btn_power_mode", kGrey);
@@ -905,8 +904,8 @@ UIGameBottom* UIGameBottom::Build(engine::Transform* parent) {
     bind(bubble, &UIGameBottom::OnClickBubble);
     bottom->goBubble = &bubble->gameObject();
     bottom->txtBubbleQty = LabelOf(bubble);
-    bottom->txtBubbleTime = UIFactory::Label("txtBubbleTime", &bubble->transform(), {110, 18},
-                                             {0, 34}, "", 16, kBrown);
+    bottom->txtBubbleTime =
+        UIFactory::Label("txtBubbleTime", &bubble->transform(), {110, 18}, {0, 34}, "", 16, kBrown);
     auto* bubbleSell = ActionButton("btnBubbleSell", &r, "btn_discard", kRose);
     bind(bubbleSell, &UIGameBottom::OnClickBubbleSell);
     bottom->goBubbleSell = &bubbleSell->gameObject();

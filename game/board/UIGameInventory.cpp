@@ -152,8 +152,8 @@ bool UIGameInventory::AddItem(BoardItemBehaviour& item) {
         originId = item.OriginId;
     }
     auto& inventory = InventoryManager::Instance();
-    const auto* stored = inventory.AddItem(item.Group(), item.Value(), originId, lock, elapsed,
-                                           item.PassType());
+    const auto* stored =
+        inventory.AddItem(item.Group(), item.Value(), originId, lock, elapsed, item.PassType());
     PlayPop("spawn");
     if (stored == nullptr) {
         if (auto* board = Board()) {
@@ -204,8 +204,8 @@ void UIGameInventory::ReturnItems() {
         BoardCellBehaviour* landed = nullptr;
         if (board != nullptr && cell != nullptr) {
             ResumeBattery(stored, board->Mgr().GetItemProp(stored.Group, stored.Value));
-            landed = board->ThrowItem(stored.Group, stored.Value, stored.OriginId, IconWorldPos(),
-                                      cell);
+            landed =
+                board->ThrowItem(stored.Group, stored.Value, stored.OriginId, IconWorldPos(), cell);
         }
         if (landed == nullptr || landed->Item() == nullptr) {
             inventory.SetReadyToReturn(uId, false);

@@ -236,22 +236,24 @@ UIInventoryCell* UIInventoryCell::Build(engine::Transform* parent, int32_t index
     auto* crown = UIFactory::Rect("crown", &go->transform(), {30, 30}, {-16, -16}, {1, 1});
     UIFactory::Panel(crown, engine::Color::White(), BoardArt::kLastValue)->SetRaycastTarget(false);
     cell->goCrown = crown;
-    cell->txtLevel = UIFactory::Label("txtLevel", &go->transform(), {90, 24}, {0, 14}, "", 18,
-                                      kBrown);
+    cell->txtLevel =
+        UIFactory::Label("txtLevel", &go->transform(), {90, 24}, {0, 14}, "", 18, kBrown);
     cell->txtLevel->transform().rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
     auto* plus = UIFactory::Label("plus", &go->transform(), {60, 50}, {0, 12}, "", 40, kBrown);
     plus->SetText("+");
     cell->goPlus = &plus->gameObject();
     auto* cost = UIFactory::Rect("cost", &go->transform(), {90, 30}, {0, -28});
-    UIFactory::Panel(cost, engine::Color::FromRgba8(70, 130, 200), BoardArt::kPlain)->SetRaycastTarget(false);
+    UIFactory::Panel(cost, engine::Color::FromRgba8(70, 130, 200), BoardArt::kPlain)
+        ->SetRaycastTarget(false);
     cell->goCost = cost;
     cell->txtCost = UIFactory::Label("txtCost", &cost->transform(), {90, 30}, {}, "", 20,
                                      engine::Color::White());
     auto* ad = UIFactory::Rect("ad", &go->transform(), {90, 30}, {0, -28});
-    UIFactory::Panel(ad, engine::Color::FromRgba8(120, 170, 90), BoardArt::kPlain)->SetRaycastTarget(false);
+    UIFactory::Panel(ad, engine::Color::FromRgba8(120, 170, 90), BoardArt::kPlain)
+        ->SetRaycastTarget(false);
     cell->goAd = ad;
-    cell->txtAd = UIFactory::Label("txtAd", &ad->transform(), {90, 30}, {}, "", 20,
-                                   engine::Color::White());
+    cell->txtAd =
+        UIFactory::Label("txtAd", &ad->transform(), {90, 30}, {}, "", 20, engine::Color::White());
     engine::Ref<UIInventoryCell> self(cell);
     cell->click_ = button->onClick.Subscribe([self] {
         if (self) {
@@ -307,8 +309,7 @@ void UIInventory::GenerateInventory() {
     UpdateCells();
 }
 
-std::vector<InventoryItem> UIInventory::Sorted(std::vector<InventoryItem> items,
-                                               SortingType type) {
+std::vector<InventoryItem> UIInventory::Sorted(std::vector<InventoryItem> items, SortingType type) {
     if (type == SortingType::Default) {
         return items;
     }
@@ -539,7 +540,8 @@ UIInventory* UIInventory::Build(engine::Transform* parent) {
     auto* gauge = UIFactory::Rect("gauge", &p, {440, 30}, {-60, 385});
     UIFactory::Panel(gauge, engine::Color::FromRgba8(210, 196, 178), BoardArt::kPlain);
     auto* fill = UIFactory::Fill("imgFill", &gauge->transform(), {3, 3}, {-3, -3});
-    view->imgFill = UIFactory::Panel(fill, engine::Color::FromRgba8(110, 170, 120), BoardArt::kPlain);
+    view->imgFill =
+        UIFactory::Panel(fill, engine::Color::FromRgba8(110, 170, 120), BoardArt::kPlain);
     view->imgFill->SetType(engine::Image::Type::Filled);
     view->imgFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     view->imgFill->SetFillAmount(0);
@@ -558,8 +560,11 @@ UIInventory* UIInventory::Build(engine::Transform* parent) {
     for (int i = 0; i < 3; ++i) {
         auto* toggle = MakeToggle(fmt::format("layout{}", i + 4), &layouts->transform(), {90, 46},
                                   {-100.f + 100.f * static_cast<float>(i), 0}, "", layoutGroup);
-        toggle->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(
-            std::to_string(i + 4));
+        toggle->transform()
+            .Find("txtLabel")
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->SetText(std::to_string(i + 4));
         view->layoutToggles[static_cast<size_t>(i)] = toggle;
     }
 

@@ -16,8 +16,8 @@ std::atomic<int64_t> counter{0};
 
 int32_t InventoryItem::GenerateUniqueId() {
     auto since = std::chrono::system_clock::now().time_since_epoch();
-    int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count() +
-                 kEpochMilliseconds;
+    int64_t ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count() + kEpochMilliseconds;
     int64_t next = (counter.fetch_add(1) + 1) & 0x3FF;
     return static_cast<int32_t>(static_cast<uint32_t>((ms << 10) | next));
 }

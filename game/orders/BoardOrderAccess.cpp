@@ -4,8 +4,8 @@
 
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
-#include "game/board/InventoryManager.h"
 #include "game/board/BoardItemBehaviour.h"
+#include "game/board/InventoryManager.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"

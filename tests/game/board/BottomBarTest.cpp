@@ -190,7 +190,8 @@ TEST_F(BottomBarTest, AnAdThatFailsCountsNothing) {
 TEST_F(BottomBarTest, PowerModeSwitchesAndStaysAcrossARestart) {
     Start();
     std::vector<bool> told;
-    auto sub = game::GameEvents::OnChangedPowerMode().Subscribe([&](bool on) { told.push_back(on); });
+    auto sub =
+        game::GameEvents::OnChangedPowerMode().Subscribe([&](bool on) { told.push_back(on); });
     Put(3, 5, 200, 3);
     Tap(3, 5);
     Press("btnPowerMode");

@@ -261,10 +261,10 @@ TEST_F(InventoryTest, AnOlderSaveWithItemsBySlotShowsThemAfterStartUp) {
     Start();
     Restart([] {
         auto& inven = UserAPI::GetInventoryData();
-        inven.InSlotItems.insert_or_assign(0, InventoryItem(1, 2, 0, false, 0,
-                                                            game::EventPassType::None));
-        inven.InSlotItems.insert_or_assign(3, InventoryItem(2, 1, 0, false, 0,
-                                                            game::EventPassType::None));
+        inven.InSlotItems.insert_or_assign(
+            0, InventoryItem(1, 2, 0, false, 0, game::EventPassType::None));
+        inven.InSlotItems.insert_or_assign(
+            3, InventoryItem(2, 1, 0, false, 0, game::EventPassType::None));
     });
     EXPECT_TRUE(UserAPI::GetInventoryData().InSlotItems.empty());
     ASSERT_EQ(Stored().size(), 2u);
