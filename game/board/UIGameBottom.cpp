@@ -37,6 +37,7 @@
 #include "game/shell/GameController.h"
 #include "game/shell/GameSound.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/UIViews.h"
 
 namespace game {
@@ -152,11 +153,19 @@ void UIGameBottom::OnEnable() {
         UpdateInven(inventory.Count(), inventory.Capacity());
     }
     UpdatePowerMode();
+    // The description is written from code: a language change writes it again.
+    UILocalizationRefreshHub::OnRegister(this, [this] {
+        SetItemDescText();
+        if (selected_) {
+            Redescribe(selected_.get());
+        }
+    });
 }
 
 void UIGameBottom::OnDisable() {
     inventoryChanged_.Reset();
     powerChanged_.Reset();
+    UILocalizationRefreshHub::OnUnregister(this);
 }
 
 // --- the daily counters ---------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "game/data/MergeItemComparer.h"
 #include "game/data/StringUtil.h"
 #include "game/data/UserAPI.h"
+#include "game/shell/GameContents.h"
 #include "game/shell/GameSound.h"
 #include "game/ui/UIFactory.h"
 
@@ -405,6 +406,14 @@ void UIInventory::UpdateCells() {
             cell->SetAd();
         } else {
             cell->SetAddSlot();
+        }
+    }
+    // A generator kept in the bag goes on feeding the orders of its chain.
+    if (auto* contents = GameContents::Instance(); contents && contents->Order()) {
+        for (const auto& item : shown) {
+            if (item.Value >= 3 && item.OriginId >= 1) {
+                contents->Order()->AddOrderOrigin(item.Group, true);
+            }
         }
     }
     UpdateLayout();
