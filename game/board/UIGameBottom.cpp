@@ -34,6 +34,7 @@
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/data/WalletLinks.h"
 #include "game/shell/GameController.h"
 #include "game/shell/GameSound.h"
 #include "game/ui/UIFactory.h"
@@ -586,7 +587,13 @@ void UIGameBottom::OnClickSales() {
     engine::Vec3 from = item->transform().position();
     RemoveSelected();
     DisposeAll();
-    board->ThrowItem(group, 1, 0, from);
+    // The exchanged item joins the event box; without one it lands on the board.
+    auto* links = WalletLinks::TryGet();
+    if (links != nullptr && links->eventBox() != nullptr) {
+        links->eventBox()->AddEventItem(group, 1);
+    } else {
+        board->ThrowItem(group, 1, 0, from);
+    }
 }
 
 void UIGameBottom::OnClickLockItem() {

@@ -118,6 +118,14 @@ bool UIGameInventory::HandleDrop(BoardItemBehaviour& item) {
     if (!IsPointerOver() || item.WrappedCell == nullptr) {
         return false;
     }
+    // The bag keeps no bubble: a bubble stored would come back popped for free.
+    if (item.IsBubble()) {
+        if (auto* board = Board()) {
+            board->ShowMessage("ShowBubbleItem", item.transform().position());
+        }
+        GameSound::PlayEffect("full", 0.5f);
+        return false;
+    }
     auto state = IsLockProcessingItem(item);
     if (state != LockState::Storable) {
         if (auto* board = Board()) {

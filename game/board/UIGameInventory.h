@@ -1,10 +1,10 @@
 #pragma once
 // The inventory's icon on the board screen. An item dragged onto it and let go there is put
 // away (a generator keeps its battery cycle and its lock; a generator whose timed unlock is
-// running, or a timed one already opened, is refused and goes back to the board). The items
-// the player chooses on the inventory screen wait here with the free cells booked for them,
-// and go to those cells when the screen closes; pausing the game before that puts them back
-// into the inventory and frees the cells.
+// running, a timed one already opened, or an item in a bubble, is refused and goes back to the
+// board). The items the player chooses on the inventory screen wait here with the free cells
+// booked for them, and go to those cells when the screen closes; pausing the game before that
+// puts them back into the inventory and frees the cells.
 
 #include <cstdint>
 #include <deque>

@@ -8,9 +8,11 @@
 
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
+#include "game/board/IBoardServices.h"
 #include "game/board/InventoryManager.h"
 #include "game/board/UIGameInventory.h"
 #include "game/board/UIInventory.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/tables/InventoryCostData.h"
 
 namespace board_test {
@@ -270,6 +272,52 @@ TEST_F(InventoryTest, AnOlderSaveWithItemsBySlotShowsThemAfterStartUp) {
     ASSERT_EQ(Stored().size(), 2u);
     EXPECT_EQ(Inventory().GetHighestValueOnInven(1), 2);
     EXPECT_EQ(Inventory().CountItems(2, 1), 1);
+}
+
+// Rewarded ads that always pay.
+struct PayingAds : game::IBoardServices {
+    int ads = 0;
+    std::vector<std::string> events;
+    void CustomEvent(const std::string& name) override { events.push_back(name); }
+    void ShowRewardedAd(const std::string&, Action onReward, Action) override {
+        ++ads;
+        onReward();
+    }
+};
+
+TEST_F(InventoryTest, AdsBuyTheNextSlotOnceTheyReachItsAdPriceAndABubbleIsNotStored) {
+    Start();
+    PayingAds ads;
+    auto link = game::IBoardServices::Set(&ads);
+    Inventory().SetCapacity(4); // the next slot costs 20 diamonds, so one ad
+    Inventory().SetADCount(0);
+    Open();
+    ASSERT_EQ(Screen().Cell(5)->look(), game::UIInventoryCell::Look::Ad);
+    TapCell(5);
+    EXPECT_EQ(ads.ads, 1);
+    EXPECT_EQ(Inventory().Capacity(), 5);
+    EXPECT_EQ(Inventory().ADCount(), 0);
+    EXPECT_EQ(Screen().Cell(5)->look(), game::UIInventoryCell::Look::Paid);
+    EXPECT_EQ(Screen().Cell(6)->look(), game::UIInventoryCell::Look::Ad);
+    EXPECT_EQ(ads.events, (std::vector<std::string>{"Quilly_bag_ads", "Quilly_bag_n05"}));
+
+    Inventory().SetCapacity(15); // the sixteenth slot costs 75 diamonds: two ads
+    Screen().UpdateCells();
+    driver->Frames(2);
+    TapCell(16);
+    EXPECT_EQ(Inventory().Capacity(), 15);
+    EXPECT_EQ(Inventory().ADCount(), 1);
+    Inventory().SetCapacity(16);
+    Screen().UpdateCells();
+    EXPECT_EQ(Screen().Cell(17)->look(), game::UIInventoryCell::Look::Hidden)
+        << "no ad slot past the sixteenth";
+    Close();
+
+    auto* bubble = Put(3, 5, 1, 2);
+    bubble->SetBubble(game::TimeProvider::Now().Ticks() + 60 * engine::TimeSpan::TicksPerSecond, 0);
+    Store(3, 5);
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_TRUE(item(3, 5)->IsBubble());
 }
 
 } // namespace
