@@ -231,30 +231,52 @@ UIInventoryCell* UIInventoryCell::Build(engine::Transform* parent, int32_t index
     auto* button = go->AddComponent<engine::Button>();
     button->SetTargetGraphic(back);
     auto* cell = go->AddComponent<UIInventoryCell>();
-    auto* item = UIFactory::Fill("imgItem", &go->transform(), {10, 10}, {-10, -10});
+    // The parts are laid out by fractions of the cell, so every column count fits them.
+    auto part = [&](std::string name, engine::Vec2 min, engine::Vec2 max) {
+        auto* go2 = engine::GameObject::CreateUI(std::move(name), &go->transform());
+        auto& rt = *go2->transform().rectTransform();
+        rt.SetAnchors(min, max);
+        rt.SetOffsetMin({});
+        rt.SetOffsetMax({});
+        return go2;
+    };
+    auto label = [&](engine::GameObject* holder, int size, engine::Color color) {
+        auto* text = holder->AddComponent<engine::Text>();
+        text->SetFontSize(size);
+        text->SetColor(color);
+        text->SetAlignment(engine::TextAnchor::MiddleCenter);
+        text->SetRaycastTarget(false);
+        text->SetResizeTextForBestFit(true);
+        text->SetResizeTextMinSize(10);
+        text->SetResizeTextMaxSize(size);
+        return text;
+    };
+    auto* item = part("imgItem", {0.1f, 0.12f}, {0.9f, 0.92f});
     cell->imgItem = item->AddComponent<engine::Image>();
     cell->imgItem->SetRaycastTarget(false);
-    auto* crown = UIFactory::Rect("crown", &go->transform(), {30, 30}, {-16, -16}, {1, 1});
+    auto* crown = part("crown", {0.68f, 0.68f}, {0.98f, 0.98f});
     UIFactory::Panel(crown, engine::Color::White(), BoardArt::kLastValue)->SetRaycastTarget(false);
     cell->goCrown = crown;
-    cell->txtLevel =
-        UIFactory::Label("txtLevel", &go->transform(), {90, 24}, {0, 14}, "", 18, kBrown);
-    cell->txtLevel->transform().rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
-    auto* plus = UIFactory::Label("plus", &go->transform(), {60, 50}, {0, 12}, "", 40, kBrown);
+    cell->txtLevel = label(part("txtLevel", {0, 0}, {1, 0.26f}), 18, kBrown);
+    auto* plus = label(part("plus", {0, 0.34f}, {1, 1}), 40, kBrown);
     plus->SetText("+");
     cell->goPlus = &plus->gameObject();
-    auto* cost = UIFactory::Rect("cost", &go->transform(), {90, 30}, {0, -28});
+    auto* cost = part("cost", {0.06f, 0.04f}, {0.94f, 0.34f});
     UIFactory::Panel(cost, engine::Color::FromRgba8(70, 130, 200), BoardArt::kPlain)
         ->SetRaycastTarget(false);
     cell->goCost = cost;
-    cell->txtCost = UIFactory::Label("txtCost", &cost->transform(), {90, 30}, {}, "", 20,
-                                     engine::Color::White());
-    auto* ad = UIFactory::Rect("ad", &go->transform(), {90, 30}, {0, -28});
+    auto* costText = engine::GameObject::CreateUI("txtCost", &cost->transform());
+    costText->transform().rectTransform()->SetAnchors({0, 0}, {1, 1});
+    costText->transform().rectTransform()->Stretch();
+    cell->txtCost = label(costText, 20, engine::Color::White());
+    auto* ad = part("ad", {0.06f, 0.04f}, {0.94f, 0.34f});
     UIFactory::Panel(ad, engine::Color::FromRgba8(120, 170, 90), BoardArt::kPlain)
         ->SetRaycastTarget(false);
     cell->goAd = ad;
-    cell->txtAd =
-        UIFactory::Label("txtAd", &ad->transform(), {90, 30}, {}, "", 20, engine::Color::White());
+    auto* adText = engine::GameObject::CreateUI("txtAd", &ad->transform());
+    adText->transform().rectTransform()->SetAnchors({0, 0}, {1, 1});
+    adText->transform().rectTransform()->Stretch();
+    cell->txtAd = label(adText, 20, engine::Color::White());
     engine::Ref<UIInventoryCell> self(cell);
     cell->click_ = button->onClick.Subscribe([self] {
         if (self) {
