@@ -1,8 +1,5 @@
 #include "game/GameEntry.h"
 
-#include <memory>
-#include <optional>
-
 #include "engine/anim/SkeletonDataRegistry.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
@@ -24,7 +21,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/OpenScreens.h"
 #include "game/RunLinks.h"
-#include "game/board/IBoardServices.h"
 #include "game/board/InventoryManager.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEffect.h"
@@ -45,7 +41,6 @@
 #include "game/services/MaxAdsMain.h"
 #include "game/services/OdeeoController.h"
 #include "game/services/SDKInitializer.h"
-#include "game/services/ServiceConfig.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameLetterCover.h"
 #include "game/shell/GameMain.h"
@@ -54,7 +49,6 @@
 #include "game/shell/LoggerSwitch.h"
 #include "game/shell/StartupSteps.h"
 #include "game/shell/WalletStartup.h"
-#include "game/shop/CommandRewardAD.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/ui/LanguageDropBox.h"
@@ -67,23 +61,6 @@
 namespace game {
 
 namespace {
-
-// The board's rewarded ads and events reach the shop's ad command and the analytics service.
-struct BoardServicesLink : IBoardServices {
-    BoardServicesLink() : link(IBoardServices::Set(this)) {}
-    void CustomEvent(const std::string& name) override { Analytics::CustomEvent(name, false); }
-    void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) override {
-        auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
-                                                         std::move(onReward), std::move(onFail));
-        if (!config) {
-            config = ServiceConfig::FromAssets();
-        }
-        command->Execute(kAdSortOrder, config->PlacementKey(placement), true);
-    }
-    static constexpr int kAdSortOrder = 100;
-    std::optional<ServiceConfig> config;
-    engine::Subscription link;
-};
 
 using Stage = StartupSteps::Stage;
 
