@@ -24,7 +24,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/OpenScreens.h"
 #include "game/RunLinks.h"
-#include "game/board/IBoardServices.h"
 #include "game/board/InventoryManager.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEffect.h"
@@ -72,23 +71,6 @@
 namespace game {
 
 namespace {
-
-// The board's rewarded ads and events reach the shop's ad command and the analytics service.
-struct BoardServicesLink : IBoardServices {
-    BoardServicesLink() : link(IBoardServices::Set(this)) {}
-    void CustomEvent(const std::string& name) override { Analytics::CustomEvent(name, false); }
-    void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) override {
-        auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
-                                                         std::move(onReward), std::move(onFail));
-        if (!config) {
-            config = ServiceConfig::FromAssets();
-        }
-        command->Execute(kAdSortOrder, config->PlacementKey(placement), true);
-    }
-    static constexpr int kAdSortOrder = 100;
-    std::optional<ServiceConfig> config;
-    engine::Subscription link;
-};
 
 using Stage = StartupSteps::Stage;
 

@@ -1,5 +1,7 @@
 #include "game/RunLinks.h"
 
+#include <memory>
+
 #include "game/data/UserAPI.h"
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
@@ -9,6 +11,7 @@
 #include "game/services/SDKInitializer.h"
 #include "game/shell/GameContents.h"
 #include "game/shell/GameMain.h"
+#include "game/shop/CommandRewardAD.h"
 
 namespace game {
 
@@ -35,6 +38,22 @@ void AnalyticsLink::AdRewardEvents() {
 void AnalyticsLink::AttributionPurchase(const std::string& sku, double price,
                                         const std::string& currency) {
     Analytics::AttributionPurchase(sku, price, currency);
+}
+
+void BoardServicesLink::CustomEvent(const std::string& name) {
+    Analytics::CustomEvent(name, false);
+}
+
+void BoardServicesLink::ShowRewardedAd(const std::string& placement, Action onReward,
+                                       Action onFail) {
+    // The board's ads sit above its own bars and screens.
+    constexpr int kSortOrder = 100;
+    if (!config) {
+        config = ServiceConfig::FromAssets();
+    }
+    auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
+                                                     std::move(onReward), std::move(onFail));
+    command->Execute(kSortOrder, config->PlacementKey(placement), true);
 }
 
 void OutGameAnalyticsLink::CustomEvent(const std::string& name) {

@@ -1,18 +1,22 @@
 #pragma once
 // The run's answers to the interfaces that lower subsystems declare for what they need from
 // higher ones: the analytics service for the board, the shop and the shop floors, the content
-// managers for the board, the ad services for the rewarded-ad command. MakeInstances makes each
+// managers for the board, the ad services for the rewarded-ad command, the rewarded ads for
+// the board. MakeInstances makes each
 // after what it forwards to; each reaches its target when called, so it holds nothing.
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/event/Event.h"
+#include "game/board/IBoardServices.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameAnalytics.h"
 #include "game/orders/OrderBarLinks.h"
 #include "game/outgame/OutGameAnalytics.h"
+#include "game/services/ServiceConfig.h"
 #include "game/shop/RewardAdSources.h"
 
 namespace game {
@@ -52,6 +56,16 @@ struct BoardLink : IBoardLinks {
 // The shop floors, for the order bar.
 struct OrderBarLink : IOrderBarLinks {
     bool IsPurchasableAnything() override;
+};
+
+// The board's bars and screens set theirs through the interface's own slot: rewarded ads by the
+// shop's command under the placements' keys, and the once-per-install events.
+struct BoardServicesLink : IBoardServices {
+    BoardServicesLink() : link(IBoardServices::Set(this)) {}
+    void CustomEvent(const std::string& name) override;
+    void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) override;
+    std::optional<ServiceConfig> config;
+    engine::Subscription link;
 };
 
 struct RewardAdSourcesLink : IRewardAdSources {

@@ -111,7 +111,12 @@ const InventoryItem* InventoryManager::AddItem(int32_t group, int32_t value, int
     if (Count() >= Capacity()) {
         return nullptr;
     }
-    InventoryItem item(group, value, originId, lockItem, elapsedTimeFromStartCharge, activateType);
+    InventoryItem item{.Group = group,
+                       .Value = value,
+                       .OriginId = originId,
+                       .LockItem = lockItem,
+                       .ElpasedTimeFromStartCharge = elapsedTimeFromStartCharge,
+                       .ActivateType = activateType};
     MakeIdUnique(item);
     items.push_back(item);
     RaiseChanged();

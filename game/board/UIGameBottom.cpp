@@ -244,8 +244,8 @@ void UIGameBottom::FixedUpdate() {
         if (!selected_) {
             return;
         }
-        if (selectedBattery_ != nullptr) {
-            UpdateOriginItemUI(*selectedBattery_);
+        if (auto* battery = SelectedBattery()) {
+            UpdateOriginItemUI(*battery);
         } else if (selected_->IsBubble()) {
             Shown(goBubble.get(), true);
             UpdateBubble();
@@ -283,7 +283,12 @@ void UIGameBottom::DisposeAll() {
         Shown(go, false);
     }
     selected_.reset();
-    selectedBattery_ = nullptr;
+}
+
+BoardOriginItemBattery* UIGameBottom::SelectedBattery() const {
+    // Asked anew each time: a generator that levels up gets a new battery.
+    auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(selected_.get());
+    return origin ? origin->Battery() : nullptr;
 }
 
 void UIGameBottom::Redescribe(BoardItemBehaviour* item) {
@@ -321,10 +326,8 @@ void UIGameBottom::SetItemDesc(BoardItemBehaviour& item) {
         }
     }
     if (item.IsOrigin()) {
-        auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(&item);
-        selectedBattery_ = origin ? origin->Battery() : nullptr;
-        if (selectedBattery_ != nullptr) {
-            UpdateOriginItemUI(*selectedBattery_);
+        if (auto* battery = SelectedBattery()) {
+            UpdateOriginItemUI(*battery);
         }
     }
     int32_t level = row.value;

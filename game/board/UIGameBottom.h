@@ -125,6 +125,7 @@ private:
     void SaveUndoAction(int32_t gold);
     void SetFailBubbleTime(int64_t remainTicks);
     void RemoveSelected();
+    BoardOriginItemBattery* SelectedBattery() const;
     void Redescribe(BoardItemBehaviour* item);
     static void ResetFirstCount();
     void StartDailyPeriod();
@@ -132,7 +133,6 @@ private:
     static void CountAdUse(const char* key);
 
     engine::Ref<BoardItemBehaviour> selected_;
-    BoardOriginItemBattery* selectedBattery_ = nullptr;
     engine::Ref<BoardOriginItemBehaviour> selectedLock_;
     std::unique_ptr<DateLifeCycle> dlc_;
     int32_t selectedBubbleCost_ = 0;

@@ -16,11 +16,10 @@
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/board/InventoryManager.h"
 #include "game/board/PowerMode.h"
+#include "game/data/BoardLinks.h"
 #include "game/data/GameRun.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
-#include "game/passes/EventPassManager.h"
-#include "game/shell/GameContents.h"
 #include "game/shell/GameSound.h"
 
 namespace game {
@@ -224,10 +223,9 @@ void UIGameInventory::ReturnItems() {
             origin->SetLockItem(stored.LockItem);
         }
         if (stored.ActivateType != EventPassType::None) {
-            auto* contents = GameContents::Instance();
+            auto* links = IBoardLinks::Current();
             EventPassType active = EventPassType::None;
-            if (contents != nullptr && contents->EventPassManager() != nullptr &&
-                contents->EventPassManager()->TryGetActivate(active, TimeProvider::Now()) &&
+            if (links != nullptr && links->TryGetActiveEventPass(active, TimeProvider::Now()) &&
                 active == stored.ActivateType) {
                 item->SetEventPass(true, false);
             }

@@ -21,6 +21,7 @@
 #include "game/board/IBoardServices.h"
 #include "game/board/UIGameBottom.h"
 #include "game/board/UIGameInventory.h"
+#include "game/data/BoardLinks.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
 #include "game/data/GameResLoader.h"
@@ -28,7 +29,6 @@
 #include "game/data/MergeItemComparer.h"
 #include "game/data/StringUtil.h"
 #include "game/data/UserAPI.h"
-#include "game/shell/GameContents.h"
 #include "game/shell/GameSound.h"
 #include "game/ui/UIFactory.h"
 
@@ -431,10 +431,10 @@ void UIInventory::UpdateCells() {
         }
     }
     // A generator kept in the bag goes on feeding the orders of its chain.
-    if (auto* contents = GameContents::Instance(); contents && contents->Order()) {
+    if (auto* links = IBoardLinks::Current()) {
         for (const auto& item : shown) {
             if (item.Value >= 3 && item.OriginId >= 1) {
-                contents->Order()->AddOrderOrigin(item.Group, true);
+                links->AddOrderOrigin(item.Group);
             }
         }
     }

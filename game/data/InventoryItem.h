@@ -19,12 +19,6 @@ struct InventoryItem {
     // counter's low 10 bits, cut to 32 bits.
     static int32_t GenerateUniqueId();
 
-    InventoryItem() = default;
-    InventoryItem(int32_t group, int32_t value, int64_t originId, bool lockItem,
-                  int64_t elapsedTimeFromStartCharge, EventPassType activateType)
-        : Group(group), Value(value), OriginId(originId), LockItem(lockItem),
-          ElpasedTimeFromStartCharge(elapsedTimeFromStartCharge), ActivateType(activateType) {}
-
     int32_t Group = 0;
     int32_t Value = 0;
     int64_t OriginId = 0;

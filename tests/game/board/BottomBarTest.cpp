@@ -4,11 +4,14 @@
 
 #include "BoardFixture.h"
 
+#include "game/board/BoardItemDesc.h"
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/board/IBoardServices.h"
 #include "game/board/PowerMode.h"
 #include "game/board/UIGameBottom.h"
+#include "game/data/GameResLoader.h"
+#include "game/data/GameString.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/tables/GameTables.h"
 
@@ -314,6 +317,21 @@ TEST_F(BottomBarTest, TheBagTakesALockedBoxButNotOneThatIsOpeningOrOpened) {
         locked += gen && gen->Value() == 3 && gen->LockItem && gen->FinishUnLockTime == 0;
     });
     EXPECT_EQ(locked, 1) << "it comes back still locked";
+}
+
+TEST_F(BottomBarTest, TheDescriptionLineNamesEachKindItsOwnWay) {
+    Start();
+    auto row = [](int group, int value) { return *game::GameResLoader::FindItem(group, value); };
+    auto named = [](int group, int value) {
+        return "<color=#A93800>" + game::GameString::BoardItemName(group, value) + "</color>";
+    };
+    EXPECT_EQ(game::BoardItemDesc::Description(row(200, 3)), named(200, 3)) << "a generator";
+    EXPECT_EQ(game::BoardItemDesc::Description(row(1, 4)), "LV.4 : " + named(1, 4));
+    EXPECT_EQ(game::BoardItemDesc::Description(row(201, 2)),
+              "LV.2 : <color=#A93800>" + game::GameString::Get("item_desc_star") + "</color>");
+    EXPECT_EQ(game::BoardItemDesc::Description(row(1001, 1)),
+              named(1001, 1) + " : " + game::GameString::Get("item_desc_1001"))
+        << "a magic tool";
 }
 
 } // namespace

@@ -161,7 +161,7 @@ TEST_F(InventoryTest, AStoredGeneratorComesBackWithItsBatteryAsItWasAndTouchesNo
     ASSERT_EQ(Stored().size(), 1u);
     EXPECT_EQ(Stored()[0].OriginId, id);
     EXPECT_FALSE(ChargeKeys(id).empty()) << "a stored generator keeps its battery";
-    Stored().push_back(InventoryItem(1, 2, other->OriginId, false, 0, game::EventPassType::None));
+    Stored().push_back(InventoryItem{.Group = 1, .Value = 2, .OriginId = other->OriginId});
 
     Restart();
     driver->Clock(2 * 3600);
@@ -244,7 +244,7 @@ TEST_F(InventoryTest, ASlotIsBoughtOnceForItsPriceEvenWhenTappedTwice) {
 TEST_F(InventoryTest, SortingByLevelShowsTopItemsFirstThenHigherLevelsAndTheLaterOfTwins) {
     Start();
     for (auto [group, value] : std::vector<std::pair<int, int>>{{1, 2}, {2, 1}, {1, 2}, {1, 1}}) {
-        Stored().push_back(InventoryItem(group, value, 0, false, 0, game::EventPassType::None));
+        Stored().push_back(InventoryItem{.Group = group, .Value = value, .OriginId = 0});
     }
     int32_t laterTwin = Stored()[2].uId;
     Inventory().SetCapacity(8);
@@ -263,10 +263,8 @@ TEST_F(InventoryTest, AnOlderSaveWithItemsBySlotShowsThemAfterStartUp) {
     Start();
     Restart([] {
         auto& inven = UserAPI::GetInventoryData();
-        inven.InSlotItems.insert_or_assign(
-            0, InventoryItem(1, 2, 0, false, 0, game::EventPassType::None));
-        inven.InSlotItems.insert_or_assign(
-            3, InventoryItem(2, 1, 0, false, 0, game::EventPassType::None));
+        inven.InSlotItems.insert_or_assign(0, InventoryItem{.Group = 1, .Value = 2, .OriginId = 0});
+        inven.InSlotItems.insert_or_assign(3, InventoryItem{.Group = 2, .Value = 1, .OriginId = 0});
     });
     EXPECT_TRUE(UserAPI::GetInventoryData().InSlotItems.empty());
     ASSERT_EQ(Stored().size(), 2u);
