@@ -229,7 +229,7 @@ TEST_F(MagicPotTest, AGeneratorGoesInOnlyWhenAnotherOfItsTopLevelIsKeptAndThePla
     EXPECT_NE(std::ranges::find(messages, "unavailable_pot_item"), messages.end());
 
     // One kept in the inventory counts as well.
-    UserAPI::GetInventoryData().InItems.emplace_back(200, 3, 0, false, 0, game::EventPassType::None);
+    UserAPI::GetInventoryData().InItems.push_back({.Group = 200, .Value = 3});
     Drag(6, 6, 3, 5);
     EXPECT_TRUE(popup.isOpen());
     popup.OnClickBtn(1);

@@ -124,7 +124,7 @@ TEST_F(ItemBookTest, TheBottomBarTellsWhereAChainComesFromOrWhatAGeneratorMakes)
     EXPECT_FALSE(Shown(bottom.inventoryIcon));
 
     // A bigger machine waiting in the inventory, then one in the event box behind 100 others.
-    UserAPI::GetInventoryData().InItems.emplace_back(200, 5, 0, false, 0, game::EventPassType::None);
+    UserAPI::GetInventoryData().InItems.push_back({.Group = 200, .Value = 5});
     Open(1, 3);
     EXPECT_TRUE(Shown(bottom.inventoryIcon));
     EXPECT_EQ(bottom.originBottomCell->value(), 5);
