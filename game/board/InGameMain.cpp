@@ -111,6 +111,14 @@ void InGameMain::Init() {
     };
     powerMode_ = InGamePowerMode::Build(&transform());
     bottom_ = UIGameBottom::Build(&transform());
+    bottom_->onPowerModeSwitched = [this](bool previous) {
+        if (powerMode_) {
+            powerMode_->SetPowerMode(!previous);
+        }
+        if (msg_) {
+            msg_->OnOffPowerMode(previous);
+        }
+    };
     auto* views = UIViews::Instance();
     auto* inventory = UIInventory::Build(views ? &views->transform() : &transform());
     if (views != nullptr) {

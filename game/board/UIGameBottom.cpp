@@ -696,6 +696,9 @@ void UIGameBottom::OnClickResetUnlock() {
 void UIGameBottom::OnClickPowerMode() {
     bool on = !PowerMode::IsOn();
     PowerMode::Set(on);
+    if (onPowerModeSwitched) {
+        onPowerModeSwitched(!on);
+    }
     GameSound::PlayEffect(on ? "powerModeOn" : "spawn", 0.5f);
     GameSound::Vibrate(on ? GameSound::VibeOptions::Peek : GameSound::VibeOptions::WeekVibe);
     UpdatePowerMode();

@@ -8,6 +8,7 @@
 // The daily ad counters live in the save record's log and start again each day.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,8 @@ public:
     void OnClickUnlockAdItem();
     void OnClickResetUnlock();
     void OnClickPowerMode();
+    // Told of a switch of power mode by the player, with the mode before it.
+    std::function<void(bool previous)> onPowerModeSwitched;
     void OnClickBubble();
     void OnClickBubbleSell();
 

@@ -8,6 +8,7 @@
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/board/IBoardServices.h"
+#include "game/board/InGamePowerMode.h"
 #include "game/board/PowerMode.h"
 #include "game/board/UIGameBottom.h"
 #include "game/data/GameResLoader.h"
@@ -201,6 +202,11 @@ TEST_F(BottomBarTest, PowerModeSwitchesAndStaysAcrossARestart) {
     EXPECT_TRUE(game::PowerMode::IsOn());
     ASSERT_FALSE(told.empty());
     EXPECT_TRUE(told.back());
+    // The player's switch shows the banner with the new mode.
+    auto* banner = main->PowerMode();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->root->activeSelf());
+    EXPECT_TRUE(banner->checkMarks[1]->activeSelf());
     sub.Reset();
     Restart();
     EXPECT_TRUE(game::PowerMode::IsOn());
