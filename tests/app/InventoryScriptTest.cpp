@@ -5,45 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/testing/TempDir.h"
-#include "tests/app/RunQuillory.h"
-
-namespace fs = std::filesystem;
+#include "tests/app/ScriptedGame.h"
 
 namespace {
 
-using app_test::RunQuillory;
-
-class InventoryScript : public ::testing::Test {
+class InventoryScript : public app_test::ScriptedGame {
 protected:
-    InventoryScript() {
-        fs::create_directories(dir / "data");
-        std::ofstream(dir / "data" / "services.json")
-            << R"({"notifications": {"permission": "grant"}})";
-    }
-
-    // Runs the script lines after reaching the board; the dumped state.
+    // Plays the lines after reaching the board. The dumped state.
     nlohmann::json Play(const std::string& lines, const std::string& name) {
-        std::ofstream(dir / (name + ".txt"))
-            << "wait 14\n"
-            << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
-        int status =
-            RunQuillory({"--headless", "--seed", "7", "--data-dir", (dir / "data").string(),
-                         "--script", (dir / (name + ".txt")).string()},
-                        dir / (name + ".out"));
-        EXPECT_EQ(status, 0) << name;
-        std::ifstream in(dir / (name + ".json"));
-        auto dump = nlohmann::json::parse(in, nullptr, false);
-        return dump.is_discarded() ? nlohmann::json() : dump["state"];
+        return PlayState(lines, name);
     }
-
-    engine::testing::TempDir temp;
-    fs::path dir = temp.path;
 };
 
 TEST_F(InventoryScript, StoreChooseBackAndSellWithUndoSurviveARestart) {

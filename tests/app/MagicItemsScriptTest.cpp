@@ -5,47 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/testing/TempDir.h"
 #include "game/GameEntry.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardMagicPot.h"
 #include "game/board/BoardMagicPotItemBehaviour.h"
 #include "game/data/UserAPI.h"
-#include "tests/app/RunQuillory.h"
-
-namespace fs = std::filesystem;
+#include "tests/app/ScriptedGame.h"
 
 namespace {
 
-using app_test::RunQuillory;
-
-class MagicItemsScript : public ::testing::Test {
+class MagicItemsScript : public app_test::ScriptedGame {
 protected:
-    MagicItemsScript() {
-        fs::create_directories(dir / "data");
-        std::ofstream(dir / "data" / "services.json")
-            << R"({"notifications": {"permission": "grant"}})";
-    }
-
-    // Runs the script lines after reaching the board; the dump's state.
+    // Plays the lines after reaching the board. The dump's state.
     nlohmann::json Play(const std::string& lines, const std::string& name) {
-        std::ofstream(dir / (name + ".txt"))
-            << "wait 14\n"
-            << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
-        int status =
-            RunQuillory({"--headless", "--seed", "7", "--data-dir", (dir / "data").string(),
-                         "--script", (dir / (name + ".txt")).string()},
-                        dir / (name + ".out"));
-        EXPECT_EQ(status, 0) << name;
-        std::ifstream in(dir / (name + ".json"));
-        auto dump = nlohmann::json::parse(in, nullptr, false);
-        return dump.is_discarded() ? nlohmann::json() : dump["state"];
+        return PlayState(lines, name);
     }
 
     // Lays out the open rows of the saved board: the tools, their targets and a pot at 40
@@ -83,9 +61,6 @@ protected:
         game::UserAPI::SaveAllData(false);
         engine.Shutdown();
     }
-
-    engine::testing::TempDir temp;
-    fs::path dir = temp.path;
 };
 
 TEST_F(MagicItemsScript, ToolsActOrGoHomeAndAFilledPotPoursAnItemThatStaysAfterARestart) {

@@ -1,0 +1,47 @@
+#pragma once
+// A fixture for tests that play the real binary through a line script: a data folder of its
+// own whose services grant the notification permission, and one run of the game per script
+// that waits for the board, plays the lines, dumps the state and quits.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/testing/TempDir.h"
+#include "tests/app/RunQuillory.h"
+
+namespace app_test {
+
+class ScriptedGame : public ::testing::Test {
+protected:
+    ScriptedGame() {
+        std::filesystem::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "services.json")
+            << R"({"notifications": {"permission": "grant"}})";
+    }
+
+    // Runs the lines once the board is reached; the dump's "state", or null when the game
+    // wrote none.
+    nlohmann::json PlayState(const std::string& lines, const std::string& name) {
+        std::ofstream(dir / (name + ".txt"))
+            << "wait 14\n"
+            << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
+        int status =
+            RunQuillory({"--headless", "--seed", "7", "--data-dir", (dir / "data").string(),
+                         "--script", (dir / (name + ".txt")).string()},
+                        dir / (name + ".out"));
+        EXPECT_EQ(status, 0) << name;
+        std::ifstream in(dir / (name + ".json"));
+        auto dump = nlohmann::json::parse(in, nullptr, false);
+        return dump.is_discarded() ? nlohmann::json() : dump["state"];
+    }
+
+    engine::testing::TempDir temp;
+    std::filesystem::path dir = temp.path;
+};
+
+} // namespace app_test
