@@ -7,6 +7,7 @@
 #include "engine/resources/BitmapPainter.h"
 #include "engine/resources/Resources.h"
 #include "game/data/art/ItemPainter.h"
+#include "game/data/art/PlaceholderArt.h"
 
 namespace game {
 
@@ -17,28 +18,16 @@ using engine::Rect;
 using engine::Resources;
 using engine::Vec2;
 
+using art::Hex;
+
 namespace {
 
 constexpr std::string_view kLockPrefix = "Img/Board/Lock/";
 
-Color Hex(uint32_t rgb, float alpha = 1) {
-    return Color::FromRgba8(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                            static_cast<uint8_t>(rgb))
-        .WithAlpha(alpha);
-}
-
 // A painter that draws every path of its prefix the same way.
 void RegisterPainter(std::string_view path, int size, void (*paint)(BitmapPainter&, float)) {
-    Resources::Placeholder recipe;
-    recipe.width = size;
-    recipe.height = size;
-    recipe.paint = [paint](std::string_view, Bitmap& bitmap) {
-        BitmapPainter p(bitmap);
-        p.Clear(Color::Clear());
-        paint(p, static_cast<float>(bitmap.width));
-        return true;
-    };
-    Resources::RegisterPlaceholder(std::string(path), std::move(recipe));
+    art::RegisterPainter(path, size, size,
+                         [paint](BitmapPainter& p, float w, float) { paint(p, w); });
 }
 
 void Star(BitmapPainter& p, Vec2 c, float outer, float inner, int points, Color color) {

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/BitmapPainter.h"
 #include "engine/resources/Resources.h"
+#include "game/data/art/PlaceholderArt.h"
 
 namespace game {
 
@@ -16,29 +17,12 @@ using engine::Color;
 using engine::Resources;
 using engine::Vec2;
 
+using art::Hex;
+using art::RegisterPainter;
+
 namespace {
 
 constexpr std::string_view kGlyphPrefix = "Img/Board/Magic/Glyph/";
-
-Color Hex(uint32_t rgb, float alpha = 1) {
-    return Color::FromRgba8(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                            static_cast<uint8_t>(rgb))
-        .WithAlpha(alpha);
-}
-
-void RegisterPainter(std::string_view path, int width, int height,
-                     void (*paint)(BitmapPainter&, float, float)) {
-    Resources::Placeholder recipe;
-    recipe.width = width;
-    recipe.height = height;
-    recipe.paint = [paint](std::string_view, Bitmap& bitmap) {
-        BitmapPainter p(bitmap);
-        p.Clear(Color::Clear());
-        paint(p, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
-        return true;
-    };
-    Resources::RegisterPlaceholder(std::string(path), std::move(recipe));
-}
 
 void GaugeBack(BitmapPainter& p, float w, float h) {
     p.FillRoundedRect({1, 1, w - 2, h - 2}, h * 0.45f, Hex(0x4B2A6B, 0.88f));

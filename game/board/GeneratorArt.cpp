@@ -2,6 +2,7 @@
 
 #include "engine/resources/BitmapPainter.h"
 #include "engine/resources/Resources.h"
+#include "game/data/art/PlaceholderArt.h"
 
 namespace game {
 
@@ -11,29 +12,12 @@ using engine::Color;
 using engine::Resources;
 using engine::Vec2;
 
+using art::Hex;
+using art::RegisterPainter;
+
 namespace {
 
 constexpr std::string_view kGlyphPrefix = "Img/Board/Generator/Glyph/";
-
-Color Hex(uint32_t rgb, float alpha = 1) {
-    return Color::FromRgba8(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                            static_cast<uint8_t>(rgb))
-        .WithAlpha(alpha);
-}
-
-void RegisterPainter(std::string_view path, int width, int height,
-                     void (*paint)(BitmapPainter&, float, float)) {
-    Resources::Placeholder recipe;
-    recipe.width = width;
-    recipe.height = height;
-    recipe.paint = [paint](std::string_view, Bitmap& bitmap) {
-        BitmapPainter p(bitmap);
-        p.Clear(Color::Clear());
-        paint(p, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
-        return true;
-    };
-    Resources::RegisterPlaceholder(std::string(path), std::move(recipe));
-}
 
 void Bar(BitmapPainter& p, float w, float h, Color color) {
     p.FillRoundedRect({0, 0, w, h}, h * 0.45f, color);

@@ -9,6 +9,7 @@
 
 #include "engine/resources/BitmapPainter.h"
 #include "engine/resources/Resources.h"
+#include "game/data/art/PlaceholderArt.h"
 
 namespace game {
 
@@ -19,15 +20,11 @@ using engine::Rect;
 using engine::Resources;
 using engine::Vec2;
 
+using art::Hex;
+
 namespace {
 
 constexpr std::string_view kDecoPrefix = "Img/Deco/";
-
-Color Hex(uint32_t rgb, float alpha = 1) {
-    return Color::FromRgba8(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                            static_cast<uint8_t>(rgb))
-        .WithAlpha(alpha);
-}
 
 // Twelve small shop things, three per group: the front (window, door, lamp), the greenery
 // (potted plant, flower box, little tree), the furniture (table, bench, parasol) and the
@@ -165,16 +162,8 @@ void Backdrop(BitmapPainter& p, float) {
 }
 
 void RegisterPainter(std::string_view path, int width, int height, Paint paint) {
-    Resources::Placeholder recipe;
-    recipe.width = width;
-    recipe.height = height;
-    recipe.paint = [paint](std::string_view, Bitmap& bitmap) {
-        BitmapPainter p(bitmap);
-        p.Clear(Color::Clear());
-        paint(p, static_cast<float>(bitmap.width));
-        return true;
-    };
-    Resources::RegisterPlaceholder(std::string(path), std::move(recipe));
+    art::RegisterPainter(path, width, height,
+                         [paint](BitmapPainter& p, float w, float) { paint(p, w); });
 }
 
 } // namespace
