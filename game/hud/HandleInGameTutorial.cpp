@@ -48,10 +48,16 @@ constexpr const char* kOrderMessage = "tutorial_msg_5";
 UIOrderListCell* FirstOrderCell() {
     auto* main = GameMain::Instance();
     auto* bar = main != nullptr ? main->GetUIOrderList() : nullptr;
-    if (bar == nullptr || bar->Cells().empty()) {
+    if (bar == nullptr) {
         return nullptr;
     }
-    return bar->Cells().front().get();
+    // The bar keeps the cells it took back among its own, hidden.
+    for (const auto& cell : bar->Cells()) {
+        if (cell && cell->gameObject().activeInHierarchy() && cell->order()) {
+            return cell.get();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace

@@ -175,9 +175,13 @@ void GameController::DoubleTapCheck() {
     }
 }
 
-bool GameController::FocusLetsTouchesThrough() {
-    auto* focus = dynamic_cast<UIFocus*>(ViewController::GetFocusedView());
-    return focus != nullptr && !focus->FocusHit();
+bool GameController::FocusLetsTouchesThrough() const {
+    auto* focus = views_ ? views_->focus.get() : nullptr;
+    if (focus == nullptr || !focus->isOpen() || focus->FocusHit()) {
+        return false;
+    }
+    auto* front = ViewController::GetFocusedView();
+    return front == nullptr || front == focus;
 }
 
 void GameController::TouchRouting() {

@@ -60,7 +60,7 @@ private:
     void DoubleTapCheck();
     void TouchRouting();
     // Whether the front screen is the highlight overlay letting touches reach the board.
-    static bool FocusLetsTouchesThrough();
+    bool FocusLetsTouchesThrough() const;
     void ShowInGame(bool board);
 
     engine::Ref<UIViews> views_;

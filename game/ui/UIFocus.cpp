@@ -96,12 +96,17 @@ engine::Vec2 UIFocus::LocalPointOf(engine::GameObject& target) const {
     if (auto* parent = target.transform().parent(); parent && parent->rectTransform()) {
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*parent->rectTransform());
     }
-    engine::Vec2 local;
-    if (engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-            *transform().rectTransform(), ScreenPointOf(target), local)) {
-        return local;
+    // From the overlay's screen rectangle rather than its transform: a closed overlay may still
+    // be shrunk by its closing tween.
+    auto* own = transform().rectTransform();
+    auto screen = own->worldRect();
+    auto size = own->rect();
+    if (screen.width <= 0 || screen.height <= 0) {
+        return {};
     }
-    return {};
+    auto point = ScreenPointOf(target);
+    return {(point.x - screen.x - screen.width / 2) * size.width / screen.width,
+            (point.y - screen.y - screen.height / 2) * size.height / screen.height};
 }
 
 UIFocus& UIFocus::SetFocusHit(bool visible) {
