@@ -60,7 +60,7 @@ void Place(engine::GameObject* go, engine::Vec2 size, engine::Vec2 position) {
 
 UIFocus& UIFocus::SetTarget(engine::GameObject* target, float radius,
                             std::function<void()> onFocus) {
-    return SetTarget(target, {}, radius, std::move(onFocus));
+    return SetTarget(target, engine::Vec3{}, radius, std::move(onFocus));
 }
 
 UIFocus& UIFocus::SetTarget(engine::GameObject* target, engine::Vec3 offset, float radius,
