@@ -72,6 +72,9 @@ int HandleInGameTutorial::TutorialIdx() {
 
 void HandleInGameTutorial::Start() {
     GameRun::Replace(this);
+    if (!enabled) {
+        return;
+    }
     engine::StartTask(*this, Begin());
 }
 

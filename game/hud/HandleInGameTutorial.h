@@ -29,6 +29,9 @@ public:
     static constexpr int32_t kGeneratorGroup = 200;
     static constexpr int32_t kGeneratorValue = 3;
 
+    // Off, the tutorial leaves the board alone whatever step is stored (set at start).
+    static inline bool enabled = true;
+
     // The tutorial of the running game, or none.
     static HandleInGameTutorial* Current();
 

@@ -32,8 +32,8 @@ protected:
             << "wait 14\n"
             << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
         int status =
-            RunQuillory({"--headless", "--seed", "7", "--data-dir", (dir / "data").string(),
-                         "--script", (dir / (name + ".txt")).string()},
+            RunQuillory({"--headless", "--no-tutorial", "--seed", "7", "--data-dir",
+                         (dir / "data").string(), "--script", (dir / (name + ".txt")).string()},
                         dir / (name + ".out"));
         EXPECT_EQ(status, 0) << name;
         std::ifstream in(dir / (name + ".json"));

@@ -8,7 +8,6 @@
 
 #include "engine/json/StateReport.h"
 #include "game/data/UserAPI.h"
-#include "game/hud/HandleInGameTutorial.h"
 #include "tests/game/shell/StartupFixture.h"
 
 namespace shell_test {
@@ -20,10 +19,6 @@ constexpr const char* kFirstOrderButton =
 TEST_F(StartupTest, TheFirstOrderIsDeliveredFromItsCellAndTheBarComesBackAfterARestart) {
     Boot();
     ASSERT_TRUE(ReachBoard());
-    // A player past the first-play tutorial, which would otherwise lead the way.
-    game::UserAPI::UpdateLogData("tutorial/idx", 4);
-    ASSERT_NE(game::HandleInGameTutorial::Current(), nullptr);
-    game::HandleInGameTutorial::Current()->OnFinishTutorialStep(0);
     driver->Frames(240);
     // The new player's board holds the coffee the first customer asks for.
     auto orders = engine::StateReport::Collect()["orders"]["orders"];

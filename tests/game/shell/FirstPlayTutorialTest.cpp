@@ -25,7 +25,7 @@ std::string ItemAt(const std::string& cell) {
 }
 
 TEST_F(StartupTest, ANewPlayerIsLedToTheFirstDeliveryAndKeepsAWorkingGenerator) {
-    Boot();
+    Boot({});
     ASSERT_TRUE(ReachBoard());
     driver->Frames(180);
     ASSERT_EQ(Step(), 0);
@@ -73,7 +73,7 @@ TEST_F(StartupTest, ANewPlayerIsLedToTheFirstDeliveryAndKeepsAWorkingGenerator) 
 }
 
 TEST_F(StartupTest, ARestartShowsTheSavedTutorialStepAgain) {
-    Boot();
+    Boot({});
     ASSERT_TRUE(ReachBoard());
     driver->Frames(180);
     ASSERT_TRUE(driver->Drag("//3_4", "//4_4"));
@@ -81,7 +81,7 @@ TEST_F(StartupTest, ARestartShowsTheSavedTutorialStepAgain) {
     ASSERT_EQ(Step(), 1);
     game::UserAPI::SaveAllData(false);
 
-    Boot();
+    Boot({});
     ASSERT_TRUE(ReachBoard());
     driver->Frames(180);
     EXPECT_EQ(Step(), 1);
