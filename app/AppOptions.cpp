@@ -78,6 +78,8 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
         ->type_name("FILE");
     cli.add_option("--script", script, "Play a line script of player actions and checks from FILE")
         ->type_name("FILE");
+    cli.add_flag("--no-tutorial{false}", out.firstPlayTutorial,
+                 "Start a new player without the first-play tutorial (for scripted tests)");
     cli.add_option("--seed", out.seed, "Seed of the random streams (0: from the clock)")
         ->type_name("N")
         ->check(WholeNumber());

@@ -21,6 +21,7 @@ struct AppOptions {
     uint64_t seed = 0; // 0: from the clock
     std::string region;
     std::string language;
+    bool firstPlayTutorial = true;
     // The command line as given, for a relaunch of the same run.
     std::vector<std::string> arguments;
 

@@ -8,7 +8,9 @@ namespace {
 
 // The game's entry as the app calls it: the command line's language and region reach the game.
 void StartGame(engine::Engine& engine, const quillory::AppOptions& options) {
-    game::GameEntry::Start(engine, {.language = options.language, .region = options.region});
+    game::GameEntry::Start(engine, {.language = options.language,
+                                    .region = options.region,
+                                    .firstPlayTutorial = options.firstPlayTutorial});
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
+#include "game/hud/HandleInGameTutorial.h"
 #include "game/orders/QuestManager.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/services/Analytics.h"
@@ -218,6 +219,7 @@ void GameEntry::Start(engine::Engine& engine, const GameStartOptions& options) {
     auto& services = engine.Module<engine::PlatformModule>();
     services.Configure(platform);
     auto& run = MakeRun(engine);
+    HandleInGameTutorial::enabled = options.firstPlayTutorial;
     if (!options.language.empty()) {
         LanguageDropBox::SetRunLanguage(options.language);
     }

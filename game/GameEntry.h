@@ -18,6 +18,8 @@ class GameRun;
 struct GameStartOptions {
     std::string language; // a locale code: en, ko, ja, zh-Hans, zh-Hant
     std::string region;   // a region code such as KR or US
+    // Off, a new player starts without the first-play tutorial (tests that play the board).
+    bool firstPlayTutorial = true;
 };
 
 class GameEntry {

@@ -71,7 +71,7 @@ void BoardItemCollisionHandler::HandlePutCollide(BoardCellBehaviour* cell,
         PlayPin();
         return;
     }
-    if (cell->ForceMergeTarget && targetCell != cell) {
+    if (cell->ForceMergeTarget && targetCell != cell->ForceMergeTarget.get()) {
         SendBack(*cell, false, false);
         return;
     }

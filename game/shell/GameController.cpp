@@ -21,6 +21,7 @@
 #include "game/data/PlatformServices.h"
 #include "game/data/UserAPI.h"
 #include "game/events/EventItemManager.h"
+#include "game/hud/HandleInGameTutorial.h"
 #include "game/orders/BoardOrderAccess.h"
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
@@ -29,6 +30,7 @@
 #include "game/shell/GameContents.h"
 #include "game/shell/GameMain.h"
 #include "game/ui/StringTables.h"
+#include "game/ui/UIFocus.h"
 #include "game/ui/UIMessagePopup.h"
 #include "game/ui/UITransition.h"
 #include "game/ui/UIViews.h"
@@ -87,6 +89,9 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
     buildAdded_ =
         GameEvents::OnAddedOutGameBuild().Subscribe([this](int32_t) { BindBoardItemAbility(); });
     ShowInGame(true);
+    if (Tutorial == nullptr) {
+        Tutorial = gameObject().AddComponent<HandleInGameTutorial>();
+    }
     if (views != nullptr) {
         views->gameObject().SetActive(true);
         // The back key is decided here from now on.
@@ -170,6 +175,15 @@ void GameController::DoubleTapCheck() {
     }
 }
 
+bool GameController::FocusLetsTouchesThrough() const {
+    auto* focus = views_ ? views_->focus.get() : nullptr;
+    if (focus == nullptr || !focus->isOpen() || focus->FocusHit()) {
+        return false;
+    }
+    auto* front = ViewController::GetFocusedView();
+    return front == nullptr || front == focus;
+}
+
 void GameController::TouchRouting() {
     auto* camera = engine::Camera::main();
     if (PreventInput || UIViews::Instance() == nullptr || camera == nullptr) {
@@ -184,7 +198,7 @@ void GameController::TouchRouting() {
         return;
     }
     if (input.GetMouseButtonDown()) {
-        if (ViewController::IsOpenedView()) {
+        if (ViewController::IsOpenedView() && !FocusLetsTouchesThrough()) {
             return;
         }
         try {
@@ -235,6 +249,9 @@ void GameController::TouchRouting() {
 void GameController::OnBackButtonPressed() {
     // A spotlight waits for its tap.
     if (views_ && views_->focus && views_->focus->isOpen()) {
+        return;
+    }
+    if (Tutorial && Tutorial->IsTutorialWaiting()) {
         return;
     }
     if (auto* focused = ViewController::GetFocusedView()) {

@@ -15,6 +15,7 @@
 namespace game {
 
 class BoardItemBehaviour;
+class HandleInGameTutorial;
 class InGameMain;
 class OutGameMain;
 class UIViews;
@@ -45,6 +46,8 @@ public:
 
     engine::Ref<InGameMain> InGame;
     engine::Ref<OutGameMain> OutGame;
+    // The first-play tutorial, made with the views.
+    engine::Ref<HandleInGameTutorial> Tutorial;
     // While set, touches and the back key are ignored.
     bool PreventInput = false;
 
@@ -56,6 +59,8 @@ protected:
 private:
     void DoubleTapCheck();
     void TouchRouting();
+    // Whether the front screen is the highlight overlay letting touches reach the board.
+    bool FocusLetsTouchesThrough() const;
     void ShowInGame(bool board);
 
     engine::Ref<UIViews> views_;

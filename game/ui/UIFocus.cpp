@@ -60,7 +60,7 @@ void Place(engine::GameObject* go, engine::Vec2 size, engine::Vec2 position) {
 
 UIFocus& UIFocus::SetTarget(engine::GameObject* target, float radius,
                             std::function<void()> onFocus) {
-    return SetTarget(target, {}, radius, std::move(onFocus));
+    return SetTarget(target, engine::Vec3{}, radius, std::move(onFocus));
 }
 
 UIFocus& UIFocus::SetTarget(engine::GameObject* target, engine::Vec3 offset, float radius,
@@ -69,20 +69,51 @@ UIFocus& UIFocus::SetTarget(engine::GameObject* target, engine::Vec3 offset, flo
     holeSize_ = radius;
     hole_ = {};
     if (target != nullptr) {
-        // A button just shown may not have its place in its row yet.
-        if (auto* parent = target->transform().parent(); parent && parent->rectTransform()) {
-            engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*parent->rectTransform());
-        }
-        auto screen = ScreenPointOf(*target);
-        screen.x += offset.x;
-        screen.y += offset.y;
-        engine::Vec2 local;
-        if (engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                *transform().rectTransform(), screen, local)) {
-            hole_ = local;
-        }
+        hole_ = LocalPointOf(*target);
+        hole_.x += offset.x;
+        hole_.y += offset.y;
     }
     PlaceHole();
+    return *this;
+}
+
+UIFocus& UIFocus::SetTarget(engine::GameObject* a, engine::GameObject* b, float radius,
+                            std::function<void()> onFocus) {
+    onFocus_ = std::move(onFocus);
+    holeSize_ = radius;
+    hole_ = {};
+    if (a != nullptr && b != nullptr) {
+        auto pa = LocalPointOf(*a);
+        auto pb = LocalPointOf(*b);
+        hole_ = {(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+    }
+    PlaceHole();
+    return *this;
+}
+
+engine::Vec2 UIFocus::LocalPointOf(engine::GameObject& target) const {
+    // A button just shown may not have its place in its row yet.
+    if (auto* parent = target.transform().parent(); parent && parent->rectTransform()) {
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*parent->rectTransform());
+    }
+    // From the overlay's screen rectangle rather than its transform: a closed overlay may still
+    // be shrunk by its closing tween.
+    auto* own = transform().rectTransform();
+    auto screen = own->worldRect();
+    auto size = own->rect();
+    if (screen.width <= 0 || screen.height <= 0) {
+        return {};
+    }
+    auto point = ScreenPointOf(target);
+    return {(point.x - screen.x - screen.width / 2) * size.width / screen.width,
+            (point.y - screen.y - screen.height / 2) * size.height / screen.height};
+}
+
+UIFocus& UIFocus::SetFocusHit(bool visible) {
+    focusHit_ = visible;
+    if (hitFocus) {
+        hitFocus->SetActive(visible);
+    }
     return *this;
 }
 
@@ -157,6 +188,33 @@ UIFocus& UIFocus::SetPointer() {
     return *this;
 }
 
+UIFocus& UIFocus::SetPointer(engine::GameObject* from, engine::GameObject* to) {
+    if (!trPointer || from == nullptr || to == nullptr) {
+        return *this;
+    }
+    auto& hand = trPointer->transform();
+    engine::Tweens::Kill(&hand, true);
+    // The hand's tip sits a little below its centre's point, on the item.
+    const engine::Vec2 tip{0, -50};
+    auto a = LocalPointOf(*from) + tip;
+    auto b = LocalPointOf(*to) + tip;
+    Place(trPointer.get(), {120, 120}, a);
+    trPointer->SetActive(true);
+    auto* rect = hand.rectTransform();
+    engine::Tweens::To(
+        [] { return 0.f; },
+        [rect, a, b](float t) {
+            float k = std::clamp(t, 0.f, 1.f);
+            rect->SetAnchoredPosition({a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k});
+        },
+        1.3f, 0.8f)
+        .SetEase(engine::Ease::Linear)
+        .SetDelay(0.1f)
+        .SetLoops(-1)
+        .SetTarget(hand);
+    return *this;
+}
+
 bool UIFocus::IsShowingOrQueued() const {
     if (isOpen()) {
         return true;
@@ -190,9 +248,7 @@ void UIFocus::OnClose() {
             go->SetActive(false);
         }
     }
-    if (hitFocus) {
-        hitFocus->SetActive(true);
-    }
+    SetFocusHit(true);
     if (imgMask) {
         engine::Tweens::Kill(&imgMask->transform());
         imgMask->transform().SetLocalScale({1, 1, 1});

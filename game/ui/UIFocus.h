@@ -33,6 +33,14 @@ public:
     UIFocus& SetTarget(engine::GameObject* target, float radius, std::function<void()> onFocus);
     UIFocus& SetTarget(engine::GameObject* target, engine::Vec3 offset, float radius,
                        std::function<void()> onFocus);
+    // The hole on the midpoint of two targets (a drag from one onto the other).
+    UIFocus& SetTarget(engine::GameObject* a, engine::GameObject* b, float radius,
+                       std::function<void()> onFocus);
+    // With false, the overlay catches no tap over the hole and lets touches on the board reach
+    // the board (the dark panels still keep the player's fingers off the rest of the screen);
+    // every close switches it on again.
+    UIFocus& SetFocusHit(bool visible);
+    bool FocusHit() const { return focusHit_; }
     // The balloon from string ids: hidden for an empty message, its title box hidden for an
     // empty title. It sits beside the hole, on the side with more room.
     UIFocus& ShowMsg(const std::string& message, const std::string& title);
@@ -40,6 +48,8 @@ public:
     UIFocus& FocusEffect();
     // The pointer hand resting at the hole, tapping.
     UIFocus& SetPointer();
+    // The pointer hand sliding from one target to the other, over and over.
+    UIFocus& SetPointer(engine::GameObject* from, engine::GameObject* to);
     // Whether it is on screen or waiting in the screen queue.
     bool IsShowingOrQueued() const;
 
@@ -58,10 +68,12 @@ protected:
 
 private:
     void PlaceHole();
+    engine::Vec2 LocalPointOf(engine::GameObject& target) const;
 
     std::function<void()> onFocus_;
     engine::Vec2 hole_{};
     float holeSize_ = 300;
+    bool focusHit_ = true;
     // The four dark panels around the hole: above, below, left, right.
     engine::Ref<engine::GameObject> shades_[4];
     engine::Subscription click_;

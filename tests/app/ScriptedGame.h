@@ -1,7 +1,8 @@
 #pragma once
 // A fixture for tests that play the real binary through a line script: a data folder of its
 // own whose services grant the notification permission, and one run of the game per script
-// that waits for the board, plays the lines, dumps the state and quits.
+// (without the first-play tutorial) that waits for the board, plays the lines, dumps the state
+// and quits.
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,8 @@ protected:
             << "wait 14\n"
             << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
         int status =
-            RunQuillory({"--headless", "--seed", "7", "--data-dir", (dir / "data").string(),
-                         "--script", (dir / (name + ".txt")).string()},
+            RunQuillory({"--headless", "--no-tutorial", "--seed", "7", "--data-dir",
+                         (dir / "data").string(), "--script", (dir / (name + ".txt")).string()},
                         dir / (name + ".out"));
         EXPECT_EQ(status, 0) << name;
         std::ifstream in(dir / (name + ".json"));

@@ -29,6 +29,7 @@
 #include "game/data/UserController.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
+#include "game/hud/HandleInGameTutorial.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/shell/GameController.h"
 #include "game/ui/UIViews.h"
@@ -63,6 +64,8 @@ struct BoardTest : ::testing::Test {
             before();
         }
         auto* views = game::UIViews::Build();
+        // The board's own tests set up their boards; the first-play tutorial stays out.
+        game::HandleInGameTutorial::enabled = false;
         auto* root = engine::GameObject::Create("GameMain");
         auto* controller = root->AddComponent<game::GameController>();
         root->AddComponent<game::UserController>();

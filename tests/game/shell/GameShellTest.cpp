@@ -32,7 +32,7 @@ TEST_F(StartupTest, TheSplashShowsTheBuildAndTheLogoOfTheRunsLanguage) {
     const Case cases[] = {{"en", 0}, {"ko", 1}, {"ja", 2}, {"zh-Hans", 0}, {"zh-Hant", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
-        Boot({.language = c.language, .region = "KR"});
+        Boot({.language = c.language, .region = "KR", .firstPlayTutorial = false});
         driver->Frames(1);
         auto* splash = Splash();
         ASSERT_NE(splash, nullptr);
@@ -99,7 +99,7 @@ TEST_F(StartupTest, TheInputSwitchDelayedActionsAndDaysSinceTheFirstVisit) {
 
 // The quit question on the street speaks the player's language, message and buttons alike.
 TEST_F(StartupTest, TheQuitQuestionShowsItsTextsInThePlayersLanguage) {
-    Boot({.language = "ko"});
+    Boot({.language = "ko", .firstPlayTutorial = false});
     ASSERT_TRUE(ReachBoard());
     game::UserAPI::GetContentsData().UnLockContents.insert_or_assign(game::UnLockContent::OutGame,
                                                                      true);

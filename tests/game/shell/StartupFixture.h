@@ -46,7 +46,8 @@ struct StartupTest : ::testing::Test {
         std::ofstream(dir.path / "services.json") << settings.dump();
     }
     // A new run on the data directory, stopped at its first frame's start.
-    void Boot(const game::GameStartOptions& options = {}) {
+    // Tests that play the board start past the first-play tutorial unless they ask for it.
+    void Boot(const game::GameStartOptions& options = {.firstPlayTutorial = false}) {
         Stop();
         engine = std::make_unique<engine::Engine>(engine::EngineOptions{
             .dataDir = dataDir, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1});

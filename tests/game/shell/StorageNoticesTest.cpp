@@ -56,7 +56,7 @@ TEST_F(StorageNoticesTest, DamagedFilesAreToldOnceTheBoardShowsInThePlayersLangu
         TempDir here;
         dataDir = here.path;
         c.damage(here.path);
-        Boot({.language = c.language});
+        Boot({.language = c.language, .firstPlayTutorial = false});
         ASSERT_TRUE(ReachBoard());
         std::string shown = ShownMessage();
         for (const auto& fragment : c.fragments) {

@@ -1,0 +1,301 @@
+#include "game/hud/HandleInGameTutorial.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/task/Tasks.h"
+#include "game/board/BoardCellBehaviour.h"
+#include "game/board/BoardController.h"
+#include "game/board/BoardItemBehaviour.h"
+#include "game/data/ExceptionLogger.h"
+#include "game/data/GameAnalytics.h"
+#include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
+#include "game/data/UserAPI.h"
+#include "game/orders/UIOrderList.h"
+#include "game/orders/UIOrderListCell.h"
+#include "game/shell/GameMain.h"
+#include "game/ui/UIFocus.h"
+#include "game/ui/UIViews.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kSource = "HandleInGameTutorial";
+constexpr double kStepPause = 0.5;
+constexpr double kPointerWarmUp = 1.2;
+// The holes' sizes are given for a 1080-wide screen; the overlay's canvas is 720 wide.
+constexpr float Hole(float size) {
+    return size * 720.f / 1080.f;
+}
+
+struct GuidedStep {
+    const char* message;
+    int ax, ay, bx, by;
+};
+// Steps 0, 1 and 3: the item to drag and the cell it must go to.
+constexpr GuidedStep kGuided[4] = {
+    {"tutorial_msg_1", 3, 4, 4, 4},
+    {"tutorial_msg_2", 4, 4, 2, 4},
+    {},
+    {"tutorial_msg_4", 5, 5, 5, 4},
+};
+constexpr const char* kGeneratorMessage = "tutorial_msg_3";
+constexpr const char* kOrderMessage = "tutorial_msg_5";
+
+UIOrderListCell* FirstOrderCell() {
+    auto* main = GameMain::Instance();
+    auto* bar = main != nullptr ? main->GetUIOrderList() : nullptr;
+    if (bar == nullptr) {
+        return nullptr;
+    }
+    // The bar keeps the cells it took back among its own, hidden.
+    for (const auto& cell : bar->Cells()) {
+        if (cell && cell->gameObject().activeInHierarchy() && cell->order()) {
+            return cell.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HandleInGameTutorial* HandleInGameTutorial::Current() {
+    return GameRun::Registered<HandleInGameTutorial>();
+}
+
+int HandleInGameTutorial::TutorialIdx() {
+    return static_cast<int>(UserAPI::GetLogData(kIndexKey, 0));
+}
+
+void HandleInGameTutorial::Start() {
+    GameRun::Replace(this);
+    if (!enabled) {
+        return;
+    }
+    engine::StartTask(*this, Begin());
+}
+
+void HandleInGameTutorial::OnDestroy() {
+    GameRun::Unregister(this);
+}
+
+void HandleInGameTutorial::OnDisable() {
+    waiting_ = false;
+}
+
+engine::Task<> HandleInGameTutorial::Begin() {
+    co_await engine::Tasks::WaitUntil([] { return BoardController::Current() != nullptr; });
+    co_await engine::Tasks::WaitUntil(
+        [] { return BoardController::Current()->GetCell(0, 0) != nullptr; });
+    co_await engine::Tasks::WaitUntil(
+        [] { return UIViews::Instance() != nullptr && UIViews::Instance()->focus; });
+    board_ = BoardController::Current();
+    focus_ = UIViews::Instance()->focus;
+    engine::StartTask(*this, ProgressTutorial());
+    isInitialize_ = true;
+}
+
+void HandleInGameTutorial::EnableAllItemInput(bool value) {
+    engine::StartTask(*this, EnableAllItemInputTask(value));
+}
+
+engine::Task<> HandleInGameTutorial::EnableAllItemInputTask(bool value) {
+    if (!isInitialize_) {
+        co_await engine::Tasks::WaitUntil([this] { return isInitialize_; });
+    }
+    if (!board_) {
+        co_return;
+    }
+    board_->ForEachCell([value](BoardCellBehaviour& cell) {
+        cell.ForceMergeTarget.reset();
+        if (auto* item = cell.Item()) {
+            item->SetInputEnable(value);
+            item->PreventDrag = false;
+        }
+    });
+}
+
+engine::Task<> HandleInGameTutorial::ProgressTutorial() {
+    waiting_ = true;
+    co_await engine::Tasks::Delay(kStepPause);
+    waiting_ = false;
+    const int step = TutorialIdx();
+    engine::Log::Info(kSource, "step {}", step);
+    try {
+        switch (step) {
+        case 0:
+        case 1:
+        case 3: {
+            const auto& guided = kGuided[step];
+            co_await GuidedMerge(step, guided.ax, guided.ay, guided.bx, guided.by);
+            break;
+        }
+        case 2:
+            GeneratorTap();
+            break;
+        case 4:
+            co_await FirstOrder();
+            break;
+        default:
+            // A feature's spotlight on screen keeps the board until its tap.
+            EnableAllItemInput(!focus_->IsShowingOrQueued());
+            break;
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error(kSource, "step {} stopped: {}", step, e.what());
+        ExceptionLogger::LogException(e);
+    }
+    isInitOpenTuto_ = true;
+}
+
+void HandleInGameTutorial::PrepareItem(BoardCellBehaviour& cell) {
+    auto* item = cell.Item();
+    if (item == nullptr || (!item->IsBox && !item->IsFreeze)) {
+        return;
+    }
+    // The first coffee machines start wrapped; the guided merges are what open them.
+    item->SetBox(false);
+    item->SetFreezeItem(false);
+    if (board_) {
+        board_->SaveData(cell.X(), cell.Y(), false);
+    }
+}
+
+engine::Task<> HandleInGameTutorial::GuidedMerge(int step, int ax, int ay, int bx, int by) {
+    const std::string message = kGuided[step].message;
+    GameAnalytics::CustomEvent(message, false);
+    merged_ =
+        GameEvents::OnMerged().Subscribe([this](int32_t group) { OnFinishTutorialStep(group); });
+    EnableAllItemInput(false);
+    co_await engine::Tasks::WaitUntil(
+        [this, ax, ay, bx, by] { return board_->GetCell(ax, ay) && board_->GetCell(bx, by); });
+    // The all-off pass above runs first; the step's own item is switched on after it.
+    co_await engine::Tasks::NextFrame();
+    engine::Ref<BoardCellBehaviour> a(board_->GetCell(ax, ay));
+    engine::Ref<BoardCellBehaviour> b(board_->GetCell(bx, by));
+    if (!a->Item() || !b->Item()) {
+        engine::Log::Warn(kSource, "the items of step {} are not on the board", step);
+        // Nothing to merge: the board goes back to the player rather than staying shut.
+        EnableAllItemInput(true);
+        co_return;
+    }
+    if (step == 3) {
+        if (auto* generator = board_->FindItem(kGeneratorGroup, kGeneratorValue)) {
+            generator->StopPressDownThrottle();
+        }
+    }
+    PrepareItem(*a);
+    PrepareItem(*b);
+    a->Item()->SetInputEnable(true);
+    a->ForceMergeTarget = b;
+    auto& focus = *focus_;
+    focus.SetTarget(&a->Item()->gameObject(), &b->Item()->gameObject(), Hole(450), {});
+    if (step == 0 || !isInitOpenTuto_) {
+        co_await engine::Tasks::Delay(kPointerWarmUp);
+    }
+    if (!a || !b || !a->Item() || !b->Item() || TutorialIdx() != step) {
+        co_return;
+    }
+    focus.SetPointer(&a->Item()->gameObject(), &b->Item()->gameObject())
+        .ShowMsg(message, "")
+        .SetFocusHit(false);
+    focus.Open();
+}
+
+void HandleInGameTutorial::GeneratorTap() {
+    GameAnalytics::CustomEvent(kGeneratorMessage, false);
+    generated_ = GameEvents::OnGenerateBoardItem().Subscribe(
+        [this](const BoardItemProperty&) { OnFinishTutorialStep(0); });
+    moved_ = GameEvents::OnMovedBoardItem().Subscribe(
+        [this](BoardItemBehaviour& item) { OnPinnedItem(item); });
+    EnableAllItemInput(false);
+    engine::Ref<HandleInGameTutorial> self(this);
+    // After the all-off pass.
+    engine::StartTask(*this, [](engine::Ref<HandleInGameTutorial> self) -> engine::Task<> {
+        co_await engine::Tasks::NextFrame();
+        if (!self || TutorialIdx() != 2) {
+            co_return;
+        }
+        auto* generator = self->board_->FindItem(kGeneratorGroup, kGeneratorValue);
+        if (generator == nullptr) {
+            engine::Log::Warn(kSource, "no coffee machine to tap; the board is the player's");
+            self->OnFinishTutorialStep(0);
+            co_return;
+        }
+        generator->SetInputEnable(true);
+        generator->PreventDrag = true;
+        generator->Select();
+        self->focus_->SetTarget(&generator->gameObject(), Hole(400), {})
+            .SetPointer()
+            .ShowMsg(kGeneratorMessage, "")
+            .SetFocusHit(false);
+        self->focus_->Open();
+    }(self));
+}
+
+void HandleInGameTutorial::OnPinnedItem(BoardItemBehaviour& item) {
+    if (TutorialIdx() != 2 || item.Group() != kGeneratorGroup || item.Value() != kGeneratorValue ||
+        !focus_) {
+        return;
+    }
+    item.SetInputEnable(true);
+    focus_->SetTarget(&item.gameObject(), Hole(220), {})
+        .SetPointer()
+        .ShowMsg(kGeneratorMessage, "")
+        .SetFocusHit(false);
+    focus_->Open();
+}
+
+engine::Task<> HandleInGameTutorial::FirstOrder() {
+    GameAnalytics::CustomEvent(kOrderMessage, false);
+    co_await engine::Tasks::WaitUntil([] { return FirstOrderCell() != nullptr; });
+    engine::Ref<UIOrderListCell> cell(FirstOrderCell());
+    EnableAllItemInput(false);
+    auto* button = cell->CompleteBtn();
+    if (button == nullptr) {
+        EnableAllItemInput(true);
+        co_return;
+    }
+    engine::Ref<HandleInGameTutorial> self(this);
+    const int64_t sales = UserAPI::GetPassData().salesCount;
+    focus_->SetTarget(button, Hole(400), [self, cell] {
+        if (cell) {
+            cell->OnClickComplete();
+        }
+        if (self && TutorialIdx() == 4) {
+            self->OnFinishTutorialStep(0);
+            if (auto* generator = self->board_->FindItem(kGeneratorGroup, kGeneratorValue)) {
+                generator->VisibleGuideCursor(true);
+            }
+        }
+    });
+    focus_->SetPointer().ShowMsg(kOrderMessage, "");
+    focus_->Open();
+    // A delivery made another way (the bar's own button, a script) ends the step as well.
+    co_await engine::Tasks::WaitUntil(
+        [sales] { return UserAPI::GetPassData().salesCount > sales || TutorialIdx() != 4; });
+    if (TutorialIdx() == 4) {
+        OnFinishTutorialStep(0);
+    }
+}
+
+void HandleInGameTutorial::Unsubscribe() {
+    merged_ = {};
+    generated_ = {};
+    moved_ = {};
+}
+
+void HandleInGameTutorial::OnFinishTutorialStep(int32_t) {
+    UserAPI::UpdateLogData(kIndexKey, TutorialIdx() + 1);
+    Unsubscribe();
+    EnableAllItemInput(false);
+    engine::StartTask(*this, ProgressTutorial());
+    if (focus_ && focus_->IsShowingOrQueued()) {
+        focus_->Close();
+    }
+}
+
+} // namespace game
