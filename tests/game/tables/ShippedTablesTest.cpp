@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <numeric>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -359,6 +362,32 @@ TEST_F(ShippedTables, EveryTextTheTablesNameIsInItsStringTableInEveryLanguage) {
                 EXPECT_TRUE(text && !text->empty()) << name << " " << id << " " << lang;
             }
         }
+    }
+}
+
+// A string file names each id once: with an id written twice, one of its texts never shows.
+TEST_F(ShippedTables, EveryStringFileNamesEachIdOnce) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(engine::Engine::SourceAssetsDir() / "strings")) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        ASSERT_TRUE(in) << entry.path();
+        std::set<std::string> seen;
+        std::vector<std::string> repeated;
+        nlohmann::json::parser_callback_t onKey =
+            [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                if (event == nlohmann::json::parse_event_t::key && depth == 1 &&
+                    !seen.insert(parsed.get<std::string>()).second) {
+                    repeated.push_back(parsed.get<std::string>());
+                }
+                return true;
+            };
+        auto strings = nlohmann::json::parse(in, onKey, false);
+        EXPECT_FALSE(strings.is_discarded()) << entry.path();
+        EXPECT_TRUE(repeated.empty()) << entry.path().filename() << " repeats "
+                                      << fmt::format("{}", fmt::join(repeated, ", "));
     }
 }
 
