@@ -16,6 +16,7 @@
 #include "game/orders/OrderArt.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
+#include "game/unlocks/GameUnlockContents.h"
 
 namespace game {
 
@@ -34,26 +35,6 @@ engine::GameObject* Parent(const engine::Component* c) {
         return nullptr;
     }
     return &c->transform().parent()->gameObject();
-}
-
-// The lower-case tool name after the kind's "MagicTool_".
-std::string ToolName(MergeItemType type) {
-    switch (type) {
-    case MergeItemType::MagicTool_Wand:
-        return "wand";
-    case MergeItemType::MagicTool_Scissor:
-        return "scissor";
-    case MergeItemType::MagicTool_Battery:
-        return "battery";
-    case MergeItemType::MagicTool_Joker:
-        return "joker";
-    case MergeItemType::MagicTool_Opener:
-        return "opener";
-    case MergeItemType::MagicTool_Dart:
-        return "dart";
-    default:
-        return "";
-    }
 }
 
 bool IsSmallEventOrigin(const BoardItemProperty& row) {
@@ -227,7 +208,7 @@ void UIItemCollectionBottom::SetMagicItemInfo() {
     if (!prop_) {
         return;
     }
-    SetGuide(ToolName(prop_->mergeItemType), *prop_);
+    SetGuide(GameUnlockContents::UnLockMagicItems(prop_->mergeItemType), *prop_);
     for (auto& item : magicItems) {
         bool mine = item.Type() == prop_->mergeItemType;
         if (item.originItem) {
