@@ -19,11 +19,11 @@
 #include "game/data/GameActionType.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/GameString.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
-#include "game/shell/GameSound.h"
 
 namespace game {
 

@@ -28,6 +28,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/GameString.h"
 #include "game/data/RandomPicker.h"
 #include "game/data/StringUtil.h"
@@ -35,11 +36,10 @@
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
-#include "game/shell/GameController.h"
-#include "game/shell/GameSound.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/UIViews.h"
+#include "game/ui/ViewSwitch.h"
 
 namespace game {
 
@@ -473,9 +473,7 @@ void UIGameBottom::SaveUndoAction(int32_t gold) {
 }
 
 void UIGameBottom::OnClickHome() {
-    if (auto* controller = GameController::Instance()) {
-        controller->GoToOutGame();
-    }
+    ViewSwitch::ToOutGame();
 }
 
 void UIGameBottom::OnClickStarPoint() {

@@ -18,9 +18,9 @@
 #include "game/board/PowerMode.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
-#include "game/shell/GameSound.h"
 
 namespace game {
 

@@ -26,27 +26,15 @@
 #include "game/orders/OrderArt.h"
 #include "game/orders/OrderBarLinks.h"
 #include "game/orders/OrderManager.h"
-#include "game/shell/GameController.h"
-#include "game/shell/GameMain.h"
+#include "game/ui/InputSwitch.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/ViewSwitch.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kSource = "UIOrderList";
-
-void LockInput() {
-    if (auto* main = GameMain::Instance()) {
-        main->InputLock();
-    }
-}
-
-void ReleaseInput() {
-    if (auto* main = GameMain::Instance()) {
-        main->InputRelease();
-    }
-}
 
 std::string RewardKey(int32_t group, int32_t value) {
     return std::to_string(group) + "_" + std::to_string(value);
@@ -186,7 +174,7 @@ void UIOrderList::InsertOrder(const Order& order) {
         heldBack_.push_back(order);
         return;
     }
-    LockInput();
+    InputSwitch::Lock();
     auto& cell = GetOrCreateCell();
     cell.transform().SetSiblingIndex(OrderCellFrontSiblingIdx());
     InitCell(order, cell);
@@ -205,7 +193,7 @@ void UIOrderList::InsertOrder(const Order& order) {
         } catch (const std::exception& e) {
             engine::Log::Error(kSource, "UIOrderList_InsertOrder_Error :: {}", e.what());
         }
-        ReleaseInput();
+        InputSwitch::Release();
     });
 }
 
@@ -302,7 +290,7 @@ void UIOrderList::InsertHighLevelReward(int32_t group, int32_t value, bool check
         })) {
         return;
     }
-    LockInput();
+    InputSwitch::Lock();
     saved.insert_or_assign(key, ContentsData::HighLevelReward{group, value});
     engine::Ref<UIOrderList> self(this);
     ScrollFirst(
@@ -330,7 +318,7 @@ void UIOrderList::InsertHighLevelReward(int32_t group, int32_t value, bool check
                 self->highLevelRewardCells_.emplace_back(cell);
                 self->UpdateCellsPosition();
             }
-            ReleaseInput();
+            InputSwitch::Release();
         },
         0.3f);
 }
@@ -416,14 +404,14 @@ void UIOrderList::Refresh() {
     if (!mgr_) {
         return;
     }
-    LockInput();
+    InputSwitch::Lock();
     RemoveReOrderCell();
     for (const auto& cell : std::vector(cells_)) {
         OnDestroyCell(cell.get());
     }
     mgr_->Ctr().RefreshOrders();
     InitReOrderCell();
-    ReleaseInput();
+    InputSwitch::Release();
 }
 
 bool UIOrderList::IsPurchasableAnything() {
@@ -459,9 +447,7 @@ void UIOrderList::OnClickOutGame() {
     }
     outGameFlag_ = false;
     UpdateCellsPosition();
-    if (auto* controller = GameController::Instance()) {
-        controller->GoToOutGame();
-    }
+    ViewSwitch::ToOutGame();
 }
 
 void UIOrderList::OnEnable() {
@@ -518,13 +504,13 @@ void UIOrderList::OnStartOrderComplete() {
     if (!scroll_) {
         return;
     }
-    LockInput();
+    InputSwitch::Lock();
     scroll_->StopMovement();
     scroll_->SetEnabled(false);
 }
 
 void UIOrderList::OnFinishOrderComplete(UIOrderListCell* cell) {
-    ReleaseInput();
+    InputSwitch::Release();
     if (scroll_) {
         scroll_->SetEnabled(true);
     }

@@ -20,7 +20,7 @@
 #include "game/data/GameResLoader.h"
 #include "game/data/UserAPI.h"
 #include "game/orders/OrderArt.h"
-#include "game/shell/GameMain.h"
+#include "game/ui/InputSwitch.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -28,18 +28,6 @@ namespace game {
 namespace {
 
 constexpr const char* kSource = "UIOrderListCell";
-
-void LockInput() {
-    if (auto* main = GameMain::Instance()) {
-        main->InputLock();
-    }
-}
-
-void ReleaseInput() {
-    if (auto* main = GameMain::Instance()) {
-        main->InputRelease();
-    }
-}
 
 // The flight of one delivered item: along a curve bending below the straight line, faster the
 // farther it goes, swelling after take-off and shrinking back over the last tenth.
@@ -282,7 +270,7 @@ void UIOrderListCell::OnClickComplete() {
         }
     }
 
-    LockInput();
+    InputSwitch::Lock();
     if (OnStartOrderComplete) {
         OnStartOrderComplete();
     }
@@ -383,7 +371,7 @@ void UIOrderListCell::LoadNextOrder() {
             bool longRow = UserAPI::GetOrderData().activeOrders.size() > 4;
             self->OnFinishOrderComplete(longRow ? nullptr : self.get());
         } else {
-            ReleaseInput();
+            InputSwitch::Release();
         }
         if (self->onDestroy) {
             self->onDestroy(self.get());
