@@ -26,9 +26,10 @@
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/OutGameMain.h"
-#include "game/services/ServiceConfig.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameMain.h"
+#include "game/services/ServiceConfig.h"
+#include "game/ui/InputSwitch.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFocus.h"
 #include "game/ui/UIMessagePopup.h"
@@ -143,106 +144,24 @@ void GameController::ShowInGame(bool board) {
 // --- touches -------------------------------------------------------------------------------
 
 void GameController::Update() {
-    if (auto* main = GameMain::Instance(); main && main->IsInputLock()) {
+    // The game root's input lock holds the board too; a board without the root (a test's)
+    // takes its touches whatever the screens' animations do.
+    if (GameMain::Instance() != nullptr && InputSwitch::IsLocked()) {
         return;
     }
-    DoubleTapCheck();
-    TouchRouting();
-}
-
-void GameController::DoubleTapCheck() {
-    auto& input = engine::Input::Get();
-    if (!input.GetMouseButtonDown() || !IsInGameMode()) {
-        return;
+    if (IsInGameMode()) {
+        touches_.DoubleTapCheck();
     }
-    auto* selected = BoardItemBehaviour::SelectedItem();
-    double now = engine::Time::Get().time;
-    if (lastClickTime_ >= 0 && now - lastClickTime_ < kDoubleTapSeconds) {
-        auto* camera = engine::Camera::main();
-        if (selectedItem_ && selectedItem_.get() == selected && camera != nullptr) {
-            auto touch = input.mousePosition();
-            engine::Vec3 world = camera->ScreenToWorldPoint({touch.x, touch.y, 0});
-            engine::Vec3 at = selected->transform().position();
-            if (std::abs(world.x - at.x) <= kDoubleTapReach &&
-                std::abs(world.y - at.y) <= kDoubleTapReach) {
-                selected->HandleDoubleClick();
-            }
-        } else {
-            selectedItem_ = selected;
-        }
-        lastClickTime_ = -1;
-    } else {
-        lastClickTime_ = now;
-        selectedItem_ = selected;
-    }
-}
-
-bool GameController::FocusLetsTouchesThrough() const {
-    auto* focus = views_ ? views_->focus.get() : nullptr;
-    if (focus == nullptr || !focus->isOpen() || focus->FocusHit()) {
-        return false;
-    }
-    auto* front = ViewController::GetFocusedView();
-    return front == nullptr || front == focus;
-}
-
-void GameController::TouchRouting() {
     auto* camera = engine::Camera::main();
     if (PreventInput || UIViews::Instance() == nullptr || camera == nullptr) {
         return;
     }
-    auto& input = engine::Input::Get();
-    if (input.GetKeyDown(engine::KeyCode::Back)) {
+    if (engine::Input::Get().GetKeyDown(engine::KeyCode::Back)) {
         OnBackButtonPressed();
         return;
     }
-    if (!IsInGameMode()) {
-        return;
-    }
-    if (input.GetMouseButtonDown()) {
-        if (ViewController::IsOpenedView() && !FocusLetsTouchesThrough()) {
-            return;
-        }
-        try {
-            auto touch = input.mousePosition();
-            engine::Vec3 world = camera->ScreenToWorldPoint({touch.x, touch.y, 0});
-            auto hit = engine::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0);
-            if (hit) {
-                auto& object = hit.collider->gameObject();
-                if (auto* lock = object.GetComponent<BoardCellLockClickHandler>()) {
-                    lock->OnPointerClick();
-                } else if (object.CompareTag(BoardItemBehaviour::kTag)) {
-                    if (auto* item = object.GetComponent<BoardItemBehaviour>()) {
-                        item->OnPointerDown();
-                        mainFocus_ = item;
-                    }
-                }
-            }
-        } catch (const std::exception& e) {
-            engine::Log::Error(kSource, "Error in UpdateClick mouse down: {}", e.what());
-            ExceptionLogger::LogException(e);
-            mainFocus_.reset();
-        }
-    }
-    if (input.GetMouseButtonUp() && mainFocus_) {
-        auto focus = mainFocus_;
-        mainFocus_.reset();
-        try {
-            focus->OnPointerUp();
-        } catch (const std::exception& e) {
-            // The release failed; the focus is already clear, so the next touch starts clean.
-            engine::Log::Error(kSource, "Error in UpdateClick mouse up: {}", e.what());
-            ExceptionLogger::LogException(e);
-        }
-    }
-    if (mainFocus_) {
-        try {
-            mainFocus_->OnPointerMove();
-        } catch (const std::exception& e) {
-            engine::Log::Error(kSource, "Error in UpdateClick mouse move: {}", e.what());
-            ExceptionLogger::LogException(e);
-            mainFocus_.reset();
-        }
+    if (IsInGameMode()) {
+        touches_.Route(*camera, views_ ? views_->focus.get() : nullptr);
     }
 }
 

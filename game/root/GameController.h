@@ -1,8 +1,8 @@
 #pragma once
 // The play session's controller in the game scene: it sets up the board and the out-game view,
-// routes every touch on the board to the touched item (hit-testing the point itself each
-// frame), turns the back key into its fixed sequence of close, switch and quit, and switches
-// between the two views behind the screen transition.
+// hands every frame's touches on the board to the board's router (game/board/
+// BoardTouchRouting.h), turns the back key into its fixed sequence of close, switch and quit,
+// and switches between the two views behind the screen transition.
 
 #include <functional>
 
@@ -10,12 +10,12 @@
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
 #include "engine/task/Task.h"
+#include "game/board/BoardTouchRouting.h"
 #include "game/data/GameMode.h"
 #include "game/ui/ViewSwitch.h"
 
 namespace game {
 
-class BoardItemBehaviour;
 class HandleInGameTutorial;
 class InGameMain;
 class OutGameMain;
@@ -23,10 +23,6 @@ class UIViews;
 
 class GameController : public ViewSwitch {
 public:
-    // The window of a double tap and how close (world units) the second tap must land.
-    static constexpr double kDoubleTapSeconds = 0.3;
-    static constexpr float kDoubleTapReach = 0.18f;
-
     // The controller of the running game scene, or none.
     static GameController* Instance();
 
@@ -58,17 +54,11 @@ protected:
     void Update() override;
 
 private:
-    void DoubleTapCheck();
-    void TouchRouting();
-    // Whether the front screen is the highlight overlay letting touches reach the board.
-    bool FocusLetsTouchesThrough() const;
     void ShowInGame(bool board);
 
     engine::Ref<UIViews> views_;
     engine::Subscription buildAdded_;
-    engine::Ref<BoardItemBehaviour> selectedItem_;
-    engine::Ref<BoardItemBehaviour> mainFocus_;
-    double lastClickTime_ = -1;
+    BoardTouchRouting touches_;
 };
 
 } // namespace game
