@@ -70,9 +70,14 @@ int HandleInGameTutorial::TutorialIdx() {
     return static_cast<int>(UserAPI::GetLogData(kIndexKey, 0));
 }
 
+bool HandleInGameTutorial::Enabled() {
+    auto* settings = GameRun::FindCurrent<Settings>();
+    return settings == nullptr || settings->enabled;
+}
+
 void HandleInGameTutorial::Start() {
     GameRun::Replace(this);
-    if (!enabled) {
+    if (!Enabled()) {
         return;
     }
     engine::StartTask(*this, Begin());

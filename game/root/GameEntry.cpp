@@ -9,6 +9,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/i18n/Localization.h"
+#include "engine/json/StateReport.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/Camera.h"
@@ -23,7 +24,7 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/OpenScreens.h"
-#include "game/root/RunLinks.h"
+#include "game/board/BoardOriginItemBehaviour.h"
 #include "game/board/InventoryManager.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEffect.h"
@@ -40,13 +41,6 @@
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/orders/QuestManager.h"
 #include "game/outgame/OutGameBuilds.h"
-#include "game/services/Analytics.h"
-#include "game/services/AppNotification.h"
-#include "game/services/FreeCashManager.h"
-#include "game/services/MaxAdsMain.h"
-#include "game/services/OdeeoController.h"
-#include "game/services/SDKInitializer.h"
-#include "game/services/ServiceConfig.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameFeatures.h"
 #include "game/root/GameLetterCover.h"
@@ -54,8 +48,16 @@
 #include "game/root/GameScenes.h"
 #include "game/root/GameSplashMain.h"
 #include "game/root/LoggerSwitch.h"
+#include "game/root/RunLinks.h"
 #include "game/root/StartupSteps.h"
 #include "game/root/WalletStartup.h"
+#include "game/services/Analytics.h"
+#include "game/services/AppNotification.h"
+#include "game/services/FreeCashManager.h"
+#include "game/services/MaxAdsMain.h"
+#include "game/services/OdeeoController.h"
+#include "game/services/SDKInitializer.h"
+#include "game/services/ServiceConfig.h"
 #include "game/shop/CommandRewardAD.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
@@ -91,6 +93,8 @@ void MakeInstances(GameRun& run) {
     run.Make<TimeProvider::Offset>();
     run.Make<WalletLinks>();
     run.Make<InventoryManager>();
+    run.Make<BoardOriginItemBehaviour::UnlockSlot>();
+    run.Make<HandleInGameTutorial::Settings>();
     run.Make<GameEffect::RunState>();
     run.Make<LanguageDropBox::RunState>();
     run.Make<StringTables::Lookup>();
@@ -205,6 +209,7 @@ GameRun& GameEntry::MakeRun(engine::Engine& engine) {
     engine.Module<engine::CanvasUpdateRegistry>();
     engine.Module<engine::OpenScreens>();
     engine.Module<engine::EventSystem>();
+    engine.Module<engine::StateReport>();
     engine.SealModules();
     auto& run = engine.AddModule<GameRun>();
     MakeInstances(run);
@@ -219,7 +224,7 @@ void GameEntry::Start(engine::Engine& engine, const GameStartOptions& options) {
     auto& services = engine.Module<engine::PlatformModule>();
     services.Configure(platform);
     auto& run = MakeRun(engine);
-    HandleInGameTutorial::enabled = options.firstPlayTutorial;
+    run.Get<HandleInGameTutorial::Settings>().enabled = options.firstPlayTutorial;
     if (!options.language.empty()) {
         LanguageDropBox::SetRunLanguage(options.language);
     }

@@ -65,7 +65,7 @@ struct BoardTest : ::testing::Test {
         }
         auto* views = game::UIViews::Build();
         // The board's own tests set up their boards; the first-play tutorial stays out.
-        game::HandleInGameTutorial::enabled = false;
+        game::GameRun::Current().Get<game::HandleInGameTutorial::Settings>().enabled = false;
         auto* root = engine::GameObject::Create("GameMain");
         auto* controller = root->AddComponent<game::GameController>();
         root->AddComponent<game::UserController>();
