@@ -22,7 +22,6 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
-#include "game/data/WalletLinks.h"
 #include "game/orders/OrderArt.h"
 #include "game/orders/OrderBarLinks.h"
 #include "game/orders/OrderManager.h"
@@ -35,10 +34,6 @@ namespace game {
 namespace {
 
 constexpr const char* kSource = "UIOrderList";
-
-std::string RewardKey(int32_t group, int32_t value) {
-    return std::to_string(group) + "_" + std::to_string(value);
-}
 
 std::string CellName(const Order& order) {
     const auto& p = order.Prop;
@@ -135,16 +130,9 @@ void UIOrderList::InitCell(const Order& order, UIOrderListCell& cell) {
     UIOrderListCell::Services services;
     services.board = board_;
     services.flyLayer = flyLayer;
-    services.completeOrder = [self](const Order& o) {
+    services.deliverOrder = [self](const Order& o) {
         if (self && self->mgr_) {
-            self->mgr_->CompleteOrder(o);
-        }
-    };
-    services.addEventItem = [](int32_t group, int32_t value) {
-        if (auto* box = WalletLinks::Get().eventBox()) {
-            box->AddEventItem(group, value);
-        } else {
-            engine::Log::Error(kSource, "no event box takes the reward item {}_{}", group, value);
+            self->mgr_->DeliverOrder(o);
         }
     };
     cell.SetServices(std::move(services));
@@ -210,15 +198,7 @@ void UIOrderList::InsertOrder(int32_t originGroup) {
     // A bar short of the two orders a game starts with (the first generator registers after
     // the bar has started) is topped up and shown at once: nothing else would release it.
     if (cells_.size() < kFewestOrders) {
-        const auto& data = UserAPI::GetOrderData();
-        while (data.activeOrders.size() + data.pendingOrders.size() < kFewestOrders) {
-            auto order = ctr.CreateNewOrder();
-            if (!order) {
-                break;
-            }
-            UserAPI::GetOrderData().pendingOrders.push_back(std::move(*order));
-        }
-        ctr.TryCreatePendingOrders();
+        ctr.TopUpOrders(kFewestOrders);
     }
 }
 
@@ -279,9 +259,11 @@ void UIOrderList::InitHighLevelRewards() {
 }
 
 void UIOrderList::InsertHighLevelReward(int32_t group, int32_t value, bool checkKey) {
-    auto& saved = UserAPI::GetContentsData().highLevelRewards;
-    const std::string key = RewardKey(group, value);
-    if (checkKey && saved.contains(key)) {
+    if (!mgr_) {
+        return;
+    }
+    auto& ctr = mgr_->Ctr();
+    if (checkKey && ctr.HasHighLevelReward(group, value)) {
         return;
     }
     // A record read back at start-up may already have its cell.
@@ -291,10 +273,10 @@ void UIOrderList::InsertHighLevelReward(int32_t group, int32_t value, bool check
         return;
     }
     InputSwitch::Lock();
-    saved.insert_or_assign(key, ContentsData::HighLevelReward{group, value});
+    ctr.KeepHighLevelReward(group, value);
     engine::Ref<UIOrderList> self(this);
     ScrollFirst(
-        [self, group, value, key] {
+        [self, group, value] {
             if (self && self->rootListCell) {
                 engine::Ref<UIOrderList> bar = self;
                 auto* cell = UIOrderListHighLevelReward::Build(
@@ -302,8 +284,10 @@ void UIOrderList::InsertHighLevelReward(int32_t group, int32_t value, bool check
                 cell->transform().SetSiblingIndex(self->startSiblingIdx_);
                 cell->SetItem(group, value);
                 engine::Ref<UIOrderListHighLevelReward> held(cell);
-                cell->onReceive = [bar, held, key] {
-                    UserAPI::GetContentsData().highLevelRewards.erase(key);
+                cell->onReceive = [bar, held, group, value] {
+                    if (bar && bar->mgr_) {
+                        bar->mgr_->Ctr().DropHighLevelReward(group, value);
+                    }
                     if (bar) {
                         std::erase_if(bar->highLevelRewardCells_,
                                       [&](const auto& c) { return !c || c.get() == held.get(); });

@@ -16,7 +16,6 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "game/data/GameEvents.h"
-#include "game/data/GameItemProvider.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/UserAPI.h"
 #include "game/orders/OrderArt.h"
@@ -291,30 +290,14 @@ void UIOrderListCell::OnClickComplete() {
                 taken.emplace_back(i, std::move(*copy));
             }
         }
-        PayRewards();
-        if (services_.completeOrder) {
-            services_.completeOrder(delivered);
+        if (services_.deliverOrder) {
+            services_.deliverOrder(delivered);
         }
         services_.board->CheckOrderItems();
     } catch (const std::exception& e) {
         engine::Log::Error(kSource, "[UIOrderListCell] OnClickComplete failed: {}", e.what());
     }
     FlyIn(taken);
-}
-
-void UIOrderListCell::PayRewards() {
-    for (const auto& reward : order_->Prop.RewardItems) {
-        engine::Engine::Guard("order reward", [&] {
-            if (reward.Group != 0) {
-                // A board item goes to the event box, one entry per reward row.
-                if (services_.addEventItem) {
-                    services_.addEventItem(reward.Group, reward.Value);
-                }
-                return;
-            }
-            GameItemProvider::Provide(reward.RewardType, reward.Qty);
-        });
-    }
 }
 
 void UIOrderListCell::FlyIn(const std::vector<std::pair<size_t, IOrderBoard::Taken>>& taken) {
