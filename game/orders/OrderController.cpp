@@ -166,6 +166,14 @@ void OrderController::PayRewards(const Order& order) {
     }
 }
 
+int64_t OrderController::SavedReOrderCount(int64_t fallback) {
+    return UserAPI::GetLogData(kReOrderCountKey, fallback);
+}
+
+void OrderController::SaveReOrderCount(int32_t count) {
+    UserAPI::UpdateLogData(kReOrderCountKey, count);
+}
+
 void OrderController::TopUpOrders(size_t fewest) {
     auto& data = UserAPI::GetOrderData();
     while (data.activeOrders.size() + data.pendingOrders.size() < fewest) {

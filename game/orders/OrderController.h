@@ -38,6 +38,10 @@ public:
     // main board's event box (one entry per row). A row that fails is logged and the others
     // are still paid.
     void PayRewards(const Order& order);
+    // The re-order cell's count of the day, kept in the record's log store under this key.
+    static constexpr const char* kReOrderCountKey = "reorder/todayCurrent_reorder";
+    static int64_t SavedReOrderCount(int64_t fallback);
+    static void SaveReOrderCount(int32_t count);
     // Queues new orders until `fewest` are shown and queued, then shows what may be shown.
     void TopUpOrders(size_t fewest);
 
