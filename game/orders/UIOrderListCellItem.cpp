@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameResLoader.h"
 #include "game/orders/OrderArt.h"
+#include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIOpenInfoView.h"
 
@@ -77,6 +78,7 @@ UIOrderListCellItem* UIOrderListCellItem::Build(engine::Transform* parent) {
 
     auto* go = UIFactory::Rect("cell", parent, kSlot);
     auto* slot = go->AddComponent<UIOrderListCellItem>();
+    UICellTemplate::Mark(*go, [](engine::Transform* p) { return &Build(p)->gameObject(); });
     UIFactory::Panel(go, engine::Color::FromRgba8(240, 230, 214), OrderArt::kPanel);
     auto* bg = UIFactory::Fill("completeBg", &go->transform());
     UIFactory::Panel(bg, engine::Color::FromRgba8(176, 222, 168), OrderArt::kPanel);

@@ -313,7 +313,7 @@ TEST_F(BottomBarTest, TheBagTakesALockedBoxButNotOneThatIsOpeningOrOpened) {
 
     ASSERT_TRUE(driver->Tap("//btnInventory"));
     driver->Frames(40);
-    ASSERT_TRUE(driver->Tap("//inventory/Panel/scroll/cells/cell0"));
+    ASSERT_TRUE(driver->Tap("//inventory/Panel/scroll/cells/cell_0"));
     ASSERT_TRUE(driver->Tap("//inventory/Panel/btnClose"));
     driver->Frames(40);
     EXPECT_TRUE(stored.empty());

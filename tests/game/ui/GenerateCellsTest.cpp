@@ -117,8 +117,9 @@ TEST_F(GenerateCellsTest, AsyncFillsOneCellPerFrameAndHidesSurplusLast) {
     GenerateCellsFromData::InitializeCell<std::string, TestCell> init =
         [](const std::string& item, TestCell& cell) { cell.item = item; };
     auto run = [&]() -> engine::Task<> {
-        result = co_await GenerateCellsFromData().AsyncGenerate<std::string, TestCell>(
+        auto fill = GenerateCellsFromData().AsyncGenerate<std::string, TestCell>(
             items, engine::Ref<engine::GameObject>(root), init);
+        result = co_await std::move(fill);
         done = true;
     };
     auto* owner = engine::GameObject::Create("owner")->AddComponent<TestCell>();
