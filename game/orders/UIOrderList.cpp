@@ -135,8 +135,9 @@ engine::Task<> UIOrderList::InitCells() {
         };
     // Built before it is awaited: temporaries inside a co_await expression are not safe with
     // every compiler we build with.
-    auto fill = GenerateCellsFromData(startSiblingIdx_, 0).AsyncGenerate<Order, UIOrderListCell>(
-        mgr_->Ctr().ActiveOrders(), rootListCell, std::move(init), std::move(uninit));
+    auto fill = GenerateCellsFromData(startSiblingIdx_, 0)
+                    .AsyncGenerate<Order, UIOrderListCell>(mgr_->Ctr().ActiveOrders(), rootListCell,
+                                                           std::move(init), std::move(uninit));
     co_await std::move(fill);
     GetFirstOrderCellOrder();
     board_->CheckOrderItems();

@@ -131,16 +131,16 @@ void UIOrderListCell::SetOrder(const Order* orderConfig) {
     }
     if (rootReward) {
         auto slots =
-            GenerateCellsFromData(0, 0).Generate<OrderProperty::OrderRewardItem,
-                                                 UIOrderListCellReward>(
-                order_->Prop.RewardItems, *rootReward,
-                [](const OrderProperty::OrderRewardItem& r, UIOrderListCellReward& slot) {
-                    if (r.Group != 0) {
-                        slot.SetBoardItem(r.Group, r.Value, r.Qty);
-                    } else {
-                        slot.SetRewardItem(r.RewardType, r.Qty);
-                    }
-                });
+            GenerateCellsFromData(0, 0)
+                .Generate<OrderProperty::OrderRewardItem, UIOrderListCellReward>(
+                    order_->Prop.RewardItems, *rootReward,
+                    [](const OrderProperty::OrderRewardItem& r, UIOrderListCellReward& slot) {
+                        if (r.Group != 0) {
+                            slot.SetBoardItem(r.Group, r.Value, r.Qty);
+                        } else {
+                            slot.SetRewardItem(r.RewardType, r.Qty);
+                        }
+                    });
         rewards_.assign(slots.begin(), slots.end());
     }
 

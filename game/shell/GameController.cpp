@@ -35,8 +35,8 @@
 #include "game/ui/UITransition.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewBackKey.h"
-#include "game/ui/library/UI_Controller.h"
 #include "game/ui/ViewController.h"
+#include "game/ui/library/UI_Controller.h"
 
 namespace game {
 

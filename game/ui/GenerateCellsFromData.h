@@ -162,19 +162,15 @@ engine::Task<std::vector<engine::Ref<TV>>>
 GenerateCellsFromData::AsyncGenerate(const C& collection, engine::Ref<engine::GameObject> rootCell,
                                      InitializeCell<T, TV> initializeCell,
                                      UnInitializeCell<TV> unInitializeCell) const {
-    return RunAsync<T, TV>(*this,
-                           std::vector<T>(std::ranges::begin(collection),
-                                          std::ranges::end(collection)),
-                           std::move(rootCell), std::move(initializeCell),
-                           std::move(unInitializeCell));
+    return RunAsync<T, TV>(
+        *this, std::vector<T>(std::ranges::begin(collection), std::ranges::end(collection)),
+        std::move(rootCell), std::move(initializeCell), std::move(unInitializeCell));
 }
 
 template <class T, class TV>
-engine::Task<std::vector<engine::Ref<TV>>>
-GenerateCellsFromData::RunAsync(GenerateCellsFromData gen, std::vector<T> data,
-                                engine::Ref<engine::GameObject> root,
-                                InitializeCell<T, TV> initializeCell,
-                                UnInitializeCell<TV> unInitializeCell) {
+engine::Task<std::vector<engine::Ref<TV>>> GenerateCellsFromData::RunAsync(
+    GenerateCellsFromData gen, std::vector<T> data, engine::Ref<engine::GameObject> root,
+    InitializeCell<T, TV> initializeCell, UnInitializeCell<TV> unInitializeCell) {
     std::vector<engine::Ref<TV>> result;
     if (!root) {
         co_return result;

@@ -118,13 +118,12 @@ UIViews* UIViews::Build(engine::Transform* parent) {
     views->Add("messagePopup", popup);
     views->Add("transition", transition);
     views->Add("loading", loadingView);
-    views->uiController =
-        UI_Controller::Build(&root->transform(), views->uiEvents, views->connector,
-                             [views](engine::Transform& panels) {
-                                 views->messageModal = MessageModal::Build(&panels);
-                                 views->commonModal = Common_Modal::Build(&panels);
-                                 views->waitingSpinner = WaitingSpinner::Build(&panels);
-                             });
+    views->uiController = UI_Controller::Build(
+        &root->transform(), views->uiEvents, views->connector, [views](engine::Transform& panels) {
+            views->messageModal = MessageModal::Build(&panels);
+            views->commonModal = Common_Modal::Build(&panels);
+            views->waitingSpinner = WaitingSpinner::Build(&panels);
+        });
     return views;
 }
 

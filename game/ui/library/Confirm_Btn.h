@@ -7,7 +7,6 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 
-
 namespace game {
 
 class Confirm_Btn : public engine::Component {

@@ -59,10 +59,10 @@ MessageModal* MessageModal::Build(engine::Transform* parent) {
     modal->tweenType = TweenType::Popup;
     modal->useDim = true;
 
-    auto* titleBand = UIFactory::Rect("title", &root->transform(), {kPage.x - 40, 70},
-                                      {0, kPage.y / 2 - 50});
-    auto* titleText = UIFactory::Label("txtTitle", &titleBand->transform(), {kPage.x - 40, 70}, {},
-                                       "", 40, kInk);
+    auto* titleBand =
+        UIFactory::Rect("title", &root->transform(), {kPage.x - 40, 70}, {0, kPage.y / 2 - 50});
+    auto* titleText =
+        UIFactory::Label("txtTitle", &titleBand->transform(), {kPage.x - 40, 70}, {}, "", 40, kInk);
     modal->title = titleText->GetComponent<Localize_TMP>();
     auto* messageText = UIFactory::Label("txtMessage", &root->transform(), {kPage.x - 60, 190},
                                          {0, 20}, "", 32, kInk);

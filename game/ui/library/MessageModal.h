@@ -4,7 +4,8 @@
 //
 //   auto* modal = controller.Open<MessageModal>(UIType::MessageModal, "Popup-1");
 //   modal->SetupMessage("cloud_save_title", "cloud_save_desc");
-//   modal->SetupBtn({{"btn_confirm", [] { Save(); }}, {"btn_cancel", [modal] { modal->Close(); }}});
+//   modal->SetupBtn({{"btn_confirm", [] { Save(); }}, {"btn_cancel", [modal] { modal->Close();
+//   }}});
 //
 // A button's action runs once; the modal closes only when an action (or the backdrop) says so.
 

@@ -177,9 +177,9 @@ void UI_Controller::Dispose() {
     activateUIs_.clear();
 }
 
-UI_Controller* UI_Controller::Build(
-    engine::Transform* parent, UI_EventSO& eventSo, ControllerConnector& connector,
-    const std::function<void(engine::Transform& root)>& buildPanels) {
+UI_Controller*
+UI_Controller::Build(engine::Transform* parent, UI_EventSO& eventSo, ControllerConnector& connector,
+                     const std::function<void(engine::Transform& root)>& buildPanels) {
     auto* root = UIFactory::Fill("UI_Controller", parent);
     root->SetActive(false);
     auto* controller = root->AddComponent<UI_Controller>();

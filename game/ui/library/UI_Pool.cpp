@@ -13,8 +13,8 @@ engine::GameObject* UI_Pool::GetObject(std::type_index type, const std::string& 
         Pool pool;
         pool.kind = kind;
         pool.sample = &sample;
-        pool.poolParent = engine::GameObject::CreateUI(
-            kind + "Pool", owner_ ? &owner_->transform() : nullptr);
+        pool.poolParent =
+            engine::GameObject::CreateUI(kind + "Pool", owner_ ? &owner_->transform() : nullptr);
         it = pools_.emplace(type, std::move(pool)).first;
     }
     auto& pool = it->second;
