@@ -31,6 +31,7 @@
 #include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
 #include "game/shell/GameSound.h"
+#include "game/ui/InGameBubbleMessage.h"
 
 namespace game {
 
@@ -118,6 +119,9 @@ void BoardItemBehaviour::OnPointerDown() {
     }
     pointerDown_ = true;
     inputPosition_ = PointerScreen();
+    if (Board && Board->bubbleMessage) {
+        Board->bubbleMessage->Hide();
+    }
     VisibleGuideCursor(false);
     if (sprItemObject) {
         Tweens::Kill(&sprItemObject->transform());

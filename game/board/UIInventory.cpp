@@ -33,6 +33,7 @@
 #include "game/ui/GenerateCellsFromData.h"
 #include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UIScrollViewButtonEvent.h"
 
 namespace game {
 
@@ -149,7 +150,8 @@ void UIInventoryCell::OnDisable() {
 }
 
 void UIInventoryCell::OnClick() {
-    if (manager_ == nullptr) {
+    // A drag of the grid that began on the cell is no tap.
+    if (manager_ == nullptr || UIScrollViewButtonEvent::scrolling()) {
         return;
     }
     auto* board = BoardController::Current();
@@ -233,6 +235,7 @@ UIInventoryCell* UIInventoryCell::Build(engine::Transform* parent) {
     auto* back = UIFactory::Panel(go, engine::Color::FromRgba8(232, 214, 188), BoardArt::kCell);
     auto* button = go->AddComponent<engine::Button>();
     button->SetTargetGraphic(back);
+    go->AddComponent<UIScrollViewButtonEvent>();
     auto* cell = go->AddComponent<UIInventoryCell>();
     // The parts are laid out by fractions of the cell, so every column count fits them.
     auto part = [&](std::string name, engine::Vec2 min, engine::Vec2 max) {

@@ -24,6 +24,7 @@
 #include "game/ui/GenerateCellsFromData.h"
 #include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UIScrollViewButtonEvent.h"
 
 namespace game {
 
@@ -247,7 +248,7 @@ void UIOrderListCell::UpdateCompleteBtn() {
 }
 
 void UIOrderListCell::OnClickComplete() {
-    if (!order_ || isOrderComplete_ || !services_.board) {
+    if (!order_ || isOrderComplete_ || !services_.board || UIScrollViewButtonEvent::scrolling()) {
         return;
     }
     if (auto* body = CompleteBtn()) {
@@ -507,6 +508,7 @@ UIOrderListCell* UIOrderListCell::Build(engine::Transform* parent) {
             text->SetColor(engine::Color::White());
         }
     }
+    button->gameObject().AddComponent<UIScrollViewButtonEvent>();
     engine::Ref<UIOrderListCell> self(cell);
     cell->click_ = button->onClick.Subscribe([self] {
         if (self) {

@@ -10,6 +10,7 @@
 #include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIOpenInfoView.h"
+#include "game/ui/UIScrollViewButtonEvent.h"
 
 namespace game {
 
@@ -61,6 +62,10 @@ void UIOrderListCellItem::DisposeItem() {
 }
 
 void UIOrderListCellItem::OnClickItem() {
+    // A drag of the order bar that began on the slot is no tap.
+    if (UIScrollViewButtonEvent::scrolling()) {
+        return;
+    }
     if (!hasItem_) {
         engine::Log::Warn("UIOrderListCellItem", "UIOrderListCell item is null : {}",
                           gameObject().transform().GetSiblingIndex());
@@ -94,6 +99,7 @@ UIOrderListCellItem* UIOrderListCellItem::Build(engine::Transform* parent) {
         ->SetText("\u2713");
     slot->completeMark = mark;
     auto* button = go->AddComponent<engine::Button>();
+    go->AddComponent<UIScrollViewButtonEvent>();
     engine::Ref<UIOrderListCellItem> self(slot);
     slot->click_ = button->onClick.Subscribe([self] {
         if (self) {
