@@ -266,7 +266,9 @@ TEST_F(BottomBarTest, ATimedBoxStartsFinishesForDiamondsOrAnAdAndOneOpensAtATime
     EXPECT_GT(first->FinishUnLockTime, 0) << "the first press starts the timer";
 
     Tap(5, 5);
-    EXPECT_FALSE(Bar().btnUnlock->interactable()) << "one box opens at a time";
+    EXPECT_FALSE(Bar().btnUnlock->enable) << "one box opens at a time";
+    Press("btnUnlock");
+    EXPECT_EQ(second->FinishUnLockTime, 0) << "a disabled unlock only says why";
     EXPECT_FALSE(Shows("btnAdUnlock"));
     ASSERT_TRUE(Shows("btnReset"));
     Press("btnReset");
