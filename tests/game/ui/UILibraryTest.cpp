@@ -10,8 +10,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "game/ui/StringTables.h"
+#include "game/ui/library/AdjustSortingOrderBasedParent.h"
 #include "game/ui/library/Common_Modal.h"
+#include "game/ui/library/Indicator.h"
 #include "game/ui/library/MessageModal.h"
 #include "game/ui/library/UI_Controller.h"
 #include "game/ui/library/WaitingSpinner.h"
@@ -125,6 +128,28 @@ TEST_F(UILibraryTest, TheMessageModalShowsWhatItIsGiven) {
     ASSERT_TRUE(driver.Tap(modal->btns[0]->gameObject().path()));
     EXPECT_EQ(confirmed, 1) << "a button's action runs once";
     EXPECT_TRUE(modal->isOpen()) << "the caller's action decides whether it closes";
+}
+
+TEST_F(UILibraryTest, TheBadgeBlinksWhileShownAndEffectsSortAboveTheirCanvas) {
+    auto* badge = UIFactory::Rect("badge", &views->transform(), {20, 20});
+    auto* image = badge->AddComponent<engine::Image>();
+    auto* indicator = badge->AddComponent<Indicator>();
+    EXPECT_FALSE(badge->activeSelf()) << "hidden when it wakes";
+    indicator->OnIndicator(true);
+    driver.Wait(0.5);
+    EXPECT_NEAR(image->color().a, 0.2f, 0.05f);
+    driver.Wait(0.5);
+    EXPECT_NEAR(image->color().a, 1, 0.05f);
+
+    auto* screen = UIFactory::Fill("screen", &views->transform());
+    auto* canvas = screen->AddComponent<engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(300);
+    auto* effect = UIFactory::Rect("effect", &screen->transform(), {20, 20});
+    effect->AddComponent<AdjustSortingOrderBasedParent>()->order = 5;
+    driver.Frames(3);
+    ASSERT_NE(effect->GetComponent<engine::Canvas>(), nullptr);
+    EXPECT_EQ(effect->GetComponent<engine::Canvas>()->sortingOrder(), 305);
 }
 
 } // namespace
