@@ -6,15 +6,23 @@
 namespace game {
 
 namespace {
-bool scrollingFlag = false;
+// Held by the button whose drag set it, so a game that ends mid-drag leaves nothing behind.
+engine::Ref<UIScrollViewButtonEvent>& ScrollingBy() {
+    static engine::Ref<UIScrollViewButtonEvent> by;
+    return by;
+}
+
+void SetScrolling(UIScrollViewButtonEvent* by) {
+    ScrollingBy() = by;
+}
 } // namespace
 
 bool UIScrollViewButtonEvent::scrolling() {
-    return scrollingFlag;
+    return ScrollingBy().alive();
 }
 
 void UIScrollViewButtonEvent::ReleaseScroll() {
-    scrollingFlag = false;
+    SetScrolling(nullptr);
 }
 
 engine::ScrollRect* UIScrollViewButtonEvent::List() {
@@ -30,7 +38,7 @@ void UIScrollViewButtonEvent::StopRelease() {
 }
 
 void UIScrollViewButtonEvent::OnInitializePotentialDrag(engine::PointerEventData& e) {
-    scrollingFlag = false;
+    SetScrolling(nullptr);
     if (auto* list = List()) {
         list->OnInitializePotentialDrag(e);
     }
@@ -38,7 +46,7 @@ void UIScrollViewButtonEvent::OnInitializePotentialDrag(engine::PointerEventData
 
 void UIScrollViewButtonEvent::OnBeginDrag(engine::PointerEventData& e) {
     dragging_ = true;
-    scrollingFlag = false;
+    SetScrolling(nullptr);
     StopRelease();
     if (auto* list = List()) {
         list->OnBeginDrag(e);
@@ -46,7 +54,7 @@ void UIScrollViewButtonEvent::OnBeginDrag(engine::PointerEventData& e) {
 }
 
 void UIScrollViewButtonEvent::OnDrag(engine::PointerEventData& e) {
-    scrollingFlag = true;
+    SetScrolling(this);
     if (auto* list = List()) {
         list->OnDrag(e);
     }
@@ -58,7 +66,7 @@ void UIScrollViewButtonEvent::OnEndDrag(engine::PointerEventData& e) {
     // Not linked to the button: the flag must clear even when the button is hidden or gone.
     coRelease_ = engine::Tweens::Sequence()
                      .AppendInterval(static_cast<float>(kReleaseDelay))
-                     .AppendCallback([] { scrollingFlag = false; })
+                     .AppendCallback([] { SetScrolling(nullptr); })
                      .SetUpdate(engine::TimeKind::Real);
     if (auto* list = List()) {
         list->OnEndDrag(e);
