@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/json/StateReport.h"
 #include "engine/task/Tasks.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/GameRun.h"
@@ -25,6 +26,17 @@ UI_Controller* UI_Controller::GetUIController() {
 void UI_Controller::Awake() {
     GameRun::Replace(this);
     pool_.emplace(*this, kPoolCount);
+    // The dump lists the open panels, last opened last.
+    engine::Ref<UI_Controller> self(this);
+    report_ = engine::StateReport::Add("uiPanels", [self] {
+        auto open = nlohmann::ordered_json::array();
+        if (self) {
+            for (UIType type : self->activateUIs_) {
+                open.push_back(UITypeName(type));
+            }
+        }
+        return open;
+    });
 }
 
 void UI_Controller::OnEnable() {
@@ -51,6 +63,7 @@ void UI_Controller::OnDisable() {
 }
 
 void UI_Controller::OnDestroy() {
+    report_.Reset();
     Dispose();
     GameRun::Unregister(this);
 }

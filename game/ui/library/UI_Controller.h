@@ -90,6 +90,7 @@ private:
     std::vector<UIType> activateUIs_;
     std::optional<UI_Pool> pool_;
     engine::Subscription closeSub_;
+    engine::Subscription report_;
 };
 
 } // namespace game
