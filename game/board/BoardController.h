@@ -23,6 +23,8 @@
 
 namespace game {
 
+class InGameBubbleMessage;
+
 class BoardCellBehaviour;
 class BoardItemBehaviour;
 class BoardItemClickHandler;
@@ -136,6 +138,8 @@ public:
 
     // Shows the board's floating messages (set by the board screen).
     std::function<void(const std::string& stringId, engine::Vec3 worldPos)> onMessage;
+    // The board's speech bubble, which a pressed item hides.
+    engine::Ref<InGameBubbleMessage> bubbleMessage;
 
     // Describes the selected item on the bottom bar; none ends the description.
     std::function<void(BoardItemBehaviour* item)> onDescribe;

@@ -31,6 +31,8 @@
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
+#include "game/data/GameSound.h"
+#include "game/ui/InGameBubbleMessage.h"
 
 namespace game {
 
@@ -118,6 +120,9 @@ void BoardItemBehaviour::OnPointerDown() {
     }
     pointerDown_ = true;
     inputPosition_ = PointerScreen();
+    if (Board && Board->bubbleMessage) {
+        Board->bubbleMessage->Hide();
+    }
     VisibleGuideCursor(false);
     if (sprItemObject) {
         Tweens::Kill(&sprItemObject->transform());

@@ -22,6 +22,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
+#include "game/ui/InGameBubbleMessage.h"
 #include "game/ui/UIViews.h"
 
 namespace game {
@@ -104,6 +105,7 @@ void InGameMain::Init() {
     ctr_ = board->AddComponent<BoardController>();
     ctr_->Init(*mgr_);
     msg_ = InGameMessage::Build(&transform());
+    ctr_->bubbleMessage = InGameBubbleMessage::Build(&transform());
     ctr_->onMessage = [this](const std::string& stringId, engine::Vec3 at) {
         if (msg_) {
             msg_->ShowForBoard(stringId, at);

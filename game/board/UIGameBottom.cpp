@@ -107,6 +107,15 @@ engine::Button* ActionButton(std::string name, engine::Transform* parent, std::s
     return button;
 }
 
+// A button with an enabled look (as built) and a greyed disabled look over it.
+UIButtonState* StateButton(engine::Button* button) {
+    auto* off = UIFactory::Fill("disable", &button->transform());
+    auto* shade =
+        UIFactory::Panel(off, engine::Color::FromRgba8(120, 120, 120, 150), GameArt::kUiButtonPath);
+    shade->SetRaycastTarget(false);
+    return button->gameObject().AddComponent<UIButtonState>();
+}
+
 engine::Text* LabelOf(engine::Button* button) {
     return button->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
 }
@@ -348,25 +357,25 @@ void UIGameBottom::DescribeLockItem(BoardOriginItemBehaviour& origin) {
     SetLabel(txtUnlockAdCurrency.get(),
              fmt::format("{} {}/{}", GameString::Get("btn_ad"), adUses, UnLockAdCount));
     if (btnReset) {
-        btnReset->SetInteractable(processing != nullptr);
+        btnReset->SetEnable(processing != nullptr);
     }
     if (processing != nullptr && processing != &origin) {
         // Another generator is opening: one unlock at a time, or reset that one.
-        btnUnlock->SetInteractable(false);
+        btnUnlock->SetEnable(false);
         Shown(&btnUnlock->gameObject(), true);
         Shown(goUnlockMsg.get(), true);
         SetLabel(txtUnlockLabel.get(), GameString::Get("btn_unlock"));
-        btnAdUnlock->SetInteractable(false);
+        btnAdUnlock->SetEnable(false);
         Shown(&btnAdUnlock->gameObject(), false);
         Shown(&btnReset->gameObject(), true);
         return;
     }
-    btnUnlock->SetInteractable(true);
+    btnUnlock->SetEnable(true);
     Shown(&btnUnlock->gameObject(), true);
-    btnAdUnlock->SetInteractable(true);
+    btnAdUnlock->SetEnable(true);
     Shown(&btnAdUnlock->gameObject(), adUses < UnLockAdCount);
     Shown(&btnReset->gameObject(), adUses >= UnLockAdCount);
-    btnReset->SetInteractable(processing != nullptr);
+    btnReset->SetEnable(processing != nullptr);
     if (origin.FinishUnLockTime <= 0) {
         Shown(goUnlockMsg.get(), true);
         SetLabel(txtUnlockLabel.get(), GameString::Get("btn_unlock"));
@@ -588,7 +597,7 @@ void UIGameBottom::OnClickSales() {
 
 void UIGameBottom::OnClickLockItem() {
     auto* lock = selectedLock_.get();
-    if (btnUnlock && !btnUnlock->interactable()) {
+    if (btnUnlock && !btnUnlock->enable) {
         if (auto* board = BoardController::Current()) {
             board->ShowMessage("already_unlock_processing", board->transform().position());
         }
@@ -614,7 +623,7 @@ void UIGameBottom::OnClickUnlockAdItem() {
     if (lock == nullptr || !lock->LockItem) {
         return;
     }
-    if (btnAdUnlock && !btnAdUnlock->interactable()) {
+    if (btnAdUnlock && !btnAdUnlock->enable) {
         if (auto* board = BoardController::Current()) {
             board->ShowMessage("already_unlock_processing", board->transform().position());
         }
@@ -654,6 +663,9 @@ void UIGameBottom::OnClickUnlockAdItem() {
 }
 
 void UIGameBottom::OnClickResetUnlock() {
+    if (btnReset && !btnReset->enable) {
+        return;
+    }
     auto* processing = BoardOriginItemBehaviour::UnlockProcessingItem();
     auto* views = UIViews::Instance();
     if (processing == nullptr || views == nullptr || !views->messagePopup) {
@@ -876,14 +888,14 @@ UIGameBottom* UIGameBottom::Build(engine::Transform* parent) {
     unlockRow->SetChildForceExpandHeight(false);
     auto* reset = ActionButton("btnReset", &unlock->transform(), "btn_reset", kRose);
     bind(reset, &UIGameBottom::OnClickResetUnlock);
-    bottom->btnReset = reset;
+    bottom->btnReset = StateButton(reset);
     auto* adUnlock = ActionButton("btnAdUnlock", &unlock->transform(), "", kGreen);
     bind(adUnlock, &UIGameBottom::OnClickUnlockAdItem);
-    bottom->btnAdUnlock = adUnlock;
+    bottom->btnAdUnlock = StateButton(adUnlock);
     bottom->txtUnlockAdCurrency = LabelOf(adUnlock);
     auto* unlockButton = ActionButton("btnUnlock", &unlock->transform(), "", kOrange);
     bind(unlockButton, &UIGameBottom::OnClickLockItem);
-    bottom->btnUnlock = unlockButton;
+    bottom->btnUnlock = StateButton(unlockButton);
     bottom->txtUnlockLabel = LabelOf(unlockButton);
     bottom->goUnlockMsg = &UIFactory::Label("goUnlockMsg", &desc->transform(), {490, 18}, {0, -26},
                                             "game_msg_unlock_guide", 16, kBrown)

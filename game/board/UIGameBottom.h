@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/DateLifeCycle.h"
+#include "game/ui/UIButtonState.h"
 
 namespace game {
 
@@ -95,11 +96,12 @@ public:
     engine::Ref<engine::GameObject> goUndoMsg;
     engine::Ref<engine::GameObject> goUndoBtn;
     engine::Ref<engine::GameObject> unlockGroup;
-    engine::Ref<engine::Button> btnUnlock;
+    // Their `enable` decides what a tap does: a disabled unlock says why.
+    engine::Ref<UIButtonState> btnUnlock;
     engine::Ref<engine::Text> txtUnlockLabel;
-    engine::Ref<engine::Button> btnAdUnlock;
+    engine::Ref<UIButtonState> btnAdUnlock;
     engine::Ref<engine::Text> txtUnlockAdCurrency;
-    engine::Ref<engine::Button> btnReset;
+    engine::Ref<UIButtonState> btnReset;
     engine::Ref<engine::GameObject> goUnlockMsg;
     engine::Ref<engine::GameObject> goChargeGroup;
     engine::Ref<engine::GameObject> goCharge;

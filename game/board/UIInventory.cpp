@@ -30,7 +30,11 @@
 #include "game/data/MergeItemComparer.h"
 #include "game/data/StringUtil.h"
 #include "game/data/UserAPI.h"
+#include "game/data/GameSound.h"
+#include "game/ui/GenerateCellsFromData.h"
+#include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UIScrollViewButtonEvent.h"
 
 namespace game {
 
@@ -147,7 +151,8 @@ void UIInventoryCell::OnDisable() {
 }
 
 void UIInventoryCell::OnClick() {
-    if (manager_ == nullptr) {
+    // A drag of the grid that began on the cell is no tap.
+    if (manager_ == nullptr || UIScrollViewButtonEvent::scrolling()) {
         return;
     }
     auto* board = BoardController::Current();
@@ -225,11 +230,13 @@ void UIInventoryCell::BuyWithAd() {
         });
 }
 
-UIInventoryCell* UIInventoryCell::Build(engine::Transform* parent, int32_t index) {
-    auto* go = UIFactory::Rect(fmt::format("cell{}", index), parent, kCellSizes[0]);
+UIInventoryCell* UIInventoryCell::Build(engine::Transform* parent) {
+    auto* go = UIFactory::Rect("cell_0", parent, kCellSizes[0]);
+    UICellTemplate::Mark(*go, [](engine::Transform* p) { return &Build(p)->gameObject(); });
     auto* back = UIFactory::Panel(go, engine::Color::FromRgba8(232, 214, 188), BoardArt::kCell);
     auto* button = go->AddComponent<engine::Button>();
     button->SetTargetGraphic(back);
+    go->AddComponent<UIScrollViewButtonEvent>();
     auto* cell = go->AddComponent<UIInventoryCell>();
     // The parts are laid out by fractions of the cell, so every column count fits them.
     auto part = [&](std::string name, engine::Vec2 min, engine::Vec2 max) {
@@ -329,7 +336,23 @@ void UIInventory::GenerateInventory() {
             });
         }
     }
+    engine::StartTask(*this, GenerateCells());
+}
+
+engine::Task<> UIInventory::GenerateCells() {
+    auto fill = GenerateCellsFromData().AsyncGenerate(cellParent, InventoryManager::SLOT_FULL);
+    co_await std::move(fill);
     UpdateCells();
+}
+
+void UIInventory::TakeCells() {
+    cells.clear();
+    if (!cellParent) {
+        return;
+    }
+    for (auto* cell : GenerateCellsFromData().Generate(*cellParent, InventoryManager::SLOT_FULL)) {
+        cells.emplace_back(cell->GetComponent<UIInventoryCell>());
+    }
 }
 
 std::vector<InventoryItem> UIInventory::Sorted(std::vector<InventoryItem> items, SortingType type) {
@@ -387,6 +410,7 @@ UIInventoryCell* UIInventory::Cell(int32_t index) const {
 }
 
 void UIInventory::UpdateCells() {
+    TakeCells();
     auto& manager = InventoryManager::Instance();
     GameEvents::OnChangedInventory().Raise(manager.Count(), manager.Capacity());
     UpdateSorting();
@@ -617,9 +641,9 @@ UIInventory* UIInventory::Build(engine::Transform* parent) {
     content->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
         engine::ContentSizeFitter::FitMode::PreferredSize);
     scroll->SetContent(&contentRect);
-    for (int32_t i = 0; i < InventoryManager::SLOT_FULL; ++i) {
-        view->cells.emplace_back(UIInventoryCell::Build(&content->transform(), i));
-    }
+    // The template cell; the grid makes the rest like it when the board is first shown.
+    view->cellParent = content;
+    UIInventoryCell::Build(&content->transform());
     view->UpdateLayout();
     root->SetActive(false);
     return view;

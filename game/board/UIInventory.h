@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
+#include "engine/task/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -56,7 +57,7 @@ public:
     engine::Ref<engine::Text> txtAd;
     engine::Ref<engine::GameObject> goCrown;
 
-    static UIInventoryCell* Build(engine::Transform* parent, int32_t index);
+    static UIInventoryCell* Build(engine::Transform* parent);
 
 protected:
     void OnEnable() override;
@@ -85,7 +86,7 @@ public:
     // The running board's screen, or none.
     static UIInventory* Current();
 
-    // Makes the cells and reads the settings; once, when the board is first shown.
+    // Reads the settings and makes the cells (one frame); once, when the board is first shown.
     void GenerateInventory();
     void UpdateCells();
     void OnToggleValueChanged(int32_t index, bool isOn);
@@ -104,6 +105,8 @@ public:
     engine::Ref<engine::Text> txtCount;
     engine::Ref<engine::Image> imgFill;
     engine::Ref<engine::GridLayoutGroup> grid;
+    // The grid's object, holding the cells (the first is the template of the rest).
+    engine::Ref<engine::GameObject> cellParent;
     std::array<engine::Ref<engine::Toggle>, kSortCount> sortToggles;
     std::array<engine::Ref<engine::Toggle>, 3> layoutToggles;
     std::vector<engine::Ref<UIInventoryCell>> cells;
@@ -118,6 +121,9 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    engine::Task<> GenerateCells();
+    // The grid's cells, made up to the full count where some are missing.
+    void TakeCells();
     void UpdateSorting();
     void UpdateLayout();
 

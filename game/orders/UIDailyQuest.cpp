@@ -14,6 +14,7 @@
 #include "game/data/GameResLoader.h"
 #include "game/orders/OrderArt.h"
 #include "game/orders/QuestManager.h"
+#include "game/ui/GenerateCellsFromData.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIOpenInfoView.h"
@@ -66,30 +67,28 @@ void UIDailyQuest::OnWillOpen() {
     }
     quests->Ctr().CheckAndResetIfNewDay();
     auto today = quests->DailyQuests();
-    while (rootCell && cells.size() < today.size()) {
-        cells.emplace_back(UIDailyQuestCell::Build(&rootCell->transform()));
+    if (!rootCell) {
+        return;
     }
-    for (size_t i = 0; i < cells.size(); ++i) {
-        auto& cell = cells[i];
-        if (i >= today.size()) {
-            cell->gameObject().SetActive(false);
-            cell->SetQuest(nullptr, nullptr);
-            continue;
-        }
-        cell->gameObject().SetActive(true);
-        cell->transform().rectTransform()->SetAnchoredPosition(
-            {0, kListTop - UIDailyQuestCell::kHeight / 2 -
-                    static_cast<float>(i) * (UIDailyQuestCell::kHeight + kCellGap)});
-        engine::Ref<UIDailyQuest> self(this);
-        cell->OnReceiveComplete = [self] {
-            if (self) {
-                self->UpdateProgressUI();
-            }
-        };
-        // Named by the quest, so scripts find it wherever it stands.
-        cell->gameObject().SetName("quest_" + std::to_string(today[i]->Prop().id));
-        cell->SetQuest(today[i], quests);
-    }
+    engine::Ref<UIDailyQuest> self(this);
+    auto shown = GenerateCellsFromData(0, 0).Generate<Quest*, UIDailyQuestCell>(
+        today, *rootCell,
+        [self, quests](Quest* quest, UIDailyQuestCell& cell) {
+            const auto i = static_cast<float>(cell.transform().GetSiblingIndex());
+            cell.transform().rectTransform()->SetAnchoredPosition(
+                {0, kListTop - UIDailyQuestCell::kHeight / 2 -
+                        i * (UIDailyQuestCell::kHeight + kCellGap)});
+            cell.OnReceiveComplete = [self] {
+                if (self) {
+                    self->UpdateProgressUI();
+                }
+            };
+            // Named by the quest, so scripts find it wherever it stands.
+            cell.gameObject().SetName("quest_" + std::to_string(quest->Prop().id));
+            cell.SetQuest(quest, quests);
+        },
+        [](UIDailyQuestCell& cell) { cell.SetQuest(nullptr, nullptr); });
+    cells.assign(shown.begin(), shown.end());
     UpdateProgressUI();
 }
 
@@ -243,6 +242,8 @@ UIDailyQuest* UIDailyQuest::Build(UIViews& views) {
 
     auto* list = UIFactory::Rect("rootCell", &page->transform(), {kPageWidth, kPageHeight});
     view->rootCell = list;
+    // The list's template row; the list makes the rest like it.
+    UIDailyQuestCell::Build(&list->transform())->gameObject().SetActive(false);
 
     engine::Ref<UIDailyQuest> self(view);
     view->clicks_ += close->onClick.Subscribe([self] {

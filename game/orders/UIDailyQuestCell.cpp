@@ -12,6 +12,7 @@
 #include "game/orders/Quest.h"
 #include "game/orders/QuestManager.h"
 #include "game/ui/StringTables.h"
+#include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UILocalizationRefreshHub.h"
 
@@ -167,6 +168,7 @@ UIDailyQuestCell* UIDailyQuestCell::Build(engine::Transform* parent) {
     auto* go = UIFactory::Rect("cell", parent, {kWidth, kHeight});
     UIFactory::Panel(go, engine::Color::FromRgba8(250, 242, 228), OrderArt::kPanel);
     auto* cell = go->AddComponent<UIDailyQuestCell>();
+    UICellTemplate::Mark(*go, [](engine::Transform* p) { return &Build(p)->gameObject(); });
 
     auto* iconBack = UIFactory::Rect("iconBack", &go->transform(), {112, 112}, {70, 0}, {0, 0.5f});
     UIFactory::Panel(iconBack, engine::Color::FromRgba8(232, 222, 204), OrderArt::kPanel);

@@ -25,6 +25,7 @@
 #include "game/orders/OrderArt.h"
 #include "game/orders/OrderBarLinks.h"
 #include "game/orders/OrderManager.h"
+#include "game/ui/GenerateCellsFromData.h"
 #include "game/ui/InputSwitch.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/ViewSwitch.h"
@@ -86,7 +87,7 @@ void UIOrderList::Init(OrderManager& mgr, std::shared_ptr<IOrderBoard> board) {
             }
         }
     });
-    InitCells();
+    engine::StartTask(*this, InitCells());
     VisibleOutGameCell(IsPurchasableAnything());
     InitHighLevelRewards();
     InitReOrderCell();
@@ -95,13 +96,34 @@ void UIOrderList::Init(OrderManager& mgr, std::shared_ptr<IOrderBoard> board) {
     board_->CheckOrderItems();
 }
 
-void UIOrderList::InitCells() {
-    startSiblingIdx_ = rootListCell ? rootListCell->transform().childCount() : 0;
-    for (const auto& order : mgr_->Ctr().ActiveOrders()) {
-        auto& cell = GetOrCreateCell();
-        InitCell(order, cell);
+engine::Task<> UIOrderList::InitCells() {
+    if (!rootListCell) {
+        co_return;
     }
+    // The template is the last child; it shows the first order.
+    startSiblingIdx_ = rootListCell->transform().childCount() - 1;
+    engine::Ref<UIOrderList> self(this);
+    GenerateCellsFromData::InitializeCell<Order, UIOrderListCell> init =
+        [self](const Order& order, UIOrderListCell& cell) {
+            if (self) {
+                self->cells_.emplace_back(&cell);
+                self->InitCell(order, cell);
+            }
+        };
+    GenerateCellsFromData::UnInitializeCell<UIOrderListCell> uninit =
+        [self](UIOrderListCell& cell) {
+            if (self) {
+                self->inactiveCells_.emplace_back(&cell);
+            }
+        };
+    // Built before it is awaited: temporaries inside a co_await expression are not safe with
+    // every compiler we build with.
+    auto fill = GenerateCellsFromData(startSiblingIdx_, 0)
+                    .AsyncGenerate<Order, UIOrderListCell>(mgr_->Ctr().ActiveOrders(), rootListCell,
+                                                           std::move(init), std::move(uninit));
+    co_await std::move(fill);
     GetFirstOrderCellOrder();
+    board_->CheckOrderItems();
 }
 
 void UIOrderList::InitCell(const Order& order, UIOrderListCell& cell) {
@@ -670,6 +692,10 @@ UIOrderList* UIOrderList::Build(engine::Transform* parent) {
     });
     outGame->SetActive(false);
     bar->outGameCell = outGame;
+    // The order cells' template, last in the row; the first order takes it.
+    auto* templ = UIOrderListCell::Build(&content->transform());
+    templ->gameObject().SetName("TemplateCell");
+    templ->gameObject().SetActive(false);
 
     auto* layer = UIFactory::Fill("flyLayer", &go->transform());
     bar->flyLayer = layer;

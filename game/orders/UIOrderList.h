@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/task/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -111,7 +112,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void InitCells();
+    // One cell per shown order, one a frame; start-up goes on meanwhile.
+    engine::Task<> InitCells();
     void InitHighLevelRewards();
     void InitReOrderCell();
     void RemoveReOrderCell();

@@ -19,8 +19,11 @@
 #include "game/data/GameResLoader.h"
 #include "game/data/UserAPI.h"
 #include "game/orders/OrderArt.h"
+#include "game/ui/GenerateCellsFromData.h"
 #include "game/ui/InputSwitch.h"
+#include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UIScrollViewButtonEvent.h"
 
 namespace game {
 
@@ -107,39 +110,26 @@ void UIOrderListCell::SetOrder(const Order* orderConfig) {
         engine::Tweens::Scale(t, 0.8f, 0.4f).SetDelay(0.5f).SetEase(engine::Ease::OutBack);
     }
 
-    // Slots are reused in order; missing ones are made, surplus ones hidden.
-    const auto& asked = order_->Items;
-    while (items_.size() < asked.size() && rootItem) {
-        items_.emplace_back(UIOrderListCellItem::Build(&rootItem->transform()));
+    // Slots are reused in order; missing ones are cloned, surplus ones hidden.
+    if (rootItem) {
+        auto slots = GenerateCellsFromData(0, 0).Generate<Order::OrderItem, UIOrderListCellItem>(
+            order_->Items, *rootItem,
+            [](const Order::OrderItem& item, UIOrderListCellItem& slot) { slot.SetItem(item); });
+        items_.assign(slots.begin(), slots.end());
     }
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (!items_[i]) {
-            continue;
-        }
-        items_[i]->gameObject().SetName("cell_" + std::to_string(i));
-        items_[i]->gameObject().SetActive(i < asked.size());
-        if (i < asked.size()) {
-            items_[i]->SetItem(asked[i]);
-        }
-    }
-    const auto& rewards = order_->Prop.RewardItems;
-    while (rewards_.size() < rewards.size() && rootReward) {
-        rewards_.emplace_back(UIOrderListCellReward::Build(&rootReward->transform()));
-    }
-    for (size_t i = 0; i < rewards_.size(); ++i) {
-        if (!rewards_[i]) {
-            continue;
-        }
-        rewards_[i]->gameObject().SetActive(i < rewards.size());
-        if (i >= rewards.size()) {
-            continue;
-        }
-        const auto& r = rewards[i];
-        if (r.Group != 0) {
-            rewards_[i]->SetBoardItem(r.Group, r.Value, r.Qty);
-        } else {
-            rewards_[i]->SetRewardItem(r.RewardType, r.Qty);
-        }
+    if (rootReward) {
+        auto slots =
+            GenerateCellsFromData(0, 0)
+                .Generate<OrderProperty::OrderRewardItem, UIOrderListCellReward>(
+                    order_->Prop.RewardItems, *rootReward,
+                    [](const OrderProperty::OrderRewardItem& r, UIOrderListCellReward& slot) {
+                        if (r.Group != 0) {
+                            slot.SetBoardItem(r.Group, r.Value, r.Qty);
+                        } else {
+                            slot.SetRewardItem(r.RewardType, r.Qty);
+                        }
+                    });
+        rewards_.assign(slots.begin(), slots.end());
     }
 
     float width = InnerWidth();
@@ -245,7 +235,7 @@ void UIOrderListCell::UpdateCompleteBtn() {
 }
 
 void UIOrderListCell::OnClickComplete() {
-    if (!order_ || isOrderComplete_ || !services_.board) {
+    if (!order_ || isOrderComplete_ || !services_.board || UIScrollViewButtonEvent::scrolling()) {
         return;
     }
     if (auto* body = CompleteBtn()) {
@@ -437,6 +427,7 @@ UIOrderListCell* UIOrderListCell::Build(engine::Transform* parent) {
     element->SetPreferredWidth(kNarrowWidth);
     element->SetPreferredHeight(kHeight);
     auto* cell = go->AddComponent<UIOrderListCell>();
+    UICellTemplate::Mark(*go, [](engine::Transform* p) { return &Build(p)->gameObject(); });
 
     auto* root = UIFactory::Fill("root", &go->transform());
     cell->root_ = root;
@@ -460,6 +451,7 @@ UIOrderListCell* UIOrderListCell::Build(engine::Transform* parent) {
     itemRow->SetChildForceExpandWidth(false);
     itemRow->SetChildForceExpandHeight(false);
     cell->rootItem = items;
+    UIOrderListCellItem::Build(&items->transform())->gameObject().SetActive(false);
 
     auto* rewards = UIFactory::Rect("rootReward", &root->transform(), {0, 28}, {0, 22}, {0, 0});
     auto& rewardsRect = *rewards->transform().rectTransform();
@@ -473,6 +465,7 @@ UIOrderListCell* UIOrderListCell::Build(engine::Transform* parent) {
     rewardRow->SetChildForceExpandWidth(false);
     rewardRow->SetChildForceExpandHeight(false);
     cell->rootReward = rewards;
+    UIOrderListCellReward::Build(&rewards->transform())->gameObject().SetActive(false);
 
     auto* btnRoot = UIFactory::Rect("btnComplete", &root->transform(), kButton, {-54, 24}, {1, 0});
     auto* button = UIFactory::Button("CompleteBtn", &btnRoot->transform(), kButton, {},
@@ -486,6 +479,7 @@ UIOrderListCell* UIOrderListCell::Build(engine::Transform* parent) {
             text->SetColor(engine::Color::White());
         }
     }
+    button->gameObject().AddComponent<UIScrollViewButtonEvent>();
     engine::Ref<UIOrderListCell> self(cell);
     cell->click_ = button->onClick.Subscribe([self] {
         if (self) {

@@ -7,8 +7,10 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameResLoader.h"
 #include "game/orders/OrderArt.h"
+#include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIOpenInfoView.h"
+#include "game/ui/UIScrollViewButtonEvent.h"
 
 namespace game {
 
@@ -60,6 +62,10 @@ void UIOrderListCellItem::DisposeItem() {
 }
 
 void UIOrderListCellItem::OnClickItem() {
+    // A drag of the order bar that began on the slot is no tap.
+    if (UIScrollViewButtonEvent::scrolling()) {
+        return;
+    }
     if (!hasItem_) {
         engine::Log::Warn("UIOrderListCellItem", "UIOrderListCell item is null : {}",
                           gameObject().transform().GetSiblingIndex());
@@ -77,6 +83,7 @@ UIOrderListCellItem* UIOrderListCellItem::Build(engine::Transform* parent) {
 
     auto* go = UIFactory::Rect("cell", parent, kSlot);
     auto* slot = go->AddComponent<UIOrderListCellItem>();
+    UICellTemplate::Mark(*go, [](engine::Transform* p) { return &Build(p)->gameObject(); });
     UIFactory::Panel(go, engine::Color::FromRgba8(240, 230, 214), OrderArt::kPanel);
     auto* bg = UIFactory::Fill("completeBg", &go->transform());
     UIFactory::Panel(bg, engine::Color::FromRgba8(176, 222, 168), OrderArt::kPanel);
@@ -92,6 +99,7 @@ UIOrderListCellItem* UIOrderListCellItem::Build(engine::Transform* parent) {
         ->SetText("\u2713");
     slot->completeMark = mark;
     auto* button = go->AddComponent<engine::Button>();
+    go->AddComponent<UIScrollViewButtonEvent>();
     engine::Ref<UIOrderListCellItem> self(slot);
     slot->click_ = button->onClick.Subscribe([self] {
         if (self) {

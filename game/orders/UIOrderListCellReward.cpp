@@ -4,6 +4,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/StringUtil.h"
+#include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -47,6 +48,7 @@ UIOrderListCellReward* UIOrderListCellReward::Build(engine::Transform* parent) {
     auto* go = UIFactory::Rect("reward", parent, kGoldSize);
     go->AddComponent<engine::LayoutElement>();
     auto* reward = go->AddComponent<UIOrderListCellReward>();
+    UICellTemplate::Mark(*go, [](engine::Transform* p) { return &Build(p)->gameObject(); });
     auto* icon = UIFactory::Rect("imgReward", &go->transform(), kIcon, {13, 0}, {0, 0.5f});
     reward->imgReward = icon->AddComponent<engine::Image>();
     reward->imgReward->SetPreserveAspect(true);

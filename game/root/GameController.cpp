@@ -37,6 +37,7 @@
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewBackKey.h"
 #include "game/ui/ViewController.h"
+#include "game/ui/library/UI_Controller.h"
 
 namespace game {
 
@@ -168,6 +169,10 @@ void GameController::Update() {
 // --- back key and modes ----------------------------------------------------------------------
 
 void GameController::OnBackButtonPressed() {
+    // The UI library's panel opened last goes first.
+    if (auto* library = UI_Controller::GetUIController(); library && library->CloseLastActiveUI()) {
+        return;
+    }
     // A spotlight waits for its tap.
     if (views_ && views_->focus && views_->focus->isOpen()) {
         return;

@@ -21,6 +21,7 @@
 #include "game/root/StartupSteps.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/anim/Anim_Effects.h"
 
 namespace game {
 
@@ -236,6 +237,11 @@ GameSplashMain* GameSplashMain::Build() {
     auto* dimImage = dim->AddComponent<engine::Image>();
     dimImage->SetColor(engine::Color::FromRgba8(0, 0, 0, 140));
     dim->SetActive(false);
+    // A turning mark on the dim says the game waits for the answer.
+    auto* mark = UIFactory::Rect("imgDimMark", &dim->transform(), {56, 56});
+    auto* markImage = UIFactory::Panel(mark, engine::Color::FromRgba8(255, 248, 236, 220));
+    markImage->SetRaycastTarget(false);
+    dim->AddComponent<StartDim>()->dimImage = markImage;
 
     auto* contentsObject = engine::GameObject::Create("GameContents");
     auto* stringsObject = engine::GameObject::Create("StringTables");

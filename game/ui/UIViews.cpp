@@ -118,14 +118,11 @@ UIViews* UIViews::Build(engine::Transform* parent) {
     views->Add("messagePopup", popup);
     views->Add("transition", transition);
     views->Add("loading", loadingView);
-    views->waitingSpinner = WaitingSpinner::Build(&root->transform());
-    views->connector.SetOpenUIHandler(
-        [spinner = views->waitingSpinner](UIType type, const std::string&) -> UI_Base* {
-            if (type != UIType::WaitingSpinner || !spinner) {
-                return nullptr;
-            }
-            spinner->Open();
-            return spinner.get();
+    views->uiController = UI_Controller::Build(
+        &root->transform(), views->uiEvents, views->connector, [views](engine::Transform& panels) {
+            views->messageModal = MessageModal::Build(&panels);
+            views->commonModal = Common_Modal::Build(&panels);
+            views->waitingSpinner = WaitingSpinner::Build(&panels);
         });
     return views;
 }

@@ -15,7 +15,11 @@
 #include "game/ui/UIMessagePopup.h"
 #include "game/ui/UITransition.h"
 #include "game/ui/ViewController.h"
+#include "game/ui/library/Common_Modal.h"
 #include "game/ui/library/ControllerConnector.h"
+#include "game/ui/library/MessageModal.h"
+#include "game/ui/library/UI_Controller.h"
+#include "game/ui/library/UI_EventSO.h"
 #include "game/ui/library/WaitingSpinner.h"
 
 namespace game {
@@ -31,9 +35,14 @@ public:
     engine::Ref<ViewController> loading;
     // The highlight overlay of spotlights and guided moments.
     engine::Ref<UIFocus> focus;
-    // The UI library's request broker and the panels it opens.
+    // The UI library: its request broker, its event channel, its controller and the panels
+    // the controller opens.
     ControllerConnector connector;
+    UI_EventSO uiEvents;
+    engine::Ref<UI_Controller> uiController;
     engine::Ref<WaitingSpinner> waitingSpinner;
+    engine::Ref<MessageModal> messageModal;
+    engine::Ref<Common_Modal> commonModal;
 
     // Views by name (the field names above, and every view registered with Add).
     void Add(std::string name, ViewController* view);

@@ -31,7 +31,7 @@ TEST_F(InventoryScript, StoreChooseBackAndSellWithUndoSurviveARestart) {
     EXPECT_EQ(stored["board"]["cells"]["3_5"]["item"], nullptr);
 
     auto played = Play("tap //btnInventory\nframes 40\n"
-                       "tap //inventory/Panel/scroll/cells/cell0\nframes 5\n"
+                       "tap //inventory/Panel/scroll/cells/cell_0\nframes 5\n"
                        "tap //inventory/Panel/btnClose\nframes 40\n"
                        "tap //4_5\nframes 20\n"
                        "tap //btnSell\nframes 5\n"

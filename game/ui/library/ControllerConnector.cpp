@@ -9,22 +9,37 @@ constexpr const char* kLog = "ControllerConnector";
 }
 
 void ControllerConnector::Request(const std::string& senderId, UIType type, const std::string& id,
-                                  Response response) {
+                                  ResponseAction responseAction) {
     if (responses_.contains(senderId)) {
         engine::Log::Warn(kLog, "Overwriting existing response action for sender: {}", senderId);
     }
-    responses_[senderId] = std::move(response);
-    UI_Base* panel = openUI_ ? openUI_(type, id) : nullptr;
+    responses_[senderId] = std::move(responseAction);
+    UI_Base* panel = nullptr;
+    if (openUI_) {
+        try {
+            panel = openUI_(type, id);
+        } catch (const std::exception& e) {
+            engine::Log::Error(kLog, "{}", e.what());
+        }
+    }
     if (panel == nullptr) {
-        engine::Log::Error(kLog, "Failed to open UI of type {} for sender {}",
-                           static_cast<int>(type), senderId);
+        engine::Log::Error(kLog, "Failed to open UI of type {} for sender {}", UITypeName(type),
+                           senderId);
         responses_.erase(senderId);
         return;
     }
-    // Answered at once: the stored response is taken before it runs, so it may request again.
+    Response(senderId, panel);
+}
+
+void ControllerConnector::Response(const std::string& senderId, UI_Base* ui) {
+    // Taken before it runs, so the response may request again.
     auto node = responses_.extract(senderId);
-    if (node && node.mapped()) {
-        node.mapped()(panel);
+    if (!node) {
+        engine::Log::Warn(kLog, "No response action found for sender: {}", senderId);
+        return;
+    }
+    if (node.mapped()) {
+        node.mapped()(ui);
     }
 }
 

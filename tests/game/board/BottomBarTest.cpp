@@ -266,7 +266,9 @@ TEST_F(BottomBarTest, ATimedBoxStartsFinishesForDiamondsOrAnAdAndOneOpensAtATime
     EXPECT_GT(first->FinishUnLockTime, 0) << "the first press starts the timer";
 
     Tap(5, 5);
-    EXPECT_FALSE(Bar().btnUnlock->interactable()) << "one box opens at a time";
+    EXPECT_FALSE(Bar().btnUnlock->enable) << "one box opens at a time";
+    Press("btnUnlock");
+    EXPECT_EQ(second->FinishUnLockTime, 0) << "a disabled unlock only says why";
     EXPECT_FALSE(Shows("btnAdUnlock"));
     ASSERT_TRUE(Shows("btnReset"));
     Press("btnReset");
@@ -313,7 +315,7 @@ TEST_F(BottomBarTest, TheBagTakesALockedBoxButNotOneThatIsOpeningOrOpened) {
 
     ASSERT_TRUE(driver->Tap("//btnInventory"));
     driver->Frames(40);
-    ASSERT_TRUE(driver->Tap("//inventory/Panel/scroll/cells/cell0"));
+    ASSERT_TRUE(driver->Tap("//inventory/Panel/scroll/cells/cell_0"));
     ASSERT_TRUE(driver->Tap("//inventory/Panel/btnClose"));
     driver->Frames(40);
     EXPECT_TRUE(stored.empty());

@@ -38,7 +38,7 @@ struct InventoryTest : BoardTest {
         driver->Frames(40);
     }
     void TapCell(int index) {
-        ASSERT_TRUE(driver->Tap("//inventory/Panel/scroll/cells/cell" + std::to_string(index)));
+        ASSERT_TRUE(driver->Tap("//inventory/Panel/scroll/cells/cell_" + std::to_string(index)));
         driver->Frames(5);
     }
     void Close() {
@@ -224,8 +224,8 @@ TEST_F(InventoryTest, ASlotIsBoughtOnceForItsPriceEvenWhenTappedTwice) {
     Dia() = 100;
     Open();
     int32_t price = Inventory().GetUnlockCost();
-    ASSERT_TRUE(driver->Tap("//inventory/Panel/scroll/cells/cell2"));
-    ASSERT_TRUE(driver->Tap("//inventory/Panel/scroll/cells/cell2"));
+    ASSERT_TRUE(driver->Tap("//inventory/Panel/scroll/cells/cell_2"));
+    ASSERT_TRUE(driver->Tap("//inventory/Panel/scroll/cells/cell_2"));
     driver->Frames(5);
     EXPECT_EQ(Dia(), 100 - price);
     EXPECT_EQ(Inventory().Capacity(), 3);

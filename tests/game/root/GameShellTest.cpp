@@ -10,6 +10,7 @@
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/UIMessagePopup.h"
 #include "game/ui/UIViews.h"
+#include "game/ui/library/UI_Controller.h"
 #include "tests/game/root/StartupFixture.h"
 
 namespace shell_test {
@@ -116,6 +117,25 @@ TEST_F(StartupTest, TheQuitQuestionShowsItsTextsInThePlayersLanguage) {
     EXPECT_EQ(popup->txtMsg->text(), "오늘은 가게 문을 닫을까요?\n거리가 기다리고 있을 거예요.");
     EXPECT_EQ(popup->txtBtnLabels[0]->text(), "확인");
     EXPECT_EQ(popup->txtBtnLabels[1]->text(), "다른 게임");
+}
+
+// The back key takes the UI library's last panel first; only then does it leave the board.
+TEST_F(StartupTest, TheBackKeyClosesTheLibrarysPanelBeforeLeavingTheBoard) {
+    Boot({.firstPlayTutorial = false});
+    ASSERT_TRUE(ReachBoard());
+    game::UserAPI::GetContentsData().UnLockContents.insert_or_assign(game::UnLockContent::OutGame,
+                                                                     true);
+    auto* controller = game::GameController::Instance();
+    auto* library = game::UI_Controller::GetUIController();
+    ASSERT_NE(library, nullptr);
+    auto* modal = library->Open(game::UIType::MessageModal, game::UI_Controller::kPopupLayer);
+    driver->Back();
+    driver->Wait(1);
+    EXPECT_FALSE(modal->isOpen());
+    EXPECT_TRUE(controller->IsInGameMode());
+    driver->Back();
+    driver->Wait(2);
+    EXPECT_TRUE(controller->IsOutGameMode());
 }
 
 } // namespace

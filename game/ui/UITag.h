@@ -1,0 +1,34 @@
+#pragma once
+// A tab of a tab bar: the chosen tab swaps to its selected picture, lifts to `moveDistance`
+// and grows its icon; the others go back to how they stood at their first OnSelect. A tab bar
+// calls OnSelect on every tab, true for the chosen one.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+
+class UITag : public engine::Component {
+public:
+    static constexpr float kSelectedIconScale = 1.2f;
+
+    engine::Ref<engine::Image> icon;
+    // [0] the selected look, [1] the unselected one.
+    std::vector<engine::SpritePtr> tagSprites;
+    engine::Ref<engine::Image> tagImage;
+    float moveDistance = 50;
+
+    void OnSelect(bool selected);
+    void Init();
+
+private:
+    float defaultIconScale_ = 1;
+    float defaultLabelPosition_ = 0;
+    bool init_ = false;
+};
+
+} // namespace game
