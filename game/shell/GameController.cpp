@@ -19,6 +19,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/PlatformServices.h"
+#include "game/data/SoundManager.h"
 #include "game/data/UserAPI.h"
 #include "game/events/EventItemManager.h"
 #include "game/hud/HandleInGameTutorial.h"
@@ -54,6 +55,7 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
+    soundViews_.Reset();
     GameRun::Unregister(this);
 }
 
@@ -86,6 +88,11 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
         outGame->Init();
     }
     BindBoardItemAbility();
+    if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
+        soundViews_ = sound->BindViews([this] {
+            return SoundManager::ViewState{IsInGameInitCheck(), IsInGameMode()};
+        });
+    }
     buildAdded_ =
         GameEvents::OnAddedOutGameBuild().Subscribe([this](int32_t) { BindBoardItemAbility(); });
     ShowInGame(true);
@@ -291,8 +298,15 @@ void GameController::GoToInGame(std::function<void()> callback) {
     if (views_) {
         views_->CloseFocusedView();
     }
+    auto* sound = GameRun::FindCurrent<SoundManager>();
+    if (sound != nullptr && sound->isVibe()) {
+        sound->PlayVibe(SoundManager::VibeOptions::WeekVibe);
+    }
     auto onCovered = [this] {
         ShowInGame(true);
+        if (auto* music = GameRun::FindCurrent<SoundManager>(); music && music->isBgmEnabled()) {
+            music->StopBgmWithFade();
+        }
         UserAPI::GetContentsData().UnLockContents.insert_or_assign(UnLockContent::OutGame, true);
         GameEvents::OnInAppPurchased().Raise(GameMode::InGame);
     };
@@ -319,9 +333,16 @@ void GameController::GoToOutGame() {
     if (views_) {
         views_->CloseFocusedView();
     }
+    auto* sound = GameRun::FindCurrent<SoundManager>();
+    if (sound != nullptr && sound->isVibe()) {
+        sound->PlayVibe(SoundManager::VibeOptions::WeekVibe);
+    }
     auto onCovered = [this] {
         GameEvents::OnInAppPurchased().Raise(GameMode::OutGame);
         ShowInGame(false);
+        if (auto* music = GameRun::FindCurrent<SoundManager>(); music && music->isBgmEnabled()) {
+            music->StartBgmWithFade();
+        }
     };
     auto onDone = [] {
         if (auto* main = GameMain::Instance()) {

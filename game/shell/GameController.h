@@ -65,6 +65,8 @@ private:
 
     engine::Ref<UIViews> views_;
     engine::Subscription buildAdded_;
+    // The sound's question whether the street is shown.
+    engine::Subscription soundViews_;
     engine::Ref<BoardItemBehaviour> selectedItem_;
     engine::Ref<BoardItemBehaviour> mainFocus_;
     double lastClickTime_ = -1;
