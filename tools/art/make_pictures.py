@@ -75,9 +75,9 @@ def R(main, extra=None, where="br", count=1):
 ITEMS = {
     # Coffee
     "coffee_1": R("🫘"), "coffee_2": R("🥣", "🫘"), "coffee_3": R("☕"),
-    "coffee_4": R("🫗"), "coffee_5": R("🥛", "☕"), "coffee_6": R("☁️", "☕"),
+    "coffee_4": R("🫗"), "coffee_5": R("🥛", "☕"), "coffee_6": R("☕", count=2),
     "coffee_7": R("🧋"), "coffee_8": R("🥤", "🧊"), "coffee_9": R("☕", count=3),
-    "coffee_10": R("☕", "👑", "top"),
+    "coffee_10": R("🥇", "☕"),
     # Tea
     "tea_1": R("🍃"), "tea_2": R("🏷️", "🍃"), "tea_3": R("🍵"), "tea_4": R("🍋", "🍯"),
     "tea_5": R("🥛", "🍵"), "tea_6": R("🧉"), "tea_7": R("🫖"), "tea_8": R("🥫", "🍃"),
@@ -89,7 +89,7 @@ ITEMS = {
     # Cakes
     "cake_1": R("🥚"), "cake_2": R("🧁"), "cake_3": R("🍩"), "cake_4": R("🍮"),
     "cake_5": R("🥧"), "cake_6": R("🍰"), "cake_7": R("🍫", "🍰"), "cake_8": R("🎂"),
-    "cake_9": R("🎂", "🎉", "tr"),
+    "cake_9": R("🎉", "🎂"),
     # Flowers
     "flower_1": R("🌰"), "flower_2": R("🌱"), "flower_3": R("🌼"), "flower_4": R("🌷"),
     "flower_5": R("🌹"), "flower_6": R("🌻"), "flower_7": R("🪷"), "flower_8": R("🌸", count=2),
@@ -104,10 +104,10 @@ ITEMS = {
     "toy_10": R("🎠"),
     # Plush
     "plush_1": R("🧶"), "plush_2": R("🧦"), "plush_3": R("🐰"), "plush_4": R("🧸"),
-    "plush_5": R("🦊"), "plush_6": R("🐼"), "plush_7": R("🐉"), "plush_8": R("🧸", "👑", "top"),
+    "plush_5": R("🦊"), "plush_6": R("🐼"), "plush_7": R("🐉"), "plush_8": R("🐻", "👑", "top"),
     # Generators
     "coffee_machine_1": R("🫖"), "coffee_machine_2": R("⚙️", "🫘"),
-    "coffee_machine_3": R("☕", "⚙️"), "coffee_machine_4": R("☕", "⚡"),
+    "coffee_machine_3": R("🏭", "☕"), "coffee_machine_4": R("☕", "⚡"),
     "coffee_machine_5": R("🪑", "☕"), "coffee_machine_6": R("🏪", "☕"),
     "coffee_machine_7": R("🏛️", "☕"), "coffee_machine_8": R("🏆", "☕"),
     "bakery_oven_1": R("🪵"), "bakery_oven_2": R("🥣", "🥄"), "bakery_oven_3": R("🔥", "🍞"),
@@ -118,7 +118,7 @@ ITEMS = {
     "flower_cart_6": R("🪴", "🪑"), "flower_cart_7": R("🏪", "💐"),
     "flower_cart_8": R("🏯", "🌸"),
     "toy_box_1": R("🔨"), "toy_box_2": R("🎨"), "toy_box_3": R("📦"), "toy_box_4": R("🧰"),
-    "toy_box_5": R("🗄️"), "toy_box_6": R("🛠️"), "toy_box_7": R("🏪", "🧸"),
+    "toy_box_5": R("🗄️"), "toy_box_6": R("🪚"), "toy_box_7": R("🏪", "🧸"),
     "toy_box_8": R("🎪"),
     "market_stall_1": R("📦", "🍎"), "market_stall_2": R("🪑", "🍎"), "market_stall_3": R("⛺", "🍎"),
     "picnic_blanket_1": R("🧻"), "picnic_blanket_2": R("🧣"), "picnic_blanket_3": R("🧺"),
@@ -127,7 +127,7 @@ ITEMS = {
     "garden_gazebo_4": R("🛖"),
     "coffee_cart_1": R("🛒", "☕"), "coffee_cart_2": R("🚐", "☕"), "coffee_cart_3": R("🚀", "☕"),
     # Currencies
-    "star_1": R("⭐"), "star_2": R("🌟"), "star_3": R("🏅"), "star_4": R("🏆"), "star_5": R("👑"),
+    "star_1": R("⭐"), "star_2": R("🎖️"), "star_3": R("🏅"), "star_4": R("🏆"), "star_5": R("👑"),
     "energy_1": R("✨"), "energy_2": R("⚡"), "energy_3": R("🧃", "⚡"), "energy_4": R("🎒", "⚡"),
     "energy_5": R("📦", "⚡"),
     "coin_1": R("🪙"), "coin_2": R("🪙", count=2), "coin_3": R("👛"), "coin_4": R("🫙", "🪙"),
@@ -165,10 +165,10 @@ ITEMS = {
     # Boxes
     "star_box_1": R("📦", "⭐"), "star_box_2": R("🎁", "⭐"), "star_box_3": R("🎁", "👑", "tr"),
     "lunch_box_1": R("🥡"), "lunch_box_2": R("🍱"), "lunch_box_3": R("🧺"),
-    "piggy_bank_1": R("🐷"), "piggy_bank_2": R("🐖"), "piggy_bank_3": R("🐖", "👑", "tr"),
+    "piggy_bank_1": R("🐷"), "piggy_bank_2": R("🐖"), "piggy_bank_3": R("🏦", "🐷"),
     "jewel_case_1": R("📿"), "jewel_case_2": R("💼", "💎"), "jewel_case_3": R("👑", "💎"),
-    "gift_box_1": R("🎀"), "gift_box_2": R("🎁"), "gift_box_3": R("🎁", "👑", "tr"),
-    "treasure_chest_1": R("📦"), "treasure_chest_2": R("🧰"), "treasure_chest_3": R("🧰", "👑", "tr"),
+    "gift_box_1": R("🎀"), "gift_box_2": R("🎁"), "gift_box_3": R("🎁", count=3),
+    "treasure_chest_1": R("📦"), "treasure_chest_2": R("🧰"), "treasure_chest_3": R("💰", "🧰"),
 }
 
 # The icons besides the items, by path under the assets: glyph, frame.
