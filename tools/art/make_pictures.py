@@ -184,6 +184,9 @@ ICONS = {
     "Img/icon_daily_bonus": ("📅", "bare"),
     "Img/EventPass/EnergyFever": ("⚡", "currency"),
     "Img/EventPass/Mileage": ("🚩", "bare"),
+    "Img/Quest/Bubble": ("🫧", "bare"),
+    "Img/IAP/energy_2": ("⚡", "bare"),
+    "Img/IAP/dia_2": ("💎", "bare"),
 }
 
 # Kinds of item by the table's merge type.
