@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
-#include "game/GameEntry.h"
+#include "game/root/GameEntry.h"
 
 namespace {
 

@@ -29,7 +29,6 @@
 #include "engine/testing/PlayerView.h"
 #include "engine/testing/TempDir.h"
 #include "engine/ui/Canvas.h"
-#include "game/GameEntry.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/InGameMain.h"
@@ -39,7 +38,8 @@
 #include "game/data/UserController.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
+#include "game/root/GameEntry.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 

@@ -13,9 +13,13 @@ function(quillory_warnings target)
 endfunction()
 
 # A library made of every .cpp below the given folders. A library whose folders hold no
-# source yet is an interface library, so headers-only modules work the same way.
+# source yet is an interface library, so headers-only modules work the same way. Its users see
+# the headers below INCLUDE (the engine's include root when none is given), nothing else.
 function(quillory_library name)
-    cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(L "" "INCLUDE" "DIRS;DEPS" ${ARGN})
+    if(NOT L_INCLUDE)
+        quillory_include_root(L_INCLUDE engine engine)
+    endif()
     set(srcs "")
     foreach(dir IN LISTS L_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -23,14 +27,29 @@ function(quillory_library name)
     endforeach()
     if(srcs)
         add_library(${name} STATIC ${srcs})
-        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_include_directories(${name} PUBLIC ${L_INCLUDE})
         target_link_libraries(${name} PUBLIC ${L_DEPS})
         quillory_warnings(${name})
     else()
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_include_directories(${name} INTERFACE ${L_INCLUDE})
         target_link_libraries(${name} INTERFACE ${L_DEPS})
     endif()
+endfunction()
+
+# An include root of its own for one layer: a folder in the build tree that holds links to the
+# given folders of the source tree (relative to its top, such as "engine" or "game/data") and
+# nothing else, so that an include of any other folder does not compile.
+function(quillory_include_root out name)
+    set(root ${CMAKE_BINARY_DIR}/include-roots/${name})
+    foreach(folder IN LISTS ARGN)
+        get_filename_component(parent ${root}/${folder} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        if(NOT IS_SYMLINK ${root}/${folder})
+            file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+        endif()
+    endforeach()
+    set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
 # One GoogleTest executable per folder of tests, registered with CTest.
@@ -42,6 +61,7 @@ function(quillory_test name)
     endif()
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE QUILLORY_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets")
     quillory_warnings(${name})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

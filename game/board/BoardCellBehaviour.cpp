@@ -11,7 +11,7 @@
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/BoardLayers.h"
 #include "game/data/GameEvents.h"
-#include "game/shell/GameSound.h"
+#include "game/data/GameSound.h"
 
 namespace game {
 

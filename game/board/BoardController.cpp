@@ -20,9 +20,9 @@
 #include "game/board/BoardManager.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/ScreenSize.h"
 #include "game/data/UserAPI.h"
-#include "game/shell/GameSound.h"
 
 namespace game {
 

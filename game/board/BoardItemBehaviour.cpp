@@ -27,10 +27,10 @@
 #include "game/data/BoardLinks.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
+#include "game/data/GameSound.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
-#include "game/shell/GameSound.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "game/data/BoardLinks.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameLog.h"
-#include "game/shell/GameSound.h"
+#include "game/data/GameSound.h"
 
 namespace game {
 

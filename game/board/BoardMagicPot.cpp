@@ -16,10 +16,10 @@
 #include "game/board/BoardSpawnRates.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameItemProvider.h"
+#include "game/data/GameSound.h"
 #include "game/data/RandomPicker.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/ItemData.h"
-#include "game/shell/GameSound.h"
 #include "game/ui/ViewController.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "game/board/BoardMagicArt.h"
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/data/BoardLinks.h"
-#include "game/shell/GameSound.h"
+#include "game/data/GameSound.h"
 
 namespace game {
 

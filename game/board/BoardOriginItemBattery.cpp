@@ -6,10 +6,10 @@
 #include "engine/core/Log.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameActionType.h"
+#include "game/data/GameSound.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/ItemData.h"
-#include "game/shell/GameSound.h"
 
 namespace game {
 

@@ -19,11 +19,11 @@
 #include "game/data/GameActionType.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/GameString.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
-#include "game/shell/GameSound.h"
 
 namespace game {
 
@@ -67,8 +67,20 @@ std::string MinutesSeconds(engine::TimeSpan span) {
 } // namespace
 
 BoardOriginItemBehaviour* BoardOriginItemBehaviour::UnlockProcessingItem() {
-    // The run keeps the one generator registered whose timed unlock runs.
-    return GameRun::Registered<BoardOriginItemBehaviour>();
+    auto* slot = GameRun::FindCurrent<UnlockSlot>();
+    return slot ? slot->item.get() : nullptr;
+}
+
+void BoardOriginItemBehaviour::HoldUnlockSlot(bool hold) {
+    auto* slot = GameRun::FindCurrent<UnlockSlot>();
+    if (slot == nullptr) {
+        return;
+    }
+    if (hold) {
+        slot->item = this;
+    } else if (slot->item.get() == this) {
+        slot->item.reset();
+    }
 }
 
 int32_t BoardOriginItemBehaviour::BatteryChargeDiaCost() const {
@@ -394,7 +406,7 @@ void BoardOriginItemBehaviour::SetUnlockFinishTime(int64_t tick) {
     FinishUnLockTime = tick;
     UnLocking = tick > 0;
     if (tick > 0) {
-        GameRun::Replace(this);
+        HoldUnlockSlot(true);
     } else if (battery_) {
         battery_->UpdateChargeFullCount();
     }
@@ -459,7 +471,7 @@ void BoardOriginItemBehaviour::UnlockItem(bool isAd) {
     if (goRemainTime) {
         goRemainTime->SetActive(false);
     }
-    GameRun::Unregister(this);
+    HoldUnlockSlot(false);
     unlockRunning_ = false;
     UpdateBatteryUI();
     try {
@@ -485,7 +497,7 @@ void BoardOriginItemBehaviour::InitializeUnLockProcessing() {
     // A reset box is locked but no longer unlocking, so it merges again at once.
     UnLocking = false;
     remainUnlockTime_ = engine::DateTime(0) - TimeProvider::Now();
-    GameRun::Unregister(this);
+    HoldUnlockSlot(false);
 }
 
 void BoardOriginItemBehaviour::RegisterLockTick() {
@@ -587,7 +599,7 @@ void BoardOriginItemBehaviour::OnDestroy() {
     lockTickRegistered_ = false;
     powerMode_.Reset();
     batteryCharged_.Reset();
-    GameRun::Unregister(this);
+    HoldUnlockSlot(false);
     // Gone from the board and from storage: its battery's keys go too. At quit the board stays
     // recorded, and so do they.
     if (!quitting_ && !StillRecorded()) {

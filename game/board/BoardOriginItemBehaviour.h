@@ -30,7 +30,11 @@ public:
     // Where the thrown item starts, above the generator.
     static constexpr float kThrowRise = 0.3f;
 
-    // The generator whose timed unlock is running, or none.
+    // The one generator whose timed unlock is running, as the run keeps it (one of its
+    // instances), or none.
+    struct UnlockSlot {
+        engine::Ref<BoardOriginItemBehaviour> item;
+    };
     static BoardOriginItemBehaviour* UnlockProcessingItem();
 
     BoardOriginItemBattery* Battery() const { return battery_.get(); }
@@ -81,6 +85,8 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    // Takes or gives back the run's unlock slot.
+    void HoldUnlockSlot(bool hold);
     void BuildViews();
     void BuildBattery();
     void UpdateLockItem();

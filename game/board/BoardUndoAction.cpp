@@ -4,8 +4,8 @@
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
+#include "game/data/GameSound.h"
 #include "game/data/UserController.h"
-#include "game/shell/GameSound.h"
 
 namespace game {
 

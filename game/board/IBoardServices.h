@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/event/Event.h"
+#include "game/data/GameRun.h"
 
 namespace game {
 
@@ -22,35 +23,28 @@ public:
     // could be shown.
     virtual void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) = 0;
 
-    // The one in use, or nullptr.
-    static IBoardServices* Current() { return current_; }
+    // The one in use in the running game, or nullptr.
+    static IBoardServices* Current() { return GameRun::Attached<IBoardServices>(); }
+    // Attaches `services` to the running game for as long as the subscription lives.
     [[nodiscard]] static engine::Subscription Set(IBoardServices* services) {
-        current_ = services;
-        return engine::Subscription([services] {
-            if (current_ == services) {
-                current_ = nullptr;
-            }
-        });
+        return GameRun::Attach(services);
     }
 
     // The helpers the board calls.
     static void SendEvent(const std::string& name) {
-        if (current_ != nullptr) {
-            current_->CustomEvent(name);
+        if (auto* current = Current()) {
+            current->CustomEvent(name);
         }
     }
     static void RewardedAd(const std::string& placement, Action onReward, Action onFail) {
-        if (current_ == nullptr) {
+        if (Current() == nullptr) {
             if (onFail) {
                 onFail();
             }
             return;
         }
-        current_->ShowRewardedAd(placement, std::move(onReward), std::move(onFail));
+        Current()->ShowRewardedAd(placement, std::move(onReward), std::move(onFail));
     }
-
-private:
-    static inline IBoardServices* current_ = nullptr;
 };
 
 } // namespace game

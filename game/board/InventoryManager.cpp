@@ -6,9 +6,11 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/InventoryData.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/tables/InventoryCostData.h"
+#include "game/data/tables/ItemData.h"
 
 namespace game {
 
@@ -18,6 +20,21 @@ constexpr const char* kSource = "InventoryManager";
 
 InventoryManager& InventoryManager::Instance() {
     return GameRun::Current().Get<InventoryManager>();
+}
+
+void InventoryManager::ResumeBattery(const InventoryItem& stored, const BoardItemProperty* row) {
+    if (stored.OriginId <= 0 || row == nullptr || row->mergeItemType != MergeItemType::Origin ||
+        row->destroy || (row->spawnGroupIds.empty() && row->spawnItems.empty())) {
+        return;
+    }
+    int64_t now = TimeProvider::Now().Ticks();
+    int64_t start = now - stored.ElpasedTimeFromStartCharge;
+    std::string id = std::to_string(stored.OriginId);
+    auto& charged = UserAPI::GetChargeData().Charged;
+    charged.insert_or_assign(id + "/charge_date", start);
+    charged.insert_or_assign(id + "_start", start);
+    charged.insert_or_assign(id + "/last_update", now);
+    charged.insert_or_assign(id + "_accumulated", 0);
 }
 
 InventoryData& InventoryManager::Data() const {

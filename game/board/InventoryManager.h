@@ -17,6 +17,7 @@
 namespace game {
 
 class InventoryCostData;
+struct BoardItemProperty;
 struct InventoryData;
 
 class InventoryManager {
@@ -30,6 +31,12 @@ public:
 
     // The running game's inventory.
     static InventoryManager& Instance();
+
+    // The battery of a returned generator resumes its recharge cycle where it stood when it
+    // was put away: the time in storage does not count. Only a generator with a battery has
+    // these keys; any other item's id (a pot's counts apart from the generators') must not
+    // touch them.
+    static void ResumeBattery(const InventoryItem& stored, const BoardItemProperty* row);
 
     // Takes the slot prices and prepares the loaded save section; run when the board starts.
     void Init(const InventoryCostData& table);

@@ -19,6 +19,7 @@
 #include "game/board/BoardManager.h"
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
+#include "game/board/BottomBarCounts.h"
 #include "game/board/IBoardServices.h"
 #include "game/board/InventoryArt.h"
 #include "game/board/InventoryManager.h"
@@ -28,6 +29,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/GameString.h"
 #include "game/data/RandomPicker.h"
 #include "game/data/StringUtil.h"
@@ -35,11 +37,10 @@
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
-#include "game/shell/GameController.h"
-#include "game/shell/GameSound.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/UIViews.h"
+#include "game/ui/ViewSwitch.h"
 
 namespace game {
 
@@ -87,14 +88,6 @@ bool IsTimedLocked(const BoardItemBehaviour& item) {
 
 int64_t Dia() {
     return UserAPI::IsLoaded() ? UserAPI::GetAssetData().Dia : 0;
-}
-
-int32_t LogCount(const char* key) {
-    return UserAPI::IsLoaded() ? static_cast<int32_t>(UserAPI::GetLogData(key, 0)) : 0;
-}
-
-void AddLogCount(const char* key) {
-    UserAPI::UpdateLogData(key, LogCount(key) + 1);
 }
 
 // Buttons take the board's plain rounded panel, so that their colour shows as it is.
@@ -172,23 +165,19 @@ void UIGameBottom::OnDisable() {
 // --- the daily counters ---------------------------------------------------------------------
 
 int32_t UIGameBottom::ChargeFreeView() {
-    return LogCount(ChargeFreeKey);
+    return BottomBarCounts::Get(ChargeFreeKey);
 }
 
 int32_t UIGameBottom::ChargeAdView() {
-    return LogCount(ChargeKey);
+    return BottomBarCounts::Get(ChargeKey);
 }
 
 int32_t UIGameBottom::UnLockAdView() {
-    return LogCount(UnlockKey);
+    return BottomBarCounts::Get(UnlockKey);
 }
 
 void UIGameBottom::ResetFirstCount() {
-    for (const char* key : {ChargeKey, UnlockKey}) {
-        if (LogCount(key) != 0) {
-            UserAPI::UpdateLogData(key, 0);
-        }
-    }
+    BottomBarCounts::Reset({ChargeKey, UnlockKey});
 }
 
 void UIGameBottom::UpdateEverySecond() {
@@ -220,7 +209,7 @@ void UIGameBottom::CountAdUse(const char* key) {
     if (auto* bottom = Current()) {
         bottom->StartDailyPeriod();
     }
-    AddLogCount(key);
+    BottomBarCounts::Add(key);
 }
 
 void UIGameBottom::Update() {
@@ -473,9 +462,7 @@ void UIGameBottom::SaveUndoAction(int32_t gold) {
 }
 
 void UIGameBottom::OnClickHome() {
-    if (auto* controller = GameController::Instance()) {
-        controller->GoToOutGame();
-    }
+    ViewSwitch::ToOutGame();
 }
 
 void UIGameBottom::OnClickStarPoint() {
@@ -495,7 +482,7 @@ void UIGameBottom::OnClickCharge() {
     }
     if (ChargeFreeView() < ChargeFreeCount) {
         GameLog::UseContent("charge_battery");
-        AddLogCount(ChargeFreeKey);
+        BottomBarCounts::Add(ChargeFreeKey);
         battery->Charge(true);
         UpdateOriginItemUI(*battery);
         return;

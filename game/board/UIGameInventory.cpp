@@ -18,9 +18,9 @@
 #include "game/board/PowerMode.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
-#include "game/shell/GameSound.h"
 
 namespace game {
 
@@ -31,24 +31,6 @@ constexpr const char* kSource = "UIGameInventory";
 void PlayPop(const char* clip) {
     GameSound::PlayEffect(clip, 0.5f);
     GameSound::Vibrate(GameSound::VibeOptions::Pop);
-}
-
-// The battery of a returned generator resumes its recharge cycle where it stood when it was
-// put away: the time in storage does not count. Only a generator with a battery has these
-// keys; any other item's id (a pot's counts apart from the generators') must not touch them.
-void ResumeBattery(const InventoryItem& stored, const BoardItemProperty* row) {
-    if (stored.OriginId <= 0 || row == nullptr || row->mergeItemType != MergeItemType::Origin ||
-        row->destroy || (row->spawnGroupIds.empty() && row->spawnItems.empty())) {
-        return;
-    }
-    int64_t now = TimeProvider::Now().Ticks();
-    int64_t start = now - stored.ElpasedTimeFromStartCharge;
-    std::string id = std::to_string(stored.OriginId);
-    auto& charged = UserAPI::GetChargeData().Charged;
-    charged.insert_or_assign(id + "/charge_date", start);
-    charged.insert_or_assign(id + "_start", start);
-    charged.insert_or_assign(id + "/last_update", now);
-    charged.insert_or_assign(id + "_accumulated", 0);
 }
 
 } // namespace
@@ -210,7 +192,8 @@ void UIGameInventory::ReturnItems() {
         }
         BoardCellBehaviour* landed = nullptr;
         if (board != nullptr && cell != nullptr) {
-            ResumeBattery(stored, board->Mgr().GetItemProp(stored.Group, stored.Value));
+            InventoryManager::ResumeBattery(stored,
+                                            board->Mgr().GetItemProp(stored.Group, stored.Value));
             landed =
                 board->ThrowItem(stored.Group, stored.Value, stored.OriginId, IconWorldPos(), cell);
         }

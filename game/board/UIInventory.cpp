@@ -26,10 +26,10 @@
 #include "game/data/GameLog.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/MergeItemComparer.h"
 #include "game/data/StringUtil.h"
 #include "game/data/UserAPI.h"
-#include "game/shell/GameSound.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {

@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/event/Event.h"
 
 namespace game {
 
@@ -123,7 +124,40 @@ public:
         }
     }
 
+    // A higher subsystem's answer to an interface that a lower one declares, attached for as
+    // long as the returned subscription lives; the last one attached answers. Tests attach
+    // their own in place of the run's.
+    template <class I>
+    [[nodiscard]] static engine::Subscription Attach(I* answer) {
+        auto* run = TryCurrent();
+        if (run == nullptr || answer == nullptr) {
+            return {};
+        }
+        auto key = std::type_index(typeid(I));
+        void* held = answer;
+        (*run->links_)[key].push_back(held);
+        std::weak_ptr<Links> weak = run->links_;
+        return engine::Subscription([weak, key, held] {
+            if (auto links = weak.lock()) {
+                auto& stack = (*links)[key];
+                std::erase(stack, held);
+            }
+        });
+    }
+    // The answer attached last for I in the running engine's run, or nullptr.
+    template <class I>
+    static I* Attached() {
+        auto* run = TryCurrent();
+        if (run == nullptr) {
+            return nullptr;
+        }
+        auto it = run->links_->find(std::type_index(typeid(I)));
+        return it == run->links_->end() || it->second.empty() ? nullptr
+                                                              : static_cast<I*>(it->second.back());
+    }
+
 private:
+    using Links = std::map<std::type_index, std::vector<void*>>;
     struct HeldBase {
         virtual ~HeldBase() = default;
     };
@@ -138,6 +172,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<HeldBase>>> made_;
     std::map<std::type_index, void*> index_;
     std::map<std::type_index, engine::Ref<engine::Component>> registered_;
+    std::shared_ptr<Links> links_ = std::make_shared<Links>();
 };
 
 } // namespace game

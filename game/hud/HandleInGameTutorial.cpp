@@ -13,9 +13,9 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/hud/InGameUI.h"
 #include "game/orders/UIOrderList.h"
 #include "game/orders/UIOrderListCell.h"
-#include "game/shell/GameMain.h"
 #include "game/ui/UIFocus.h"
 #include "game/ui/UIViews.h"
 
@@ -46,8 +46,8 @@ constexpr const char* kGeneratorMessage = "tutorial_msg_3";
 constexpr const char* kOrderMessage = "tutorial_msg_5";
 
 UIOrderListCell* FirstOrderCell() {
-    auto* main = GameMain::Instance();
-    auto* bar = main != nullptr ? main->GetUIOrderList() : nullptr;
+    auto* ui = InGameUI::Instance();
+    auto* bar = ui != nullptr ? ui->OrderList() : nullptr;
     if (bar == nullptr) {
         return nullptr;
     }
@@ -70,9 +70,14 @@ int HandleInGameTutorial::TutorialIdx() {
     return static_cast<int>(UserAPI::GetLogData(kIndexKey, 0));
 }
 
+bool HandleInGameTutorial::Enabled() {
+    auto* settings = GameRun::FindCurrent<Settings>();
+    return settings == nullptr || settings->enabled;
+}
+
 void HandleInGameTutorial::Start() {
     GameRun::Replace(this);
-    if (!enabled) {
+    if (!Enabled()) {
         return;
     }
     engine::StartTask(*this, Begin());

@@ -29,8 +29,12 @@ public:
     static constexpr int32_t kGeneratorGroup = 200;
     static constexpr int32_t kGeneratorValue = 3;
 
-    // Off, the tutorial leaves the board alone whatever step is stored (set at start).
-    static inline bool enabled = true;
+    // Whether the run plays the tutorial, one of the run's instances: off, the tutorial leaves
+    // the board alone whatever step is stored (set at start).
+    struct Settings {
+        bool enabled = true;
+    };
+    static bool Enabled();
 
     // The tutorial of the running game, or none.
     static HandleInGameTutorial* Current();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/event/Event.h"
+#include "game/data/GameRun.h"
 #include "game/data/SavedItemInfo.h"
 
 namespace game {
@@ -20,19 +21,12 @@ public:
     // one-time offer or the not-enough-diamonds screen.
     virtual void OnLackOfDia() = 0;
 
-    // The one in use, or nullptr.
-    static ILimitedGoods* Current() { return current_; }
+    // The one in use in the running game, or nullptr.
+    static ILimitedGoods* Current() { return GameRun::Attached<ILimitedGoods>(); }
+    // Attaches `shop` to the running game for as long as the subscription lives.
     [[nodiscard]] static engine::Subscription Set(ILimitedGoods* shop) {
-        current_ = shop;
-        return engine::Subscription([shop] {
-            if (current_ == shop) {
-                current_ = nullptr;
-            }
-        });
+        return GameRun::Attach(shop);
     }
-
-private:
-    static inline ILimitedGoods* current_ = nullptr;
 };
 
 } // namespace game

@@ -14,7 +14,6 @@
 #include "game/hud/UIGameHud.h"
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameMessage.h"
-#include "game/shell/GameMain.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -81,7 +80,7 @@ InGamePowerMode* InGameUI::PowerMode() const {
     return board ? board->PowerMode() : nullptr;
 }
 
-InGameUI* InGameUI::Build(GameMain& main) {
+InGameUI* InGameUI::Build(engine::GameObject* inGame, engine::GameObject* outGame) {
     auto* root = engine::GameObject::CreateUI("InGameUI");
     root->SetActive(false);
     auto& rt = *root->transform().rectTransform();
@@ -133,10 +132,9 @@ InGameUI* InGameUI::Build(GameMain& main) {
     }
 
     // On the board view: the order bar, and the event box's cell at its left end.
-    if (auto* view = main.InGame()) {
+    if (auto* view = inGame) {
         ui->board = view->GetComponent<InGameMain>();
-        main.orderList = UIOrderList::Build(&view->transform());
-        ui->orderList = main.orderList;
+        ui->orderList = UIOrderList::Build(&view->transform());
         auto* holder = UIFactory::Fill("eventBox", &view->transform());
         auto* canvas = holder->AddComponent<engine::Canvas>();
         canvas->SetOverrideSorting(true);
@@ -156,7 +154,7 @@ InGameUI* InGameUI::Build(GameMain& main) {
         count->SetBold(true);
         ui->eventCell = cellHolder;
     }
-    if (auto* street = main.OutGame()) {
+    if (auto* street = outGame) {
         ui->outGameMsg = OutGameMessage::Build(&street->transform());
     }
     root->SetActive(true);

@@ -11,7 +11,6 @@
 
 namespace game {
 
-class GameMain;
 class InGameMain;
 class InGameMessage;
 class InGamePowerMode;
@@ -57,8 +56,9 @@ public:
     InGamePowerMode* PowerMode() const;
     OutGameMessage* OutGameMsg() const { return outGameMsg.get(); }
 
-    // Builds the root and the board view's order bar and event cell into the game scene.
-    static InGameUI* Build(GameMain& main);
+    // Builds the root and the board view's order bar and event cell into the game scene, over
+    // the board view `inGame` and the street view `outGame` (either may be missing).
+    static InGameUI* Build(engine::GameObject* inGame, engine::GameObject* outGame);
     // Builds the top bar under the root once the wallet is up; the existing one when built.
     UIGameHud* BuildHud();
 

@@ -11,6 +11,7 @@
 #include "game/data/GameResLoader.h"
 #include "game/data/UserAPI.h"
 #include "game/hud/ILimitedGoods.h"
+#include "game/hud/ItemDiscoveries.h"
 #include "game/orders/OrderArt.h"
 #include "game/ui/UIFactory.h"
 
@@ -22,18 +23,12 @@ constexpr const char* kSource = "UIItemCollectionCell";
 const engine::Color kCostAffordable = engine::Color::White();
 const engine::Color kCostShort{1, 0, 0, 1};
 
-std::string Key(const BoardItemProperty& row) {
-    return ItemIdentity::Text(row.group, row.value);
-}
-
 bool Created(const BoardItemProperty& row) {
-    return UserAPI::GetCollectionData().boardCollection.contains(Key(row));
+    return ItemDiscoveries::Discovered(row);
 }
 
 bool RewardTaken(const BoardItemProperty& row) {
-    const auto& rewards = UserAPI::GetCollectionData().collectionRewards;
-    auto it = rewards.find(Key(row));
-    return it != rewards.end() && it->second;
+    return ItemDiscoveries::RewardTaken(row);
 }
 
 } // namespace
@@ -113,12 +108,7 @@ void UIItemCollectionCell::OnClickReward() {
     if (goRewardBtn) {
         goRewardBtn->SetActive(false);
     }
-    if (RewardTaken(*itemProp_) || !Created(*itemProp_)) {
-        return;
-    }
-    UserAPI::GetCollectionData().collectionRewards.insert_or_assign(Key(*itemProp_), true);
-    GameItemProvider::Provide(ItemType::Dia, 1);
-    GameEvents::OnChangedCollectionSet().Raise();
+    ItemDiscoveries::TakeReward(*itemProp_);
 }
 
 engine::GameObject* UIItemCollectionCell::SaleBox() const {

@@ -4,16 +4,25 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameItemProvider.h"
 #include "game/data/UserAPI.h"
+#include "game/data/WalletLinks.h"
 #include "game/orders/OrderManager.h"
 #include "game/orders/OrderRandom.h"
 
 namespace game {
 
 namespace {
+
+constexpr const char* kSource = "OrderController";
+
+std::string HighLevelRewardKey(int32_t group, int32_t value) {
+    return std::to_string(group) + "_" + std::to_string(value);
+}
 
 bool HasCItem(const OrderProperty& prop) {
     return std::any_of(prop.MergeItems.begin(), prop.MergeItems.end(),
@@ -138,6 +147,56 @@ void OrderController::CheckEventOrder(int32_t originGroup) {
     if (auto order = CreateEventOrder(*orderEvent)) {
         ShowOrder(*order);
     }
+}
+
+void OrderController::PayRewards(const Order& order) {
+    for (const auto& reward : order.Prop.RewardItems) {
+        engine::Engine::Guard("order reward", [&] {
+            if (reward.Group != 0) {
+                if (auto* box = WalletLinks::Get().eventBox()) {
+                    box->AddEventItem(reward.Group, reward.Value);
+                } else {
+                    engine::Log::Error(kSource, "no event box takes the reward item {}_{}",
+                                       reward.Group, reward.Value);
+                }
+                return;
+            }
+            GameItemProvider::Provide(reward.RewardType, reward.Qty);
+        });
+    }
+}
+
+int64_t OrderController::SavedReOrderCount(int64_t fallback) {
+    return UserAPI::GetLogData(kReOrderCountKey, fallback);
+}
+
+void OrderController::SaveReOrderCount(int32_t count) {
+    UserAPI::UpdateLogData(kReOrderCountKey, count);
+}
+
+void OrderController::TopUpOrders(size_t fewest) {
+    auto& data = UserAPI::GetOrderData();
+    while (data.activeOrders.size() + data.pendingOrders.size() < fewest) {
+        auto order = CreateNewOrder();
+        if (!order) {
+            break;
+        }
+        data.pendingOrders.push_back(std::move(*order));
+    }
+    TryCreatePendingOrders();
+}
+
+bool OrderController::HasHighLevelReward(int32_t group, int32_t value) const {
+    return UserAPI::GetContentsData().highLevelRewards.contains(HighLevelRewardKey(group, value));
+}
+
+void OrderController::KeepHighLevelReward(int32_t group, int32_t value) {
+    UserAPI::GetContentsData().highLevelRewards.insert_or_assign(
+        HighLevelRewardKey(group, value), ContentsData::HighLevelReward{group, value});
+}
+
+void OrderController::DropHighLevelReward(int32_t group, int32_t value) {
+    UserAPI::GetContentsData().highLevelRewards.erase(HighLevelRewardKey(group, value));
 }
 
 void OrderController::CompleteOrder(const Order& order) {

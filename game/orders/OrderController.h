@@ -34,6 +34,21 @@ public:
     // Delivery bookkeeping: the order leaves the bar, a replacement is queued and the queue
     // is released by the repeat rule.
     void CompleteOrder(const Order& order);
+    // Pays a delivered order's reward rows: currencies to the wallet, each board item to the
+    // main board's event box (one entry per row). A row that fails is logged and the others
+    // are still paid.
+    void PayRewards(const Order& order);
+    // The re-order cell's count of the day, kept in the record's log store under this key.
+    static constexpr const char* kReOrderCountKey = "reorder/todayCurrent_reorder";
+    static int64_t SavedReOrderCount(int64_t fallback);
+    static void SaveReOrderCount(int32_t count);
+    // Queues new orders until `fewest` are shown and queued, then shows what may be shown.
+    void TopUpOrders(size_t fewest);
+
+    // The top-item reward cells the bar keeps in the record until they are taken.
+    bool HasHighLevelReward(int32_t group, int32_t value) const;
+    void KeepHighLevelReward(int32_t group, int32_t value);
+    void DropHighLevelReward(int32_t group, int32_t value);
     // Replaces every shown and queued order (at most five) with new ones.
     void RefreshOrders();
     // Moves every queued order to the front of the bar, the oldest first.

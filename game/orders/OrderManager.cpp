@@ -67,6 +67,11 @@ void OrderManager::CompleteOrder(const Order& order) {
     ctr_.CompleteOrder(order);
 }
 
+void OrderManager::DeliverOrder(const Order& order) {
+    ctr_.PayRewards(order);
+    CompleteOrder(order);
+}
+
 std::mt19937_64& OrderManager::Random() {
     return engine::Engine::Current().random();
 }

@@ -49,6 +49,8 @@ public:
     // A delivered order: the counters move, OnOrderComplete is raised and the controller
     // replaces it. The rewards were paid by whoever delivered it.
     void CompleteOrder(const Order& order);
+    // The player delivered the order from the bar: its rewards are paid, then it completes.
+    void DeliverOrder(const Order& order);
 
     // The game's seeded random stream.
     static std::mt19937_64& Random();

@@ -14,13 +14,14 @@
 #include "engine/ui/LayoutElement.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/data/tables/GameTables.h"
 #include "game/orders/OrderArt.h"
+#include "game/orders/OrderController.h"
 #include "game/orders/UIOrderListCell.h"
-#include "game/shell/GameSound.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIMessagePopup.h"
@@ -36,7 +37,7 @@ void ReOrderCell::SetCurrentCount(int32_t value) {
     value = std::clamp(value, 0, MaxCount);
     const bool changed = value != currentCount_;
     currentCount_ = value;
-    UserAPI::UpdateLogData(kCountKey, value);
+    OrderController::SaveReOrderCount(value);
     if (!changed) {
         return;
     }
@@ -73,7 +74,7 @@ void ReOrderCell::InitReOrder() {
         desc->SetText(StringTables::Current().Get("reorder_button"));
     }
     // A count saved outside 0..5 (an older or edited record) is kept to the range.
-    const auto saved = UserAPI::GetLogData(kCountKey, MaxCount);
+    const auto saved = OrderController::SavedReOrderCount(MaxCount);
     currentCount_ = static_cast<int32_t>(std::clamp<int64_t>(saved, 0, MaxCount));
     // A first day starts with all five; the log keeps the count from the first re-order on.
     if (first) {

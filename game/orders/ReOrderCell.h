@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/DateLifeCycle.h"
+#include "game/orders/OrderController.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ public:
     static constexpr int32_t MaxCount = 5;
     static constexpr float CHECK_INTERVAL = 60;
     static constexpr float kPortraitSeconds = 5;
-    static constexpr const char* kCountKey = "reorder/todayCurrent_reorder";
+    static constexpr const char* kCountKey = OrderController::kReOrderCountKey;
     static constexpr const char* kDayCycleId = "daily_reorder";
     static constexpr float kWidth = 112;
 

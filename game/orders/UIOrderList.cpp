@@ -22,35 +22,18 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
-#include "game/data/WalletLinks.h"
 #include "game/orders/OrderArt.h"
 #include "game/orders/OrderBarLinks.h"
 #include "game/orders/OrderManager.h"
-#include "game/shell/GameController.h"
-#include "game/shell/GameMain.h"
+#include "game/ui/InputSwitch.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/ViewSwitch.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kSource = "UIOrderList";
-
-void LockInput() {
-    if (auto* main = GameMain::Instance()) {
-        main->InputLock();
-    }
-}
-
-void ReleaseInput() {
-    if (auto* main = GameMain::Instance()) {
-        main->InputRelease();
-    }
-}
-
-std::string RewardKey(int32_t group, int32_t value) {
-    return std::to_string(group) + "_" + std::to_string(value);
-}
 
 std::string CellName(const Order& order) {
     const auto& p = order.Prop;
@@ -147,16 +130,9 @@ void UIOrderList::InitCell(const Order& order, UIOrderListCell& cell) {
     UIOrderListCell::Services services;
     services.board = board_;
     services.flyLayer = flyLayer;
-    services.completeOrder = [self](const Order& o) {
+    services.deliverOrder = [self](const Order& o) {
         if (self && self->mgr_) {
-            self->mgr_->CompleteOrder(o);
-        }
-    };
-    services.addEventItem = [](int32_t group, int32_t value) {
-        if (auto* box = WalletLinks::Get().eventBox()) {
-            box->AddEventItem(group, value);
-        } else {
-            engine::Log::Error(kSource, "no event box takes the reward item {}_{}", group, value);
+            self->mgr_->DeliverOrder(o);
         }
     };
     cell.SetServices(std::move(services));
@@ -186,7 +162,7 @@ void UIOrderList::InsertOrder(const Order& order) {
         heldBack_.push_back(order);
         return;
     }
-    LockInput();
+    InputSwitch::Lock();
     auto& cell = GetOrCreateCell();
     cell.transform().SetSiblingIndex(OrderCellFrontSiblingIdx());
     InitCell(order, cell);
@@ -205,7 +181,7 @@ void UIOrderList::InsertOrder(const Order& order) {
         } catch (const std::exception& e) {
             engine::Log::Error(kSource, "UIOrderList_InsertOrder_Error :: {}", e.what());
         }
-        ReleaseInput();
+        InputSwitch::Release();
     });
 }
 
@@ -222,15 +198,7 @@ void UIOrderList::InsertOrder(int32_t originGroup) {
     // A bar short of the two orders a game starts with (the first generator registers after
     // the bar has started) is topped up and shown at once: nothing else would release it.
     if (cells_.size() < kFewestOrders) {
-        const auto& data = UserAPI::GetOrderData();
-        while (data.activeOrders.size() + data.pendingOrders.size() < kFewestOrders) {
-            auto order = ctr.CreateNewOrder();
-            if (!order) {
-                break;
-            }
-            UserAPI::GetOrderData().pendingOrders.push_back(std::move(*order));
-        }
-        ctr.TryCreatePendingOrders();
+        ctr.TopUpOrders(kFewestOrders);
     }
 }
 
@@ -291,9 +259,11 @@ void UIOrderList::InitHighLevelRewards() {
 }
 
 void UIOrderList::InsertHighLevelReward(int32_t group, int32_t value, bool checkKey) {
-    auto& saved = UserAPI::GetContentsData().highLevelRewards;
-    const std::string key = RewardKey(group, value);
-    if (checkKey && saved.contains(key)) {
+    if (!mgr_) {
+        return;
+    }
+    auto& ctr = mgr_->Ctr();
+    if (checkKey && ctr.HasHighLevelReward(group, value)) {
         return;
     }
     // A record read back at start-up may already have its cell.
@@ -302,11 +272,11 @@ void UIOrderList::InsertHighLevelReward(int32_t group, int32_t value, bool check
         })) {
         return;
     }
-    LockInput();
-    saved.insert_or_assign(key, ContentsData::HighLevelReward{group, value});
+    InputSwitch::Lock();
+    ctr.KeepHighLevelReward(group, value);
     engine::Ref<UIOrderList> self(this);
     ScrollFirst(
-        [self, group, value, key] {
+        [self, group, value] {
             if (self && self->rootListCell) {
                 engine::Ref<UIOrderList> bar = self;
                 auto* cell = UIOrderListHighLevelReward::Build(
@@ -314,8 +284,10 @@ void UIOrderList::InsertHighLevelReward(int32_t group, int32_t value, bool check
                 cell->transform().SetSiblingIndex(self->startSiblingIdx_);
                 cell->SetItem(group, value);
                 engine::Ref<UIOrderListHighLevelReward> held(cell);
-                cell->onReceive = [bar, held, key] {
-                    UserAPI::GetContentsData().highLevelRewards.erase(key);
+                cell->onReceive = [bar, held, group, value] {
+                    if (bar && bar->mgr_) {
+                        bar->mgr_->Ctr().DropHighLevelReward(group, value);
+                    }
                     if (bar) {
                         std::erase_if(bar->highLevelRewardCells_,
                                       [&](const auto& c) { return !c || c.get() == held.get(); });
@@ -330,7 +302,7 @@ void UIOrderList::InsertHighLevelReward(int32_t group, int32_t value, bool check
                 self->highLevelRewardCells_.emplace_back(cell);
                 self->UpdateCellsPosition();
             }
-            ReleaseInput();
+            InputSwitch::Release();
         },
         0.3f);
 }
@@ -416,14 +388,14 @@ void UIOrderList::Refresh() {
     if (!mgr_) {
         return;
     }
-    LockInput();
+    InputSwitch::Lock();
     RemoveReOrderCell();
     for (const auto& cell : std::vector(cells_)) {
         OnDestroyCell(cell.get());
     }
     mgr_->Ctr().RefreshOrders();
     InitReOrderCell();
-    ReleaseInput();
+    InputSwitch::Release();
 }
 
 bool UIOrderList::IsPurchasableAnything() {
@@ -459,9 +431,7 @@ void UIOrderList::OnClickOutGame() {
     }
     outGameFlag_ = false;
     UpdateCellsPosition();
-    if (auto* controller = GameController::Instance()) {
-        controller->GoToOutGame();
-    }
+    ViewSwitch::ToOutGame();
 }
 
 void UIOrderList::OnEnable() {
@@ -518,13 +488,13 @@ void UIOrderList::OnStartOrderComplete() {
     if (!scroll_) {
         return;
     }
-    LockInput();
+    InputSwitch::Lock();
     scroll_->StopMovement();
     scroll_->SetEnabled(false);
 }
 
 void UIOrderList::OnFinishOrderComplete(UIOrderListCell* cell) {
-    ReleaseInput();
+    InputSwitch::Release();
     if (scroll_) {
         scroll_->SetEnabled(true);
     }

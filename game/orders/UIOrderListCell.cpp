@@ -16,11 +16,10 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "game/data/GameEvents.h"
-#include "game/data/GameItemProvider.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/UserAPI.h"
 #include "game/orders/OrderArt.h"
-#include "game/shell/GameMain.h"
+#include "game/ui/InputSwitch.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -28,18 +27,6 @@ namespace game {
 namespace {
 
 constexpr const char* kSource = "UIOrderListCell";
-
-void LockInput() {
-    if (auto* main = GameMain::Instance()) {
-        main->InputLock();
-    }
-}
-
-void ReleaseInput() {
-    if (auto* main = GameMain::Instance()) {
-        main->InputRelease();
-    }
-}
 
 // The flight of one delivered item: along a curve bending below the straight line, faster the
 // farther it goes, swelling after take-off and shrinking back over the last tenth.
@@ -282,7 +269,7 @@ void UIOrderListCell::OnClickComplete() {
         }
     }
 
-    LockInput();
+    InputSwitch::Lock();
     if (OnStartOrderComplete) {
         OnStartOrderComplete();
     }
@@ -303,30 +290,14 @@ void UIOrderListCell::OnClickComplete() {
                 taken.emplace_back(i, std::move(*copy));
             }
         }
-        PayRewards();
-        if (services_.completeOrder) {
-            services_.completeOrder(delivered);
+        if (services_.deliverOrder) {
+            services_.deliverOrder(delivered);
         }
         services_.board->CheckOrderItems();
     } catch (const std::exception& e) {
         engine::Log::Error(kSource, "[UIOrderListCell] OnClickComplete failed: {}", e.what());
     }
     FlyIn(taken);
-}
-
-void UIOrderListCell::PayRewards() {
-    for (const auto& reward : order_->Prop.RewardItems) {
-        engine::Engine::Guard("order reward", [&] {
-            if (reward.Group != 0) {
-                // A board item goes to the event box, one entry per reward row.
-                if (services_.addEventItem) {
-                    services_.addEventItem(reward.Group, reward.Value);
-                }
-                return;
-            }
-            GameItemProvider::Provide(reward.RewardType, reward.Qty);
-        });
-    }
 }
 
 void UIOrderListCell::FlyIn(const std::vector<std::pair<size_t, IOrderBoard::Taken>>& taken) {
@@ -383,7 +354,7 @@ void UIOrderListCell::LoadNextOrder() {
             bool longRow = UserAPI::GetOrderData().activeOrders.size() > 4;
             self->OnFinishOrderComplete(longRow ? nullptr : self.get());
         } else {
-            ReleaseInput();
+            InputSwitch::Release();
         }
         if (self->onDestroy) {
             self->onDestroy(self.get());

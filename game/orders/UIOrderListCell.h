@@ -31,8 +31,8 @@ public:
     // the event box for board-item rewards and the layer the delivered items fly on.
     struct Services {
         std::shared_ptr<IOrderBoard> board;
-        std::function<void(const Order&)> completeOrder;
-        std::function<void(int32_t group, int32_t value)> addEventItem;
+        // Pays and completes the delivered order.
+        std::function<void(const Order&)> deliverOrder;
         engine::Ref<engine::GameObject> flyLayer;
     };
 
@@ -88,7 +88,6 @@ private:
     void RegisterEvents();
     void UpdateItemStatus();
     void UpdateCompleteBtn();
-    void PayRewards();
     void FlyIn(const std::vector<std::pair<size_t, IOrderBoard::Taken>>& taken);
     void LoadNextOrder();
 

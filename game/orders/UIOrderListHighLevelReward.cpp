@@ -11,9 +11,9 @@
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameLog.h"
 #include "game/data/GameResLoader.h"
+#include "game/data/GameSound.h"
 #include "game/orders/OrderArt.h"
 #include "game/orders/UIOrderListCell.h"
-#include "game/shell/GameSound.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {

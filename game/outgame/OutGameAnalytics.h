@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/event/Event.h"
+#include "game/data/GameRun.h"
 
 namespace game {
 
@@ -16,20 +17,15 @@ public:
     // An event sent once per install.
     virtual void CustomEvent(const std::string& name) = 0;
     virtual void LogEvent(const std::string& name, const nlohmann::json& parameters) = 0;
+    // The player's play time so far, in seconds, as the events carry it.
+    virtual std::string RunTime() = 0;
 
-    // The one in use, or nullptr.
-    static IOutGameAnalytics* Current() { return current_; }
+    // The one in use in the running game, or nullptr.
+    static IOutGameAnalytics* Current() { return GameRun::Attached<IOutGameAnalytics>(); }
+    // Attaches `sink` to the running game for as long as the subscription lives.
     [[nodiscard]] static engine::Subscription Set(IOutGameAnalytics* sink) {
-        current_ = sink;
-        return engine::Subscription([sink] {
-            if (current_ == sink) {
-                current_ = nullptr;
-            }
-        });
+        return GameRun::Attach(sink);
     }
-
-private:
-    static inline IOutGameAnalytics* current_ = nullptr;
 };
 
 } // namespace game

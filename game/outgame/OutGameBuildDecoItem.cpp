@@ -6,12 +6,11 @@
 #include "game/data/GameActionType.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/outgame/OutGameAnalytics.h"
-#include "game/shell/GameSound.h"
-#include "game/shell/WalletStartup.h"
 
 namespace game {
 
@@ -52,13 +51,9 @@ bool OutGameBuildDecoItem::Purchase() {
     Equip();
     GameSound::PlayEffect("unlockExplosion", 0.2f);
     if (auto* analytics = IOutGameAnalytics::Current()) {
-        auto* clocks = GameRun::FindCurrent<WalletStartup>();
-        auto* timer = clocks ? clocks->runTimer() : nullptr;
-        auto runTime = timer ? timer->GetFormattedTime(TimeFormat::Seconds)
-                             : std::to_string(UserAPI::GetLifeCycle().runtime);
         analytics->LogEvent("Quilly_Deco" + std::to_string(buildId_) + "_n" +
                                 std::to_string(Idx + 1),
-                            {{"RunTime", runTime}});
+                            {{"RunTime", analytics->RunTime()}});
     }
     return true;
 }

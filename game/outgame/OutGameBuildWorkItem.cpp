@@ -5,9 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/data/GameSound.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
-#include "game/shell/GameSound.h"
 
 namespace game {
 

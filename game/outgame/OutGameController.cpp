@@ -18,7 +18,7 @@
 #include "game/outgame/OutGameBuildFrame.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/SnapScrollRect.h"
-#include "game/shell/GameMain.h"
+#include "game/ui/InputSwitch.h"
 
 namespace game {
 
@@ -26,13 +26,8 @@ namespace {
 
 constexpr const char* kSource = "OutGame";
 
-// The game root's input lock, or the event system's own in a street without one.
 void LockInput(bool lock) {
-    if (auto* main = GameMain::Instance()) {
-        lock ? main->InputLock() : main->InputRelease();
-    } else {
-        engine::EventSystem::Get().SetInputEnabled(!lock);
-    }
+    lock ? InputSwitch::Lock() : InputSwitch::Release();
 }
 
 } // namespace

@@ -20,8 +20,8 @@
 #include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/SnapScrollRect.h"
-#include "game/shell/GameController.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/ViewSwitch.h"
 
 namespace game {
 
@@ -106,9 +106,7 @@ void OutGameMain::Init() {
 }
 
 void OutGameMain::OnClickPlay() {
-    if (auto* controller = GameController::Instance()) {
-        controller->GoToInGame({});
-    }
+    ViewSwitch::ToInGame();
 }
 
 void OutGameMain::OnEnable() {

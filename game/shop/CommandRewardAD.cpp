@@ -11,9 +11,9 @@
 #include "game/data/SoundManager.h"
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
-#include "game/shell/GameMain.h"
 #include "game/shop/IRewardAd.h"
 #include "game/shop/RewardAdSources.h"
+#include "game/ui/InputSwitch.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIMessagePopup.h"
 #include "game/ui/UIViews.h"
@@ -68,19 +68,11 @@ IRewardAd* CommandRewardAD::Source() const {
 }
 
 void CommandRewardAD::InputLock() {
-    if (auto* main = GameMain::Instance()) {
-        main->InputLock();
-    } else {
-        engine::EventSystem::Get().SetInputEnabled(false);
-    }
+    InputSwitch::Lock();
 }
 
 void CommandRewardAD::InputRelease() {
-    if (auto* main = GameMain::Instance()) {
-        main->InputRelease();
-    } else {
-        engine::EventSystem::Get().SetInputEnabled(true);
-    }
+    InputSwitch::Release();
 }
 
 void CommandRewardAD::ShowTryAgain() {

@@ -10,11 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "game/GameEntry.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardMagicPot.h"
 #include "game/board/BoardMagicPotItemBehaviour.h"
 #include "game/data/UserAPI.h"
+#include "game/root/GameEntry.h"
 #include "tests/app/ScriptedGame.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/testing/TempDir.h"
-#include "game/GameEntry.h"
+#include "game/root/GameEntry.h"
 
 namespace game_test {
 

@@ -11,10 +11,10 @@
 #include "engine/render/Bitmap.h"
 #include "engine/resources/Resources.h"
 #include "engine/testing/TempDir.h"
-#include "game/GameEntry.h"
 #include "game/data/GameRun.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
+#include "game/root/GameEntry.h"
 
 using engine::Bitmap;
 using engine::Resources;

@@ -9,11 +9,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/ClockModule.h"
-#include "game/GameEntry.h"
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/ItemData.h"
+#include "game/root/GameEntry.h"
 
 namespace {
 

@@ -96,6 +96,20 @@ const DropCase kDrops[] = {
          EXPECT_EQ(t.at(3, 5), "1_1");
          EXPECT_EQ(t.at(2, 5), "2_1");
      }},
+    {"two items of one chain at different levels swap instead of merging",
+     [](BoardTest& t) {
+         FreeRow(t, 5);
+         t.Put(2, 5, 1, 2);
+         t.Put(3, 5, 1, 3);
+         t.Put(3, 6, 2, 2);
+         t.Put(3, 4, 2, 2);
+     },
+     2, 5, 3, 5,
+     [](BoardTest& t) {
+         EXPECT_EQ(t.at(3, 5), "1_2");
+         EXPECT_EQ(t.at(4, 5), "1_3");
+         EXPECT_EQ(UserAPI::GetLogData("Quilly_merge", 0), 0);
+     }},
     {"two top-level items of one chain swap instead of merging",
      [](BoardTest& t) {
          FreeRow(t, 5);

@@ -17,7 +17,6 @@
 #include "engine/task/Task.h"
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
-#include "game/GameEntry.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
@@ -31,7 +30,8 @@
 #include "game/data/tables/GameTables.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/outgame/OutGameMain.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
+#include "game/root/GameEntry.h"
 #include "game/ui/UIViews.h"
 
 namespace board_test {
@@ -65,7 +65,7 @@ struct BoardTest : ::testing::Test {
         }
         auto* views = game::UIViews::Build();
         // The board's own tests set up their boards; the first-play tutorial stays out.
-        game::HandleInGameTutorial::enabled = false;
+        game::GameRun::Current().Get<game::HandleInGameTutorial::Settings>().enabled = false;
         auto* root = engine::GameObject::Create("GameMain");
         auto* controller = root->AddComponent<game::GameController>();
         root->AddComponent<game::UserController>();

@@ -10,12 +10,12 @@
 #include <random>
 
 #include "engine/core/Engine.h"
-#include "game/GameEntry.h"
 #include "game/board/BoardOriginItem.h"
 #include "game/board/BoardSpawnRates.h"
 #include "game/data/Order.h"
 #include "game/data/tables/ItemData.h"
 #include "game/outgame/OutGameBuildWorkItem.h"
+#include "game/root/GameEntry.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/task/Task.h"
 #include "engine/task/Tasks.h"
 #include "engine/time/ClockModule.h"
-#include "game/GameEntry.h"
 #include "game/data/ExceptionLogger.h"
+#include "game/root/GameEntry.h"
 
 using game::ExceptionLogger;
 

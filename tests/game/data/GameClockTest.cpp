@@ -8,13 +8,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/ClockModule.h"
-#include "game/GameEntry.h"
 #include "game/data/DateLifeCycle.h"
 #include "game/data/GameRun.h"
 #include "game/data/GameRunTimer.h"
 #include "game/data/LoginData.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
+#include "game/root/GameEntry.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/GameEntry.h"
 #include "game/data/GameEvents.h"
+#include "game/root/GameEntry.h"
 
 using game::GameEvents;
 

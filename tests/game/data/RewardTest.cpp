@@ -16,7 +16,6 @@
 #include "engine/time/ClockModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/GameEntry.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
@@ -29,6 +28,7 @@
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/data/tables/LevelUpExpData.h"
+#include "game/root/GameEntry.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "engine/core/Time.h"
 #include "engine/time/ClockModule.h"
 #include "engine/ui/Text.h"
-#include "game/GameEntry.h"
 #include "game/data/ChargeValueUpdater.h"
 #include "game/data/GameRun.h"
 #include "game/data/MainLooper.h"
@@ -22,6 +21,7 @@
 #include "game/data/VisibleObjectUpdater.h"
 #include "game/data/WalletLinks.h"
 #include "game/data/tables/LevelUpExpData.h"
+#include "game/root/GameEntry.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/TempDir.h"
 #include "engine/time/ClockModule.h"
-#include "game/GameEntry.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/root/GameEntry.h"
 
 using engine::Json;
 using engine::PlayerPrefs;

@@ -9,13 +9,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/GameEntry.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/data/tables/LevelUpExpData.h"
+#include "game/root/GameEntry.h"
 
 namespace {
 

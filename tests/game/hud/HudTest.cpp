@@ -26,11 +26,11 @@
 #include "game/data/UserController.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
-#include "tests/game/shell/StartupFixture.h"
+#include "tests/game/root/StartupFixture.h"
 
 namespace hud_test {
 namespace {

@@ -14,10 +14,10 @@
 #include "game/hud/UIItemCollection.h"
 #include "game/orders/UIOrderList.h"
 #include "game/orders/UIOrderListCell.h"
-#include "game/shell/GameMain.h"
+#include "game/root/GameMain.h"
 #include "game/ui/UIOpenInfoView.h"
 #include "game/ui/UIViews.h"
-#include "tests/game/shell/StartupFixture.h"
+#include "tests/game/root/StartupFixture.h"
 
 namespace hud_test {
 namespace {

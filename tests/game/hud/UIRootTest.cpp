@@ -19,9 +19,9 @@
 #include "game/orders/UIOrderList.h"
 #include "game/orders/UIOrderListCell.h"
 #include "game/outgame/OutGameMessage.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "game/ui/StringTables.h"
-#include "tests/game/shell/StartupFixture.h"
+#include "tests/game/root/StartupFixture.h"
 
 namespace hud_test {
 namespace {

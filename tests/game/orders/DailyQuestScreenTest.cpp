@@ -10,7 +10,7 @@
 #include "game/data/UserAPI.h"
 #include "game/orders/QuestManager.h"
 #include "game/ui/UIViews.h"
-#include "tests/game/shell/StartupFixture.h"
+#include "tests/game/root/StartupFixture.h"
 
 namespace orders_test {
 namespace {

@@ -16,13 +16,13 @@
 #include "engine/time/ClockModule.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/ManualClock.h"
-#include "game/GameEntry.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/orders/QuestManager.h"
+#include "game/root/GameEntry.h"
 
 namespace orders_test {
 namespace {

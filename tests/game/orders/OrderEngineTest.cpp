@@ -14,12 +14,12 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/TempDir.h"
-#include "game/GameEntry.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/orders/OrderManager.h"
 #include "game/orders/QuestManager.h"
+#include "game/root/GameEntry.h"
 #include "tests/game/orders/OrderFixture.h"
 
 namespace orders_test {

@@ -11,12 +11,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/ClockModule.h"
-#include "game/GameEntry.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/tables/GameTables.h"
 #include "game/outgame/OutGameBuilds.h"
+#include "game/root/GameEntry.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "engine/time/ClockModule.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
-#include "game/GameEntry.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
@@ -26,6 +25,7 @@
 #include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
+#include "game/root/GameEntry.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "game/data/UserController.h"
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
-#include "game/shell/GameController.h"
-#include "game/shell/GameMain.h"
-#include "tests/game/shell/StartupFixture.h"
+#include "game/root/GameController.h"
+#include "game/root/GameMain.h"
+#include "tests/game/root/StartupFixture.h"
 
 namespace shell_test {
 namespace {

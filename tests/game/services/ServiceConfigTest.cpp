@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/GameEntry.h"
+#include "game/root/GameEntry.h"
 #include "game/services/ServiceConfig.h"
 
 using game::ServiceConfig;

@@ -25,8 +25,8 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/testing/TempDir.h"
-#include "game/GameEntry.h"
 #include "game/data/UserAPI.h"
+#include "game/root/GameEntry.h"
 #include "game/shop/IAPController.h"
 #include "tests/game/shop/ShopFixture.h"
 

@@ -8,9 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/testing/TempDir.h"
-#include "game/GameEntry.h"
 #include "game/data/GameRun.h"
 #include "game/data/tables/GameTables.h"
+#include "game/root/GameEntry.h"
 
 using game::GameTables;
 using game::ShopType;

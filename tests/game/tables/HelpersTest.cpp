@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "game/GameEntry.h"
 #include "game/data/ArrayUtil.h"
 #include "game/data/ColorUtil.h"
 #include "game/data/DateTimeExtension.h"
@@ -18,6 +17,7 @@
 #include "game/data/ScreenSize.h"
 #include "game/data/StringUtil.h"
 #include "game/data/VectorUtil.h"
+#include "game/root/GameEntry.h"
 
 using engine::TimeSpan;
 using engine::Vec3;

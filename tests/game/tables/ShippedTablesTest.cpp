@@ -17,10 +17,10 @@
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
 #include "engine/i18n/StringTable.h"
-#include "game/GameEntry.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/tables/GameTables.h"
 #include "game/orders/QuestManager.h"
+#include "game/root/GameEntry.h"
 
 using game::BoardItemProperty;
 using game::GameTables;

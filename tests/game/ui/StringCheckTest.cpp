@@ -14,7 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/i18n/Localization.h"
 #include "engine/i18n/StringTable.h"
-#include "game/GameEntry.h"
+#include "game/root/GameEntry.h"
 
 namespace {
 

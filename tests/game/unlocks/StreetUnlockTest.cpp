@@ -11,11 +11,11 @@
 #include "engine/core/RectTransform.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
-#include "game/shell/GameController.h"
-#include "game/shell/GameMain.h"
+#include "game/root/GameController.h"
+#include "game/root/GameMain.h"
 #include "game/unlocks/GameUnlockContents.h"
 #include "game/unlocks/OpenSequencer.h"
-#include "tests/game/shell/StartupFixture.h"
+#include "tests/game/root/StartupFixture.h"
 
 namespace shell_test {
 namespace {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "engine/core/RectTransform.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/data/GameEvents.h"
+#include "game/data/InGameData.h"
 #include "game/data/UserAPI.h"
 #include "game/ui/UIFocus.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -162,6 +164,31 @@ TEST_F(UnlocksTest, TheFreeDiamondGiftOpensOnlyByTheStreetsPurchase) {
     unlocks().UnlockFreeDiaGift();
     EXPECT_TRUE(GameUnlockContents::unlockFreeDiaGift());
     EXPECT_TRUE(gift->activeSelf());
+}
+
+// The record as a restart reads it back from the persistent store.
+UserData Stored() {
+    auto loaded = InGameData::FromText(
+        engine::PlayerPrefs::GetString(std::string(InGameData::kStoreKey), ""));
+    return loaded ? std::move(loaded).value() : UserData{};
+}
+
+TEST_F(UnlocksTest, AnUnlockAndItsSpotlightSurviveARestartRightAfterThem) {
+    // Nothing else saves here: the unlock itself must reach the disk.
+    bool due = true;
+    int taps = 0;
+    auto* inven = MakeButton("btnInven", {0, 0});
+    registered += unlocks().Register(Make(UnLockContent::Inven, inven, &due, "inven", &taps));
+    Start();
+    ASSERT_TRUE(GameUnlockContents::unlockInven());
+    driver.Frames(2);
+    auto stored = Stored();
+    EXPECT_TRUE(stored.Contents.UnLockContents[UnLockContent::Inven]) << "the flag is on disk";
+
+    ASSERT_TRUE(driver.Tap("UIViews/focus/hitFocus"));
+    driver.Frames(2);
+    stored = Stored();
+    EXPECT_EQ(stored.Log.log["finish_tutorial/inven"], 1) << "and so is the spotlight's mark";
 }
 
 TEST_F(UnlocksTest, PresetsOpenAtTheirLevelInTheirView) {

@@ -1,0 +1,35 @@
+#include "game/data/GameSound.h"
+
+#include <string>
+
+#include "engine/resources/Resources.h"
+#include "game/data/GameRun.h"
+
+namespace game {
+
+void GameSound::PlayEffect(std::string_view name, float volume) {
+    auto* sound = GameRun::FindCurrent<SoundManager>();
+    if (sound == nullptr) {
+        return;
+    }
+    auto clip = SoundManager::Clips().Find(name);
+    if (!clip) {
+        clip = engine::Resources::LoadAudio(std::string(GameSoundAudioClips::kFolder) +
+                                            std::string(name));
+    }
+    sound->PlaySe(clip, volume);
+}
+
+void GameSound::Merge(int32_t value) {
+    if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
+        sound->Merge(value);
+    }
+}
+
+void GameSound::Vibrate(VibeOptions kind) {
+    if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
+        sound->PlayVibe(kind);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,284 @@
+#include "game/root/GameController.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "game/board/BoardCellBehaviour.h"
+#include "game/board/BoardController.h"
+#include "game/board/BoardItemBehaviour.h"
+#include "game/board/BoardManager.h"
+#include "game/board/BoardOriginItem.h"
+#include "game/board/InGameMain.h"
+#include "game/data/ExceptionLogger.h"
+#include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
+#include "game/data/PlatformServices.h"
+#include "game/data/SoundManager.h"
+#include "game/data/UserAPI.h"
+#include "game/events/EventItemManager.h"
+#include "game/hud/HandleInGameTutorial.h"
+#include "game/orders/BoardOrderAccess.h"
+#include "game/orders/UIOrderList.h"
+#include "game/outgame/OutGameBuilds.h"
+#include "game/outgame/OutGameMain.h"
+#include "game/root/GameContents.h"
+#include "game/root/GameMain.h"
+#include "game/services/ServiceConfig.h"
+#include "game/ui/InputSwitch.h"
+#include "game/ui/StringTables.h"
+#include "game/ui/UIFocus.h"
+#include "game/ui/UIMessagePopup.h"
+#include "game/ui/UITransition.h"
+#include "game/ui/UIViews.h"
+#include "game/ui/ViewBackKey.h"
+#include "game/ui/ViewController.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kSource = "GameController";
+
+} // namespace
+
+GameController* GameController::Instance() {
+    return GameRun::Registered<GameController>();
+}
+
+void GameController::Awake() {
+    GameRun::Replace(this);
+    GameRun::Replace<ViewSwitch>(this);
+}
+
+void GameController::OnDestroy() {
+    soundViews_.Reset();
+    GameRun::Unregister<ViewSwitch>(this);
+    GameRun::Unregister(this);
+}
+
+engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMain* outGame,
+                                                  UIViews* views) {
+    InGame = inGame;
+    OutGame = outGame;
+    views_ = views;
+    // The order bar starts before the board: the board's generators then register their
+    // origins with a bar that shows their first orders.
+    auto* main = GameMain::Instance();
+    auto* bar = main ? main->orderList.get() : nullptr;
+    auto* contents = GameContents::Instance();
+    auto access = std::make_shared<BoardOrderAccess>();
+    if (bar != nullptr && contents != nullptr && contents->Order() != nullptr) {
+        bar->Init(*contents->Order(), access);
+    }
+    if (inGame != nullptr) {
+        inGame->Init();
+        if (bar != nullptr && inGame->initialized()) {
+            access->SetBoard(&inGame->Ctr());
+            engine::Ref<UIOrderList> asks(bar);
+            inGame->Ctr().SetOrderAsks([asks](int32_t group, int32_t value) {
+                return asks && asks->IsAsked(group, value);
+            });
+            bar->RefreshCells();
+        }
+    }
+    if (outGame != nullptr) {
+        outGame->Init();
+    }
+    BindBoardItemAbility();
+    if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
+        soundViews_ = sound->BindViews([this] {
+            return SoundManager::ViewState{IsInGameInitCheck(), IsInGameMode()};
+        });
+    }
+    buildAdded_ =
+        GameEvents::OnAddedOutGameBuild().Subscribe([this](int32_t) { BindBoardItemAbility(); });
+    ShowInGame(true);
+    if (Tutorial == nullptr) {
+        Tutorial = gameObject().AddComponent<HandleInGameTutorial>();
+    }
+    if (views != nullptr) {
+        views->gameObject().SetActive(true);
+        // The back key is decided here from now on.
+        if (auto* backKey = views->GetComponent<ViewBackKey>()) {
+            backKey->SetEnabled(false);
+        }
+    }
+    co_return;
+}
+
+void GameController::BindBoardItemAbility() {
+    auto* builds = GameRun::FindCurrent<OutGameBuilds>();
+    auto* contents = GameContents::Instance();
+    if (!InGame || !InGame->initialized() || builds == nullptr || contents == nullptr ||
+        contents->EventItem() == nullptr) {
+        return;
+    }
+    for (const auto& build : builds->Builds()) {
+        int32_t id = build->ID();
+        const auto* row = contents->EventItem()->GetPropAtBuildNum(id + id % 2);
+        if (row == nullptr || row->triggerOriginGroup == 0) {
+            continue;
+        }
+        if (auto* origin = InGame->Mgr().GetOriginItem(row->triggerOriginGroup)) {
+            origin->SetAbilityWorkItem(&build->AbilityItem());
+        }
+    }
+}
+
+bool GameController::IsInGameMode() const {
+    return InGame && InGame->gameObject().activeSelf();
+}
+
+bool GameController::IsOutGameMode() const {
+    return OutGame && OutGame->gameObject().activeSelf();
+}
+
+void GameController::ShowInGame(bool board) {
+    if (InGame) {
+        InGame->gameObject().SetActive(board);
+    }
+    if (OutGame) {
+        OutGame->gameObject().SetActive(!board);
+    }
+}
+
+// --- touches -------------------------------------------------------------------------------
+
+void GameController::Update() {
+    // The game root's input lock holds the board too; a board without the root (a test's)
+    // takes its touches whatever the screens' animations do.
+    if (GameMain::Instance() != nullptr && InputSwitch::IsLocked()) {
+        return;
+    }
+    if (IsInGameMode()) {
+        touches_.DoubleTapCheck();
+    }
+    auto* camera = engine::Camera::main();
+    if (PreventInput || UIViews::Instance() == nullptr || camera == nullptr) {
+        return;
+    }
+    if (engine::Input::Get().GetKeyDown(engine::KeyCode::Back)) {
+        OnBackButtonPressed();
+        return;
+    }
+    if (IsInGameMode()) {
+        touches_.Route(*camera, views_ ? views_->focus.get() : nullptr);
+    }
+}
+
+// --- back key and modes ----------------------------------------------------------------------
+
+void GameController::OnBackButtonPressed() {
+    // A spotlight waits for its tap.
+    if (views_ && views_->focus && views_->focus->isOpen()) {
+        return;
+    }
+    if (Tutorial && Tutorial->IsTutorialWaiting()) {
+        return;
+    }
+    if (auto* focused = ViewController::GetFocusedView()) {
+        focused->Close();
+        return;
+    }
+    if (IsInGameMode()) {
+        const auto& flags = UserAPI::GetContentsData().UnLockContents;
+        auto open = flags.find(UnLockContent::OutGame);
+        if (open != flags.end() && open->second) {
+            GoToOutGame();
+        }
+        return;
+    }
+    if (!IsOutGameMode() || !views_ || !views_->messagePopup) {
+        return;
+    }
+    auto& strings = StringTables::Current();
+    auto& popup = *views_->messagePopup;
+    popup.SetMessage(strings.Get("game_quit_desc")).SetTwoButton().SetCloseCancel(false);
+    popup.SetButtonLabel(strings.Get("btn_confirm"), strings.Get("game_quit_cancel"));
+    popup.SetConfirmAction([] {
+        UserAPI::SaveAllData(true);
+        if (auto* main = GameMain::Instance()) {
+            main->DelayExecute(0.3f, [] { engine::Engine::Current().Quit(); });
+        }
+    });
+    popup.SetCancelAction([] {
+        // The maker's page of the store, a setting like every address the game opens.
+        auto url = ServiceConfig::FromAssets().storePageUrl;
+        PlatformServices::Instance().device().OpenUrl(url);
+    });
+    popup.OpenImmediate();
+}
+
+void GameController::GoToInGame(std::function<void()> callback) {
+    if (views_) {
+        views_->CloseFocusedView();
+    }
+    auto* sound = GameRun::FindCurrent<SoundManager>();
+    if (sound != nullptr && sound->isVibe()) {
+        sound->PlayVibe(SoundManager::VibeOptions::WeekVibe);
+    }
+    auto onCovered = [this] {
+        ShowInGame(true);
+        if (auto* music = GameRun::FindCurrent<SoundManager>(); music && music->isBgmEnabled()) {
+            music->StopBgmWithFade();
+        }
+        UserAPI::GetContentsData().UnLockContents.insert_or_assign(UnLockContent::OutGame, true);
+        GameEvents::OnInAppPurchased().Raise(GameMode::InGame);
+    };
+    auto onDone = [this, callback = std::move(callback)] {
+        if (auto* main = GameMain::Instance()) {
+            main->DelayExecute(0.2f, [] {
+                GameEvents::OnGppPopup().Raise();
+                GameEvents::OnSwitchInOut().Raise(GameMode::InGame);
+            });
+        }
+        if (callback) {
+            callback();
+        }
+    };
+    if (views_ && views_->transition) {
+        views_->transition->Fade(0.3f, onCovered, onDone);
+    } else {
+        onCovered();
+        onDone();
+    }
+}
+
+void GameController::GoToOutGame() {
+    if (views_) {
+        views_->CloseFocusedView();
+    }
+    auto* sound = GameRun::FindCurrent<SoundManager>();
+    if (sound != nullptr && sound->isVibe()) {
+        sound->PlayVibe(SoundManager::VibeOptions::WeekVibe);
+    }
+    auto onCovered = [this] {
+        GameEvents::OnInAppPurchased().Raise(GameMode::OutGame);
+        ShowInGame(false);
+        if (auto* music = GameRun::FindCurrent<SoundManager>(); music && music->isBgmEnabled()) {
+            music->StartBgmWithFade();
+        }
+    };
+    auto onDone = [] {
+        if (auto* main = GameMain::Instance()) {
+            main->DelayExecute(0.3f, [] {
+                GameEvents::OnGppPopup().Raise();
+                GameEvents::OnSwitchInOut().Raise(GameMode::OutGame);
+            });
+        }
+    };
+    if (views_ && views_->transition) {
+        views_->transition->Fade(0.5f, onCovered, onDone);
+    } else {
+        onCovered();
+        onDone();
+    }
+}
+
+} // namespace game

@@ -1,0 +1,97 @@
+#include "game/root/GameFeatures.h"
+
+#include "game/board/InGameMain.h"
+#include "game/board/UIGameBottom.h"
+#include "game/data/GameRun.h"
+#include "game/data/UserAPI.h"
+#include "game/outgame/OutGameBuilds.h"
+#include "game/root/GameController.h"
+#include "game/root/GameMain.h"
+#include "game/shop/UIAdRemove.h"
+#include "game/unlocks/GameUnlockContents.h"
+#include "game/unlocks/OpenSequencer.h"
+
+namespace game {
+
+namespace {
+
+// The ad-removal offer comes last of the building view's popups.
+constexpr int kAdRemoveRank = 16;
+
+GameMode CurrentMode() {
+    auto* controller = GameController::Instance();
+    return controller && controller->IsOutGameMode() ? GameMode::OutGame : GameMode::InGame;
+}
+
+void GoToStreet() {
+    if (auto* controller = GameController::Instance()) {
+        controller->GoToOutGame();
+    }
+}
+
+} // namespace
+
+GameFeatures& GameFeatures::Get() {
+    return GameRun::Current().Get<GameFeatures>();
+}
+
+bool GameFeatures::IsPurchasableAnything() {
+    auto& builds = OutGameBuilds::Get();
+    if (!builds.IsLoaded()) {
+        return false;
+    }
+    int64_t gold = UserAPI::GetAssetData().Gold;
+    for (const auto& build : builds.Builds()) {
+        for (const auto* deco : build->GetActiveDecoItems()) {
+            if (!deco->Equipped && deco->Cost <= gold) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void GameFeatures::Start(GameMain& main) {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    auto& unlocks = GameUnlockContents::Instance();
+
+    engine::Ref<engine::GameObject> board = main.inGame;
+    GameUnlockContents::Feature street;
+    street.flag = UnLockContent::OutGame;
+    street.mode = GameMode::InGame;
+    street.due = IsPurchasableAnything;
+    // The bottom bar's way to the street; its own tap goes there too.
+    street.button = [board]() -> engine::GameObject* {
+        auto* view = board ? board->GetComponent<InGameMain>() : nullptr;
+        auto* bottom = view ? view->Bottom() : nullptr;
+        return bottom && bottom->btnHome ? &bottom->btnHome->gameObject() : nullptr;
+    };
+    street.tutorial = "outgame";
+    street.message = "unlock_msg_outgame";
+    street.title = "unlock_title_outgame";
+    street.hole = 150;
+    street.onTap = GoToStreet;
+    registrations_ += unlocks.Register(std::move(street));
+
+    auto& sequencer = OpenSequencer::Instance();
+    if (main.views) {
+        auto* offer = UIAdRemove::Build(&main.views->transform());
+        main.views->Add("adRemove", offer);
+        engine::Ref<UIAdRemove> adRemove(offer);
+        registrations_ +=
+            sequencer.Add(OpenSequencer::Queue::Arrival,
+                          {"adRemove", kAdRemoveRank, [adRemove]() -> ViewController* {
+                               return adRemove && UIAdRemove::IsDue() ? adRemove.get() : nullptr;
+                           }});
+    }
+
+    // The unlocks take each switch of view first: a spotlight they open keeps the popups back.
+    unlocks.Init(CurrentMode);
+    sequencer.Init();
+    sequencer.InitFirstDailyContents();
+}
+
+} // namespace game

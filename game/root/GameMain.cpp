@@ -1,0 +1,300 @@
+#include "game/root/GameMain.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/task/Tasks.h"
+#include "engine/time/DeviceClock.h"
+#include "engine/ui/EventSystem.h"
+#include "game/board/InGameMain.h"
+#include "game/data/ExceptionLogger.h"
+#include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
+#include "game/data/UserAPI.h"
+#include "game/hud/InGameUI.h"
+#include "game/hud/UIItemCollection.h"
+#include "game/orders/UIDailyQuest.h"
+#include "game/outgame/OutGameMain.h"
+#include "game/services/AppNotification.h"
+#include "game/root/GameContents.h"
+#include "game/root/GameController.h"
+#include "game/root/GameLetterCover.h"
+#include "game/root/LoggerSwitch.h"
+#include "game/root/StartupSteps.h"
+#include "game/root/StorageNotices.h"
+#include "game/root/WalletStartup.h"
+#include "game/shop/IAPController.h"
+#include "game/ui/InputSwitch.h"
+
+namespace game {
+
+using engine::Log;
+
+namespace {
+
+constexpr const char* kSource = "GameMain";
+using Stage = StartupSteps::Stage;
+
+GameMain::RunState& State() {
+    return GameRun::Current().Get<GameMain::RunState>();
+}
+
+} // namespace
+
+GameMain::RunState::RunState() : firstVisitTime(engine::DeviceClock::Now()) {}
+
+GameMain* GameMain::Instance() {
+    return GameRun::Registered<GameMain>();
+}
+
+bool GameMain::init() {
+    auto* state = GameRun::FindCurrent<RunState>();
+    return state && state->init;
+}
+
+engine::DateTime GameMain::firstVisitTime() {
+    return State().firstVisitTime;
+}
+
+const std::vector<std::string>& GameMain::failedSteps() const {
+    return StartupSteps::Instance().failures(Stage::Game);
+}
+
+void GameMain::Awake() {
+    if (!GameRun::Register(this)) {
+        duplicate_ = true;
+        engine::GameObject::Destroy(&gameObject());
+        return;
+    }
+    if (!gameObject().transform().parent()) {
+        engine::GameObject::DontDestroyOnLoad(&gameObject());
+    }
+    LoggerSwitch::Off();
+}
+
+void GameMain::OnDestroy() {
+    GameRun::Unregister(this);
+}
+
+void GameMain::OnEnable() {
+    if (duplicate_) {
+        return;
+    }
+    if (pendingCanvas) {
+        loadComplete_ = pendingCanvas->OnLoadComplete.Subscribe([this] { CompleteInitGame(); });
+        pendingCanvas->InitializeLoadingBar();
+    }
+    InitGame();
+}
+
+void GameMain::OnDisable() {
+    loadComplete_.Reset();
+}
+
+engine::Task<> GameMain::AwaitStore() {
+    auto frame = engine::Tasks::NextFrame();
+    co_await frame;
+    // The store answers once, ready or failed; the first answer is the one awaited.
+    bool answered = false;
+    auto answer = IAPController::Instance().Initialize.Subscribe([&answered] { answered = true; });
+    auto secondFrame = engine::Tasks::NextFrame();
+    co_await secondFrame;
+    auto storeStart = IAPController::Instance().Init();
+    co_await storeStart;
+    auto waitAnswer = engine::Tasks::WaitUntil([&answered] { return answered; });
+    co_await waitAnswer;
+}
+
+void GameMain::InitGame() {
+    if (initGameStarted_) {
+        return;
+    }
+    initGameStarted_ = true;
+    StartTask(*this, InitGameSteps());
+}
+
+engine::Task<> GameMain::InitGameSteps() {
+    auto steps =
+        StartupSteps::Instance().Run(Stage::Game, kSource, [this](float p) { UpdateSlider(p); });
+    co_await steps;
+    gameInit_ = true;
+}
+
+void GameMain::CompleteInitGame() {
+    StartTask(*this, CompleteInitGameSteps());
+}
+
+engine::Task<> GameMain::CompleteInitGameSteps() {
+    auto& state = State();
+    state.init = true;
+    if (!gameInit_) {
+        Step("first session", [&state] {
+            auto& contents = UserAPI::GetContentsData();
+            if (contents.FirstSession == 0) {
+                contents.FirstSession = engine::DeviceClock::Now().Ticks();
+            }
+            state.firstVisitTime = engine::DateTime(contents.FirstSession);
+        });
+    }
+    auto wait = engine::Tasks::DelayMs(kCompleteDelayMs);
+    co_await wait;
+    Step("announce", [] { GameEvents::OnCompleteInitGame().Raise(); });
+
+    auto covered = engine::Tasks::WaitUntil([] { return GameLetterCover::IsLetterAction(); });
+    auto inTime = engine::Tasks::Timeout(engine::Tasks::AsTask(std::move(covered)),
+                                         kCoverWaitSeconds, engine::TimeKind::Real);
+    if (!co_await inTime) {
+        Log::Warn(kSource, "the reveal cover did not close within {}s; the board shows anyway",
+                  kCoverWaitSeconds);
+    }
+    if (pendingCanvas) {
+        pendingCanvas->gameObject().SetActive(false);
+    }
+}
+
+void GameMain::UpdateSlider(float progress) {
+    if (pendingCanvas) {
+        pendingCanvas->UpdateSlider(progress);
+    }
+}
+
+void GameMain::Step(const char* name, const std::function<void()>& run) {
+    StartupSteps::Instance().RunStep(Stage::Game, kSource, name, run);
+}
+
+engine::Task<> GameMain::StartNotifications() {
+    auto& notifications = AppNotification::Current();
+    auto started = notifications.Initialize();
+    co_await started;
+    if (AppNotification::isNotificationPermissionGranted()) {
+        notifications.InitializeMessaging();
+    }
+}
+
+engine::Task<> GameMain::InitGameController() {
+    auto* controller = gameObject().GetComponent<GameController>();
+    if (controller == nullptr) {
+        co_return;
+    }
+    auto* board = inGame ? inGame->GetComponent<InGameMain>() : nullptr;
+    auto* building = outGame ? outGame->GetComponent<OutGameMain>() : nullptr;
+    auto init = controller->InitGameController(board, building, views.get());
+    co_await init;
+}
+
+void GameMain::UpdateEverySecond() {
+    if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
+        contents->Quest()->Ctr().UpdateEverySecond();
+    }
+    if (auto* clocks = GameRun::FindCurrent<WalletStartup>()) {
+        clocks->CheckDailyCheckIn();
+    }
+}
+
+bool GameMain::IsInputLock() const {
+    return InputSwitch::IsLocked();
+}
+
+void GameMain::InputLock() {
+    InputSwitch::Lock();
+}
+
+void GameMain::InputRelease() {
+    InputSwitch::Release();
+}
+
+void GameMain::DelayExecute(float delay, std::function<void()> action) {
+    StartTask(*this, Delayed(delay, std::move(action)));
+}
+
+engine::Task<> GameMain::Delayed(float delay, std::function<void()> action) {
+    auto wait = engine::Tasks::Delay(delay);
+    co_await wait;
+    if (action) {
+        action();
+    }
+}
+
+double GameMain::DaysSinceFirstVisit() const {
+    auto elapsed = engine::DeviceClock::Now().Ticks() - firstVisitTime().Ticks();
+    return static_cast<double>(elapsed) / static_cast<double>(engine::TimeSpan::TicksPerDay);
+}
+
+void GameMain::OnApplicationPause(bool paused) {
+    if (!init()) {
+        return;
+    }
+    auto* clocks = GameRun::FindCurrent<WalletStartup>();
+    if (!paused) {
+        if (clocks) {
+            clocks->ResumeRunTimer();
+        }
+        return;
+    }
+    if (clocks) {
+        Step("pause run timer", [clocks] { clocks->PauseRunTimer(); });
+    }
+    UserAPI::LastAccess(engine::DeviceClock::Now().Ticks());
+    SaveLocally("pause");
+}
+
+void GameMain::OnApplicationQuit() {
+    // Closing the window ends the process right after this; whatever the player did since the
+    // last save point would be lost otherwise.
+    if (UserAPI::IsLoaded()) {
+        // The play time of this stretch counts too.
+        if (auto* clocks = GameRun::FindCurrent<WalletStartup>()) {
+            Step("pause run timer", [clocks] { clocks->PauseRunTimer(); });
+        }
+        SaveLocally("quit");
+    }
+}
+
+void GameMain::SaveLocally(const char* why) {
+    try {
+        UserAPI::SaveAllData(false);
+    } catch (const std::exception& e) {
+        ExceptionLogger::LogException(e);
+        Log::Error(kSource, "saving on {} failed: {}", why, e.what());
+    }
+}
+
+GameMain* GameMain::Build() {
+    auto* root = engine::GameObject::Create("GameMain");
+    root->SetActive(false);
+    auto* main = root->AddComponent<GameMain>();
+    root->AddComponent<GameController>();
+    root->AddComponent<StorageNotices>();
+
+    // The board view and the out-game view.
+    auto* board = engine::GameObject::CreateUI("InGameMain");
+    board->transform().rectTransform()->SetAnchors({0, 0}, {1, 1});
+    board->transform().rectTransform()->Stretch();
+    board->SetActive(false);
+    board->AddComponent<InGameMain>();
+    auto* building = engine::GameObject::CreateUI("OutGameMain");
+    building->transform().rectTransform()->SetAnchors({0, 0}, {1, 1});
+    building->transform().rectTransform()->Stretch();
+    building->SetActive(false);
+    building->AddComponent<OutGameMain>();
+
+    main->inGame = board;
+    main->outGame = building;
+    if (auto* ui = InGameUI::Build(main->InGame(), main->OutGame())) {
+        main->orderList = ui->orderList;
+    }
+    main->views = UIViews::Build();
+    // The item book and the daily quests, which every screen may open.
+    UIItemCollection::Build(*main->views);
+    UIDailyQuest::Build(*main->views);
+    // The quests' button stands in the room the order bar keeps free at its right end.
+    UIDailyQuest::BuildOpenButton(
+        &board->transform(),
+        {-UIOrderList::kTrailingInset / 2, -UIOrderList::kTopOffset - UIOrderList::kHeight / 2},
+        {1, 1});
+    main->pendingCanvas = PendingCanvas::Build();
+    root->SetActive(true);
+    return main;
+}
+
+} // namespace game

@@ -1,0 +1,162 @@
+#include "game/root/RunLinks.h"
+
+#include <memory>
+
+#include "game/data/UserAPI.h"
+#include "game/orders/UIOrderList.h"
+#include "game/outgame/OutGameBuilds.h"
+#include "game/services/Analytics.h"
+#include "game/services/AppNotification.h"
+#include "game/services/MaxAdsMain.h"
+#include "game/services/SDKInitializer.h"
+#include "game/root/GameContents.h"
+#include "game/root/GameMain.h"
+#include "game/root/WalletStartup.h"
+#include "game/shop/CommandRewardAD.h"
+
+namespace game {
+
+void AnalyticsLink::CustomEvent(const std::string& name, bool toAttribution) {
+    Analytics::CustomEvent(name, toAttribution);
+}
+
+void AnalyticsLink::LogEvent(const std::string& name, const nlohmann::json& parameters) {
+    Analytics::LogEvent(name, parameters);
+}
+
+void AnalyticsLink::CpeCampaignEvents(const std::string& name) {
+    Analytics::CpeCampaignEvents(name);
+}
+
+void AnalyticsLink::PurchaseEvents(const std::string& sku) {
+    Analytics::PurchaseEvents(sku);
+}
+
+void AnalyticsLink::AdRewardEvents() {
+    Analytics::AdRewardEvents();
+}
+
+void AnalyticsLink::AttributionPurchase(const std::string& sku, double price,
+                                        const std::string& currency) {
+    Analytics::AttributionPurchase(sku, price, currency);
+}
+
+void BoardServicesLink::CustomEvent(const std::string& name) {
+    Analytics::CustomEvent(name, false);
+}
+
+void BoardServicesLink::ShowRewardedAd(const std::string& placement, Action onReward,
+                                       Action onFail) {
+    // The board's ads sit above its own bars and screens.
+    constexpr int kSortOrder = 100;
+    if (!config) {
+        config = ServiceConfig::FromAssets();
+    }
+    auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
+                                                     std::move(onReward), std::move(onFail));
+    command->Execute(kSortOrder, config->PlacementKey(placement), true);
+}
+
+void OutGameAnalyticsLink::CustomEvent(const std::string& name) {
+    Analytics::CustomEvent(name, false);
+}
+
+void OutGameAnalyticsLink::LogEvent(const std::string& name, const nlohmann::json& parameters) {
+    Analytics::LogEvent(name, parameters);
+}
+
+std::string OutGameAnalyticsLink::RunTime() {
+    auto* clocks = GameRun::FindCurrent<WalletStartup>();
+    auto* timer = clocks ? clocks->runTimer() : nullptr;
+    return timer ? timer->GetFormattedTime(TimeFormat::Seconds)
+                 : std::to_string(UserAPI::GetLifeCycle().runtime);
+}
+
+const Order* BoardLink::FirstOpenOrder() {
+    auto* contents = GameContents::Instance();
+    if (contents == nullptr || contents->Order() == nullptr) {
+        return nullptr;
+    }
+    for (const auto& order : contents->Order()->Ctr().ActiveOrders()) {
+        if (!order.IsClearPossible()) {
+            return &order;
+        }
+    }
+    return nullptr;
+}
+
+void BoardLink::AddOrderOrigin(int32_t group) {
+    if (auto* contents = GameContents::Instance(); contents && contents->Order()) {
+        contents->Order()->AddOrderOrigin(group, true);
+    }
+}
+
+void BoardLink::OfferHighLevelReward(int32_t group, int32_t value) {
+    if (auto* main = GameMain::Instance(); main && main->orderList) {
+        main->orderList->InsertHighLevelReward(group, value, true);
+    }
+}
+
+void BoardLink::SetDailyQuestProgress(GameActionType type, int32_t amount) {
+    if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
+        contents->Quest()->SetDailyQuestProgress(type, amount);
+    }
+}
+
+void BoardLink::AddSeasonPassQuestProgress(GameActionType type, int32_t amount) {
+    if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
+        contents->Quest()->AddSeasonPassQuestProgress(type, amount);
+    }
+}
+
+bool BoardLink::TryGetActiveEventPass(EventPassType& type, engine::DateTime now) {
+    auto* contents = GameContents::Instance();
+    return contents != nullptr && contents->EventPassManager() != nullptr &&
+           contents->EventPassManager()->TryGetActivate(type, now);
+}
+
+bool BoardLink::RemindersGranted() {
+    return AppNotification::isNotificationPermissionGranted();
+}
+
+void BoardLink::PushReminder(const std::string& id, const std::string& itemName, int64_t seconds) {
+    AppNotification::OnPush(id, itemName, seconds);
+}
+
+void BoardLink::ClearReminder(const std::string& itemName) {
+    AppNotification::ClearNotifications(AppNotification::kChargeKeyPrefix + itemName);
+}
+
+void BoardLink::ClearAllReminders() {
+    AppNotification::ClearAllNotification();
+}
+
+bool OrderBarLink::IsPurchasableAnything() {
+    auto* floors = GameRun::FindCurrent<OutGameBuilds>();
+    if (floors == nullptr || !UserAPI::IsLoaded()) {
+        return false;
+    }
+    const int64_t gold = UserAPI::GetAssetData().Gold;
+    for (const auto& build : floors->Builds()) {
+        for (const auto* deco : build->GetActiveDecoItems()) {
+            if (deco != nullptr && !deco->Equipped && deco->Cost <= gold) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool RewardAdSourcesLink::IsPayTarget() const {
+    return SDKInitializer::IsPayTarget();
+}
+
+IRewardAd* RewardAdSourcesLink::Max() {
+    return MaxAdsMain::Instance().Reward();
+}
+
+IRewardAd* RewardAdSourcesLink::Popcorn() {
+    return SDKInitializer::Instance().Popcorn();
+}
+
+} // namespace game

@@ -1,0 +1,78 @@
+#pragma once
+// The run's answers to the interfaces that lower subsystems declare for what they need from
+// higher ones: the analytics service for the board, the shop and the shop floors, the content
+// managers for the board, the ad services for the rewarded-ad command, the rewarded ads for
+// the board. MakeInstances makes each
+// after what it forwards to; each reaches its target when called, so it holds nothing.
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/event/Event.h"
+#include "game/board/IBoardServices.h"
+#include "game/data/BoardLinks.h"
+#include "game/data/GameAnalytics.h"
+#include "game/orders/OrderBarLinks.h"
+#include "game/outgame/OutGameAnalytics.h"
+#include "game/services/ServiceConfig.h"
+#include "game/shop/RewardAdSources.h"
+
+namespace game {
+
+struct AnalyticsLink : IGameAnalytics {
+    void CustomEvent(const std::string& name, bool toAttribution) override;
+    void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
+    void CpeCampaignEvents(const std::string& name) override;
+    void PurchaseEvents(const std::string& sku) override;
+    void AdRewardEvents() override;
+    void AttributionPurchase(const std::string& sku, double price,
+                             const std::string& currency) override;
+};
+
+// The shop floors set theirs through the interface's own slot.
+struct OutGameAnalyticsLink : IOutGameAnalytics {
+    OutGameAnalyticsLink() : link(IOutGameAnalytics::Set(this)) {}
+    void CustomEvent(const std::string& name) override;
+    void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
+    std::string RunTime() override;
+    engine::Subscription link;
+};
+
+// The content managers, while the splash scene's container holds them, and the notifications.
+struct BoardLink : IBoardLinks {
+    const Order* FirstOpenOrder() override;
+    void AddOrderOrigin(int32_t group) override;
+    void OfferHighLevelReward(int32_t group, int32_t value) override;
+    void SetDailyQuestProgress(GameActionType type, int32_t amount) override;
+    void AddSeasonPassQuestProgress(GameActionType type, int32_t amount) override;
+    bool TryGetActiveEventPass(EventPassType& type, engine::DateTime now) override;
+    bool RemindersGranted() override;
+    void PushReminder(const std::string& id, const std::string& itemName, int64_t seconds) override;
+    void ClearReminder(const std::string& itemName) override;
+    void ClearAllReminders() override;
+};
+
+// The shop floors, for the order bar.
+struct OrderBarLink : IOrderBarLinks {
+    bool IsPurchasableAnything() override;
+};
+
+// The board's bars and screens set theirs through the interface's own slot: rewarded ads by the
+// shop's command under the placements' keys, and the once-per-install events.
+struct BoardServicesLink : IBoardServices {
+    BoardServicesLink() : link(IBoardServices::Set(this)) {}
+    void CustomEvent(const std::string& name) override;
+    void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) override;
+    std::optional<ServiceConfig> config;
+    engine::Subscription link;
+};
+
+struct RewardAdSourcesLink : IRewardAdSources {
+    bool IsPayTarget() const override;
+    IRewardAd* Max() override;
+    IRewardAd* Popcorn() override;
+};
+
+} // namespace game

@@ -1,0 +1,85 @@
+#include "game/root/StorageNotices.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/data/UserAPI.h"
+#include "game/root/GameMain.h"
+#include "game/ui/StringTables.h"
+#include "game/ui/UIViews.h"
+
+namespace game {
+
+void StorageNotices::Start() {
+    saveFailed_ = UserAPI::InGameData().SaveFailed().Subscribe([this] { AddSaveFailure(); });
+}
+
+bool StorageNotices::BoardShows() {
+    auto* main = GameMain::Instance();
+    return main && GameMain::init() &&
+           (!main->pendingCanvas || !main->pendingCanvas->gameObject().activeSelf());
+}
+
+void StorageNotices::Update() {
+    if (!BoardShows()) {
+        return;
+    }
+    if (!startupAdded_) {
+        startupAdded_ = true;
+        AddStartupNotices();
+    }
+    auto* views = UIViews::Instance();
+    if (waiting_.empty() || !views || !views->messagePopup || views->messagePopup->isOpen()) {
+        return;
+    }
+    auto& strings = StringTables::Current();
+    auto& popup = *views->messagePopup;
+    popup.SetOneButton().SetMessage(waiting_.front());
+    popup.SetButtonLabel(strings.Get("btn_confirm"));
+    waiting_.pop_front();
+    popup.Open();
+}
+
+void StorageNotices::AddStartupNotices() {
+    auto& strings = StringTables::Current();
+    auto& engine = engine::Engine::Current();
+    if (auto kept = engine::PlayerPrefs::MovedAsidePath(); !kept.empty()) {
+        waiting_.push_back(strings.Get("notice_save_damaged", {kept.string()}));
+    }
+    if (const auto& key = UserAPI::InGameData().keptUnreadableKey(); !key.empty()) {
+        auto file = engine.dataDir().empty() ? std::string("prefs.db")
+                                             : (engine.dataDir() / "prefs.db").string();
+        waiting_.push_back(strings.Get("notice_record_unreadable", {key, file}));
+    }
+    if (auto* platform = engine.FindModule<engine::PlatformModule>()) {
+        if (auto kept = platform->backend().localDatabase().movedAsidePath(); !kept.empty()) {
+            waiting_.push_back(strings.Get("notice_backend_damaged", {kept.string()}));
+        }
+    }
+}
+
+void StorageNotices::AddSaveFailure() {
+    if (saveFailureTold_) {
+        return;
+    }
+    saveFailureTold_ = true;
+    using Kind = engine::PrefsStore::SaveFailure::Kind;
+    const auto& failure = engine::PlayerPrefs::LastSaveFailure();
+    auto& strings = StringTables::Current();
+    std::string folder = engine::Engine::Current().dataDir().string();
+    switch (failure.kind) {
+    case Kind::DiskFull:
+        waiting_.push_back(strings.Get("notice_save_full", {folder}));
+        break;
+    case Kind::NotWritable:
+        waiting_.push_back(strings.Get("notice_save_not_writable", {folder}));
+        break;
+    default:
+        waiting_.push_back(
+            strings.Get("notice_save_failed",
+                        {folder, failure.detail.empty() ? std::string("?") : failure.detail}));
+        break;
+    }
+}
+
+} // namespace game

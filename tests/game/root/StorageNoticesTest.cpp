@@ -1,0 +1,107 @@
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/storage/PrefsStore.h"
+#include "game/data/UserAPI.h"
+#include "game/ui/UIViews.h"
+#include "tests/game/root/StartupFixture.h"
+
+namespace shell_test {
+namespace {
+
+constexpr const char* kPopup = "UIViews/messagePopup";
+constexpr const char* kMessage = "UIViews/messagePopup/Panel/txtMsg";
+constexpr const char* kOk = "UIViews/messagePopup/Panel/btnConfirm";
+
+struct StorageNoticesTest : StartupTest {
+    // The message the dialog shows once the board is up, or "" when it stays closed.
+    std::string ShownMessage() {
+        driver->Wait(1);
+        if (!driver->IsActive(kPopup)) {
+            return "";
+        }
+        return driver->TextOf(kMessage).value_or("");
+    }
+};
+
+TEST_F(StorageNoticesTest, DamagedFilesAreToldOnceTheBoardShowsInThePlayersLanguage) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        const char* language;
+        std::vector<std::string> fragments;
+    };
+    const std::vector<Case> cases = {
+        {"prefs.db is not a database",
+         [](const fs::path& d) { std::ofstream(d / "prefs.db") << "not sqlite"; },
+         "en",
+         {"a new game has started", "prefs.db.damaged-"}},
+        {"the record does not read",
+         [](const fs::path& d) {
+             engine::PrefsStore store(d / "prefs.db");
+             store.SetString("USERDATA", R"({"Asset":{"Gold":1e400}})");
+             ASSERT_TRUE(store.Save());
+         },
+         "en",
+         {"a new game has started", "USERDATA_CORRUPT_", "prefs.db"}},
+        {"backend.db is not a database",
+         [](const fs::path& d) { std::ofstream(d / "backend.db") << "not sqlite"; },
+         "ko",
+         {"우편함", "backend.db.damaged-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        dataDir = here.path;
+        c.damage(here.path);
+        Boot({.language = c.language, .firstPlayTutorial = false});
+        ASSERT_TRUE(ReachBoard());
+        std::string shown = ShownMessage();
+        for (const auto& fragment : c.fragments) {
+            EXPECT_NE(shown.find(fragment), std::string::npos) << fragment << " in: " << shown;
+        }
+        ASSERT_TRUE(driver->Tap(kOk));
+        EXPECT_EQ(ShownMessage(), "") << "told once";
+        Stop();
+        // Nothing the player owned is gone: the damaged file sits beside the fresh one.
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(here.path)) {
+            kept += entry.path().filename().string().find(".damaged-") != std::string::npos;
+        }
+        EXPECT_EQ(kept, std::string(c.name).find("record") != std::string::npos ? 0 : 1);
+    }
+}
+
+TEST_F(StorageNoticesTest, AFolderThatCannotBeWrittenIsToldOnceAndSavedIntoLater) {
+    // A plain file where the data folder belongs: as root, a folder without write rights
+    // would still take writes.
+    fs::path blocker = dir.path / "blocked";
+    std::ofstream(blocker) << "in the way";
+    dataDir = blocker / "data";
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    game::UserAPI::GetAssetData().Gold = 4321;
+    driver->Pause();
+    driver->Resume();
+    std::string shown = ShownMessage();
+    EXPECT_NE(shown.find("cannot be saved"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(dataDir.string()), std::string::npos) << shown;
+    ASSERT_TRUE(driver->Tap(kOk));
+
+    // Later save points try again without asking the player again; once the folder can be
+    // written, the progress is there.
+    driver->Pause();
+    driver->Resume();
+    EXPECT_EQ(ShownMessage(), "");
+    fs::remove(blocker);
+    driver->Pause();
+    driver->Resume();
+    Stop();
+    engine::PrefsStore stored(dataDir / "prefs.db");
+    EXPECT_NE(stored.GetString("USERDATA").find("\"Gold\":4321"), std::string::npos);
+}
+
+} // namespace
+} // namespace shell_test
