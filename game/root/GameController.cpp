@@ -18,6 +18,7 @@
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/PlatformServices.h"
 #include "game/data/SoundManager.h"
 #include "game/data/UserAPI.h"
@@ -58,6 +59,7 @@ void GameController::Awake() {
 
 void GameController::OnDestroy() {
     soundViews_.Reset();
+    screenSounds_.Clear();
     GameRun::Unregister<ViewSwitch>(this);
     GameRun::Unregister(this);
 }
@@ -96,6 +98,11 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
             return SoundManager::ViewState{IsInGameInitCheck(), IsInGameMode()};
         });
     }
+    screenSounds_.Clear();
+    screenSounds_ += ViewController::OnPlayEffect().Subscribe(
+        [](const std::string& clip, float volume) { GameSound::PlayEffect(clip, volume); });
+    screenSounds_ += ViewController::OnWeakVibe().Subscribe(
+        [] { GameSound::Vibrate(GameSound::VibeOptions::WeekVibe); });
     buildAdded_ =
         GameEvents::OnAddedOutGameBuild().Subscribe([this](int32_t) { BindBoardItemAbility(); });
     ShowInGame(true);
