@@ -20,6 +20,8 @@
 #include "game/board/UIGameBottom.h"
 #include "game/board/UIInventory.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
+#include "game/data/SoundManager.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
 #include "game/ui/InGameBubbleMessage.h"
@@ -138,6 +140,10 @@ void InGameMain::Init() {
         }
     };
     InitCells();
+    // The board is silent apart from its effects.
+    if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
+        sound->BgmController(false);
+    }
 }
 
 void InGameMain::InitCells() {

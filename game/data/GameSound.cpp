@@ -1,56 +1,35 @@
 #include "game/data/GameSound.h"
 
-#include <algorithm>
 #include <string>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
-#include "game/data/PlatformServices.h"
+#include "game/data/GameRun.h"
 
 namespace game {
 
-namespace {
-
-constexpr const char* kObjectName = "GameSound";
-constexpr int32_t kMergeClips = 6;
-
-engine::AudioSource& Source() {
-    auto* go = engine::GameObject::Find(kObjectName);
-    if (go == nullptr) {
-        go = engine::GameObject::Create(kObjectName);
-        engine::GameObject::DontDestroyOnLoad(go);
-    }
-    return *go->GetOrAddComponent<engine::AudioSource>();
-}
-
-} // namespace
-
 void GameSound::PlayEffect(std::string_view name, float volume) {
-    Source().PlayOneShot(engine::Resources::LoadAudio("Sound/" + std::string(name)), volume);
+    auto* sound = GameRun::FindCurrent<SoundManager>();
+    if (sound == nullptr) {
+        return;
+    }
+    auto clip = SoundManager::Clips().Find(name);
+    if (!clip) {
+        clip = engine::Resources::LoadAudio(std::string(GameSoundAudioClips::kFolder) +
+                                            std::string(name));
+    }
+    sound->PlaySe(clip, volume);
 }
 
 void GameSound::Merge(int32_t value) {
-    PlayEffect("merge_" + std::to_string(std::clamp(value, 1, kMergeClips)), 0.5f);
+    if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
+        sound->Merge(value);
+    }
 }
 
 void GameSound::Vibrate(VibeOptions kind) {
-    auto haptic = engine::HapticKind::Light;
-    switch (kind) {
-    case VibeOptions::WeekVibe:
-        haptic = engine::HapticKind::Selection;
-        break;
-    case VibeOptions::Pop:
-        haptic = engine::HapticKind::Medium;
-        break;
-    case VibeOptions::Peek:
-        haptic = engine::HapticKind::Heavy;
-        break;
-    case VibeOptions::Nope:
-        haptic = engine::HapticKind::Light;
-        break;
+    if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
+        sound->PlayVibe(kind);
     }
-    PlatformServices::Instance().device().Vibrate(haptic);
 }
 
 } // namespace game

@@ -1,16 +1,18 @@
 #pragma once
-// The game's sound effects and vibrations, as the board and screens ask for them by name.
-// Effects play as one-shots from "Sound/<name>" (silent where no clip exists); vibrations go to
-// the device's haptics.
+// The game's sound effects and vibrations, as the board and screens ask for them by name: a
+// thin face of the run's SoundManager (game/data), which follows the player's switches.
+// Effects play the clip set's clip of that name ("spawn", "full", ...), or "Sound/<name>".
 
 #include <cstdint>
 #include <string_view>
+
+#include "game/data/SoundManager.h"
 
 namespace game {
 
 class GameSound {
 public:
-    enum class VibeOptions : int32_t { WeekVibe = 0, Pop = 1, Peek = 2, Nope = 3 };
+    using VibeOptions = SoundManager::VibeOptions;
 
     static void PlayEffect(std::string_view name, float volume = 1);
     // The merge sound grows with the merged item's level.

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/RectTransform.h"
+#include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
@@ -46,8 +47,9 @@ engine::SpritePtr QuestIcon(int32_t id) {
     }
 }
 
-// The quest whose picture is a bubble.
+// The quest whose picture is a bubble, and the bubble's picture (drawn in place without one).
 constexpr int32_t kBubbleQuestId = 5;
+constexpr std::string_view kBubblePicture = "Img/Quest/Bubble";
 
 void TweenFill(engine::Image* image, float to) {
     if (!image) {
@@ -176,10 +178,16 @@ UIDailyQuestCell* UIDailyQuestCell::Build(engine::Transform* parent) {
     cell->imgQuestIcon = icon->AddComponent<engine::Image>();
     cell->imgQuestIcon->SetPreserveAspect(true);
     auto* bubble = UIFactory::Rect("bubbleObject", &iconBack->transform(), kIcon);
-    UIFactory::Panel(bubble, engine::Color::FromRgba8(176, 214, 240, 200), OrderArt::kPanel);
-    UIFactory::Label("txtBubble", &bubble->transform(), kIcon, {}, "", 40,
-                     engine::Color::FromRgba8(255, 255, 255))
-        ->SetText("\u25CB");
+    if (engine::Resources::HasFile(kBubblePicture)) {
+        auto* picture = bubble->AddComponent<engine::Image>();
+        picture->SetSprite(engine::Resources::Load(kBubblePicture));
+        picture->SetPreserveAspect(true);
+    } else {
+        UIFactory::Panel(bubble, engine::Color::FromRgba8(176, 214, 240, 200), OrderArt::kPanel);
+        UIFactory::Label("txtBubble", &bubble->transform(), kIcon, {}, "", 40,
+                         engine::Color::FromRgba8(255, 255, 255))
+            ->SetText("\u25CB");
+    }
     cell->bubbleObject = bubble;
 
     cell->txtTitle =

@@ -18,7 +18,9 @@
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/PlatformServices.h"
+#include "game/data/SoundManager.h"
 #include "game/data/UserAPI.h"
 #include "game/events/EventItemManager.h"
 #include "game/hud/HandleInGameTutorial.h"
@@ -57,6 +59,8 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
+    soundViews_.Reset();
+    screenSounds_.Clear();
     GameRun::Unregister<ViewSwitch>(this);
     GameRun::Unregister(this);
 }
@@ -90,6 +94,16 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
         outGame->Init();
     }
     BindBoardItemAbility();
+    if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
+        soundViews_ = sound->BindViews([this] {
+            return SoundManager::ViewState{IsInGameInitCheck(), IsInGameMode()};
+        });
+    }
+    screenSounds_.Clear();
+    screenSounds_ += ViewController::OnPlayEffect().Subscribe(
+        [](const std::string& clip, float volume) { GameSound::PlayEffect(clip, volume); });
+    screenSounds_ += ViewController::OnWeakVibe().Subscribe(
+        [] { GameSound::Vibrate(GameSound::VibeOptions::WeekVibe); });
     buildAdded_ =
         GameEvents::OnAddedOutGameBuild().Subscribe([this](int32_t) { BindBoardItemAbility(); });
     ShowInGame(true);
@@ -217,8 +231,15 @@ void GameController::GoToInGame(std::function<void()> callback) {
     if (views_) {
         views_->CloseFocusedView();
     }
+    auto* sound = GameRun::FindCurrent<SoundManager>();
+    if (sound != nullptr && sound->isVibe()) {
+        sound->PlayVibe(SoundManager::VibeOptions::WeekVibe);
+    }
     auto onCovered = [this] {
         ShowInGame(true);
+        if (auto* music = GameRun::FindCurrent<SoundManager>(); music && music->isBgmEnabled()) {
+            music->StopBgmWithFade();
+        }
         UserAPI::GetContentsData().UnLockContents.insert_or_assign(UnLockContent::OutGame, true);
         GameEvents::OnInAppPurchased().Raise(GameMode::InGame);
     };
@@ -245,9 +266,16 @@ void GameController::GoToOutGame() {
     if (views_) {
         views_->CloseFocusedView();
     }
+    auto* sound = GameRun::FindCurrent<SoundManager>();
+    if (sound != nullptr && sound->isVibe()) {
+        sound->PlayVibe(SoundManager::VibeOptions::WeekVibe);
+    }
     auto onCovered = [this] {
         GameEvents::OnInAppPurchased().Raise(GameMode::OutGame);
         ShowInGame(false);
+        if (auto* music = GameRun::FindCurrent<SoundManager>(); music && music->isBgmEnabled()) {
+            music->StartBgmWithFade();
+        }
     };
     auto onDone = [] {
         if (auto* main = GameMain::Instance()) {

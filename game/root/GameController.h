@@ -58,6 +58,9 @@ private:
 
     engine::Ref<UIViews> views_;
     engine::Subscription buildAdded_;
+    // The sound's question whether the street is shown, and the screens' sounds and taps.
+    engine::Subscription soundViews_;
+    engine::SubscriptionSet screenSounds_;
     BoardTouchRouting touches_;
 };
 

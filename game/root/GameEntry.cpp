@@ -33,7 +33,9 @@
 #include "game/data/InGameData.h"
 #include "game/data/PlatformServices.h"
 #include "game/data/ScreenSize.h"
+#include "game/data/SoundManager.h"
 #include "game/data/TimeProvider.h"
+#include "game/data/ToggleEventSO.h"
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
@@ -87,6 +89,8 @@ void MakeInstances(GameRun& run) {
     run.Make<ExceptionLogger>(engine.Module<engine::TaskScheduler>());
     run.Make<LoggerSwitch>();
     run.Make<GameEvents>();
+    run.Make<ToggleEventSO>();
+    run.Make<SoundManager>();
     run.Make<GameTables>(engine);
     run.Make<InGameData>();
     run.Make<ScreenSize>();
@@ -184,6 +188,7 @@ void AddStartupSteps(StartupSteps& steps) {
         // Owned by the game scene's root, which lasts the run.
         StartTask(*GameMain::Instance(), FreeCashManager::InitializeIDAsync());
     });
+    steps.Add(Stage::Game, "sound", [] { SoundManager::Instance().Initialize(); });
     steps.AddCheckpoint(Stage::Game, 100);
 }
 

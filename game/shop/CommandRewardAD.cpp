@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/data/GameActionType.h"
 #include "game/data/GameAnalytics.h"
+#include "game/data/SoundManager.h"
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
 #include "game/shop/IRewardAd.h"
@@ -221,6 +222,9 @@ engine::Task<> CommandRewardAD::Closed(std::shared_ptr<CommandRewardAD> self) {
         Log::Info(kLog, "⏭️ [OnClose] Skipping _onClose (not rewarded)");
     }
     InputRelease();
+    if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
+        sound->ComebackRePlayBGM();
+    }
     Log::Info(kLog, "✅ [OnClose] Completed");
 }
 

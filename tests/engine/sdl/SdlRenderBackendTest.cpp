@@ -311,3 +311,60 @@ TEST_F(SdlRenderBackendTest, TurnedAndMirroredQuadsShowEachQuarterWhereItBelongs
     EXPECT_EQ(turnedSolid.at(8, 8), kBlack);
     EXPECT_EQ(turnedSolid.at(12, 7), kBlue);
 }
+
+TEST_F(SdlRenderBackendTest, TintsKeepTheirChannelsOnEveryPathOfTheSoftwareRenderer) {
+    // A white panel with soft, translucent corners, as the screens' panels are, so every
+    // blend path runs: opaque rows, translucent pixels and wide rows of both.
+    Bitmap panel(16, 16, 0xFFFFFFFFu);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if ((x < 2 || x > 13) && (y < 2 || y > 13)) {
+                panel.at(x, y) = 0xFFFFFF80u;
+            }
+        }
+    }
+    TexturePtr tex = Texture::Create(panel);
+    // A warm cream at two alphas: drawn over black it must stay warm (red above blue).
+    DrawCommand base;
+    base.texture = tex.get();
+    base.source = Rect(0, 0, 16, 16);
+    base.dest = Rect(4, 4, 16, 16);
+    base.tint = Color::FromRgba8(255, 200, 120, 255);
+    struct Case {
+        const char* what;
+        float width;
+        float rotation;
+        bool flipX;
+        uint8_t alpha;
+    };
+    const Case cases[] = {
+        {"one to one", 16, 0, false, 255}, {"one to one, translucent", 16, 0, false, 150},
+        {"resized", 40, 0, false, 255},    {"resized, translucent", 40, 0, false, 150},
+        {"mirrored", 16, 0, true, 200},    {"mirrored and resized", 40, 0, true, 200},
+        {"turned", 16, 30, false, 255},    {"turned, translucent", 40, 30, false, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawCommand command = base;
+        command.dest = Rect(4, 4, c.width, c.width);
+        command.rotation = c.rotation;
+        command.flipX = c.flipX;
+        command.tint = base.tint.WithAlpha(c.alpha / 255.f);
+        // Twice: the first frame of a new size is drawn nearest, the next from a made copy.
+        for (int frame = 0; frame < 2; ++frame) {
+            Bitmap shot = DrawOne(command);
+            const int mid = 4 + static_cast<int>(c.width) / 2;
+            for (auto [x, y] :
+                 {std::pair{mid, mid}, std::pair{mid - 5, mid}, std::pair{mid, mid - 5}}) {
+                uint32_t got = shot.at(x, y);
+                int r = static_cast<int>(got >> 24), g = static_cast<int>((got >> 16) & 0xFF),
+                    b = static_cast<int>((got >> 8) & 0xFF);
+                EXPECT_GT(r, b) << "frame " << frame << " at " << x << "," << y << " got "
+                                << std::hex << got;
+                EXPECT_GE(r, g) << "frame " << frame << " at " << x << "," << y;
+                EXPECT_NEAR(r * 120, b * 255, 255 * 2)
+                    << "the tint's proportions at " << x << "," << y << " got " << std::hex << got;
+            }
+        }
+    }
+}

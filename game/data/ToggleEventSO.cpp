@@ -1,0 +1,25 @@
+#include "game/data/ToggleEventSO.h"
+
+#include "game/data/GameRun.h"
+#include "game/data/SoundManager.h"
+
+namespace game {
+
+ToggleEventSO& ToggleEventSO::Instance() {
+    return GameRun::Current().Get<ToggleEventSO>();
+}
+
+engine::Subscription ToggleEventSO::ListenToggle(std::function<void(ToggleType, bool)> listener) {
+    return onToggleEvent_.Subscribe(std::move(listener));
+}
+
+void ToggleEventSO::ChangeToggle(ToggleType type, bool toggleAction) {
+    if (toggleAction) {
+        if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
+            sound->PlaySe(SoundManager::Clips().spawn, 0.5f);
+        }
+    }
+    onToggleEvent_.Raise(type, toggleAction);
+}
+
+} // namespace game
