@@ -1,3 +1,6 @@
+#include "engine/core/RectTransform.h"
+#include "game/events/EventBoardController.h"
+#include "game/events/EventItemBehaviour.h"
 #include "game/root/GameController.h"
 
 #include <cmath>
@@ -150,9 +153,41 @@ void GameController::Update() {
     TouchRouting();
 }
 
+bool GameController::EventBoardCounts() const {
+    return ViewController::IsOpenedView() && EventBoardController::EventBoardActivate();
+}
+
+void GameController::EventDoubleTapCheck() {
+    auto* selected = EventItemBehaviour::SelectedItem();
+    double now = engine::Time::Get().time;
+    if (lastEventClickTime_ >= 0 && now - lastEventClickTime_ < kEventDoubleTapSeconds) {
+        if (selectedEventItem_ && selectedEventItem_.get() == selected) {
+            auto touch = engine::Input::Get().mousePosition();
+            auto area = selected->transform().rectTransform()->worldRect();
+            // The reach of the main board's double tap, in the event board's cell units.
+            float reach = area.width * kDoubleTapReach / BoardItemBehaviour::kColliderSize;
+            float dx = touch.x - (area.x + area.width / 2);
+            float dy = touch.y - (area.y + area.height / 2);
+            if (std::abs(dx) <= reach && std::abs(dy) <= reach) {
+                selected->HandleDoubleClick();
+            }
+        } else {
+            selectedEventItem_ = selected;
+        }
+        lastEventClickTime_ = -1;
+    } else {
+        lastEventClickTime_ = now;
+        selectedEventItem_ = selected;
+    }
+}
+
 void GameController::DoubleTapCheck() {
     auto& input = engine::Input::Get();
     if (!input.GetMouseButtonDown() || !IsInGameMode()) {
+        return;
+    }
+    if (EventBoardCounts()) {
+        EventDoubleTapCheck();
         return;
     }
     auto* selected = BoardItemBehaviour::SelectedItem();
@@ -199,6 +234,10 @@ void GameController::TouchRouting() {
     if (!IsInGameMode()) {
         return;
     }
+    if (EventBoardCounts() || eventFocus_) {
+        EventTouchRouting();
+        return;
+    }
     if (input.GetMouseButtonDown()) {
         if (ViewController::IsOpenedView() && !FocusLetsTouchesThrough()) {
             return;
@@ -242,6 +281,42 @@ void GameController::TouchRouting() {
             engine::Log::Error(kSource, "Error in UpdateClick mouse move: {}", e.what());
             ExceptionLogger::LogException(e);
             mainFocus_.reset();
+        }
+    }
+}
+
+// The season event's board, while its screen is the open one: the touched item gets its press,
+// every frame's move and its release.
+void GameController::EventTouchRouting() {
+    auto& input = engine::Input::Get();
+    auto* board = EventBoardController::Current();
+    if (input.GetMouseButtonDown() && board) {
+        try {
+            auto* front = ViewController::GetFocusedView();
+            bool boardInFront = front && board->transform().IsChildOf(front->transform());
+            auto* item = boardInFront ? board->ItemAt(input.mousePosition()) : nullptr;
+            eventFocus_ = item;
+            if (item) {
+                item->OnPointerDown();
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Error(kSource, "Error in UpdateClick mouse down: {}", e.what());
+            ExceptionLogger::LogException(e);
+            eventFocus_.reset();
+        }
+    }
+    if (input.GetMouseButtonUp() && eventFocus_) {
+        auto focus = eventFocus_;
+        eventFocus_.reset();
+        focus->OnPointerUp();
+    }
+    if (eventFocus_) {
+        try {
+            eventFocus_->OnPointerMove();
+        } catch (const std::exception& e) {
+            engine::Log::Error(kSource, "Error in UpdateClick mouse move: {}", e.what());
+            ExceptionLogger::LogException(e);
+            eventFocus_.reset();
         }
     }
 }

@@ -16,6 +16,7 @@
 namespace game {
 
 class BoardItemBehaviour;
+class EventItemBehaviour;
 class HandleInGameTutorial;
 class InGameMain;
 class OutGameMain;
@@ -26,6 +27,7 @@ public:
     // The window of a double tap and how close (world units) the second tap must land.
     static constexpr double kDoubleTapSeconds = 0.3;
     static constexpr float kDoubleTapReach = 0.18f;
+    static constexpr double kEventDoubleTapSeconds = 0.4;
 
     // The controller of the running game scene, or none.
     static GameController* Instance();
@@ -60,6 +62,10 @@ protected:
 private:
     void DoubleTapCheck();
     void TouchRouting();
+    // The season event's board takes the touches while its screen is open.
+    bool EventBoardCounts() const;
+    void EventDoubleTapCheck();
+    void EventTouchRouting();
     // Whether the front screen is the highlight overlay letting touches reach the board.
     bool FocusLetsTouchesThrough() const;
     void ShowInGame(bool board);
@@ -69,6 +75,9 @@ private:
     engine::Ref<BoardItemBehaviour> selectedItem_;
     engine::Ref<BoardItemBehaviour> mainFocus_;
     double lastClickTime_ = -1;
+    engine::Ref<EventItemBehaviour> selectedEventItem_;
+    engine::Ref<EventItemBehaviour> eventFocus_;
+    double lastEventClickTime_ = -1;
 };
 
 } // namespace game

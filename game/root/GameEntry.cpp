@@ -1,3 +1,7 @@
+#include "game/data/MainLooper.h"
+#include "game/events/SeasonEvents.h"
+#include "game/hud/InGameUI.h"
+#include "game/root/GameContents.h"
 #include "game/root/GameEntry.h"
 
 #include <memory>
@@ -108,6 +112,7 @@ void MakeInstances(GameRun& run) {
     run.Make<OutGameBuilds>();
     run.MakeAs<IBoardLinks, BoardLink>();
     run.MakeAs<IOrderBarLinks, OrderBarLink>();
+    run.MakeAs<IEventStockLinks, SeasonEvents>();
     run.Make<GameFeatures>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<Analytics>(engine);
@@ -172,6 +177,22 @@ void AddStartupSteps(StartupSteps& steps) {
     steps.AddCheckpoint(Stage::Game, 80);
     steps.Add(Stage::Game, "one-second tick",
               [] { WalletStartup::Get().AddExecuteEverySecond(*GameMain::Instance()); });
+    steps.Add(Stage::Game, "season event", [] {
+        auto& season = *SeasonEvents::Current();
+        if (auto* contents = GameContents::Instance(); contents && contents->EventScheduleManager()) {
+            season.Start(*contents->EventScheduleManager(), GameTables::Get());
+        }
+        auto* ui = InGameUI::Instance();
+        season.BindButton(ui ? ui->btnEvent.get() : nullptr);
+        auto* looper = GameMain::Instance()->gameObject().GetComponent<MainLooper>();
+        if (looper) {
+            season.tick = looper->AddExecuteEverySecond([] {
+                if (auto* events = SeasonEvents::Current()) {
+                    events->Tick();
+                }
+            });
+        }
+    });
     steps.AddCheckpoint(Stage::Game, 85);
     steps.AddCheckpoint(Stage::Game, 90);
     steps.Add(Stage::Game, "run timer", [] { WalletStartup::Get().InitRunTimer(); });

@@ -1,3 +1,4 @@
+#include "game/events/UISeasonEventBoard.h"
 #include "game/root/GameMain.h"
 
 #include "engine/core/Log.h"
@@ -287,6 +288,7 @@ GameMain* GameMain::Build() {
     // The item book and the daily quests, which every screen may open.
     UIItemCollection::Build(*main->views);
     UIDailyQuest::Build(*main->views);
+    UISeasonEventBoard::Build(*main->views);
     // The quests' button stands in the room the order bar keeps free at its right end.
     UIDailyQuest::BuildOpenButton(
         &board->transform(),
