@@ -74,8 +74,8 @@ void EventBoardController::CreateCells() {
     const float origin = -step * (BOARD_X_LEN - 1) / 2.f;
     for (int y = 0; y < BOARD_Y_LEN; ++y) {
         for (int x = 0; x < BOARD_X_LEN; ++x) {
-            auto* go = UIFactory::Rect("event_" + std::to_string(x) + "_" + std::to_string(y), &transform(),
-                                       {cellSide_, cellSide_},
+            auto* go = UIFactory::Rect("event_" + std::to_string(x) + "_" + std::to_string(y),
+                                       &transform(), {cellSide_, cellSide_},
                                        {origin + step * x, origin + step * y});
             go->SetTag(EventCellBehaviour::kTag);
             auto* cell = go->AddComponent<EventCellBehaviour>();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -64,6 +65,9 @@ public:
     EventCellBehaviour* CellAt(engine::Vec2 screen) const;
     EventItemBehaviour* ItemAt(engine::Vec2 screen) const;
     float CellSide() const { return cellSide_; }
+
+    // Shows a floating text on the board's screen (a string id).
+    std::function<void(const std::string&)> onMessage;
 
     // Every cell's item for the dump.
     nlohmann::ordered_json Report() const;

@@ -47,8 +47,8 @@ void EventBoardItemDisplay::LoadData() {
                                old.substr(0, 80));
         } else {
             for (const auto& item : json["Items"]) {
-                eventItems_.push_back({{item.value("Group", 0), item.value("Value", 0)},
-                                       item.value("Quantity", 0)});
+                eventItems_.push_back(
+                    {{item.value("Group", 0), item.value("Value", 0)}, item.value("Quantity", 0)});
             }
             Save();
             engine::PlayerPrefs::DeleteKey(eventKey_);

@@ -58,9 +58,9 @@ void EventCellBehaviour::RemoveItem() {
 
 EventCellBehaviour* EventCellBehaviour::SearchNearestEmptyCell() const {
     bool topFirst = std::uniform_int_distribution<int>(0, 1)(engine::Engine::Current().random());
-    const engine::Ref<EventCellBehaviour>* order[4] = {
-        topFirst ? &Nearby.top : &Nearby.right, topFirst ? &Nearby.right : &Nearby.top,
-        &Nearby.bottom, &Nearby.left};
+    const engine::Ref<EventCellBehaviour>* order[4] = {topFirst ? &Nearby.top : &Nearby.right,
+                                                       topFirst ? &Nearby.right : &Nearby.top,
+                                                       &Nearby.bottom, &Nearby.left};
     for (const auto* side : order) {
         if (auto* cell = side->get(); cell && cell->IsEmpty()) {
             return cell;

@@ -34,8 +34,7 @@ EventItemBehaviour* EventItemBehaviour::Build(EventBoardController& board,
     auto* item = go->AddComponent<EventItemBehaviour>();
     item->board = &board;
     auto* cursor = UIFactory::Fill("goSelectedCursor", &go->transform(), {-3, -3}, {3, 3});
-    UIFactory::Panel(cursor, engine::Color::FromRgba8(120, 190, 255, 170))
-        ->SetRaycastTarget(false);
+    UIFactory::Panel(cursor, engine::Color::FromRgba8(120, 190, 255, 170))->SetRaycastTarget(false);
     cursor->SetActive(false);
     item->goSelectedCursor = cursor;
     auto* picture = UIFactory::Fill("sprItem", &go->transform(), {4, 4}, {-4, -4});
@@ -76,8 +75,7 @@ bool EventItemBehaviour::CanUpgrade() const {
 }
 
 void EventItemBehaviour::UpdateLastValue() {
-    const auto* next =
-        board ? board->Mgr().GetNextValueProp(prop_->group, prop_->value) : nullptr;
+    const auto* next = board ? board->Mgr().GetNextValueProp(prop_->group, prop_->value) : nullptr;
     upgradeProp_ = next && CanUpgrade() ? next : nullptr;
     if (goLastValue) {
         goLastValue->SetActive(upgradeProp_ == nullptr);
@@ -165,6 +163,10 @@ void EventItemBehaviour::OnPointerUp() {
         }
     }
     VisibleSelectedCursor(true);
+    auto* mission = board ? board->Mission() : nullptr;
+    if (mission && mission->CanCompleteMission(prop_->value) && board->onMessage) {
+        board->onMessage("vl_doubleClick");
+    }
 }
 
 void EventItemBehaviour::HandleDoubleClick() {

@@ -164,8 +164,7 @@ bool EventMission::ReceiveTotal(engine::Vec3 from) {
     }
     Store(ReceiveKey(), 1);
     UserAPI::SaveAllData(false);
-    std::string event =
-        "mini_" + engine::EnumToString(settings_.ContentsType) + "_reward_complete";
+    std::string event = "mini_" + engine::EnumToString(settings_.ContentsType) + "_reward_complete";
     if (!GameLog::IsUsedContent("analytics/" + event)) {
         GameLog::UseContent("analytics/" + event);
         GameAnalytics::CustomEvent(event, false);

@@ -17,7 +17,7 @@ namespace game {
 class EventMission {
 public:
     // The strip's slider after 0 to 7 paid missions.
-    static constexpr float missionProgressValues[8] = {0,    0.08f, 0.24f, 0.39f,
+    static constexpr float missionProgressValues[8] = {0,     0.08f, 0.24f,  0.39f,
                                                        0.54f, 0.69f, 0.845f, 1.0f};
 
     // One mission and its reward as the strip shows them.

@@ -1,6 +1,5 @@
 #include "game/events/EventScheduleManager.h"
 
-
 #include "engine/core/Log.h"
 #include "engine/json/EnumNames.h"
 #include "game/data/TimeProvider.h"
@@ -35,8 +34,7 @@ EventScheduleManager::EventScheduleManager(const EventScheduleData& data, engine
 }
 
 bool EventScheduleManager::GetCanOpen(const std::vector<int16_t>& startDate,
-                                      const std::vector<int16_t>& closeDate,
-                                      engine::DateTime now) {
+                                      const std::vector<int16_t>& closeDate, engine::DateTime now) {
     auto start = DateOf(startDate, 0, 0, 0);
     auto close = DateOf(closeDate, 23, 59, 59);
     return start && close && *start <= now && now < *close;

@@ -3,7 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/json/EnumNames.h"
 #include "engine/json/StateReport.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/board/BoardManager.h"
+#include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
@@ -11,9 +14,6 @@
 #include "game/events/EventBoardController.h"
 #include "game/events/EventScheduleManager.h"
 #include "game/events/UISeasonEventBoard.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "game/data/GameResLoader.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -80,7 +80,8 @@ void SeasonEvents::BindButton(engine::GameObject* target) {
     if (settings_ && !target->transform().Find("icon")) {
         auto* icon = UIFactory::Rect("icon", &target->transform(), {64, 64});
         auto* image = icon->AddComponent<engine::Image>();
-        image->SetSprite(GameResLoader::BoardItem(static_cast<int32_t>(settings_->ContentsType), 1));
+        image->SetSprite(
+            GameResLoader::BoardItem(static_cast<int32_t>(settings_->ContentsType), 1));
         image->SetPreserveAspect(true);
         image->SetRaycastTarget(false);
     }
@@ -132,8 +133,9 @@ void SeasonEvents::AddStockItem(int32_t group, int32_t value, int32_t qty) {
 nlohmann::ordered_json SeasonEvents::Report() const {
     nlohmann::ordered_json report;
     auto type = ActiveType();
-    report["active"] = type == ContentsType::None ? nlohmann::ordered_json()
-                                                  : nlohmann::ordered_json(engine::EnumToString(type));
+    report["active"] = type == ContentsType::None
+                           ? nlohmann::ordered_json()
+                           : nlohmann::ordered_json(engine::EnumToString(type));
     report["open"] = IsOpen();
     report["timeLeft"] = LeftTime();
     nlohmann::ordered_json stock = nlohmann::ordered_json::object();
@@ -153,7 +155,7 @@ nlohmann::ordered_json SeasonEvents::Report() const {
                                 {"paid", mission_->IsRewardReceived(i)}});
         }
         report["missionsDone"] = mission_->LastMissionIndex();
-        report["totalReward"] = mission_->CanReceive() ? "ready"
+        report["totalReward"] = mission_->CanReceive()     ? "ready"
                                 : mission_->AllCompleted() ? "claimed"
                                                            : "locked";
     }

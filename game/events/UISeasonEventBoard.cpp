@@ -10,6 +10,7 @@
 #include "game/board/BoardManager.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
+#include "game/data/GameString.h"
 #include "game/data/UserAPI.h"
 #include "game/events/EventBoardController.h"
 #include "game/events/EventItemBehaviour.h"
@@ -81,13 +82,13 @@ UISeasonEventBoard* UISeasonEventBoard::Build(UIViews& views) {
     UIFactory::Label("txtTotal", &total->transform(), {120, 30}, {0, -56}, "season_total_reward",
                      18, kInk);
 
-    auto* boardGo = UIFactory::Rect("eventBoard", &page->transform(), {kBoardSide, kBoardSide},
-                                    {0, -40});
+    auto* boardGo =
+        UIFactory::Rect("eventBoard", &page->transform(), {kBoardSide, kBoardSide}, {0, -40});
     view->controller = boardGo->AddComponent<EventBoardController>();
 
-    auto* generator = UIFactory::Button("btnGenerator", &page->transform(), {200, 130},
-                                        {0, -kPageHeight / 2 + 90}, "",
-                                        engine::Color::FromRgba8(196, 222, 255));
+    auto* generator =
+        UIFactory::Button("btnGenerator", &page->transform(), {200, 130},
+                          {0, -kPageHeight / 2 + 90}, "", engine::Color::FromRgba8(196, 222, 255));
     view->btnGenerator = &generator->gameObject();
     view->imgNext = Picture("currentItem", &generator->transform(), {90, 90}, {-40, 0});
     view->txtCount = UIFactory::Label("currentItemValue", &generator->transform(), {80, 50},
@@ -97,6 +98,11 @@ UISeasonEventBoard* UISeasonEventBoard::Build(UIViews& views) {
     view->txtMessage->gameObject().SetActive(false);
 
     engine::Ref<UISeasonEventBoard> self(view);
+    view->controller->onMessage = [self](const std::string& id) {
+        if (self) {
+            self->ShowMessage(id);
+        }
+    };
     view->subs_ += close->onClick.Subscribe([self] {
         if (self) {
             self->Close();
@@ -175,14 +181,13 @@ void UISeasonEventBoard::BuildMissionCells() {
         UIFactory::Panel(cell, engine::Color::FromRgba8(255, 255, 255));
         MissionView view;
         view.image = Picture("missionImage", &cell->transform(), {64, 64}, {0, 44});
-        view.goal = UIFactory::Label("missionGoal", &cell->transform(), {kMissionCell, 26},
-                                     {0, 2}, "", 20, kInk);
+        view.goal = UIFactory::Label("missionGoal", &cell->transform(), {kMissionCell, 26}, {0, 2},
+                                     "", 20, kInk);
         view.reward = Picture("rewardImage", &cell->transform(), {44, 44}, {0, -40});
         view.rewardQty = UIFactory::Label("rewardQty", &cell->transform(), {kMissionCell, 22},
                                           {0, -70}, "", 16, kInk);
         auto* dim = UIFactory::Fill("dim", &cell->transform());
-        UIFactory::Panel(dim, engine::Color::FromRgba8(90, 160, 110, 110))
-            ->SetRaycastTarget(false);
+        UIFactory::Panel(dim, engine::Color::FromRgba8(90, 160, 110, 110))->SetRaycastTarget(false);
         view.dim = dim;
         const auto& mission = settings.missionProperties[i];
         view.image->SetSprite(GameResLoader::Item(ItemType::BoardItem, mission.itemValue));
@@ -200,8 +205,7 @@ void UISeasonEventBoard::Refresh() {
     if (!season || !season->Settings()) {
         return;
     }
-    txtTitle->SetText(StringTables::Current().Get(
-        "item_group_" + std::to_string(static_cast<int32_t>(season->ActiveType()))));
+    txtTitle->SetText(GameString::BoardItemGroupName(static_cast<int32_t>(season->ActiveType())));
     txtTime->SetText(StringTables::Current().Get("season_ends_in", {season->LeftTime()}));
     if (auto* mission = season->Mission()) {
         for (size_t i = 0; i < missionViews_.size() && i < mission->Cells().size(); ++i) {
@@ -214,7 +218,8 @@ void UISeasonEventBoard::Refresh() {
     }
     if (auto* display = season->Display()) {
         auto next = display->GetEventItem();
-        imgNext->SetSprite(GameResLoader::BoardItem(display->ContentsGroup(), next ? next->Value : 1));
+        imgNext->SetSprite(
+            GameResLoader::BoardItem(display->ContentsGroup(), next ? next->Value : 1));
         int32_t count = 0;
         for (const auto& [key, qty] : display->EventItems()) {
             if (next && key.Value == next->Value) {

@@ -4,6 +4,7 @@
 // throws the stocked items onto it (a tap throws one, holding throws one every 0.1 s after
 // 0.3 s). The screen closes itself when the season closes while it is open.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -33,6 +34,7 @@ public:
     bool OnGenerate();
     void OnClickTotalReward();
     void Refresh();
+    void ShowMessage(const std::string& stringId);
 
     engine::Ref<EventBoardController> controller;
     engine::Ref<engine::Text> txtTitle, txtTime, txtCount, txtMessage;
@@ -48,7 +50,6 @@ protected:
 private:
     void EnsureBoard();
     void BuildMissionCells();
-    void ShowMessage(const std::string& stringId);
 
     struct MissionView {
         engine::Ref<engine::Image> image;

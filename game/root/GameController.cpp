@@ -1,6 +1,3 @@
-#include "engine/core/RectTransform.h"
-#include "game/events/EventBoardController.h"
-#include "game/events/EventItemBehaviour.h"
 #include "game/root/GameController.h"
 
 #include <cmath>
@@ -8,6 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
@@ -23,6 +21,8 @@
 #include "game/data/GameRun.h"
 #include "game/data/PlatformServices.h"
 #include "game/data/UserAPI.h"
+#include "game/events/EventBoardController.h"
+#include "game/events/EventItemBehaviour.h"
 #include "game/events/EventItemManager.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/orders/BoardOrderAccess.h"

@@ -1,7 +1,3 @@
-#include "game/data/MainLooper.h"
-#include "game/events/SeasonEvents.h"
-#include "game/hud/InGameUI.h"
-#include "game/root/GameContents.h"
 #include "game/root/GameEntry.h"
 
 #include <memory>
@@ -34,6 +30,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/InGameData.h"
+#include "game/data/MainLooper.h"
 #include "game/data/PlatformServices.h"
 #include "game/data/ScreenSize.h"
 #include "game/data/TimeProvider.h"
@@ -41,7 +38,9 @@
 #include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
+#include "game/events/SeasonEvents.h"
 #include "game/hud/HandleInGameTutorial.h"
+#include "game/hud/InGameUI.h"
 #include "game/orders/QuestManager.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/services/Analytics.h"
@@ -179,7 +178,8 @@ void AddStartupSteps(StartupSteps& steps) {
               [] { WalletStartup::Get().AddExecuteEverySecond(*GameMain::Instance()); });
     steps.Add(Stage::Game, "season event", [] {
         auto& season = *SeasonEvents::Current();
-        if (auto* contents = GameContents::Instance(); contents && contents->EventScheduleManager()) {
+        if (auto* contents = GameContents::Instance();
+            contents && contents->EventScheduleManager()) {
             season.Start(*contents->EventScheduleManager(), GameTables::Get());
         }
         auto* ui = InGameUI::Instance();

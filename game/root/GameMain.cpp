@@ -1,4 +1,3 @@
-#include "game/events/UISeasonEventBoard.h"
 #include "game/root/GameMain.h"
 
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/events/UISeasonEventBoard.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIItemCollection.h"
 #include "game/orders/UIDailyQuest.h"

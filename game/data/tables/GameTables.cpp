@@ -361,7 +361,8 @@ Verdict RewardColumns(const Known& known, const std::vector<ItemType>& types,
 
 // Each theme's settings file is checked whole: a broken file is logged and its theme stays
 // without an event board, the others load.
-std::vector<EventTypeDataSO> ReadSeasonEvents(const std::filesystem::path& dir, const Known& known) {
+std::vector<EventTypeDataSO> ReadSeasonEvents(const std::filesystem::path& dir,
+                                              const Known& known) {
     std::vector<EventTypeDataSO> seasonEvents;
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
@@ -406,8 +407,8 @@ std::vector<EventTypeDataSO> ReadSeasonEvents(const std::filesystem::path& dir, 
                     return RowError{"missionProperties",
                                     "a mission asks for at least one of the theme's own items"};
                 }
-                if (auto error = known.Reward("rewardProperties", reward.itemType,
-                                              reward.itemValue)) {
+                if (auto error =
+                        known.Reward("rewardProperties", reward.itemType, reward.itemValue)) {
                     return error;
                 }
             }

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/ClockModule.h"
 #include "engine/time/DateTime.h"
-#include "engine/core/GameObject.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/tables/GameTables.h"
@@ -28,8 +28,8 @@ using game::UserAPI;
 
 class SeasonModelTest : public ::testing::Test {
 protected:
-    engine::Engine engine{engine::EngineOptions{.assetsDir = engine::Engine::SourceAssetsDir(),
-                                                .seed = 1}};
+    engine::Engine engine{
+        engine::EngineOptions{.assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1}};
     game::GameRun& run_ = game::GameEntry::MakeRun(engine);
     engine::ManualClock& clock =
         engine.Module<engine::ClockModule>().UseManualClock(DateTime(2027, 3, 20, 12, 0, 0));
@@ -161,8 +161,8 @@ TEST_F(SeasonModelTest, TheStockThrowsItsLastLevelFirstAndKeepsItsOrderAcrossARe
 
 TEST_F(SeasonModelTest, AnOlderStoredStockMovesIntoTheRecordOnceAndABrokenOneWaits) {
     UserAPI::LoadAllData();
-    engine::PlayerPrefs::SetString(
-        "Christmas", R"({"Items": [{"Group": 7018, "Value": 1, "Quantity": 4}]})");
+    engine::PlayerPrefs::SetString("Christmas",
+                                   R"({"Items": [{"Group": 7018, "Value": 1, "Quantity": 4}]})");
     engine::PlayerPrefs::SetString("Sakura", "{broken");
     game::EventBoardItemDisplay christmas(static_cast<int32_t>(ContentsType::Christmas));
     christmas.InitializeDisplay();

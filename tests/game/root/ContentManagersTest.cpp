@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/DateTime.h"
-#include "game/root/GameEntry.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
@@ -18,6 +17,7 @@
 #include "game/orders/QuestManager.h"
 #include "game/passes/EventPassManager.h"
 #include "game/passes/SeasonPassManager.h"
+#include "game/root/GameEntry.h"
 
 namespace shell_test {
 namespace {
