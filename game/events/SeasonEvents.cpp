@@ -160,8 +160,19 @@ nlohmann::ordered_json SeasonEvents::Report() const {
                                                            : "locked";
     }
     report["missions"] = std::move(missions);
+    // The board as shown once built, else as saved.
     auto* board = EventBoardController::Current();
-    report["board"] = board && board->IsCreated() ? board->Report() : nlohmann::ordered_json();
+    if (board && board->IsCreated()) {
+        report["board"] = board->Report();
+    } else {
+        nlohmann::ordered_json saved = nlohmann::ordered_json::object();
+        for (const auto& [key, cell] : UserAPI::GetBoardData().onEventBoardItem) {
+            saved[key] = cell.id && !cell.id->empty()
+                             ? nlohmann::ordered_json(ItemIdentity::Text(cell.group, cell.value))
+                             : nlohmann::ordered_json();
+        }
+        report["board"] = std::move(saved);
+    }
     return report;
 }
 
