@@ -202,12 +202,15 @@ EventItemBehaviour* EventBoardController::GenerateItemOnCell(EventCellBehaviour&
     return item;
 }
 
-bool EventBoardController::ThrowItem(int32_t group, int32_t value) {
+bool EventBoardController::ThrowItem(int32_t group, int32_t value, engine::Vec2 from,
+                                     int tweenType) {
     auto* cell = GetPutValidCell();
-    if (cell == nullptr) {
+    auto* item = cell ? CreateItem(group, value) : nullptr;
+    if (item == nullptr) {
         return false;
     }
-    return GenerateItemOnCell(*cell, group, value, true) != nullptr;
+    cell->ThrowItem(item, from, 0, tweenType);
+    return true;
 }
 
 std::vector<EventItemBehaviour*> EventBoardController::GetBoardItems() const {
@@ -233,9 +236,11 @@ void EventBoardController::DestroyItem(EventItemBehaviour* item) {
     engine::GameObject::Destroy(&item->gameObject());
 }
 
-void EventBoardController::ThrowBonus(EventItemBehaviour&, int32_t group, int32_t value,
+void EventBoardController::ThrowBonus(EventItemBehaviour& from, int32_t group, int32_t value,
                                       bool lucky) {
-    if (ThrowItem(group, value) && lucky) {
+    auto area = from.transform().rectTransform()->worldRect();
+    engine::Vec2 at{area.x + area.width / 2, area.y + area.height / 2 + area.height * 0.3f};
+    if (ThrowItem(group, value, at, 0) && lucky) {
         GameSound::PlayEffect("spawn", 0.5f);
     }
 }

@@ -47,8 +47,9 @@ public:
     EventItemBehaviour* CreateItem(int32_t group, int32_t level);
     EventItemBehaviour* GenerateItemOnCell(EventCellBehaviour& cell, int32_t group, int32_t value,
                                            bool saveData);
-    // Puts a new item on the first free cell; false (with the board-full message) when none is.
-    bool ThrowItem(int32_t group, int32_t value);
+    // Throws a new item from a screen point onto the first free cell; false when none is free
+    // (the caller shows the board-full message) or the item table has no such item.
+    bool ThrowItem(int32_t group, int32_t value, engine::Vec2 from, int tweenType = 1);
     std::vector<EventItemBehaviour*> GetBoardItems() const;
 
     // What the drop rules and the items use.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 
@@ -16,6 +17,9 @@ class EventItemBehaviour;
 class EventCellBehaviour : public engine::Component {
 public:
     static constexpr const char* kTag = "eventCell";
+    // A thrown item's speed in screen points per second, and the screen's width in points.
+    static constexpr float kThrowSpeed = 640;
+    static constexpr float kScreenWidth = 720;
 
     struct NearbyCell {
         engine::Ref<EventCellBehaviour> left;
@@ -36,6 +40,11 @@ public:
     void SetItem(EventItemBehaviour* item, bool isSave);
     // Places the item on the cell at once.
     void PinItem(EventItemBehaviour* item);
+    // Takes the item (saved at once) and flies it from a screen point to the cell on a curve
+    // bent by curveRange (0: a random 0.2 to 0.4 of the way's length), twice its size at the
+    // start; tweenType 1 eases in, others in and out.
+    void ThrowItem(EventItemBehaviour* item, engine::Vec2 startScreen, float curveRange,
+                   int tweenType);
     // Empties the cell and saves it; RemoveItem also destroys its item.
     void ReleaseItem();
     void RemoveItem();

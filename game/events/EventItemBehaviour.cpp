@@ -4,6 +4,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/RectTransform.h"
+#include "engine/tween/Tweens.h"
 #include "game/board/BoardManager.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameResLoader.h"
@@ -87,7 +88,24 @@ void EventItemBehaviour::LevelUp() {
         return;
     }
     SetProp(upgradeProp_);
-    UpdateItem();
+    // The pop: down to nothing, the new picture, up past its size and back, on real time.
+    putting_ = true;
+    engine::Ref<EventItemBehaviour> self(this);
+    auto& picture = sprItem ? sprItem->transform() : transform();
+    auto pop = engine::Tweens::Sequence();
+    pop.Append(engine::Tweens::Scale(picture, 0.f, 0.15f).SetUpdate(engine::TimeKind::Real))
+        .AppendCallback([self] {
+            if (self) {
+                self->putting_ = false;
+                self->UpdateItem();
+            }
+        })
+        .Append(engine::Tweens::Scale(picture, 1.3f, 0.2f)
+                    .SetEase(engine::Ease::OutCirc)
+                    .SetUpdate(engine::TimeKind::Real))
+        .Append(engine::Tweens::Scale(picture, 1.f, 0.23f)
+                    .SetEase(engine::Ease::OutCirc)
+                    .SetUpdate(engine::TimeKind::Real));
     VisibleSelectedCursor(true);
     if (board) {
         board->Mgr().UpgradeItem(prop_->group, prop_->value);
@@ -105,6 +123,9 @@ engine::Vec2 EventItemBehaviour::PointerScreen() const {
 }
 
 void EventItemBehaviour::OnPointerDown() {
+    if (putting_) {
+        return;
+    }
     VisibleSelectedCursor(true);
     pointerDown_ = true;
     inputPosition_ = PointerScreen();
@@ -114,7 +135,7 @@ void EventItemBehaviour::OnPointerDown() {
 }
 
 void EventItemBehaviour::OnPointerMove() {
-    if (!pointerDown_ || dragging_) {
+    if (putting_ || !pointerDown_ || dragging_) {
         return;
     }
     auto now = PointerScreen();
@@ -148,6 +169,10 @@ void EventItemBehaviour::Update() {
 }
 
 void EventItemBehaviour::OnPointerUp() {
+    if (putting_) {
+        pointerDown_ = false;
+        return;
+    }
     bool wasDragging = dragging_;
     pointerDown_ = false;
     dragging_ = false;

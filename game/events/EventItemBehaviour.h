@@ -44,6 +44,9 @@ public:
     int32_t Value() const { return prop_->value; }
     bool IsUpgradePossible() const { return upgradeProp_ != nullptr; }
     bool Dragging() const { return dragging_; }
+    // While set (flying in, levelling up) the item ignores touches.
+    bool Putting() const { return putting_; }
+    void SetPutting(bool value) { putting_ = value; }
     void VisibleSelectedCursor(bool show);
 
     engine::Ref<EventCellBehaviour> WrappedCell;
@@ -68,6 +71,7 @@ private:
     bool pointerDown_ = false;
     bool dragging_ = false;
     bool isPrevent_ = false;
+    bool putting_ = false;
 };
 
 } // namespace game

@@ -260,7 +260,9 @@ bool UISeasonEventBoard::OnGenerate() {
         ShowMessage("season_stock_empty");
         return false;
     }
-    bool thrown = controller->ThrowItem(next->Group, next->Value);
+    auto area = imgNext->transform().rectTransform()->worldRect();
+    bool thrown = controller->ThrowItem(next->Group, next->Value,
+                                        {area.x + area.width / 2, area.y + area.height / 2});
     if (thrown) {
         display->ConsumeItem();
     } else {

@@ -113,6 +113,9 @@ TEST_F(SeasonEventPlayTest, ASpringSeasonIsPlayedThroughItsMissionsAndClosesClea
         ASSERT_TRUE(driver->Tap("//btnGenerator"));
         driver->Frames(4);
     }
+    // Items in flight ignore touches; they land within the second.
+    EXPECT_TRUE(EventCell(0, 0)->Item()->Putting());
+    driver->Wait(1.5);
     EXPECT_EQ(Stocked(), stocked - 4);
     for (int x = 0; x < 4; ++x) {
         ASSERT_NE(EventCell(x, 0)->Item(), nullptr) << x;
