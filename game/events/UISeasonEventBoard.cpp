@@ -1,5 +1,6 @@
 #include "game/events/UISeasonEventBoard.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Input.h"
@@ -14,6 +15,7 @@
 #include "game/data/UserAPI.h"
 #include "game/events/EventBoardController.h"
 #include "game/events/EventItemBehaviour.h"
+#include "game/events/EventMission.h"
 #include "game/events/SeasonEvents.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
@@ -74,6 +76,16 @@ UISeasonEventBoard* UISeasonEventBoard::Build(UIViews& views) {
     auto* missions = UIFactory::Rect("missionRoot", &page->transform(), {kPageWidth - 160, 170},
                                      {-70, kPageHeight / 2 - 210});
     view->missionRoot = missions;
+    // The ladder's slider: how far the paid missions have come.
+    auto* bar = UIFactory::Rect("missionProgress", &page->transform(), {kPageWidth - 180, 14},
+                                {-70, kPageHeight / 2 - 312});
+    UIFactory::Panel(bar, engine::Color::FromRgba8(226, 214, 236))->SetRaycastTarget(false);
+    auto* fill = UIFactory::Fill("fill", &bar->transform(), {2, 2}, {-2, -2});
+    view->missionProgress = UIFactory::Panel(fill, engine::Color::FromRgba8(150, 120, 220));
+    view->missionProgress->SetRaycastTarget(false);
+    view->missionProgress->SetType(engine::Image::Type::Filled);
+    view->missionProgress->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    view->missionProgress->SetFillAmount(0);
     auto* total = UIFactory::Button("btnTotalReward", &page->transform(), {120, 150},
                                     {kPageWidth / 2 - 80, kPageHeight / 2 - 210}, "",
                                     engine::Color::FromRgba8(255, 226, 170));
@@ -215,6 +227,8 @@ void UISeasonEventBoard::Refresh() {
             missionViews_[i].dim->SetActive(cell.IsComplete());
         }
         btnTotalReward->GetComponent<engine::Button>()->SetInteractable(mission->CanReceive());
+        int32_t done = std::clamp(mission->LastMissionIndex(), 0, 7);
+        missionProgress->SetFillAmount(EventMission::missionProgressValues[done]);
     }
     if (auto* display = season->Display()) {
         auto next = display->GetEventItem();

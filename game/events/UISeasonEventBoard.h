@@ -38,7 +38,7 @@ public:
 
     engine::Ref<EventBoardController> controller;
     engine::Ref<engine::Text> txtTitle, txtTime, txtCount, txtMessage;
-    engine::Ref<engine::Image> imgNext, imgTotalReward;
+    engine::Ref<engine::Image> imgNext, imgTotalReward, missionProgress;
     engine::Ref<engine::GameObject> btnGenerator, btnTotalReward, missionRoot;
 
 protected:
