@@ -310,7 +310,8 @@ void UISeasonEventBoard::Update() {
     // 0.1 s until the finger lifts.
     auto& input = engine::Input::Get();
     auto area = btnGenerator->transform().rectTransform()->worldRect();
-    if (input.GetMouseButtonDown() && area.Contains(input.mousePosition())) {
+    if (input.GetMouseButtonDown() && GetFocusedView() == this &&
+        area.Contains(input.mousePosition())) {
         pressedFor_ = 0;
         repeatIn_ = THROTTLING_ENTER_DELAY;
     } else if (pressedFor_ >= 0 && input.GetMouseButton()) {

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/testing/TempDir.h"
 #include "engine/time/ClockModule.h"
 #include "engine/time/DateTime.h"
 #include "game/data/UserAPI.h"
@@ -245,6 +248,32 @@ TEST_F(SeasonModelTest, DeliveriesPayEachMissionOnceAndTheGrandPrizeOnceEvenAfte
     EXPECT_EQ(edition.LastMissionIndex(), 0);
     EXPECT_EQ(edition.Cells()[0].progress, 0);
     EXPECT_FALSE(edition.IsRewardReceived(0));
+}
+
+TEST_F(SeasonModelTest, ABrokenThemeFileLeavesThatThemeOutAndTheOthersLoad) {
+    engine::testing::TempDir dir;
+    std::filesystem::create_directories(dir.path / "events");
+    std::ofstream(dir.path / "ItemData.json")
+        << R"([{"mergeItemType": 2, "group": 7001, "value": 1, "resource": "b_1"},
+               {"mergeItemType": 2, "group": 7001, "value": 2, "resource": "b_2"}])";
+    const char* good = R"({"ContentsType": 7001, "CompleteKey": "k", "InitSeasonEventKey": "i",
+        "missionProperties": [{"idx": 1, "itemType": 5, "itemValue": "7001_2", "qty": 2}],
+        "rewardProperties": [{"idx": 1, "itemType": 3, "itemValue": "", "qty": 5}],
+        "totalReward": {"idx": 0, "itemType": 3, "itemValue": "", "qty": 9}})";
+    std::ofstream(dir.path / "events" / "Sakura.json") << good;
+    // A mission asking for an item that does not exist, a file named after another theme and
+    // a file that is no JSON at all.
+    std::ofstream(dir.path / "events" / "Christmas.json")
+        << R"({"ContentsType": 7018, "CompleteKey": "k", "InitSeasonEventKey": "i",
+        "missionProperties": [{"idx": 1, "itemType": 5, "itemValue": "7018_9", "qty": 2}],
+        "rewardProperties": [{"idx": 1, "itemType": 3, "itemValue": "", "qty": 5}]})";
+    std::ofstream(dir.path / "events" / "WaterPark.json") << good;
+    std::ofstream(dir.path / "events" / "Halloween.json") << "{broken";
+    game::GameTables tables;
+    tables.Load(dir.path);
+    ASSERT_EQ(tables.seasonEvents.size(), 1u);
+    EXPECT_NE(tables.SeasonEvent(ContentsType::Sakura), nullptr);
+    EXPECT_EQ(tables.SeasonEvent(ContentsType::Christmas), nullptr);
 }
 
 TEST_F(SeasonModelTest, EveryShippedSeasonHasItsSettingsItemsAndTextsAndIsAlwaysNear) {
