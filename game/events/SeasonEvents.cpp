@@ -47,6 +47,11 @@ void SeasonEvents::Start(EventScheduleManager& calendar, const GameTables& table
     display_ = std::make_unique<EventBoardItemDisplay>(static_cast<int32_t>(type));
     display_->InitializeDisplay();
     mission_ = std::make_unique<EventMission>(*settings_);
+    // A visited edition's ladder loads now; a new edition's waits for the board's first visit,
+    // which wipes the board and the count first.
+    if (UserAPI::GetBoardData().isInitEventBoard.contains(FirstOpenKey())) {
+        mission_->CreateMission();
+    }
     closed_ = calendar.MarkClosedIfOver(type, TimeProvider::Now());
 }
 
