@@ -34,8 +34,8 @@ EventItemBehaviour* EventItemBehaviour::Build(EventBoardController& board,
     go->SetTag(kTag);
     auto* item = go->AddComponent<EventItemBehaviour>();
     item->board = &board;
-    auto* cursor = UIFactory::Fill("goSelectedCursor", &go->transform(), {-3, -3}, {3, 3});
-    UIFactory::Panel(cursor, engine::Color::FromRgba8(120, 190, 255, 170))->SetRaycastTarget(false);
+    auto* cursor = UIFactory::Fill("goSelectedCursor", &go->transform(), {-6, -6}, {6, 6});
+    UIFactory::Panel(cursor, engine::Color::FromRgba8(90, 170, 255, 230))->SetRaycastTarget(false);
     cursor->SetActive(false);
     item->goSelectedCursor = cursor;
     auto* picture = UIFactory::Fill("sprItem", &go->transform(), {4, 4}, {-4, -4});
