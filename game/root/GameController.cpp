@@ -183,11 +183,15 @@ void GameController::EventDoubleTapCheck() {
 
 void GameController::DoubleTapCheck() {
     auto& input = engine::Input::Get();
-    if (!input.GetMouseButtonDown() || !IsInGameMode()) {
+    if (!input.GetMouseButtonDown()) {
         return;
     }
+    // The event board's screen opens over either view.
     if (EventBoardCounts()) {
         EventDoubleTapCheck();
+        return;
+    }
+    if (!IsInGameMode()) {
         return;
     }
     auto* selected = BoardItemBehaviour::SelectedItem();
@@ -231,11 +235,11 @@ void GameController::TouchRouting() {
         OnBackButtonPressed();
         return;
     }
-    if (!IsInGameMode()) {
-        return;
-    }
     if (EventBoardCounts() || eventFocus_) {
         EventTouchRouting();
+        return;
+    }
+    if (!IsInGameMode()) {
         return;
     }
     if (input.GetMouseButtonDown()) {
