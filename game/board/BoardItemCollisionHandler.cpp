@@ -13,10 +13,13 @@
 #include "game/board/BoardMagicPotItemBehaviour.h"
 #include "game/board/BoardMagicTool.h"
 #include "game/board/BoardManager.h"
+#include "game/board/EventStockLinks.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameAnalytics.h"
+#include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
+#include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
 #include "game/data/RandomPicker.h"
 #include "game/data/TimeProvider.h"
@@ -231,6 +234,7 @@ void BoardItemCollisionHandler::PerformMerge(BoardItemBehaviour* item,
             BonusDoubleItem(*item);
             BonusBubbleItem(*item);
             BonusConsumeItem(*item);
+            BonusEventItem(*item);
             engine::Log::Debug(kSource, ":::: Perform Merge");
             UserAPI::GetPassData().mergeCount += 1;
         }
@@ -368,6 +372,47 @@ void BoardItemCollisionHandler::BonusConsumeItem(BoardItemBehaviour& item) {
     }
     RandomPicker<int32_t> levels({1, 2, 3}, {0.80f, 0.15f, 0.05f});
     ThrowBonus(item, row->group, levels.PickRandomValue(random));
+}
+
+// A merge on the main board may send level-1 items of the running season event to its stock:
+// the icons fly to the event's button and each one that lands adds one item.
+void BoardItemCollisionHandler::BonusEventItem(BoardItemBehaviour& item) {
+    try {
+        auto* links = IEventStockLinks::Current();
+        int32_t group = links ? links->FeedingEventGroup() : 0;
+        if (group == 0 || item.Prop().mergeItemType != MergeItemType::Object) {
+            return;
+        }
+        auto* target = links->StockTarget();
+        auto sprite = GameResLoader::BoardItem(group, 1);
+        if (target == nullptr || !sprite) {
+            return;
+        }
+        const auto* row = board_.Mgr().GetEventItemSpawn(item.Value());
+        if (row == nullptr || row->spawnQty < 1) {
+            return;
+        }
+        engine::Vec3 end = target->position();
+        if (auto* rect = target->rectTransform()) {
+            auto area = rect->worldRect();
+            end = {area.x + area.width / 2, area.y + area.height / 2, 0};
+        }
+        engine::Vec3 start = GameEffect::WorldToScreen(item.transform().position());
+        for (int32_t i = 0; i < row->spawnQty; ++i) {
+            GameEffect::ExecuteWithDelay(
+                [sprite, start, end, group] {
+                    GameEffect::Throw(sprite, start, end, 1, kEventIconScale, kEventIconSpeed,
+                                      [group] {
+                                          if (auto* stock = IEventStockLinks::Current()) {
+                                              stock->AddStockItem(group, 1, 1);
+                                          }
+                                      });
+                },
+                kEventIconGap * static_cast<float>(i));
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error(kSource, "Collision Handler :: {}", e.what());
+    }
 }
 
 } // namespace game

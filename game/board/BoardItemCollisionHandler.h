@@ -18,6 +18,10 @@ public:
     // The bubble a merge bonus makes lasts this long; an ad bubble is offered below this level.
     static constexpr int64_t kBonusBubbleSeconds = 60;
     static constexpr int32_t kAdBubbleBelowValue = 8;
+    // The season event's fed icons: their scale, speed (units per second) and spacing (s).
+    static constexpr float kEventIconScale = 0.4f;
+    static constexpr float kEventIconSpeed = 9;
+    static constexpr float kEventIconGap = 0.1f;
 
     explicit BoardItemCollisionHandler(BoardController& board) : board_(board) {}
     virtual ~BoardItemCollisionHandler() = default;
@@ -40,6 +44,7 @@ protected:
     void BonusDoubleItem(BoardItemBehaviour& item);
     void BonusBubbleItem(BoardItemBehaviour& item);
     void BonusConsumeItem(BoardItemBehaviour& item);
+    void BonusEventItem(BoardItemBehaviour& item);
     BoardItemBehaviour* ThrowBonus(BoardItemBehaviour& from, int32_t group, int32_t value);
     void MakeBonusBubble(BoardItemBehaviour& bonus, int32_t mergedValue);
     // The first top item of a chain the player makes is offered its one-time reward.

@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/time/DeviceClock.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameRun.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/tables/GameTables.h"
 
 namespace game {
@@ -62,8 +62,8 @@ void GameContents::Build(const GameTables& tables) {
     character_ = std::make_unique<CharacterManager>(tables.characterData);
     pass_ = std::make_unique<PassManager>(tables.passManagerData, tables.passRewardData);
     customerQuest_ = std::make_unique<CustomerQuestManager>(tables.customQuestData);
-    eventSchedule_ = std::make_unique<game::EventScheduleManager>(tables.eventScheduleData,
-                                                                  engine::DeviceClock::Now());
+    eventSchedule_ =
+        std::make_unique<game::EventScheduleManager>(tables.eventScheduleData, TimeProvider::Now());
     eventPass_ = std::make_unique<game::EventPassManager>();
     seasonPass_ = std::make_unique<game::SeasonPassManager>();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
@@ -22,6 +23,8 @@
 #include "game/data/PlatformServices.h"
 #include "game/data/SoundManager.h"
 #include "game/data/UserAPI.h"
+#include "game/events/EventBoardController.h"
+#include "game/events/EventItemBehaviour.h"
 #include "game/events/EventItemManager.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/orders/BoardOrderAccess.h"
@@ -164,7 +167,9 @@ void GameController::Update() {
     if (GameMain::Instance() != nullptr && InputSwitch::IsLocked()) {
         return;
     }
-    if (IsInGameMode()) {
+    if (EventTouchRouting::Counts()) {
+        eventTouches_.DoubleTapCheck();
+    } else if (IsInGameMode()) {
         touches_.DoubleTapCheck();
     }
     auto* camera = engine::Camera::main();
@@ -173,6 +178,12 @@ void GameController::Update() {
     }
     if (engine::Input::Get().GetKeyDown(engine::KeyCode::Back)) {
         OnBackButtonPressed();
+        return;
+    }
+    // The event board's screen opens over either view and takes the touches while it is open
+    // (and until an item it holds is let go).
+    if (EventTouchRouting::Counts() || eventTouches_.Holding()) {
+        eventTouches_.Route();
         return;
     }
     if (IsInGameMode()) {

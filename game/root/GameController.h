@@ -12,6 +12,7 @@
 #include "engine/task/Task.h"
 #include "game/board/BoardTouchRouting.h"
 #include "game/data/GameMode.h"
+#include "game/events/EventTouchRouting.h"
 #include "game/ui/ViewSwitch.h"
 
 namespace game {
@@ -62,6 +63,7 @@ private:
     engine::Subscription soundViews_;
     engine::SubscriptionSet screenSounds_;
     BoardTouchRouting touches_;
+    EventTouchRouting eventTouches_;
 };
 
 } // namespace game

@@ -31,6 +31,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/InGameData.h"
+#include "game/data/MainLooper.h"
 #include "game/data/PlatformServices.h"
 #include "game/data/ScreenSize.h"
 #include "game/data/SoundManager.h"
@@ -40,7 +41,9 @@
 #include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
+#include "game/events/SeasonEvents.h"
 #include "game/hud/HandleInGameTutorial.h"
+#include "game/hud/InGameUI.h"
 #include "game/orders/QuestManager.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameContents.h"
@@ -116,6 +119,7 @@ void MakeInstances(GameRun& run) {
     run.Make<OutGameBuilds>();
     run.MakeAs<IBoardLinks, BoardLink>();
     run.MakeAs<IOrderBarLinks, OrderBarLink>();
+    run.MakeAs<IEventStockLinks, SeasonEvents>();
     run.Make<GameFeatures>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<Analytics>(engine);
@@ -180,6 +184,23 @@ void AddStartupSteps(StartupSteps& steps) {
     steps.AddCheckpoint(Stage::Game, 80);
     steps.Add(Stage::Game, "one-second tick",
               [] { WalletStartup::Get().AddExecuteEverySecond(*GameMain::Instance()); });
+    steps.Add(Stage::Game, "season event", [] {
+        auto& season = *SeasonEvents::Current();
+        if (auto* contents = GameContents::Instance();
+            contents && contents->EventScheduleManager()) {
+            season.Start(*contents->EventScheduleManager(), GameTables::Get());
+        }
+        auto* ui = InGameUI::Instance();
+        season.BindButton(ui ? ui->btnEvent.get() : nullptr);
+        auto* looper = GameMain::Instance()->gameObject().GetComponent<MainLooper>();
+        if (looper) {
+            season.tick = looper->AddExecuteEverySecond([] {
+                if (auto* events = SeasonEvents::Current()) {
+                    events->Tick();
+                }
+            });
+        }
+    });
     steps.AddCheckpoint(Stage::Game, 85);
     steps.AddCheckpoint(Stage::Game, 90);
     steps.Add(Stage::Game, "run timer", [] { WalletStartup::Get().InitRunTimer(); });

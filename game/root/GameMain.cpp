@@ -11,6 +11,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/events/UISeasonEventBoard.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIItemCollection.h"
 #include "game/orders/UIDailyQuest.h"
@@ -287,6 +288,7 @@ GameMain* GameMain::Build() {
     // The item book and the daily quests, which every screen may open.
     UIItemCollection::Build(*main->views);
     UIDailyQuest::Build(*main->views);
+    UISeasonEventBoard::Build(*main->views);
     // The quests' button stands in the room the order bar keeps free at its right end.
     UIDailyQuest::BuildOpenButton(
         &board->transform(),

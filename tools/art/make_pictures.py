@@ -64,6 +64,7 @@ GROUP_FAMILY = {
     9000: "orange", 9001: "red", 9002: "mint", 9101: "red", 9102: "orange", 9105: "pink",
     20200: "brown", 20203: "orange", 20204: "ice", 20205: "choco", 20206: "pink",
     20207: "ice", 20208: "amber",
+    7018: "ice", 7001: "pink", 7008: "sky",
     202: "gold", 400: "orange", 500: "pink", 600: "sky", 20201: "red", 20202: "choco",
 }
 
@@ -73,6 +74,16 @@ def R(main, extra=None, where="br", count=1):
     return (main, extra, where, count)
 
 ITEMS = {
+    # Season events: the winter fair, the blossom week, the water park
+    "frost_1": R("❄️"), "frost_2": R("⛄"), "frost_3": R("🧤", "❄️"), "frost_4": R("🧣"),
+    "frost_5": R("🍪", "❄️"), "frost_6": R("🎄"), "frost_7": R("🎁", "❄️"),
+    "frost_8": R("🎅", "🎄", "tr"),
+    "blossom_1": R("🌱"), "blossom_2": R("🌷"), "blossom_3": R("🌸"), "blossom_4": R("💐"),
+    "blossom_5": R("🌸", count=2), "blossom_6": R("🍡", "🌸"), "blossom_7": R("🎏"),
+    "blossom_8": R("🌳", "🌸", "tr"),
+    "splash_1": R("💧"), "splash_2": R("🩴"), "splash_3": R("🏖️"), "splash_4": R("🛟"),
+    "splash_5": R("🍉", "💧"), "splash_6": R("🐬"), "splash_7": R("🌊", "🛟"),
+    "splash_8": R("🏄", "🌊", "tr"),
     # Coffee
     "coffee_1": R("🫘"), "coffee_2": R("🥣", "🫘"), "coffee_3": R("☕"),
     "coffee_4": R("🫗"), "coffee_5": R("🥛", "☕"), "coffee_6": R("☕", count=2),

@@ -1,6 +1,8 @@
 #include "game/data/tables/GameTables.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -357,6 +359,86 @@ Verdict RewardColumns(const Known& known, const std::vector<ItemType>& types,
     return std::nullopt;
 }
 
+// Each theme's settings file is checked whole: a broken file is logged and its theme stays
+// without an event board, the others load.
+std::vector<EventTypeDataSO> ReadSeasonEvents(const std::filesystem::path& dir,
+                                              const Known& known) {
+    std::vector<EventTypeDataSO> seasonEvents;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        return seasonEvents;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        auto name = file.stem().string();
+        auto check = [&](EventTypeDataSO& data) -> Verdict {
+            if (auto error = NamedMember("ContentsType", data.ContentsType)) {
+                return error;
+            }
+            if (engine::EnumToString(data.ContentsType) != name) {
+                return RowError{"ContentsType", "does not match the file's theme " + name};
+            }
+            if (data.CompleteKey.empty() || data.InitSeasonEventKey.empty()) {
+                return RowError{"CompleteKey", "the theme's keys must not be empty"};
+            }
+            if (data.missionProperties.empty() ||
+                data.missionProperties.size() > EventTypeDataSO::kMaxMissions ||
+                data.rewardProperties.size() != data.missionProperties.size()) {
+                return RowError{"missionProperties",
+                                "expected 1 to 7 missions, each with one reward"};
+            }
+            for (size_t i = 0; i < data.missionProperties.size(); ++i) {
+                const auto& mission = data.missionProperties[i];
+                const auto& reward = data.rewardProperties[i];
+                if (mission.idx != static_cast<int32_t>(i + 1) || reward.idx != mission.idx) {
+                    return RowError{"idx", "missions and rewards are numbered from 1 in order"};
+                }
+                if (auto error = known.Item("missionProperties", mission.itemValue)) {
+                    return error;
+                }
+                auto id = ParseIdentity(mission.itemValue);
+                if (id->first != static_cast<int32_t>(data.ContentsType) || mission.qty < 1) {
+                    return RowError{"missionProperties",
+                                    "a mission asks for at least one of the theme's own items"};
+                }
+                if (auto error =
+                        known.Reward("rewardProperties", reward.itemType, reward.itemValue)) {
+                    return error;
+                }
+            }
+            return known.Reward("totalReward", data.totalReward.itemType,
+                                data.totalReward.itemValue);
+        };
+        EventTypeDataSO data;
+        std::ifstream in(file);
+        auto json = engine::Json::parse(in, nullptr, false);
+        if (json.is_discarded() || !json.is_object()) {
+            engine::Log::Warn(kSource, "season event settings {} are not a JSON object; left out",
+                              name);
+            continue;
+        }
+        auto status = engine::ReadJson(json, data);
+        if (!status) {
+            engine::Log::Warn(kSource, "season event settings {}: {}; left out", name,
+                              status.error());
+            continue;
+        }
+        if (auto error = check(data)) {
+            engine::Log::Warn(kSource, "season event settings {} field {}: {}; left out", name,
+                              error->field, error->what);
+            continue;
+        }
+        seasonEvents.push_back(std::move(data));
+    }
+    return seasonEvents;
+}
+
 } // namespace
 
 GameTables::GameTables(engine::Engine& engine) {
@@ -704,6 +786,16 @@ void GameTables::Load(const std::filesystem::path& dir) {
             ++nextLevel;
             return std::nullopt;
         });
+    seasonEvents = ReadSeasonEvents(dir / "events", known);
+}
+
+const EventTypeDataSO* GameTables::SeasonEvent(ContentsType type) const {
+    for (const auto& data : seasonEvents) {
+        if (data.ContentsType == type) {
+            return &data;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace game

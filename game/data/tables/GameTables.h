@@ -21,6 +21,7 @@
 #include "game/data/tables/EventItemData.h"
 #include "game/data/tables/EventItemSpawnRateData.h"
 #include "game/data/tables/EventScheduleData.h"
+#include "game/data/tables/EventTypeData.h"
 #include "game/data/tables/InventoryCostData.h"
 #include "game/data/tables/ItemData.h"
 #include "game/data/tables/LevelUpExpData.h"
@@ -69,6 +70,9 @@ public:
     DailyBonusRewardData dailyBonusRewardData;
     BuildData buildData;
     DoubleUpgradeData doubleUpgradeData;
+    // The season event themes' settings (tables/events/<Theme>.json), in file-name order.
+    std::vector<EventTypeDataSO> seasonEvents;
+    const EventTypeDataSO* SeasonEvent(ContentsType type) const;
 
     // The file names, without ".json", in load order.
     static const std::vector<std::string>& TableNames();

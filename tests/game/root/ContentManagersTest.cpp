@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/DateTime.h"
-#include "game/root/GameEntry.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
@@ -18,6 +17,7 @@
 #include "game/orders/QuestManager.h"
 #include "game/passes/EventPassManager.h"
 #include "game/passes/SeasonPassManager.h"
+#include "game/root/GameEntry.h"
 
 namespace shell_test {
 namespace {
@@ -102,7 +102,9 @@ TEST_F(ContentManagersTest, TheCalendarOpensSeasonPassesFromTheirStartDayToTheEn
     const Case cases[] = {
         {DateTime(2026, 12, 14, 23, 59, 59), std::nullopt},
         {DateTime(2026, 12, 15, 0, 0, 0), game::SeasonPassType::Christmas},
-        {DateTime(2026, 12, 31, 23, 59, 59), game::SeasonPassType::Christmas},
+        {DateTime(2026, 12, 31, 23, 59, 58), game::SeasonPassType::Christmas},
+        // The close second itself already counts as closed.
+        {DateTime(2026, 12, 31, 23, 59, 59), std::nullopt},
         {DateTime(2027, 1, 1, 0, 0, 0), std::nullopt},
     };
     for (const auto& c : cases) {

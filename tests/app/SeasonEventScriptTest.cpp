@@ -1,0 +1,95 @@
+// A season event played through the real binary's line scripts, with the script's clock moved
+// into the spring season: the event button opens the event board, the generator throws the
+// stocked items, a merge raises two of them, a double tap delivers one; the next start shows
+// the same board, stock and missions, and a start after the season's end finds it closed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/DeviceClock.h"
+#include "game/data/UserAPI.h"
+#include "game/root/GameEntry.h"
+#include "tests/app/ScriptedGame.h"
+
+namespace {
+
+class SeasonEventScript : public app_test::ScriptedGame {
+protected:
+    // Plays the lines with the device clock moved to `at` first; the dump's state.
+    nlohmann::json PlayAt(engine::DateTime at, const std::string& lines, const std::string& name) {
+        auto seconds = static_cast<long long>((at - engine::DeviceClock::Now()).TotalSeconds());
+        std::ofstream(dir / (name + ".txt"))
+            << "clock +" << seconds << "\nwait 14\n"
+            << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
+        int status = app_test::RunQuillory({"--headless", "--no-tutorial", "--seed", "7",
+                                            "--data-dir", (dir / "data").string(), "--script",
+                                            (dir / (name + ".txt")).string()},
+                                           dir / (name + ".out"));
+        if (status != 0) {
+            std::ifstream out(dir / (name + ".out"));
+            std::string text((std::istreambuf_iterator<char>(out)), {});
+            ADD_FAILURE() << name << " ended with " << status << ":\n"
+                          << text.substr(text.size() > 1500 ? text.size() - 1500 : 0);
+        }
+        std::ifstream in(dir / (name + ".json"));
+        auto dump = nlohmann::json::parse(in, nullptr, false);
+        return dump.is_discarded() ? nlohmann::json() : dump["state"];
+    }
+
+    // A player of level 4 with six spring items in stock.
+    void Prepare() {
+        engine::Engine engine{engine::EngineOptions{
+            .dataDir = dir / "data", .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 7}};
+        game::GameEntry::MakeRun(engine);
+        game::UserAPI::LoadAllData();
+        game::UserAPI::GetLevelData().Level = 4;
+        game::UserAPI::GetBoardData().eventBoardSpawnItems["Sakura"] = {{7001, 1, 6}};
+        game::UserAPI::SaveAllData(false);
+        engine.Shutdown();
+    }
+
+    const engine::DateTime spring{2027, 3, 20, 12, 0, 0};
+};
+
+TEST_F(SeasonEventScript, TheSpringBoardIsPlayedKeptOverARestartAndClosedAfterTheSeason) {
+    ASSERT_TRUE(PlayAt(spring, "", "fresh").is_object());
+    Prepare();
+
+    auto played = PlayAt(spring,
+                         "expect //btnEvent active\ntap //btnEvent\nwait 1\n"
+                         "tap //btnGenerator\nframes 10\ntap //btnGenerator\nframes 10\n"
+                         "tap //btnGenerator\nframes 10\ntap //btnGenerator\nwait 1.5\n"
+                         "drag //event_1_0 //event_0_0\nwait 1\n"
+                         "drag //event_3_0 //event_2_0\nwait 1\n"
+                         "tap //event_0_0\nwait 0.6\ntap //event_0_0\nframes 5\n"
+                         "tap //event_0_0\nwait 1\n",
+                         "played");
+    ASSERT_TRUE(played.is_object());
+    auto season = played["season"];
+    EXPECT_EQ(season["active"], "Sakura");
+    EXPECT_EQ(season["open"], true);
+    EXPECT_EQ(season["stock"], nlohmann::json({{"1", 2}}));
+    EXPECT_EQ(season["missions"][0]["progress"], 1);
+    EXPECT_EQ(season["board"]["2,0"], "7001_2");
+    EXPECT_TRUE(season["board"]["0,0"].is_null()) << "the delivered item left the board";
+
+    auto again = PlayAt(spring + engine::TimeSpan(0, 2, 0, 0), "", "again");
+    EXPECT_EQ(again["season"]["board"], season["board"]);
+    EXPECT_EQ(again["season"]["stock"], season["stock"]);
+    EXPECT_EQ(again["season"]["missions"], season["missions"]);
+
+    auto after =
+        PlayAt(engine::DateTime(2027, 4, 19, 9, 0, 0), "expect //btnEvent inactive\n", "after");
+    EXPECT_TRUE(after["season"]["active"].is_null());
+    EXPECT_EQ(after["season"]["open"], false);
+}
+
+} // namespace
