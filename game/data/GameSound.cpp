@@ -53,4 +53,10 @@ void GameSound::Vibrate(VibeOptions kind) {
     PlatformServices::Instance().device().Vibrate(haptic);
 }
 
+// The local test ads never take the audio device, and the game plays no music yet, so there
+// is nothing to restore for now; the rewarded-ad command calls these where a real ad ends.
+void GameSound::ReapplyAudioConfiguration() {}
+
+void GameSound::ComebackRePlayBGM() {}
+
 } // namespace game
