@@ -46,6 +46,7 @@
 #include "game/services/MaxAdsMain.h"
 #include "game/services/OdeeoController.h"
 #include "game/services/SDKInitializer.h"
+#include "game/services/ServiceScreens.h"
 #include "game/services/ServiceConfig.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameFeatures.h"
@@ -121,6 +122,7 @@ void MakeInstances(GameRun& run) {
     run.Make<FreeCashManager>(engine);
     run.Make<SDKInitializer>(services);
     run.MakeAs<IRewardAdSources, RewardAdSourcesLink>();
+    run.Make<ServiceScreens>();
     run.Make<BoardServicesLink>();
     run.Make<StartupSteps>();
 }

@@ -1,0 +1,42 @@
+#pragma once
+// The outside services' screens and where the player reaches them: the post box and the
+// offer wall (side buttons shown on the street by their rules, decided again on every switch
+// of view), the pay-point pages and the appeal button of the paying regions, the
+// cross-promotion banner on the street and the rate prompt. Started once the game screen is
+// built; it lives as long as the run.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/event/Event.h"
+#include "game/data/GameMode.h"
+
+namespace game {
+
+class UIViews;
+class UIPostBox;
+class UIFreeCash;
+
+class ServiceScreens {
+public:
+    ServiceScreens() = default;
+    static ServiceScreens& Get();
+
+    // Builds the screens into the registry and hooks the side buttons; once.
+    void Start(UIViews& views, engine::GameObject* outGame);
+
+    // The side buttons' rules, for the current view.
+    void RefreshButtons(GameMode mode);
+    static bool ShowsFreeCashButton();
+
+private:
+    void OnSwitch(GameMode mode);
+    void ShowPostBoxButton(bool show);
+
+    bool started_ = false;
+    GameMode mode_ = GameMode::InGame;
+    engine::Ref<UIPostBox> postBox_;
+    engine::Ref<UIFreeCash> freeCash_;
+    engine::SubscriptionSet subscriptions_;
+};
+
+} // namespace game
