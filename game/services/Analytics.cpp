@@ -100,6 +100,12 @@ void Analytics::Everywhere(const std::string& name) {
     Design(name);
 }
 
+void Analytics::AdNetworkRecord(const std::string& eventName, const std::string& placement) {
+    Attribution(eventName);
+    LogEvent(eventName);
+    Design(fmt::format("ad:show:rewarded_video:{}:{}", eventName, placement));
+}
+
 void Analytics::AttributionPurchase(const std::string& sku, double price,
                                     const std::string& currency) {
     Attribution(fmt::format("in_app_purchase {} {} {}", sku, price, currency));

@@ -88,7 +88,8 @@ engine::Task<> UIFreeCash::Cooldown() {
     isCooldown_ = false;
     Log::Info(kLog, "[FreeCash] Cooldown ended, starting reward check...");
     Redraw();
-    co_await CheckReward();
+    auto check = CheckReward();
+    co_await check;
 }
 
 engine::Task<> UIFreeCash::CheckReward() {
