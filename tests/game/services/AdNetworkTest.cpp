@@ -172,7 +172,7 @@ TEST_F(AdNetworkTest, ThePointRewardStatusDecidesTheEncouragement) {
     // Outside the paying regions nothing preloads.
     Restart();
     Start(Linked(), "US");
-    popcorn().RequestPreload("qzEnergyShop001");
+    popcorn().RequestPreload("qzEnergyShop0001");
     StepSeconds(2);
     EXPECT_FALSE(popcorn().started());
     EXPECT_EQ(popcorn().VideoMix(), nullptr);
