@@ -1,0 +1,130 @@
+// The post box and the offer wall played from a started game through the test driver, with the
+// operator tool writing what an operator or the partner would: a gift is granted once and is
+// gone after a restart, gifts that cannot be read stay for the operator, and an offer-wall
+// claim pays 150 energy once, also across restarts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/BackendOperator.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/time/DeviceClock.h"
+#include "game/data/UserAPI.h"
+#include "game/root/GameController.h"
+#include "game/services/FreeCashManager.h"
+#include "game/services/PostBoxProcessor.h"
+#include "game/services/SDKInitializer.h"
+#include "game/services/UIFreeCash.h"
+#include "tests/game/root/StartupFixture.h"
+
+using game::UserAPI;
+
+namespace {
+
+struct OutsideScreensTest : shell_test::StartupTest {
+    void Start(const std::string& region = "US") {
+        WriteServices({{"notifications", {{"permission", "grant"}}},
+                       {"device", {{"links", "record"}}}});
+        Boot({.region = region, .firstPlayTutorial = false});
+        ASSERT_TRUE(ReachBoard());
+    }
+    std::string PlayerId() {
+        return engine->Module<engine::PlatformModule>().gameService().LocalPlayerId();
+    }
+    void GoToStreet() {
+        game::GameController::Instance()->GoToOutGame();
+        driver->Wait(3);
+    }
+    game::PostBoxProcessor& box() { return *game::SDKInitializer::Instance().PostBoxProcessor(); }
+};
+
+} // namespace
+
+TEST_F(OutsideScreensTest, AnOperatorsGiftIsGrantedOnceAndGoneAfterARestart) {
+    Start();
+    const std::string player = PlayerId();
+    ASSERT_FALSE(player.empty());
+    engine::BackendOperator op(dataDir);
+    ASSERT_EQ(op.PlaceGift(player, "gold", "Gold", 100), 0);
+    ASSERT_EQ(op.PlaceGift(player, "Banana", "Banana", 3), 1) << "a kind no game knows";
+    ASSERT_EQ(op.PlaceGift(player, "Dia", "Dia", 5), 2);
+    const int64_t gold = UserAPI::GetAssetData().Gold;
+    const int64_t dia = UserAPI::GetAssetData().Dia;
+
+    engine::LogCapture log;
+    GoToStreet();
+    ASSERT_TRUE(driver->IsActive("//btnPostBox"));
+    EXPECT_TRUE(log.Contains("mail entry 1 is unreadable; left for the operator"));
+    ASSERT_TRUE(driver->Tap("//btnPostBox"));
+    driver->Wait(1);
+    EXPECT_TRUE(driver->IsActive("//PostItem_0"));
+    EXPECT_FALSE(driver->IsActive("//PostItem_1"));
+    ASSERT_TRUE(driver->Tap("//PostItem_0/btnReceive"));
+    driver->Tap("//PostItem_0/btnReceive");
+    driver->Wait(1);
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, gold + 100) << "granted once for two taps";
+    EXPECT_EQ(op.Show("PostBox/" + player + "/0"), "null");
+    ASSERT_EQ(box().inBoxData().size(), 1u);
+
+    // Granted and saved, then the game stops before the deletion reaches the database.
+    ASSERT_TRUE(driver->Tap("//PostItem_2/btnReceive"));
+    Stop();
+    EXPECT_NE(op.Show("PostBox/" + player + "/2"), "null");
+    Start();
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, dia + 5) << "the grant was saved with its mark";
+    GoToStreet();
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, dia + 5) << "not granted again";
+    EXPECT_EQ(op.Show("PostBox/" + player + "/2"), "null") << "its deletion was finished";
+    EXPECT_TRUE(box().inBoxData().empty());
+    EXPECT_FALSE(driver->IsActive("//btnPostBox"));
+    EXPECT_NE(op.Show("PostBox/" + player + "/1"), "null") << "kept for the operator";
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, gold + 100);
+}
+
+TEST_F(OutsideScreensTest, AnOfferWallClaimPays150EnergyOnceAcrossRestarts) {
+    Start("KR");
+    // A player of a listed country, a day after the first session, with the shop open.
+    UserAPI::GetContentsData().FirstSession =
+        engine::DeviceClock::Now().AddSeconds(-25 * 3600.0).Ticks();
+    UserAPI::GetContentsData().UnLockContents[game::UnLockContent::Shop] = true;
+    GoToStreet();
+    ASSERT_TRUE(driver->IsActive("//btnFreeCash"));
+    ASSERT_TRUE(driver->Tap("//btnFreeCash"));
+    driver->Wait(1);
+    ASSERT_TRUE(driver->Tap("//freeCash/Panel/btnAction"));
+    auto& device = engine->Module<engine::PlatformModule>().device();
+    ASSERT_EQ(device.openedLinks().size(), 1u);
+    EXPECT_NE(device.openedLinks()[0].find("&click_id=" + game::FreeCashManager::UserID()),
+              std::string::npos);
+
+    auto* wall = game::UIViews::Instance()->Get<game::UIFreeCash>("freeCash");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_TRUE(wall->isCooldown());
+    driver->Wait(game::UIFreeCash::COOLDOWN_DURATION + 2);
+    EXPECT_FALSE(wall->canReceiveReward()) << "the partner has not marked the claim yet";
+    engine::BackendOperator op(dataDir);
+    ASSERT_TRUE(op.MarkRewarded(game::FreeCashManager::UserID()));
+    driver->Wait(game::UIFreeCash::RETRY_INTERVAL + 2);
+    ASSERT_TRUE(wall->canReceiveReward());
+    const int64_t energy = UserAPI::GetAssetData().Energy;
+    ASSERT_TRUE(driver->Tap("//freeCash/Panel/btnAction"));
+    driver->Wait(1);
+    EXPECT_EQ(UserAPI::GetAssetData().Energy, energy + game::UIFreeCash::REWARD_ENERGY_AMOUNT);
+    EXPECT_FALSE(wall->isOpen());
+
+    Stop();
+    Start("KR");
+    GoToStreet();
+    EXPECT_FALSE(driver->IsActive("//btnFreeCash")) << "the offer is over for good";
+    const int64_t after = UserAPI::GetAssetData().Energy;
+    wall = game::UIViews::Instance()->Get<game::UIFreeCash>("freeCash");
+    wall->OpenImmediate();
+    driver->Wait(game::UIFreeCash::RETRY_INTERVAL * 2);
+    EXPECT_FALSE(wall->canReceiveReward());
+    driver->Tap("//freeCash/Panel/btnAction");
+    driver->Wait(1);
+    EXPECT_EQ(UserAPI::GetAssetData().Energy, after) << "the mark pays once";
+}
