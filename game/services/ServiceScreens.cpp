@@ -6,9 +6,11 @@
 #include "game/hud/InGameUI.h"
 #include "game/services/FreeCashManager.h"
 #include "game/services/PostBoxProcessor.h"
+#include "game/services/Quill_Ory.h"
 #include "game/services/SDKInitializer.h"
 #include "game/services/UIFreeCash.h"
 #include "game/services/UIPostBox.h"
+#include "game/services/UIRateApp.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -47,7 +49,7 @@ bool ServiceScreens::ShowsFreeCashButton() {
     return GameUnlockContents::unlockShop() && FreeCashManager::CanShow();
 }
 
-void ServiceScreens::Start(UIViews& views, engine::GameObject*) {
+void ServiceScreens::Start(UIViews& views, engine::GameObject* outGame) {
     if (started_) {
         return;
     }
@@ -58,6 +60,11 @@ void ServiceScreens::Start(UIViews& views, engine::GameObject*) {
     auto* freeCash = UIFreeCash::Build(&views.transform());
     views.Add("freeCash", freeCash);
     freeCash_ = freeCash;
+    // Opened by the cutscene screen after the second and third cutscenes.
+    views.Add("rateApp", UIRateApp::Build(&views.transform()));
+    if (outGame != nullptr) {
+        Quill_Ory::Build(&outGame->transform())->InitBanner();
+    }
 
     if (auto* hud = Hud()) {
         engine::Ref<UIPostBox> box(postBox);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/platform/BackendOperator.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -17,7 +18,10 @@
 #include "game/services/FreeCashManager.h"
 #include "game/services/PostBoxProcessor.h"
 #include "game/services/SDKInitializer.h"
+#include "game/services/Quill_Ory.h"
 #include "game/services/UIFreeCash.h"
+#include "game/services/UIRateApp.h"
+#include "game/ui/UIViews.h"
 #include "tests/game/root/StartupFixture.h"
 
 using game::UserAPI;
@@ -27,7 +31,7 @@ namespace {
 struct OutsideScreensTest : shell_test::StartupTest {
     void Start(const std::string& region = "US") {
         WriteServices({{"notifications", {{"permission", "grant"}}},
-                       {"device", {{"links", "record"}}}});
+                       {"device", {{"links", "record"}, {"returnAfterMs", 500}}}});
         Boot({.region = region, .firstPlayTutorial = false});
         ASSERT_TRUE(ReachBoard());
     }
@@ -127,4 +131,83 @@ TEST_F(OutsideScreensTest, AnOfferWallClaimPays150EnergyOnceAcrossRestarts) {
     driver->Tap("//freeCash/Panel/btnAction");
     driver->Wait(1);
     EXPECT_EQ(UserAPI::GetAssetData().Energy, after) << "the mark pays once";
+}
+
+TEST_F(OutsideScreensTest, TheCrossPromotionPaysOnceWhenThePlayerComesBackFromItsLink) {
+    Start();
+    GoToStreet();
+    ASSERT_TRUE(driver->IsActive("//crossBanner/gift"));
+    const int64_t dia = UserAPI::GetAssetData().Dia;
+    ASSERT_TRUE(driver->Tap("//crossBanner"));
+    auto& device = engine->Module<engine::PlatformModule>().device();
+    ASSERT_EQ(device.openedLinks().size(), 1u);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, dia) << "paid on the return, not on the tap";
+    driver->Wait(1);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, dia + 20);
+    EXPECT_FALSE(driver->IsActive("//crossBanner/gift"));
+    // Another return, and another tap and return: nothing more.
+    engine->SetApplicationFocused(false);
+    engine->SetApplicationFocused(true);
+    driver->Tap("//crossBanner");
+    driver->Wait(1);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, dia + 20);
+    Stop();
+    Start();
+    GoToStreet();
+    EXPECT_FALSE(driver->IsActive("//crossBanner/gift"));
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, dia + 20) << "the gift was saved with its mark";
+}
+
+TEST_F(OutsideScreensTest, TheRatePromptSendsFewStarsToTheMailAndManyToTheStore) {
+    Start();
+    driver->RunUntil([] { return engine::EventSystem::Get().inputEnabled(); },
+                     engine::testing::TestDriver::FramesFor(10));
+    auto* rate = game::UIViews::Instance()->Get<game::UIRateApp>("rateApp");
+    ASSERT_NE(rate, nullptr);
+    auto& device = engine->Module<engine::PlatformModule>().device();
+    struct Case {
+        const char* press;
+        const char* slideTo;
+        int mode;
+        const char* link;
+        int64_t stored;
+    };
+    const Case cases[] = {
+        {"//rateApp/Panel/rootCell/star0", "//rateApp/Panel/rootCell/star2", 1, "mailto:", 1},
+        {"//rateApp/Panel/rootCell/star1", "//rateApp/Panel/rootCell/star3", 2, "?id=", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slideTo);
+        UserAPI::UpdateLogData(game::UIRateApp::kLogKey, 0);
+        EXPECT_FALSE(game::UIRateApp::IsRated());
+        rate->OpenImmediate();
+        driver->Wait(0.5);
+        ASSERT_TRUE(driver->RunUntil([] { return engine::EventSystem::Get().inputEnabled(); },
+                                     engine::testing::TestDriver::FramesFor(10)));
+        ASSERT_TRUE(driver->Press(c.press));
+        driver->Frames(2);
+        ASSERT_TRUE(driver->Move(c.slideTo));
+        driver->Frames(2);
+        ASSERT_TRUE(driver->Release(c.slideTo));
+        driver->Frames(1);
+        EXPECT_EQ(rate->mode(), c.mode);
+        const size_t before = device.openedLinks().size();
+        ASSERT_TRUE(driver->Tap("//rateApp/Panel/btn"));
+        ASSERT_EQ(device.openedLinks().size(), before + 1);
+        EXPECT_NE(device.openedLinks().back().find(c.link), std::string::npos)
+            << device.openedLinks().back();
+        EXPECT_EQ(UserAPI::GetLogData(game::UIRateApp::kLogKey, 0), c.stored);
+        driver->Wait(1);
+    }
+    // Left alone, the prompt offers a disabled "later" that stores nothing.
+    UserAPI::UpdateLogData(game::UIRateApp::kLogKey, 0);
+    rate->OpenImmediate();
+    driver->Wait(game::UIRateApp::kIdleSeconds + 0.5);
+    EXPECT_EQ(rate->mode(), game::UIRateApp::TimedOut);
+    const size_t before = device.openedLinks().size();
+    ASSERT_TRUE(driver->Tap("//rateApp/Panel/btn"));
+    EXPECT_EQ(device.openedLinks().size(), before);
+    EXPECT_FALSE(game::UIRateApp::IsRated());
+    const auto mail = device.openedLinks().front();
+    EXPECT_EQ(mail.find(' '), std::string::npos) << "subject and body are percent-encoded";
 }
