@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/platform/BackendOperator.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/platform/LocalNotifications.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/DeviceClock.h"
 #include "game/data/UserAPI.h"
@@ -210,4 +211,23 @@ TEST_F(OutsideScreensTest, TheRatePromptSendsFewStarsToTheMailAndManyToTheStore)
     EXPECT_FALSE(game::UIRateApp::IsRated());
     const auto mail = device.openedLinks().front();
     EXPECT_EQ(mail.find(' '), std::string::npos) << "subject and body are percent-encoded";
+}
+
+TEST_F(OutsideScreensTest, AMessagePushedWhileTheGamePlaysShowsAsANotification) {
+    Start();
+    auto& notifications = engine->Module<engine::PlatformModule>().notifications();
+    std::vector<engine::LocalNotification> shown;
+    auto sub = notifications.onDelivered.Subscribe(
+        [&](engine::LocalNotification n) { shown.push_back(n); });
+    ASSERT_TRUE(UserAPI::SaveAllData(false));
+    const std::string record = engine::PlayerPrefs::GetString("USERDATA");
+    ASSERT_FALSE(record.empty());
+    engine::BackendOperator op(dataDir);
+    ASSERT_TRUE(op.QueueMessage("USERDATA", "A gift waits on the street"));
+    driver->Wait(2);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "USERDATA");
+    EXPECT_EQ(shown[0].text, "A gift waits on the street");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("USERDATA"), record)
+        << "a message's title never names a key of the store";
 }
