@@ -5,6 +5,9 @@
 // cross-promotion banner on the street and the rate prompt. Started once the game screen is
 // built; it lives as long as the run.
 
+#include <cstdint>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
@@ -15,6 +18,8 @@ namespace game {
 class UIViews;
 class UIPostBox;
 class UIFreeCash;
+class UINaverPoint;
+class InGameUI;
 
 class ServiceScreens {
 public:
@@ -31,11 +36,15 @@ public:
 private:
     void OnSwitch(GameMode mode);
     void ShowPostBoxButton(bool show);
+    // The point-reward icon among the offers: today's count against the limit; opens the page.
+    void BuildPointIcon(InGameUI* hud, UINaverPoint* naver);
+    void ShowPointStatus(const std::string& id, int16_t count, int16_t limit);
 
     bool started_ = false;
     GameMode mode_ = GameMode::InGame;
     engine::Ref<UIPostBox> postBox_;
     engine::Ref<UIFreeCash> freeCash_;
+    engine::Ref<engine::GameObject> pointIcon_;
     engine::SubscriptionSet subscriptions_;
 };
 

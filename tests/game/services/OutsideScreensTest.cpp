@@ -30,8 +30,9 @@ using game::UserAPI;
 namespace {
 
 struct OutsideScreensTest : shell_test::StartupTest {
-    void Start(const std::string& region = "US") {
+    void Start(const std::string& region = "US", const std::string& pointAccount = "") {
         WriteServices({{"notifications", {{"permission", "grant"}}},
+                       {"ads", {{"pointAccount", pointAccount}, {"pointLimit", 10}}},
                        {"device", {{"links", "record"}, {"returnAfterMs", 500}}}});
         Boot({.region = region, .firstPlayTutorial = false});
         ASSERT_TRUE(ReachBoard());
@@ -230,4 +231,39 @@ TEST_F(OutsideScreensTest, AMessagePushedWhileTheGamePlaysShowsAsANotification) 
     EXPECT_EQ(shown[0].text, "A gift waits on the street");
     EXPECT_EQ(engine::PlayerPrefs::GetString("USERDATA"), record)
         << "a message's title never names a key of the store";
+}
+
+TEST_F(OutsideScreensTest, ThePointRewardPagesShowTheLinkedAndTheUnlinkedPlayer) {
+    struct Case {
+        const char* account;
+        const char* status;
+        const char* panel;
+    };
+    const Case cases[] = {{"naver-abc", "0 / 10", "//naver/Panel/NaverSigned"},
+                          {"", "Not linked", "//naver/Panel/NaverUnSigned"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Start("KR", c.account);
+        driver->RunUntil([] { return engine::EventSystem::Get().inputEnabled(); },
+                         engine::testing::TestDriver::FramesFor(10));
+        GoToStreet();
+        ASSERT_TRUE(driver->IsActive("//naverPointIcon"));
+        EXPECT_EQ(driver->TextOf("//naverPointIcon/status").value_or(""), c.status);
+        ASSERT_TRUE(driver->Tap("//naverPointIcon"));
+        driver->Wait(1);
+        EXPECT_TRUE(driver->IsActive(c.panel));
+        Stop();
+    }
+    // The appeal button: its first tap pays 10 energy, once.
+    Start("KR", "naver-abc");
+    UserAPI::GetContentsData().UnLockContents[game::UnLockContent::Shop] = true;
+    GoToStreet();
+    ASSERT_TRUE(driver->IsActive("//btnNPayAppeal"));
+    EXPECT_TRUE(driver->IsActive("//btnNPayAppeal/energyBadge"));
+    const int64_t energy = UserAPI::GetAssetData().Energy;
+    ASSERT_TRUE(driver->Tap("//btnNPayAppeal"));
+    driver->Tap("//btnNPayAppeal");
+    driver->Wait(1);
+    EXPECT_EQ(UserAPI::GetAssetData().Energy, energy + 10);
+    EXPECT_FALSE(driver->IsActive("//btnNPayAppeal/energyBadge"));
 }
