@@ -146,10 +146,10 @@ ServiceSettings ServiceSettings::Parse(std::string_view text, std::string_view s
     }
     using DS = DeviceSettings;
     if (const Json* j = Section(root, "device", source)) {
-        ReadEnum(*j, "device", "links",
-                 std::array{std::pair{"open", DS::Links::Open},
-                            std::pair{"record", DS::Links::Record}},
-                 s.device.links, source);
+        ReadEnum(
+            *j, "device", "links",
+            std::array{std::pair{"open", DS::Links::Open}, std::pair{"record", DS::Links::Record}},
+            s.device.links, source);
         ReadInt(*j, "device", "returnAfterMs", s.device.returnAfterMs, source);
     }
     return s;

@@ -82,12 +82,13 @@ engine::Task<bool> AdPopcornListener::SetUserIdAsync(bool interactive) {
     } else {
         games_.Authenticate(answer);
     }
-    auto wait = engine::Tasks::Timeout(answered.task(), kSignInTimeoutSeconds,
-                                       engine::TimeKind::Real);
+    auto wait =
+        engine::Tasks::Timeout(answered.task(), kSignInTimeoutSeconds, engine::TimeKind::Real);
     auto result = co_await wait;
     if (!result) {
-        Log::Warn(kLog, "[AdPopcorn] the game service did not answer within {} s; going on "
-                        "signed out",
+        Log::Warn(kLog,
+                  "[AdPopcorn] the game service did not answer within {} s; going on "
+                  "signed out",
                   kSignInTimeoutSeconds);
         co_return false;
     }

@@ -91,12 +91,16 @@ void AdPopcornManager::InitializeAdPopcorn() {
     videoMix_ = mix;
 
     network_->Initialize(config.adNetworkAppKey);
-    callBackListener_ = std::make_unique<AdPopcornListener>(*this, *network_, platform.gameService());
+    callBackListener_ =
+        std::make_unique<AdPopcornListener>(*this, *network_, platform.gameService());
     Log::Info(kLog, "[AdPopcornManager] CallBackListener: {}", OkOrNull(callBackListener_.get()));
     subscriptions_ += callBackListener_->OnGetNaverInformation.Subscribe(
-        [this](std::string id, int16_t count, int16_t limit) { LoginNaverResult(id, count, limit); });
+        [this](std::string id, int16_t count, int16_t limit) {
+            LoginNaverResult(id, count, limit);
+        });
     if (!videoMix_) {
-        Log::Error(kLog, "[AdPopcornManager] VideoMix is not assigned! Please assign it in Inspector.");
+        Log::Error(kLog,
+                   "[AdPopcornManager] VideoMix is not assigned! Please assign it in Inspector.");
     }
     Log::Info(kLog, "[AdPopcornManager] InitializeAdPopcorn COMPLETE");
 }
@@ -113,12 +117,14 @@ void AdPopcornManager::RewardVideoIntegration() {
     videoListener_ = std::make_unique<AdPopcornRewardVideoListener>(*network_, aosPlacementID_);
     Log::Info(kLog, "[AdPopcornManager] VideoListener: {}", OkOrNull(videoListener_.get()));
     auto& v = *videoListener_;
-    subscriptions_ += v.OnReadyToRewardVideo.Subscribe([this](bool ready) { OnReadyToRewardVideo(ready); });
+    subscriptions_ +=
+        v.OnReadyToRewardVideo.Subscribe([this](bool ready) { OnReadyToRewardVideo(ready); });
     subscriptions_ += v.OnCompleteRewardVideo.Subscribe([this](bool result) {
         engine::MainThread::Post([this, result] { CompleteRewardVideoCallback(result); });
     });
     subscriptions_ += v.OnCompleteNaverReward.Subscribe([this](bool result, int16_t reward) {
-        engine::MainThread::Post([this, result, reward] { CompleteNaverRewardCallback(result, reward); });
+        engine::MainThread::Post(
+            [this, result, reward] { CompleteNaverRewardCallback(result, reward); });
     });
     subscriptions_ += v.OnClosedRewardVideo.Subscribe(
         [this] { engine::MainThread::Post([this] { CloseRewardVideoCallBack(); }); });
@@ -162,7 +168,8 @@ void AdPopcornManager::Show() {
               TrueFalse(readyToReward_), OkOrNull(videoListener_.get()));
     if (readyToReward_ && videoListener_) {
         readyToReward_ = false;
-        Log::Info(kLog, "[AdPopcornManager] ReadyToReward reset to false, calling VideoListener.Show()");
+        Log::Info(kLog,
+                  "[AdPopcornManager] ReadyToReward reset to false, calling VideoListener.Show()");
         videoListener_->Show();
         return;
     }
@@ -190,7 +197,8 @@ void AdPopcornManager::CompleteRewardVideoCallback(bool showResult) {
 }
 
 void AdPopcornManager::CompleteNaverRewardCallback(bool showResult, int16_t rewardValue) {
-    Log::Info(kLog, "[AdPopcornManager] CompleteNaverRewardCallback - showResult: {}, rewardValue: {}",
+    Log::Info(kLog,
+              "[AdPopcornManager] CompleteNaverRewardCallback - showResult: {}, rewardValue: {}",
               TrueFalse(showResult), rewardValue);
     if (!showResult) {
         Log::Warn(kLog, "[AdPopcornManager] Naver reward failed");

@@ -31,7 +31,8 @@ AdPopcornRewardVideoListener::AdPopcornRewardVideoListener(engine::IAdNetwork& n
     subscriptions_ += v.onLoadFailed.Subscribe([this](int code, std::string message) {
         OnMain([this, code, message] { LoadFailed(code, message); });
     });
-    subscriptions_ += v.onOpened.Subscribe([this] { OnMain([this] { OnOpenedRewardVideo.Raise(); }); });
+    subscriptions_ +=
+        v.onOpened.Subscribe([this] { OnMain([this] { OnOpenedRewardVideo.Raise(); }); });
     subscriptions_ += v.onOpenFailed.Subscribe([this] {
         OnMain([this] {
             Log::Error(kLog, "[AdPopcornRVListener] AOS OnRewardVideoAdOpenFailed");

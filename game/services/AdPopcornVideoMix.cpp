@@ -150,7 +150,7 @@ void AdPopcornVideoMix::TimeLimit(engine::TaskCompletionSource<T> source, double
             Log::Warn(kLog, "{}", m);
         }
     }(std::move(source), seconds, value, std::move(message))
-                                                       .Forget();
+                                                                                 .Forget();
 }
 
 void AdPopcornVideoMix::TimeLimit(engine::TaskCompletionSource<> source, double seconds,
@@ -162,7 +162,7 @@ void AdPopcornVideoMix::TimeLimit(engine::TaskCompletionSource<> source, double 
             Log::Warn(kLog, "{}", m);
         }
     }(std::move(source), seconds, std::move(message))
-                                                  .Forget();
+                                                                           .Forget();
 }
 
 engine::Task<bool> AdPopcornVideoMix::LoadAsync(std::string placementId, double timeoutSeconds) {
@@ -171,14 +171,15 @@ engine::Task<bool> AdPopcornVideoMix::LoadAsync(std::string placementId, double 
         co_return true;
     }
     if (isLoaded_ && Age() >= AdCacheExpireSeconds) {
-        Log::Warn(kLog, "[AdPopcornVideoMix] LoadAsync - cached ad expired ({:.0f}s), reloading: {}",
+        Log::Warn(kLog,
+                  "[AdPopcornVideoMix] LoadAsync - cached ad expired ({:.0f}s), reloading: {}",
                   Age(), placementId);
         isLoaded_ = false;
         loadedPlacementId_.clear();
     }
     Log::Info(kLog, "[AdPopcornVideoMix] LoadAsync START - placementId: {}, timeout: {}",
-              placementId, timeoutSeconds <= 0 ? std::string("NONE")
-                                               : fmt::format("{}s", timeoutSeconds));
+              placementId,
+              timeoutSeconds <= 0 ? std::string("NONE") : fmt::format("{}s", timeoutSeconds));
     engine::TaskCompletionSource<bool> tcs;
     currentLoadTcs_ = tcs;
     engine::SubscriptionSet handlers;
@@ -264,7 +265,8 @@ engine::Task<bool> AdPopcornVideoMix::ShowAsync() {
         Log::Info(kLog, "[AdPopcornVideoMix] Ad failed to open");
         co_return false;
     }
-    TimeLimit(closed, kCloseTimeoutSeconds, "[AdPopcornVideoMix] ShowAsync close timed out after 60s");
+    TimeLimit(closed, kCloseTimeoutSeconds,
+              "[AdPopcornVideoMix] ShowAsync close timed out after 60s");
     Log::Info(kLog, "[AdPopcornVideoMix] Waiting for ad close...");
     auto closeWait = closed.task();
     co_await closeWait;

@@ -102,8 +102,8 @@ void Analytics::Everywhere(const std::string& name) {
 
 void Analytics::AudioAdRevenue(const std::string& placementId, const std::string& placementType,
                                const std::string& impressionId, double value) {
-    Attribution(fmt::format("ad_revenue odeeo USD {} {} {} {}", value, placementId,
-                            placementType, impressionId));
+    Attribution(fmt::format("ad_revenue odeeo USD {} {} {} {}", value, placementId, placementType,
+                            impressionId));
     LogEvent("ad_impression", {{"ad_platform", "odeeo"},
                                {"ad_source", "odeeo"},
                                {"ad_unit_name", placementId},

@@ -13,9 +13,9 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/TaskCompletionSource.h"
 #include "engine/time/DeviceClock.h"
-#include "game/data/TimeProvider.h"
 #include "game/data/GameRun.h"
 #include "game/data/PlatformServices.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
@@ -138,7 +138,7 @@ void FreeCashManager::ProcessUserID() {
         const std::string id =
             fmt::format("device_{}_{}", number, engine::DeviceClock::Now().Ticks() % 1000000);
         engine::PlayerPrefs::SetString(kUserIdKey, id);
-        Log::Info(kLog, "Generated new UserID: {}", id);
+        Log::Info(kLog, "Generated new UserID");
     } catch (const std::exception& ex) {
         Log::Warn(kLog, "UserID generation failed: {}", ex.what());
     }

@@ -61,11 +61,10 @@ void OdeeoController::SubscribeEvents() {
         Analytics::AudioAdRevenue(impression.placementId, impression.placementType,
                                   impression.transactionId, impression.payableAmount);
     });
-    subscriptions_ += audio_->onShowFailed.Subscribe(
-        [](std::string placement, std::string reason, std::string description) {
-            Log::Error(kLog, "the audio ad of {} did not show: {} {}", placement, reason,
-                       description);
-        });
+    subscriptions_ += audio_->onShowFailed.Subscribe([](std::string placement, std::string reason,
+                                                        std::string description) {
+        Log::Error(kLog, "the audio ad of {} did not show: {} {}", placement, reason, description);
+    });
     subscriptions_ += audio_->onClose.Subscribe(
         [](std::string, std::string reason) { Log::Info(kLog, "closed: {}", reason); });
     subscriptions_ += audio_->onPause.Subscribe(

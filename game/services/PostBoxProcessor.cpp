@@ -10,8 +10,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/json/StateReport.h"
 #include "engine/json/EnumNames.h"
+#include "engine/json/StateReport.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/PlatformServices.h"
 #include "game/data/UserAPI.h"
@@ -179,8 +179,8 @@ void PostBoxProcessor::GetDataSnapshot(const std::string& id, std::function<void
     const uint64_t serial = ++readSerial_;
     const double asked = engine::Engine::Current().time().time;
     std::weak_ptr<bool> alive = alive_;
-    database_.Get(std::string(PostBoxPath) + "/" + id, [this, alive, serial, asked,
-                                                       onSuccess](const engine::DatabaseResult& r) {
+    database_.Get(std::string(PostBoxPath) + "/" + id, [this, alive, serial, asked, onSuccess](
+                                                           const engine::DatabaseResult& r) {
         if (!alive.lock() || serial != readSerial_) {
             return;
         }
@@ -202,7 +202,8 @@ void PostBoxProcessor::GetDataSnapshot(const std::string& id, std::function<void
                 engine::Log::Warn(kLog, "mail entry {} is unreadable; left for the operator", key);
                 continue;
             }
-            if (std::ranges::any_of(inBox_, [&](const PostData& p) { return p.Idx == post->Idx; })) {
+            if (std::ranges::any_of(inBox_,
+                                    [&](const PostData& p) { return p.Idx == post->Idx; })) {
                 continue;
             }
             if (UserAPI::GetLogData(MarkKey(post->Idx), 0) == ClaimMark(*post)) {
@@ -252,8 +253,10 @@ void PostBoxProcessor::Delete(const PostData& post, std::function<void(bool)> on
             return;
         }
         if (!r.ok) {
-            engine::Log::Warn(kLog, "mail entry {} was granted but not deleted ({}); tried again "
-                              "at the next read", post.Idx, r.error);
+            engine::Log::Warn(kLog,
+                              "mail entry {} was granted but not deleted ({}); tried again "
+                              "at the next read",
+                              post.Idx, r.error);
             if (onDeleted) {
                 onDeleted(false);
             }

@@ -56,9 +56,8 @@ void Quill_Ory::OnDestroy() {
 }
 
 Quill_Ory* Quill_Ory::Build(engine::Transform* parent) {
-    auto* button =
-        UIFactory::Button("crossBanner", parent, {170, 110}, {100, 300}, "cross_banner_desc",
-                          kBannerColor);
+    auto* button = UIFactory::Button("crossBanner", parent, {170, 110}, {100, 300},
+                                     "cross_banner_desc", kBannerColor);
     auto& rt = *button->transform().rectTransform();
     rt.SetAnchors({0, 0}, {0, 0});
     rt.SetAnchoredPosition({100, 300});

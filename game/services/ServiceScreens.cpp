@@ -16,8 +16,8 @@
 #include "game/services/UINaverPoint.h"
 #include "game/services/UIPostBox.h"
 #include "game/services/UIRateApp.h"
-#include "game/ui/UIFactory.h"
 #include "game/ui/StringTables.h"
+#include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
 
@@ -78,15 +78,21 @@ void ServiceScreens::Start(UIViews& views, engine::GameObject* outGame) {
 
     if (auto* hud = Hud()) {
         engine::Ref<UIPostBox> box(postBox);
-        Hook(hud->btnPostBox.get(), "post_box_btn", [box] {
-            if (box) {
-                box->Open();
-            }
-        }, subscriptions_);
-        Hook(hud->btnNPayAppeal.get(), "npay_appeal_btn", [this] {
-            NPayAppealManager::OnTap();
-            RefreshButtons(mode_);
-        }, subscriptions_);
+        Hook(
+            hud->btnPostBox.get(), "post_box_btn",
+            [box] {
+                if (box) {
+                    box->Open();
+                }
+            },
+            subscriptions_);
+        Hook(
+            hud->btnNPayAppeal.get(), "npay_appeal_btn",
+            [this] {
+                NPayAppealManager::OnTap();
+                RefreshButtons(mode_);
+            },
+            subscriptions_);
         if (hud->btnNPayAppeal) {
             auto* badge = UIFactory::Rect("energyBadge", &hud->btnNPayAppeal->transform(), {34, 34},
                                           {30, 30});
@@ -94,11 +100,14 @@ void ServiceScreens::Start(UIViews& views, engine::GameObject* outGame) {
         }
         BuildPointIcon(hud, naver);
         engine::Ref<UIFreeCash> wall(freeCash);
-        Hook(hud->btnFreeCash.get(), "freecash_btn", [wall] {
-            if (wall) {
-                wall->OpenImmediate();
-            }
-        }, subscriptions_);
+        Hook(
+            hud->btnFreeCash.get(), "freecash_btn",
+            [wall] {
+                if (wall) {
+                    wall->OpenImmediate();
+                }
+            },
+            subscriptions_);
     }
     subscriptions_ += GameEvents::OnSwitchInOut().Subscribe([this](GameMode m) { OnSwitch(m); });
     subscriptions_ += SDKInitializer::OnAdPopcornReady().Subscribe([this](bool ready) {
@@ -114,7 +123,8 @@ void ServiceScreens::BuildPointIcon(InGameUI* hud, UINaverPoint* naver) {
     }
     auto* icon = UIFactory::Rect("naverPointIcon", &hud->rightButtons->transform(),
                                  {InGameUI::kButtonSize, InGameUI::kButtonSize});
-    auto* image = UIFactory::Panel(icon, engine::Color::FromRgba8(3, 199, 90), GameArt::kHudPanelPath);
+    auto* image =
+        UIFactory::Panel(icon, engine::Color::FromRgba8(3, 199, 90), GameArt::kHudPanelPath);
     auto* button = icon->AddComponent<engine::Button>();
     button->SetTargetGraphic(image);
     auto* status = UIFactory::Label("status", &icon->transform(), {InGameUI::kButtonSize, 40},
@@ -133,7 +143,9 @@ void ServiceScreens::BuildPointIcon(InGameUI* hud, UINaverPoint* naver) {
     });
     if (auto* popcorn = SDKInitializer::Instance().Popcorn()) {
         subscriptions_ += popcorn->OnGetNaverInformation.Subscribe(
-            [this](std::string id, int16_t count, int16_t limit) { ShowPointStatus(id, count, limit); });
+            [this](std::string id, int16_t count, int16_t limit) {
+                ShowPointStatus(id, count, limit);
+            });
     }
 }
 

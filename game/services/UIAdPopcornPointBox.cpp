@@ -46,8 +46,11 @@ UIAdPopcornPointBox* UIAdPopcornPointBox::Build(engine::Transform* parent) {
                                      "btn_point_page", kButtonColor);
     auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
                                     {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
-    close->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(
-        "\u2715");
+    close->transform()
+        .Find("txtLabel")
+        ->gameObject()
+        .GetComponent<engine::Text>()
+        ->SetText("\u2715");
     engine::Ref<UIAdPopcornPointBox> self(view);
     view->clicks_ += button->onClick.Subscribe([self] {
         if (self) {

@@ -156,11 +156,15 @@ UIFreeCash* UIFreeCash::Build(engine::Transform* parent) {
     auto* action = UIFactory::Button("btnAction", &panel->transform(), {360, 110}, {0, -170}, "",
                                      kDefaultColor);
     view->imgButton = action->GetComponent<engine::Image>();
-    view->txtButton = action->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
+    view->txtButton =
+        action->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
                                     {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
-    close->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(
-        "\u2715");
+    close->transform()
+        .Find("txtLabel")
+        ->gameObject()
+        .GetComponent<engine::Text>()
+        ->SetText("\u2715");
     engine::Ref<UIFreeCash> self(view);
     view->clicks_ += action->onClick.Subscribe([self] {
         if (self) {

@@ -145,8 +145,7 @@ UINaverPoint* UINaverPoint::Build(engine::Transform* parent) {
     view->showDim = true;
     auto* panel = UIFactory::Rect("Panel", &root->transform(), kPanel);
     UIFactory::Panel(panel, kPanelColor, GameArt::kHudPanelPath);
-    UIFactory::Label("txtTitle", &panel->transform(), {540, 70}, {0, 250}, "naver_point_title",
-                     38)
+    UIFactory::Label("txtTitle", &panel->transform(), {540, 70}, {0, 250}, "naver_point_title", 38)
         ->SetBold(true);
 
     auto* sign = UIFactory::Rect("NaverSigned", &panel->transform(), {560, 460}, {0, -40});
@@ -173,8 +172,11 @@ UINaverPoint* UINaverPoint::Build(engine::Transform* parent) {
 
     auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
                                     {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
-    close->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(
-        "\u2715");
+    close->transform()
+        .Find("txtLabel")
+        ->gameObject()
+        .GetComponent<engine::Text>()
+        ->SetText("\u2715");
     engine::Ref<UINaverPoint> self(view);
     view->clicks_ += games->onClick.Subscribe([self] {
         if (self) {

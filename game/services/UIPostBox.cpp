@@ -122,13 +122,16 @@ UIPostBox* UIPostBox::Build(engine::Transform* parent) {
     view->rootCell = UIFactory::Rect("rootCell", &panel->transform(), {kCell.x, 560}, {0, kListTop},
                                      {0.5f, 0.5f});
     view->rootCell->transform().rectTransform()->SetPivot({0.5f, 1});
-    view->txtEmpty = &UIFactory::Label("txtEmpty", &panel->transform(), {520, 60}, {0, 0},
-                                       "post_box_empty", 28)
-                          ->gameObject();
+    view->txtEmpty =
+        &UIFactory::Label("txtEmpty", &panel->transform(), {520, 60}, {0, 0}, "post_box_empty", 28)
+             ->gameObject();
     auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
                                     {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
-    close->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(
-        "\u2715");
+    close->transform()
+        .Find("txtLabel")
+        ->gameObject()
+        .GetComponent<engine::Text>()
+        ->SetText("\u2715");
     engine::Ref<UIPostBox> self(view);
     view->clicks_ += close->onClick.Subscribe([self] {
         if (self) {

@@ -200,8 +200,8 @@ std::string UIRateApp::GetEmailBody() const {
 
 void UIRateApp::Contact() {
     PlatformServices::Instance().device().OpenUrl(
-        "mailto:" + ServiceConfig::FromAssets().supportMail +
-        "?subject=" + engine::UrlEncode(GetSubject()) + "&body=" + engine::UrlEncode(GetEmailBody()));
+        "mailto:" + ServiceConfig::FromAssets().supportMail + "?subject=" +
+        engine::UrlEncode(GetSubject()) + "&body=" + engine::UrlEncode(GetEmailBody()));
 }
 
 UIRateApp* UIRateApp::Build(engine::Transform* parent) {
@@ -215,14 +215,17 @@ UIRateApp* UIRateApp::Build(engine::Transform* parent) {
         ->SetBold(true);
     UIFactory::Label("txtDesc", &panel->transform(), {520, 60}, {0, 120}, "rate_app_desc", 26);
     view->rootCell = UIFactory::Rect("rootCell", &panel->transform(), {520, 100}, {0, 20});
-    auto* action = UIFactory::Button("btn", &panel->transform(), {360, 100}, {0, -170}, "",
-                                     kButtonOff);
+    auto* action =
+        UIFactory::Button("btn", &panel->transform(), {360, 100}, {0, -170}, "", kButtonOff);
     view->btn = &action->gameObject();
     view->txtBtn = action->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
                                     {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
-    close->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(
-        "\u2715");
+    close->transform()
+        .Find("txtLabel")
+        ->gameObject()
+        .GetComponent<engine::Text>()
+        ->SetText("\u2715");
     engine::Ref<UIRateApp> self(view);
     view->clicks_ += action->onClick.Subscribe([self] {
         if (self) {

@@ -6,8 +6,8 @@
 // reward always pays, the close action runs after it only when the reward came before the
 // close's short pause ended. A safety time-out gives up a video that has neither closed nor
 // failed; once the video is on screen the time-out no longer acts. A caller's action that
-// throws is logged and the input is released all the same. Hold it in a shared_ptr; the video's reports and the time-out keep it alive while it
-// waits.
+// throws is logged and the input is released all the same. Hold it in a shared_ptr; the video's
+// reports and the time-out keep it alive while it waits.
 
 #include <cstdint>
 #include <functional>

@@ -31,10 +31,9 @@ int Done(bool ok, const engine::BackendOperator& op) {
 
 int Run(const std::filesystem::path& dataDir, bool gift, bool reward, bool config, bool unset,
         bool message, bool points, const std::string& player, const std::string& itemType,
-        const std::string& itemName, int64_t qty, std::optional<int> index,
-        const std::string& user, const std::string& key, const std::string& value,
-        const std::string& title, const std::string& body, const std::string& account, int limit,
-        const std::string& path);
+        const std::string& itemName, int64_t qty, std::optional<int> index, const std::string& user,
+        const std::string& key, const std::string& value, const std::string& title,
+        const std::string& body, const std::string& account, int limit, const std::string& path);
 
 } // namespace
 
@@ -88,8 +87,8 @@ int main(int argc, char** argv) {
     }
     try {
         return Run(dataDir, gift->parsed(), reward->parsed(), config->parsed(), unset->parsed(),
-                   message->parsed(), points->parsed(), player, itemType,
-                   itemName, qty, index, user, key, value, title, body, account, limit, path);
+                   message->parsed(), points->parsed(), player, itemType, itemName, qty, index,
+                   user, key, value, title, body, account, limit, path);
     } catch (const std::exception& ex) {
         std::cerr << "quillory-admin: " << ex.what() << "\n";
         return 1;
@@ -100,10 +99,9 @@ namespace {
 
 int Run(const std::filesystem::path& dataDir, bool gift, bool reward, bool config, bool unset,
         bool message, bool points, const std::string& player, const std::string& itemType,
-        const std::string& itemName, int64_t qty, std::optional<int> index,
-        const std::string& user, const std::string& key, const std::string& value,
-        const std::string& title, const std::string& body, const std::string& account, int limit,
-        const std::string& path) {
+        const std::string& itemName, int64_t qty, std::optional<int> index, const std::string& user,
+        const std::string& key, const std::string& value, const std::string& title,
+        const std::string& body, const std::string& account, int limit, const std::string& path) {
     engine::BackendOperator op(dataDir);
     if (!op.ok()) {
         return Done(false, op);

@@ -195,15 +195,24 @@ TEST_F(RealtimeDatabaseTest, AWriteWhoseValueCouldNotBeStoredIsRefusedWhole) {
     };
     const Case cases[] = {
         {"a dot in a key of the value",
-         [&](auto a) { db.Set("users/g1", DatabaseValue{{"ok", 1}, {"a.b", 2}}, a); },
+         [&](auto a) {
+             db.Set("users/g1", DatabaseValue{{"ok", 1}, {"a.b", 2}}, a);
+         },
          "invalid_value"},
         {"a slash in a key of the value",
-         [&](auto a) { db.Set("users/g1", DatabaseValue{{"a/b", 2}}, a); }, "invalid_value"},
+         [&](auto a) {
+             db.Set("users/g1", DatabaseValue{{"a/b", 2}}, a);
+         },
+         "invalid_value"},
         {"a key of the value past the length limit",
-         [&](auto a) { db.Set("users/g1", DatabaseValue{{std::string(800, 'k'), 2}}, a); },
+         [&](auto a) {
+             db.Set("users/g1", DatabaseValue{{std::string(800, 'k'), 2}}, a);
+         },
          "invalid_value"},
         {"a key that is not UTF-8",
-         [&](auto a) { db.Update("users/g1", DatabaseValue{{"ok", {{"\xff\xfe", 1}}}}, a); },
+         [&](auto a) {
+             db.Update("users/g1", DatabaseValue{{"ok", {{"\xff\xfe", 1}}}}, a);
+         },
          "invalid_value"},
         {"a text that is not UTF-8",
          [&](auto a) { db.Set("users/g1/name", DatabaseValue("bad \xc3\x28"), a); },
@@ -235,9 +244,8 @@ TEST_F(RealtimeDatabaseTest, AnInstallationsRecordIsItsOwn) {
     other.SetInstallation("install-2");
     std::optional<DatabaseResult> read, write;
     other.Get("rewards/fc1/rewarded", [&](const DatabaseResult& r) { read = r; });
-    other.Update("rewards/fc1", DatabaseValue{{"ad_id", "x"}}, [&](const DatabaseResult& r) {
-        write = r;
-    });
+    other.Update("rewards/fc1", DatabaseValue{{"ad_id", "x"}},
+                 [&](const DatabaseResult& r) { write = r; });
     Step(2);
     ASSERT_TRUE(read && write);
     EXPECT_EQ(read->error, "permission_denied");
