@@ -56,11 +56,11 @@ void Quill_Ory::OnDestroy() {
 }
 
 Quill_Ory* Quill_Ory::Build(engine::Transform* parent) {
-    auto* button = UIFactory::Button("crossBanner", parent, {170, 110}, {100, 300},
+    auto* button = UIFactory::Button("crossBanner", parent, {150, 110}, {88, 300},
                                      "cross_banner_desc", kBannerColor);
     auto& rt = *button->transform().rectTransform();
     rt.SetAnchors({0, 0}, {0, 0});
-    rt.SetAnchoredPosition({100, 300});
+    rt.SetAnchoredPosition({88, 300});
     if (auto* label = button->transform().Find("txtLabel")) {
         if (auto* text = label->gameObject().GetComponent<engine::Text>()) {
             text->SetFontSize(18);
@@ -68,7 +68,7 @@ Quill_Ory* Quill_Ory::Build(engine::Transform* parent) {
     }
     auto* banner = button->gameObject().AddComponent<Quill_Ory>();
     banner->storeURL = ServiceConfig::FromAssets().crossBannerUrl;
-    auto* mark = UIFactory::Rect("gift", &button->transform(), {40, 40}, {70, 40});
+    auto* mark = UIFactory::Rect("gift", &button->transform(), {40, 40}, {60, 40});
     UIFactory::Panel(mark, kGiftColor);
     auto* icon = UIFactory::Rect("rewardIcon", &mark->transform(), {30, 30});
     auto* image = icon->AddComponent<engine::Image>();
