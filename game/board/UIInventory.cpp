@@ -508,6 +508,7 @@ void UIInventory::OnWillOpen() {
         bottom->DisposeAll();
     }
     GameLog::VisitContent("inven");
+    IBoardServices::PreloadAd("inventory");
     UpdateCells();
     GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
 }

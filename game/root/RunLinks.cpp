@@ -5,13 +5,13 @@
 #include "game/data/UserAPI.h"
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
+#include "game/root/GameContents.h"
+#include "game/root/GameMain.h"
+#include "game/root/WalletStartup.h"
 #include "game/services/Analytics.h"
 #include "game/services/AppNotification.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
-#include "game/root/GameContents.h"
-#include "game/root/GameMain.h"
-#include "game/root/WalletStartup.h"
 #include "game/shop/CommandRewardAD.h"
 
 namespace game {
@@ -55,6 +55,15 @@ void BoardServicesLink::ShowRewardedAd(const std::string& placement, Action onRe
     auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
                                                      std::move(onReward), std::move(onFail));
     command->Execute(kSortOrder, config->PlacementKey(placement), true);
+}
+
+void BoardServicesLink::PreloadRewardedAd(const std::string& placement) {
+    if (!config) {
+        config = ServiceConfig::FromAssets();
+    }
+    if (auto* popcorn = SDKInitializer::Instance().Popcorn()) {
+        popcorn->RequestPreload(config->PlacementKey(placement));
+    }
 }
 
 void OutGameAnalyticsLink::CustomEvent(const std::string& name) {
