@@ -83,22 +83,83 @@ bool FreeCashManager::IsOver24Hours() {
     return elapsed.TotalHours() >= 24.0;
 }
 
+bool* FreeCashManager::UserDataFlag(const std::string& key) {
+    auto& contents = UserAPI::GetContentsData();
+    if (key == "hadReward") {
+        return &contents.freeCashHadReward;
+    }
+    if (key == "linked") {
+        return &contents.freeCashLinked;
+    }
+    if (key == "seenInSetting") {
+        return &contents.freeCashSeenInSetting;
+    }
+    if (key == "seenInShop") {
+        return &contents.freeCashSeenInShop;
+    }
+    return nullptr;
+}
+
+void FreeCashManager::SaveBool(const std::string& key, bool value) {
+    if (bool* flag = UserDataFlag(key)) {
+        *flag = value;
+        UserAPI::SaveAllData(false);
+    }
+}
+
+bool FreeCashManager::LoadBool(const std::string& key) {
+    bool* flag = UserDataFlag(key);
+    if (flag == nullptr) {
+        return false;
+    }
+    if (*flag) {
+        return true;
+    }
+    // A flag of the older layout moves into the save record once.
+    const std::string older = std::string(kPrefix) + key;
+    if (!engine::PlayerPrefs::HasKey(older)) {
+        return false;
+    }
+    const bool set = engine::PlayerPrefs::GetInt(older, 0) == 1;
+    if (set) {
+        *flag = true;
+        UserAPI::SaveAllData(true);
+    }
+    engine::PlayerPrefs::DeleteKey(older);
+    engine::PlayerPrefs::Save();
+    return set;
+}
+
 bool FreeCashManager::HasReceivedReward() {
-    return UserAPI::GetContentsData().freeCashHadReward;
+    return LoadBool("hadReward");
 }
 
 bool FreeCashManager::HasClickedLink() {
-    return UserAPI::GetContentsData().freeCashLinked;
+    return LoadBool("linked");
+}
+
+bool FreeCashManager::HasSeenInSetting() {
+    return LoadBool("seenInSetting");
+}
+
+bool FreeCashManager::HasSeenInShop() {
+    return LoadBool("seenInShop");
 }
 
 void FreeCashManager::SetHadReward(bool value) {
-    UserAPI::GetContentsData().freeCashHadReward = value;
-    UserAPI::SaveAllData(false);
+    SaveBool("hadReward", value);
 }
 
 void FreeCashManager::SetLinked(bool value) {
-    UserAPI::GetContentsData().freeCashLinked = value;
-    UserAPI::SaveAllData(false);
+    SaveBool("linked", value);
+}
+
+void FreeCashManager::SetSeenInSetting() {
+    SaveBool("seenInSetting", true);
+}
+
+void FreeCashManager::SetSeenInShop() {
+    SaveBool("seenInShop", true);
 }
 
 engine::Task<> FreeCashManager::InitializeIDAsync() {

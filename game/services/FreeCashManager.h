@@ -33,11 +33,21 @@ public:
     static bool IsWhiteListed(std::string_view countryCode);
     static bool IsOver24Hours();
 
-    // Flags in the save record, saved locally.
+    // Flags in the save record, saved locally; a flag of the older layout ("freecash_" + name
+    // in the key-value store) is moved into the record the first time it is read.
+    static constexpr const char* kPrefix = "freecash_";
     static bool HasReceivedReward();
     static bool HasClickedLink();
+    static bool HasSeenInSetting();
+    static bool HasSeenInShop();
     static void SetHadReward(bool value);
     static void SetLinked(bool value);
+    static void SetSeenInSetting();
+    static void SetSeenInShop();
+    // By the flag's name ("hadReward", "linked", "seenInSetting", "seenInShop"); any other
+    // name reads false and is not stored.
+    static void SaveBool(const std::string& key, bool value);
+    static bool LoadBool(const std::string& key);
 
     // The automatic opening, once a game-clock day.
     static bool CanShowDailyPopup();
@@ -58,6 +68,7 @@ public:
     static std::string ASID();
 
 private:
+    static bool* UserDataFlag(const std::string& key);
     static void ProcessUserID();
     bool idInitialized_ = false;
     bool idStarted_ = false;
