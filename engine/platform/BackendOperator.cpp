@@ -41,6 +41,10 @@ std::optional<int> BackendOperator::PlaceGift(const std::string& playerId,
         Refuse("a gift needs an item type and an item name");
         return std::nullopt;
     }
+    if (!DatabaseTree::IsUtf8(itemType) || !DatabaseTree::IsUtf8(itemName)) {
+        Refuse("the item type and the item name must be UTF-8 text");
+        return std::nullopt;
+    }
     if (quantity < 1 || quantity > kMaxGiftQuantity) {
         Refuse("the quantity must be between 1 and " + std::to_string(kMaxGiftQuantity));
         return std::nullopt;
@@ -125,7 +129,36 @@ bool BackendOperator::UnsetConfig(const std::string& key) {
     return AtomicFile::Write(file, root.dump(2), &error_);
 }
 
+bool BackendOperator::SetPointAccount(const std::string& accountId, int dailyLimit) {
+    if (!DatabaseTree::IsUtf8(accountId)) {
+        return Refuse("the account id must be UTF-8 text");
+    }
+    if (dailyLimit < 0) {
+        return Refuse("the daily limit must be 0 or more");
+    }
+    auto file = dataDir_ / "services.json";
+    nlohmann::json root = nlohmann::json::object();
+    if (auto text = AtomicFile::Read(file)) {
+        auto parsed = ParseJsonAs<nlohmann::json>(*text);
+        if (!parsed || !parsed.value().is_object()) {
+            return Refuse(file.string() + " is not a JSON object (" +
+                          (parsed ? std::string("another value") : parsed.error()) +
+                          "); fix or remove it first");
+        }
+        root = std::move(parsed).value();
+    }
+    if (!root["ads"].is_object()) {
+        root["ads"] = nlohmann::json::object();
+    }
+    root["ads"]["pointAccount"] = accountId;
+    root["ads"]["pointLimit"] = dailyLimit;
+    return AtomicFile::Write(file, root.dump(2), &error_);
+}
+
 bool BackendOperator::QueueMessage(const std::string& title, const std::string& body) {
+    if (!DatabaseTree::IsUtf8(title) || !DatabaseTree::IsUtf8(body)) {
+        return Refuse("the title and the body must be UTF-8 text");
+    }
     auto file = dataDir_ / "messages.json";
     nlohmann::json list = nlohmann::json::array();
     if (auto text = AtomicFile::Read(file)) {
@@ -142,7 +175,8 @@ bool BackendOperator::QueueMessage(const std::string& title, const std::string& 
 }
 
 std::string BackendOperator::Show(const std::string& path) const {
-    return tree_.Get(path).dump(2);
+    // Text another writer left that is not UTF-8 is shown with replacement characters.
+    return tree_.Get(path).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 } // namespace engine

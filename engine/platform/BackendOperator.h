@@ -29,6 +29,9 @@ public:
     // Sets or removes a remote-configuration value (a JSON text, or else plain text).
     bool SetConfig(const std::string& key, const std::string& value);
     bool UnsetConfig(const std::string& key);
+    // Links (or, with an empty id, unlinks) the second ad network's point-reward account of the
+    // local stand-in, with today's limit, in services.json; the game reads it at its next start.
+    bool SetPointAccount(const std::string& accountId, int dailyLimit);
     // Queues a cloud message for the running game.
     bool QueueMessage(const std::string& title, const std::string& body);
     // The database's value at a path, as JSON text.

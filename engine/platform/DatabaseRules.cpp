@@ -6,12 +6,13 @@ namespace engine {
 
 DatabaseRules DatabaseRules::Default() {
     return DatabaseRules(
-        {Reserved{{"PostBox", "$id"}, true}, Reserved{{"rewards", "$id", "rewarded"}, false}});
+        {Reserved{{"PostBox", "$id"}, true}, Reserved{{"rewards", "$id", "rewarded"}, false}},
+        {"rewards"});
 }
 
 bool DatabaseRules::Allows(const std::set<std::string>& ids, DatabaseAccess access,
                            const std::vector<std::string>& keys) const {
-    if (keys.size() < 2 || !ids.contains(keys[1])) {
+    if (keys.size() < 2 || keys[0] == kOwnersNode || !ids.contains(keys[1])) {
         return false;
     }
     if (access == DatabaseAccess::Read) {

@@ -204,8 +204,79 @@ bool DatabaseTree::SplitPath(std::string_view path, std::vector<std::string>& ke
                 return false;
             }
         }
+        if (!IsUtf8(key)) {
+            return false;
+        }
         keys.emplace_back(key);
         start = end + 1;
+    }
+    return true;
+}
+
+bool DatabaseTree::IsUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t n = c < 0x80           ? 1
+                   : (c >> 5) == 0x6  ? 2
+                   : (c >> 4) == 0xE  ? 3
+                   : (c >> 3) == 0x1E ? 4
+                                      : 0;
+        if (n == 0 || i + n > text.size()) {
+            return false;
+        }
+        uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k < n; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc >> 6) != 0x2) {
+                return false;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past the last code point are not UTF-8.
+        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+            return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+bool DatabaseTree::CheckValue(const OJson& value, size_t depth, std::string* error) {
+    auto fail = [error](std::string reason) {
+        if (error) {
+            *error = std::move(reason);
+        }
+        return false;
+    };
+    if (depth >= static_cast<size_t>(kMaxJsonDepth)) {
+        return fail("the value nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
+    if (value.is_string() && !IsUtf8(value.get_ref<const std::string&>())) {
+        return fail("a text in the value is not UTF-8");
+    }
+    if (value.is_object() && value.size() == 1 && value.contains(".sv") &&
+        value[".sv"] == "timestamp") {
+        return true; // the server's time goes in its place
+    }
+    if (value.is_object()) {
+        for (auto& [k, v] : value.items()) {
+            std::vector<std::string> keys;
+            if (!SplitPath(k, keys) || keys.size() != 1 || keys[0] != k) {
+                return fail("the value holds a key a path could not hold");
+            }
+            if (!CheckValue(v, depth + 1, error)) {
+                return false;
+            }
+        }
+    }
+    if (value.is_array()) {
+        for (const auto& v : value) {
+            if (!CheckValue(v, depth + 1, error)) {
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -246,8 +317,18 @@ OJson DatabaseTree::Get(std::string_view pathText) const {
     nlohmann::json tree;
     bool any = false;
     while (sqlite3_step(st.s) == SQLITE_ROW) {
-        std::string p(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)));
-        std::string v(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1)));
+        const auto* pathText = sqlite3_column_text(st.s, 0);
+        const auto* valueText = sqlite3_column_text(st.s, 1);
+        if (pathText == nullptr || valueText == nullptr) {
+            continue;
+        }
+        std::string p(reinterpret_cast<const char*>(pathText));
+        std::string v(reinterpret_cast<const char*>(valueText));
+        std::vector<std::string> checked;
+        if (!SplitPath(p, checked)) {
+            Log::Warn("DatabaseTree", "skipped a value stored under an unreadable path");
+            continue;
+        }
         auto parsed = ParseJsonAs<nlohmann::json>(v);
         if (!parsed) {
             Log::Warn("DatabaseTree", "skipped the unreadable value at {}: {}", p, parsed.error());
@@ -317,10 +398,14 @@ bool DatabaseTree::Set(std::string_view pathText, const OJson& value, std::strin
     if (!Usable(pathText, keys, error)) {
         return false;
     }
+    if (!CheckValue(value, keys.size(), error)) {
+        return false;
+    }
+    const OJson resolved = ResolveServerValues(value, NowMs());
     if (!Exec("BEGIN IMMEDIATE", error)) {
         return false;
     }
-    if (!WriteLocked(Join(keys, keys.size()), ResolveServerValues(value, NowMs()), error)) {
+    if (!WriteLocked(Join(keys, keys.size()), resolved, error)) {
         Exec("ROLLBACK", nullptr);
         return false;
     }
@@ -362,6 +447,9 @@ bool DatabaseTree::Update(std::string_view pathText, const OJson& children, std:
             if (error) {
                 *error = "invalid path";
             }
+            return false;
+        }
+        if (!CheckValue(v, keys.size() + childKeys.size(), error)) {
             return false;
         }
     }

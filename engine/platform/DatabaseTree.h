@@ -43,9 +43,15 @@ public:
     // Changes whenever another connection has committed a change.
     int64_t DataVersion() const;
 
-    // Splits a path into its keys; false for an empty key or one with . # $ [ ] or a control
-    // character. The root is the empty path.
+    // Splits a path into its keys; false for an empty or over-long key, one with . # $ [ ] or a
+    // control character, or one that is not UTF-8. The root is the empty path.
     static bool SplitPath(std::string_view path, std::vector<std::string>& keys);
+    // Whether a value may be written `depth` keys below the root: every key inside it a valid
+    // single key, every text UTF-8, and no deeper than the JSON reader reads back. The reason
+    // is in `error`.
+    static bool CheckValue(const nlohmann::ordered_json& value, size_t depth,
+                           std::string* error = nullptr);
+    static bool IsUtf8(std::string_view text);
     // Replaces server-timestamp placeholders with the given time.
     static nlohmann::ordered_json ResolveServerValues(const nlohmann::ordered_json& value,
                                                       int64_t nowMs);

@@ -1,8 +1,10 @@
 #pragma once
 // The backend's realtime database: a JSON tree reached by slash-separated paths, with one-time
 // reads, writes, partial updates, removals and listeners. Access rules decide what the game may
-// touch: only what lies under an id the player acts as, and never the fields an operator or a
-// partner writes.
+// touch: only what lies under the signed-in player's id (and the records this installation
+// created), never the fields an operator or a partner writes. A write whose value holds a key
+// that a path could not hold, text that is not UTF-8, or nesting deeper than the JSON reader
+// takes is refused as a whole with "invalid_value".
 
 #include <functional>
 #include <string>
@@ -18,7 +20,8 @@ using DatabaseValue = nlohmann::ordered_json;
 // The answer to a request: ok with the value (null when nothing is there), or an error.
 struct DatabaseResult {
     bool ok = false;
-    std::string error; // "permission_denied", "invalid_path", "disconnected", "write_failed"
+    std::string error; // "permission_denied", "invalid_path", "invalid_value", "disconnected",
+                       // "write_failed"
     DatabaseValue value;
     bool exists() const { return ok && !value.is_null(); }
 };
@@ -27,10 +30,6 @@ class IRealtimeDatabase {
 public:
     virtual ~IRealtimeDatabase() = default;
     using Answer = std::function<void(const DatabaseResult&)>;
-
-    // An id the player acts as (its game-service player id, its offer-wall user id): the game
-    // may use the paths "<node>/<id>/...".
-    virtual void ActAs(const std::string& id) = 0;
 
     // Each request answers once, on a later frame.
     virtual void Get(const std::string& path, Answer answer) = 0;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/json/StateReport.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/storage/PlayerPrefs.h"
 
@@ -59,6 +60,9 @@ LocalDevice::LocalDevice(Options options, std::shared_ptr<IPlatformPresenter> pr
     if (!options_.launcher) {
         options_.launcher = XdgOpen;
     }
+    report_ = StateReport::Add("device", [this] {
+        return nlohmann::ordered_json{{"region", region_}, {"openedLinks", openedLinks_}};
+    });
 }
 
 std::string LocalDevice::Locale() {
@@ -182,9 +186,22 @@ bool LocalDevice::OpenUrl(const std::string& url) {
                   url.substr(0, 200));
         return false;
     }
-    if (!options_.launcher(url)) {
+    openedLinks_.push_back(url);
+    if (settings_.links == DeviceSettings::Links::Record) {
+        Log::Info("LocalDevice", "a link was recorded, not opened");
+    } else if (!options_.launcher(url)) {
         Log::Warn("LocalDevice", "could not start the desktop's link handler");
         return false;
+    }
+    if (settings_.returnAfterMs > 0) {
+        if (Engine* engine = Engine::TryCurrent()) {
+            engine->SetApplicationFocused(false);
+            queue_.After(settings_.returnAfterMs / 1000.0, [] {
+                if (Engine* e = Engine::TryCurrent()) {
+                    e->SetApplicationFocused(true);
+                }
+            });
+        }
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "engine/platform/IDevice.h"
 #include "engine/platform/KeptIds.h"
 #include "engine/platform/ServiceQueue.h"
+#include "engine/platform/ServiceSettings.h"
 
 namespace engine {
 
@@ -28,6 +29,10 @@ public:
         std::function<bool(const std::string& url)> launcher;
     };
     LocalDevice(Options options, std::shared_ptr<IPlatformPresenter> presenter);
+
+    void SetSettings(DeviceSettings settings) { settings_ = settings; }
+    // Every link opened this run, in order (the dump's "device").
+    const std::vector<std::string>& openedLinks() const { return openedLinks_; }
 
     std::string RegionCode() const override { return region_; }
     std::string LanguageCode() const override { return language_; }
@@ -73,6 +78,9 @@ private:
     mutable KeptIds ids_;
     std::array<int, 4> haptics_{};
     bool relaunchRequested_ = false;
+    DeviceSettings settings_;
+    std::vector<std::string> openedLinks_;
+    Subscription report_;
     ServiceQueue queue_{"LocalDevice"};
 };
 

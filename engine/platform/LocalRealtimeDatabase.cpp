@@ -42,7 +42,11 @@ std::string LocalRealtimeDatabase::Check(DatabaseAccess access, const std::strin
     if (!DatabaseTree::SplitPath(path, keys)) {
         return "invalid_path";
     }
-    if (!rules_.Allows(ids_, access, keys)) {
+    auto ids = ids_;
+    if (keys.size() >= 2 && rules_.IsClaimable(keys[0]) && MayUseRecord(keys)) {
+        ids.insert(keys[1]);
+    }
+    if (!rules_.Allows(ids, access, keys)) {
         Log::Warn("LocalRealtimeDatabase", "refused {} of {}",
                   access == DatabaseAccess::Read    ? "a read"
                   : access == DatabaseAccess::Write ? "a write"
@@ -51,6 +55,29 @@ std::string LocalRealtimeDatabase::Check(DatabaseAccess access, const std::strin
         return "permission_denied";
     }
     return {};
+}
+
+std::string LocalRealtimeDatabase::OwnerPath(const std::vector<std::string>& keys) {
+    return std::string(DatabaseRules::kOwnersNode) + "/" + keys[0] + "/" + keys[1];
+}
+
+bool LocalRealtimeDatabase::MayUseRecord(const std::vector<std::string>& keys) const {
+    if (installation_.empty()) {
+        return false;
+    }
+    auto owner = tree_.Get(OwnerPath(keys));
+    return owner.is_null() || (owner.is_string() && owner.get<std::string>() == installation_);
+}
+
+void LocalRealtimeDatabase::Claim(const std::vector<std::string>& keys) {
+    if (keys.size() < 2 || !rules_.IsClaimable(keys[0]) || installation_.empty() ||
+        !tree_.Get(OwnerPath(keys)).is_null()) {
+        return;
+    }
+    std::string error;
+    if (!tree_.Set(OwnerPath(keys), installation_, &error)) {
+        Log::Error("LocalRealtimeDatabase", "could not record who owns a record: {}", error);
+    }
 }
 
 void LocalRealtimeDatabase::Get(const std::string& path, Answer answer) {
@@ -93,17 +120,44 @@ void LocalRealtimeDatabase::Set(const std::string& path, const DatabaseValue& va
         });
         return;
     }
-    Write([this, path, value](std::string* e) { return tree_.Set(path, value, e); },
-          std::move(answer));
+    if (std::string why; !DatabaseTree::CheckValue(value, keys.size(), &why)) {
+        Log::Warn("LocalRealtimeDatabase", "refused a write of {}: {}", path, why);
+        queue_.Later([answer = std::move(answer)] {
+            if (answer) {
+                answer(Refused("invalid_value"));
+            }
+        });
+        return;
+    }
+    Write(
+        [this, path, value, keys](std::string* e) {
+            if (!tree_.Set(path, value, e)) {
+                return false;
+            }
+            Claim(keys);
+            return true;
+        },
+        std::move(answer));
 }
 
 void LocalRealtimeDatabase::Update(const std::string& path, const DatabaseValue& children,
                                    Answer answer) {
     std::vector<std::string> keys;
-    std::string refusal = children.is_object() ? "" : "invalid_path";
+    std::vector<std::string> childKeys;
+    // Each child is checked as a write of its own; an empty update as a write of the path.
+    std::string refusal = !children.is_object() ? "invalid_path"
+                          : children.empty()    ? Check(DatabaseAccess::Write, path, keys)
+                                                : "";
+    if (refusal.empty() && !DatabaseTree::SplitPath(path, keys)) {
+        refusal = "invalid_path";
+    }
     if (refusal.empty()) {
         for (auto& [k, v] : children.items()) {
-            refusal = Check(DatabaseAccess::Write, path + "/" + k, keys);
+            refusal = Check(DatabaseAccess::Write, path + "/" + k, childKeys);
+            if (refusal.empty() && !DatabaseTree::CheckValue(v, childKeys.size())) {
+                Log::Warn("LocalRealtimeDatabase", "refused an update of {}: a bad value", path);
+                refusal = "invalid_value";
+            }
             if (!refusal.empty()) {
                 break;
             }
@@ -117,8 +171,15 @@ void LocalRealtimeDatabase::Update(const std::string& path, const DatabaseValue&
         });
         return;
     }
-    Write([this, path, children](std::string* e) { return tree_.Update(path, children, e); },
-          std::move(answer));
+    Write(
+        [this, path, children, keys](std::string* e) {
+            if (!tree_.Update(path, children, e)) {
+                return false;
+            }
+            Claim(keys);
+            return true;
+        },
+        std::move(answer));
 }
 
 void LocalRealtimeDatabase::Remove(const std::string& path, Answer answer) {

@@ -20,7 +20,10 @@ public:
     LocalRealtimeDatabase(const std::filesystem::path& file, DatabaseRules rules);
     ~LocalRealtimeDatabase() override;
 
-    void ActAs(const std::string& id) override;
+    // The signed-in player's id (the platform module hands it over at each sign-in), and the
+    // installation that may claim records of the claimable nodes. Not for the game.
+    void ActAs(const std::string& id);
+    void SetInstallation(const std::string& id) { installation_ = id; }
     void Get(const std::string& path, Answer answer) override;
     void Set(const std::string& path, const DatabaseValue& value, Answer answer) override;
     void Update(const std::string& path, const DatabaseValue& children, Answer answer) override;
@@ -44,6 +47,11 @@ private:
     // The refusal of a request, or an empty text when the rules allow it.
     std::string Check(DatabaseAccess access, const std::string& path,
                       std::vector<std::string>& keys) const;
+    // The owner record of a claimable record, and whether this installation may use it.
+    static std::string OwnerPath(const std::vector<std::string>& keys);
+    bool MayUseRecord(const std::vector<std::string>& keys) const;
+    // After a write: a claimable record written for the first time becomes this installation's.
+    void Claim(const std::vector<std::string>& keys);
     void Write(std::function<bool(std::string*)> write, Answer answer);
     void Notify();
     void Poll();
@@ -51,6 +59,7 @@ private:
     DatabaseTree tree_;
     DatabaseRules rules_;
     std::set<std::string> ids_;
+    std::string installation_;
     std::vector<std::shared_ptr<Listener>> listeners_;
     uint64_t nextListener_ = 1;
     int64_t dataVersion_ = 0;

@@ -48,6 +48,9 @@ void PlatformModule::SetSettings(const ServiceSettings& settings) {
     if (notifications_) {
         notifications_->SetSettings(settings.notifications);
     }
+    if (device_) {
+        device_->SetSettings(settings.device);
+    }
 }
 
 void PlatformModule::SetPresenter(std::shared_ptr<IPlatformPresenter> presenter) {
@@ -81,6 +84,7 @@ LocalDevice& PlatformModule::device() {
         o.appVersion = options_.appVersion;
         o.launcher = options_.launcher;
         device_ = std::make_unique<LocalDevice>(std::move(o), presenter_);
+        device_->SetSettings(settings_.device);
     }
     return *device_;
 }
@@ -122,6 +126,8 @@ LocalAudioAds& PlatformModule::audioAds() {
 LocalBackend& PlatformModule::backend() {
     if (!backend_) {
         backend_ = std::make_unique<LocalBackend>(engine_.dataDir(), settings_.backend);
+        // The records this installation creates (the offer wall's) are its own.
+        backend_->localDatabase().SetInstallation(device().UniqueDeviceId());
     }
     return *backend_;
 }
@@ -131,7 +137,7 @@ LocalGameService& PlatformModule::gameService() {
         gameService_ = std::make_unique<LocalGameService>(FileOf("cloud"), settings_.gameService);
         // The database knows the player by the id it signed in with.
         signedIn_ = gameService_->onSignedIn.Subscribe(
-            [this](const std::string& id) { backend().database().ActAs(id); });
+            [this](const std::string& id) { backend().localDatabase().ActAs(id); });
     }
     return *gameService_;
 }

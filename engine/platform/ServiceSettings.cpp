@@ -144,6 +144,14 @@ ServiceSettings ServiceSettings::Parse(std::string_view text, std::string_view s
                             std::pair{"deny", NS::Permission::Deny}},
                  s.notifications.permission, source);
     }
+    using DS = DeviceSettings;
+    if (const Json* j = Section(root, "device", source)) {
+        ReadEnum(
+            *j, "device", "links",
+            std::array{std::pair{"open", DS::Links::Open}, std::pair{"record", DS::Links::Record}},
+            s.device.links, source);
+        ReadInt(*j, "device", "returnAfterMs", s.device.returnAfterMs, source);
+    }
     return s;
 }
 

@@ -50,12 +50,22 @@ struct NotificationSettings {
     Permission permission = Permission::Ask;
 };
 
+// The device's links: opened by the desktop's handler, or only recorded (headless checks);
+// with a return time the game loses the focus as the link opens and gets it back after that
+// many milliseconds, as when the player comes back from the browser.
+struct DeviceSettings {
+    enum class Links { Open, Record };
+    Links links = Links::Open;
+    int returnAfterMs = 0;
+};
+
 struct ServiceSettings {
     StoreSettings store;
     AdsSettings ads;
     GameServiceSettings gameService;
     BackendSettings backend;
     NotificationSettings notifications;
+    DeviceSettings device;
 
     // Reads services.json; a missing file gives the defaults silently, a malformed one gives
     // them with one log line. An unknown value of one member is logged and that member keeps

@@ -36,6 +36,9 @@ public:
         return Complete(std::nullopt, std::make_exception_ptr(OperationCanceled()));
     }
 
+    // Whether both are the same completion.
+    bool SameAs(const TaskCompletionSource& other) const { return state_ == other.state_; }
+
     // True once the completion has reached the main thread.
     bool IsCompleted() const { return state_->done; }
 

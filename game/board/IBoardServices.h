@@ -22,6 +22,9 @@ public:
     // after an ad that pays (at once for a player who owns ad removal); `onFail` when none
     // could be shown.
     virtual void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) = 0;
+    // Readies the placement's ad as its screen opens, where the network preloads (the paying
+    // regions' keyed placements); elsewhere nothing happens.
+    virtual void PreloadRewardedAd(const std::string& placement) { (void)placement; }
 
     // The one in use in the running game, or nullptr.
     static IBoardServices* Current() { return GameRun::Attached<IBoardServices>(); }
@@ -34,6 +37,11 @@ public:
     static void SendEvent(const std::string& name) {
         if (auto* current = Current()) {
             current->CustomEvent(name);
+        }
+    }
+    static void PreloadAd(const std::string& placement) {
+        if (auto* current = Current()) {
+            current->PreloadRewardedAd(placement);
         }
     }
     static void RewardedAd(const std::string& placement, Action onReward, Action onFail) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "game/board/CommandShowNoEmptyCell.h"
 #include "game/data/GameResLoader.h"
 
 namespace game {
@@ -108,7 +109,7 @@ void InGameMessage::ShowForBoard(const std::string& stringId, engine::Vec3 world
     } else if (stringId == "Lucky" || stringId == "game_msg_lucky") {
         Lucky(worldPos);
     } else if (stringId == "no_empty_cell" || stringId == "game_msg_full") {
-        ShowNotEmptyCell(kOrder, kDefault);
+        CommandShowNoEmptyCell(this).Execute(kOrder);
     } else if (stringId == "unavailable_pot_item") {
         ShowUnavailablePotItem(worldPos);
     } else if (stringId == "already_unlock_processing") {

@@ -532,6 +532,7 @@ void UIInventory::OnWillOpen() {
         bottom->DisposeAll();
     }
     GameLog::VisitContent("inven");
+    IBoardServices::PreloadAd("inventory");
     UpdateCells();
     GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
 }

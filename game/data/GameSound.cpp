@@ -4,6 +4,8 @@
 
 #include "engine/resources/Resources.h"
 #include "game/data/GameRun.h"
+#include "game/data/SettingConfig.h"
+#include "game/data/SoundManager.h"
 
 namespace game {
 
@@ -29,6 +31,23 @@ void GameSound::Merge(int32_t value) {
 void GameSound::Vibrate(VibeOptions kind) {
     if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
         sound->PlayVibe(kind);
+    }
+}
+
+// After a rewarded video: the stored effect and vibration switches again (the music has its
+// own restart, below).
+void GameSound::ReapplyAudioConfiguration() {
+    auto* sound = GameRun::FindCurrent<SoundManager>();
+    if (sound == nullptr || !sound->isInit()) {
+        return;
+    }
+    sound->Change(ToggleType::SFX, SettingConfig::SFX());
+    sound->Change(ToggleType::VIBE, SettingConfig::VIBE());
+}
+
+void GameSound::ComebackRePlayBGM() {
+    if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
+        sound->ComebackRePlayBGM();
     }
 }
 

@@ -18,6 +18,10 @@ public:
     // The merge sound grows with the merged item's level.
     static void Merge(int32_t value);
     static void Vibrate(VibeOptions kind);
+
+    // After a full-screen ad: the audio set-up as the player left it, and the board's music.
+    static void ReapplyAudioConfiguration();
+    static void ComebackRePlayBGM();
 };
 
 } // namespace game

@@ -46,6 +46,14 @@
 #include "game/hud/InGameUI.h"
 #include "game/orders/QuestManager.h"
 #include "game/outgame/OutGameBuilds.h"
+#include "game/services/Analytics.h"
+#include "game/services/AppNotification.h"
+#include "game/services/FreeCashManager.h"
+#include "game/services/MaxAdsMain.h"
+#include "game/services/OdeeoController.h"
+#include "game/services/SDKInitializer.h"
+#include "game/services/ServiceConfig.h"
+#include "game/services/ServiceScreens.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameFeatures.h"
 #include "game/root/GameLetterCover.h"
@@ -133,6 +141,7 @@ void MakeInstances(GameRun& run) {
     run.Make<FreeCashManager>(engine);
     run.Make<SDKInitializer>(services);
     run.MakeAs<IRewardAdSources, RewardAdSourcesLink>();
+    run.Make<ServiceScreens>();
     run.Make<BoardServicesLink>();
     run.Make<StartupSteps>();
 }

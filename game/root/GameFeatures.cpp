@@ -7,6 +7,7 @@
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameController.h"
 #include "game/root/GameMain.h"
+#include "game/services/ServiceScreens.h"
 #include "game/shop/UIAdRemove.h"
 #include "game/unlocks/GameUnlockContents.h"
 #include "game/unlocks/OpenSequencer.h"
@@ -86,6 +87,10 @@ void GameFeatures::Start(GameMain& main) {
                           {"adRemove", kAdRemoveRank, [adRemove]() -> ViewController* {
                                return adRemove && UIAdRemove::IsDue() ? adRemove.get() : nullptr;
                            }});
+    }
+
+    if (main.views) {
+        ServiceScreens::Get().Start(*main.views, main.outGame.get());
     }
 
     // The unlocks take each switch of view first: a spotlight they open keeps the popups back.

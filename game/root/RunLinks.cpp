@@ -57,6 +57,15 @@ void BoardServicesLink::ShowRewardedAd(const std::string& placement, Action onRe
     command->Execute(kSortOrder, config->PlacementKey(placement), true);
 }
 
+void BoardServicesLink::PreloadRewardedAd(const std::string& placement) {
+    if (!config) {
+        config = ServiceConfig::FromAssets();
+    }
+    if (auto* popcorn = SDKInitializer::Instance().Popcorn()) {
+        popcorn->RequestPreload(config->PlacementKey(placement));
+    }
+}
+
 void OutGameAnalyticsLink::CustomEvent(const std::string& name) {
     Analytics::CustomEvent(name, false);
 }

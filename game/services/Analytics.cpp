@@ -100,6 +100,24 @@ void Analytics::Everywhere(const std::string& name) {
     Design(name);
 }
 
+void Analytics::AudioAdRevenue(const std::string& placementId, const std::string& placementType,
+                               const std::string& impressionId, double value) {
+    Attribution(fmt::format("ad_revenue odeeo USD {} {} {} {}", value, placementId, placementType,
+                            impressionId));
+    LogEvent("ad_impression", {{"ad_platform", "odeeo"},
+                               {"ad_source", "odeeo"},
+                               {"ad_unit_name", placementId},
+                               {"ad_format", placementType},
+                               {"value", value},
+                               {"currency", "USD"}});
+}
+
+void Analytics::AdNetworkRecord(const std::string& eventName, const std::string& placement) {
+    Attribution(eventName);
+    LogEvent(eventName);
+    Design(fmt::format("ad:show:rewarded_video:{}:{}", eventName, placement));
+}
+
 void Analytics::AttributionPurchase(const std::string& sku, double price,
                                     const std::string& currency) {
     Attribution(fmt::format("in_app_purchase {} {} {}", sku, price, currency));

@@ -59,6 +59,13 @@ public:
     // A paid impression of the mediation network's rewarded video: the attribution record and
     // the backend's "ad_impression". `platform` is the mediation service's name for itself.
     static void MediationAdRevenue(const std::string& platform, const engine::AdInfo& info);
+    // A paid impression of the audio ad: the attribution record and the backend's
+    // "ad_impression".
+    static void AudioAdRevenue(const std::string& placementId, const std::string& placementType,
+                               const std::string& impressionId, double value);
+    // A record of the second ad network's rewarded video: the attribution event, the backend
+    // event without parameters and product analytics' rewarded-video show at the placement.
+    static void AdNetworkRecord(const std::string& eventName, const std::string& placement);
     // The play-time counter, made once per run in the active scene.
     static void AddPlayTimeEventSender();
 

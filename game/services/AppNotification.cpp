@@ -66,6 +66,9 @@ void AppNotification::Granted() {
     ready_ = true;
     Notifications().RegisterChannel(
         Channel(kPlayTimeChannel, "Play Time Alarm", "Channel for Play Time notifications"));
+    // Messages pushed while the game runs are shown on their own channel.
+    Notifications().RegisterChannel(
+        Channel(kMessageChannel, kMessageChannel, "Channel for pushed messages"));
     ClearAllNotification();
 }
 
@@ -117,7 +120,9 @@ void AppNotification::Show(const std::string& title, const std::string& body) {
     n.smallIcon = "icon_0";
     n.largeIcon = "icon_1";
     n.fireTime = engine::DeviceClock::Now();
-    notifications.SendNotification(n, kMessageChannel);
+    const int id = notifications.SendNotification(n, kMessageChannel);
+    engine::PlayerPrefs::SetInt(kPushedMessageKey, id);
+    engine::PlayerPrefs::Save();
 }
 
 void AppNotification::OnPush(const std::string& id, const std::string& itemName, int64_t seconds) {

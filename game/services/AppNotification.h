@@ -17,6 +17,9 @@ public:
     static constexpr const char* kChargeKeyPrefix = "Register_Charge_Push_";
     static constexpr const char* kPlayTimeChannel = "PlayTime_Alarm";
     static constexpr const char* kMessageChannel = "Notification!";
+    // The key-value store's key of the last pushed message's notification: a fixed key, so a
+    // message's title never names a key of the store (the save record's among them).
+    static constexpr const char* kPushedMessageKey = "Pushed_Message_Notification";
 
     explicit AppNotification(engine::Engine&) {}
     static AppNotification& Current();

@@ -9,14 +9,17 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/UrlEncode.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/TaskCompletionSource.h"
 #include "engine/time/DeviceClock.h"
 #include "game/data/GameRun.h"
 #include "game/data/PlatformServices.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
+#include "game/services/ServiceConfig.h"
 
 namespace game {
 
@@ -80,22 +83,83 @@ bool FreeCashManager::IsOver24Hours() {
     return elapsed.TotalHours() >= 24.0;
 }
 
+bool* FreeCashManager::UserDataFlag(const std::string& key) {
+    auto& contents = UserAPI::GetContentsData();
+    if (key == "hadReward") {
+        return &contents.freeCashHadReward;
+    }
+    if (key == "linked") {
+        return &contents.freeCashLinked;
+    }
+    if (key == "seenInSetting") {
+        return &contents.freeCashSeenInSetting;
+    }
+    if (key == "seenInShop") {
+        return &contents.freeCashSeenInShop;
+    }
+    return nullptr;
+}
+
+void FreeCashManager::SaveBool(const std::string& key, bool value) {
+    if (bool* flag = UserDataFlag(key)) {
+        *flag = value;
+        UserAPI::SaveAllData(false);
+    }
+}
+
+bool FreeCashManager::LoadBool(const std::string& key) {
+    bool* flag = UserDataFlag(key);
+    if (flag == nullptr) {
+        return false;
+    }
+    if (*flag) {
+        return true;
+    }
+    // A flag of the older layout moves into the save record once.
+    const std::string older = std::string(kPrefix) + key;
+    if (!engine::PlayerPrefs::HasKey(older)) {
+        return false;
+    }
+    const bool set = engine::PlayerPrefs::GetInt(older, 0) == 1;
+    if (set) {
+        *flag = true;
+        UserAPI::SaveAllData(true);
+    }
+    engine::PlayerPrefs::DeleteKey(older);
+    engine::PlayerPrefs::Save();
+    return set;
+}
+
 bool FreeCashManager::HasReceivedReward() {
-    return UserAPI::GetContentsData().freeCashHadReward;
+    return LoadBool("hadReward");
 }
 
 bool FreeCashManager::HasClickedLink() {
-    return UserAPI::GetContentsData().freeCashLinked;
+    return LoadBool("linked");
+}
+
+bool FreeCashManager::HasSeenInSetting() {
+    return LoadBool("seenInSetting");
+}
+
+bool FreeCashManager::HasSeenInShop() {
+    return LoadBool("seenInShop");
 }
 
 void FreeCashManager::SetHadReward(bool value) {
-    UserAPI::GetContentsData().freeCashHadReward = value;
-    UserAPI::SaveAllData(false);
+    SaveBool("hadReward", value);
 }
 
 void FreeCashManager::SetLinked(bool value) {
-    UserAPI::GetContentsData().freeCashLinked = value;
-    UserAPI::SaveAllData(false);
+    SaveBool("linked", value);
+}
+
+void FreeCashManager::SetSeenInSetting() {
+    SaveBool("seenInSetting", true);
+}
+
+void FreeCashManager::SetSeenInShop() {
+    SaveBool("seenInShop", true);
 }
 
 engine::Task<> FreeCashManager::InitializeIDAsync() {
@@ -135,7 +199,7 @@ void FreeCashManager::ProcessUserID() {
         const std::string id =
             fmt::format("device_{}_{}", number, engine::DeviceClock::Now().Ticks() % 1000000);
         engine::PlayerPrefs::SetString(kUserIdKey, id);
-        Log::Info(kLog, "Generated new UserID: {}", id);
+        Log::Info(kLog, "Generated new UserID");
     } catch (const std::exception& ex) {
         Log::Warn(kLog, "UserID generation failed: {}", ex.what());
     }
@@ -152,6 +216,96 @@ std::string FreeCashManager::GAID() {
 }
 std::string FreeCashManager::ASID() {
     return engine::PlayerPrefs::GetString(kAsidKey);
+}
+
+namespace {
+std::string Today() {
+    return TimeProvider::Now().ToString("yyyy-MM-dd");
+}
+
+std::string Lower(std::string text) {
+    for (auto& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+} // namespace
+
+bool FreeCashManager::CanShowDailyPopup() {
+    return engine::PlayerPrefs::GetString(kLastPopupKey) != Today();
+}
+
+void FreeCashManager::SetDailyPopupShown() {
+    engine::PlayerPrefs::SetString(kLastPopupKey, Today());
+    engine::PlayerPrefs::Save();
+}
+
+void FreeCashManager::ApplyToRTDB() {
+    const std::string id = UserID();
+    if (id.empty()) {
+        Log::Warn(kLog, "[FreeCash] UserID is empty, cannot apply to RTDB");
+        return;
+    }
+    const std::string adId = Lower(GAID());
+    Log::Info(kLog, "[FreeCash] Applying to RTDB");
+    engine::DatabaseValue record{{"ad_id", adId},
+                                 {"user_id", id},
+                                 {"platform", Platform().device().PlatformName()},
+                                 {"applied_at", engine::IRealtimeDatabase::ServerTimestamp()}};
+    Platform().backend().database().Update(
+        std::string(kRecordNode) + "/" + id, record, [](const engine::DatabaseResult& result) {
+            if (!result.ok) {
+                Log::Error(kLog, "[FreeCash] RTDB apply failed: {}", result.error);
+                return;
+            }
+            Log::Info(kLog, "[FreeCash] RTDB apply success");
+        });
+}
+
+void FreeCashManager::CheckAccountLinked(std::function<void(bool)> onResult) {
+    const std::string id = UserID();
+    if (id.empty()) {
+        Log::Warn(kLog, "[FreeCash] UserID is empty, cannot check account linked");
+        onResult(false);
+        return;
+    }
+    Log::Info(kLog, "[FreeCash] Checking RTDB");
+    Platform().backend().database().Get(
+        std::string(kRecordNode) + "/" + id + "/rewarded",
+        [onResult = std::move(onResult)](const engine::DatabaseResult& result) {
+            if (!result.ok) {
+                Log::Error(kLog, "[FreeCash] RTDB query failed: {}", result.error);
+                onResult(false);
+                return;
+            }
+            const auto& v = result.value;
+            const std::string text = v.is_string()    ? v.get<std::string>()
+                                     : v.is_boolean() ? (v.get<bool>() ? "True" : "False")
+                                     : v.is_null()    ? std::string()
+                                                      : v.dump();
+            const bool rewarded = Lower(text) == "true";
+            if (rewarded) {
+                Log::Info(kLog, "[FreeCash] RTDB: rewarded=true!");
+            } else {
+                Log::Info(kLog, "[FreeCash] RTDB: not rewarded yet");
+            }
+            onResult(rewarded);
+        });
+}
+
+std::string FreeCashManager::LinkUrl() {
+    std::string id = UserID();
+    if (id.empty()) {
+        id = Platform().device().UniqueDeviceId();
+    }
+    const auto config = ServiceConfig::FromAssets();
+    // Every value travels percent-encoded, so no id can add a parameter of its own.
+    return fmt::format("{}/link-account?utm_source=brenmoor&utm_medium=offer&utm_campaign="
+                       "freecash_link_brenmoor_quillory_aos&click_id={}&sub1={}&sub2=popup&"
+                       "gaid={}&asid={}&account_id={}",
+                       config.freeCashHost, engine::UrlEncode(id),
+                       engine::UrlEncode(config.freeCashPartnerNumber), engine::UrlEncode(GAID()),
+                       engine::UrlEncode(ASID()), engine::UrlEncode(id));
 }
 
 } // namespace game

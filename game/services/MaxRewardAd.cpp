@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/json/StateReport.h"
 #include "engine/task/Tasks.h"
 #include "game/services/Analytics.h"
 
@@ -20,7 +21,17 @@ double MaxRewardAd::RetryDelaySeconds(int failedLoads) {
 }
 
 MaxRewardAd::MaxRewardAd(engine::IMediationAds& ads, std::string adUnitId, std::string platformName)
-    : ads_(ads), adUnitId_(std::move(adUnitId)), platformName_(std::move(platformName)) {}
+    : ads_(ads), adUnitId_(std::move(adUnitId)), platformName_(std::move(platformName)) {
+    // The dump's view of the video: loaded, loading, and the back-off after failed loads.
+    report_ = engine::StateReport::Add("maxAds", [this] {
+        return nlohmann::ordered_json{
+            {"loaded", IsReady()},
+            {"loading", isLoading_},
+            {"failedLoads", retryAttempt_},
+            {"retrying", isRetrying_},
+            {"retryDelaySeconds", retryAttempt_ > 0 ? RetryDelaySeconds(retryAttempt_) : 0.0}};
+    });
+}
 
 MaxRewardAd::~MaxRewardAd() {
     StopRetry();

@@ -57,6 +57,7 @@ private:
     std::unique_ptr<engine::CancellationTokenSource> retryStop_;
     std::mutex locker_;
     engine::SubscriptionSet subscriptions_;
+    engine::Subscription report_;
 };
 
 } // namespace game

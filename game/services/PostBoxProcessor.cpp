@@ -1,14 +1,20 @@
 #include "game/services/PostBoxProcessor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <exception>
 #include <limits>
 
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/json/EnumNames.h"
+#include "engine/json/StateReport.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/PlatformServices.h"
+#include "game/data/UserAPI.h"
 
 namespace game {
 
@@ -69,6 +75,16 @@ std::optional<ItemType> ReadItemType(const engine::DatabaseValue& value) {
 } // namespace
 
 PostBoxProcessor::PostBoxProcessor(engine::IRealtimeDatabase& database) : database_(database) {
+    report_ = engine::StateReport::Add("postBox", [this] {
+        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+        for (const auto& post : inBox_) {
+            entries.push_back({{"idx", post.Idx},
+                               {"type", engine::EnumToString(post.ItemType)},
+                               {"name", post.ItemName},
+                               {"qty", post.Qty}});
+        }
+        return nlohmann::ordered_json{{"player", playerId_}, {"entries", std::move(entries)}};
+    });
     AccessPostDatabase();
 }
 
@@ -95,50 +111,165 @@ std::optional<PostData> PostBoxProcessor::ParsePostData(const std::string& key,
     return PostData{*idx, *type, name->get<std::string>(), quantity};
 }
 
+int64_t PostBoxProcessor::ClaimMark(const PostData& post) {
+    // FNV-1a over the entry, kept positive and never 0: stable across builds and runs.
+    const std::string text = fmt::format("{}|{}|{}|{}", post.Idx, static_cast<int>(post.ItemType),
+                                         post.ItemName, post.Qty);
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    const auto mark = static_cast<int64_t>(hash >> 1);
+    return mark == 0 ? 1 : mark;
+}
+
+std::string PostBoxProcessor::MarkKey(int32_t idx) {
+    return kClaimMarkPrefix + std::to_string(idx);
+}
+
+void PostBoxProcessor::GetUserId(std::function<void(std::string)> answer) {
+    auto& games = PlatformServices::Instance().gameService();
+    if (games.IsAuthenticated() && !games.LocalPlayerId().empty()) {
+        answer(games.LocalPlayerId());
+        return;
+    }
+    // Asked once a run: a player who declined is not asked again at every visit to the street.
+    if (askedSignIn_) {
+        answer({});
+        return;
+    }
+    askedSignIn_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    games.ManuallyAuthenticate([alive, answer = std::move(answer)](engine::SignInStatus status) {
+        if (!alive.lock()) {
+            return;
+        }
+        auto& service = PlatformServices::Instance().gameService();
+        answer(status == engine::SignInStatus::Success ? service.LocalPlayerId() : std::string());
+    });
+}
+
 void PostBoxProcessor::AccessPostDatabase(std::function<void()> onSuccess,
                                           std::function<void()> onFail) {
     try {
-        auto& games = PlatformServices::Instance().gameService();
-        const std::string id = games.LocalPlayerId();
-        if (id.empty()) {
-            if (onFail) {
-                onFail();
+        std::weak_ptr<bool> alive = alive_;
+        GetUserId([this, alive, onSuccess, onFail](std::string id) {
+            if (!alive.lock()) {
+                return;
+            }
+            if (id.empty()) {
+                if (onFail) {
+                    onFail();
+                }
+                return;
+            }
+            try {
+                playerId_ = id;
+                GetDataSnapshot(id, onSuccess);
+            } catch (const std::exception& ex) {
+                ExceptionLogger::LogException(ex, "PostBoxProcessor.GetDataSnapshot");
+            }
+        });
+    } catch (const std::exception& ex) {
+        ExceptionLogger::LogException(ex, "PostBoxProcessor.GetUserId");
+    }
+}
+
+void PostBoxProcessor::GetDataSnapshot(const std::string& id, std::function<void()> onSuccess) {
+    const uint64_t serial = ++readSerial_;
+    const double asked = engine::Engine::Current().time().time;
+    std::weak_ptr<bool> alive = alive_;
+    database_.Get(std::string(PostBoxPath) + "/" + id, [this, alive, serial, asked, onSuccess](
+                                                           const engine::DatabaseResult& r) {
+        if (!alive.lock() || serial != readSerial_) {
+            return;
+        }
+        if (engine::Engine::Current().time().time - asked > kReadTimeoutSeconds) {
+            engine::Log::Warn(kLog, "the mail box answered after the time limit; ignored");
+            return;
+        }
+        if (!r.ok) {
+            engine::Log::Warn(kLog, "the mail box could not be read: {}", r.error);
+            return;
+        }
+        if (!r.exists() || !r.value.is_object()) {
+            return;
+        }
+        inBox_.clear();
+        for (const auto& [key, entry] : r.value.items()) {
+            auto post = ParsePostData(key, entry);
+            if (!post) {
+                engine::Log::Warn(kLog, "mail entry {} is unreadable; left for the operator", key);
+                continue;
+            }
+            if (std::ranges::any_of(inBox_,
+                                    [&](const PostData& p) { return p.Idx == post->Idx; })) {
+                continue;
+            }
+            if (UserAPI::GetLogData(MarkKey(post->Idx), 0) == ClaimMark(*post)) {
+                // Granted and saved before the game stopped; only its deletion was left.
+                engine::Log::Info(kLog, "mail entry {} was already granted; deleting it", key);
+                Delete(*post, {});
+                continue;
+            }
+            inBox_.push_back(*post);
+        }
+        onChanged.Raise();
+        if (onSuccess) {
+            onSuccess();
+        }
+    });
+}
+
+bool PostBoxProcessor::ReceivePostItem(int32_t idx, const GameItemProvider::Params& params,
+                                       std::function<void(bool)> onDeleted) {
+    auto it = std::ranges::find_if(inBox_, [idx](const PostData& p) { return p.Idx == idx; });
+    if (it == inBox_.end() || playerId_.empty()) {
+        return false;
+    }
+    const PostData post = *it;
+    if (UserAPI::GetLogData(MarkKey(idx), 0) == ClaimMark(post)) {
+        return false;
+    }
+    auto granting = params;
+    granting.ItemValue = post.ItemName;
+    if (!GameItemProvider::Provide(post.ItemType, post.Qty, granting)) {
+        engine::Log::Warn(kLog, "mail entry {} ({} {}) could not be granted; left for the operator",
+                          idx, engine::EnumToString(post.ItemType), post.ItemName);
+        return false;
+    }
+    UserAPI::UpdateLogData(MarkKey(idx), ClaimMark(post));
+    UserAPI::SaveAllData(false);
+    Delete(post, std::move(onDeleted));
+    return true;
+}
+
+void PostBoxProcessor::Delete(const PostData& post, std::function<void(bool)> onDeleted) {
+    std::weak_ptr<bool> alive = alive_;
+    const std::string path =
+        std::string(PostBoxPath) + "/" + playerId_ + "/" + std::to_string(post.Idx);
+    database_.Remove(path, [this, alive, post, onDeleted](const engine::DatabaseResult& r) {
+        if (!alive.lock()) {
+            return;
+        }
+        if (!r.ok) {
+            engine::Log::Warn(kLog,
+                              "mail entry {} was granted but not deleted ({}); tried again "
+                              "at the next read",
+                              post.Idx, r.error);
+            if (onDeleted) {
+                onDeleted(false);
             }
             return;
         }
-        database_.ActAs(id);
-        std::weak_ptr<bool> alive = alive_;
-        database_.Get(
-            std::string(PostBoxPath) + "/" + id,
-            [this, alive, onSuccess, onFail](const engine::DatabaseResult& result) {
-                if (!alive.lock()) {
-                    return;
-                }
-                if (!result.ok) {
-                    engine::Log::Warn(kLog, "the mail box could not be read: {}", result.error);
-                    if (onFail) {
-                        onFail();
-                    }
-                    return;
-                }
-                if (!result.exists() || !result.value.is_object()) {
-                    return;
-                }
-                inBox_.clear();
-                for (const auto& [key, entry] : result.value.items()) {
-                    if (auto post = ParsePostData(key, entry)) {
-                        inBox_.push_back(*post);
-                    } else {
-                        engine::Log::Warn(kLog, "mail entry {} is unreadable; skipped", key);
-                    }
-                }
-                if (onSuccess) {
-                    onSuccess();
-                }
-            });
-    } catch (const std::exception& ex) {
-        ExceptionLogger::LogException(ex);
-    }
+        UserAPI::UpdateLogData(MarkKey(post.Idx), 0);
+        UserAPI::SaveAllData(false);
+        std::erase_if(inBox_, [&](const PostData& p) { return p.Idx == post.Idx; });
+        onChanged.Raise();
+        if (onDeleted) {
+            onDeleted(true);
+        }
+    });
 }
 
 } // namespace game

@@ -49,6 +49,34 @@ ServiceConfig ServiceConfig::Parse(std::string_view text, std::string_view sourc
     config.adNetworkRewardPlacementId = text_of("adNetworkRewardPlacementId");
     config.audioAdsAppKey = text_of("audioAdsAppKey");
     config.storePageUrl = text_of("storePageUrl");
+    auto texts_of = [&](const char* key) {
+        std::vector<std::string> out;
+        if (auto it = root.find(key); it != root.end() && it->is_array()) {
+            for (const auto& v : *it) {
+                if (v.is_string()) {
+                    out.push_back(v.get<std::string>());
+                }
+            }
+        }
+        return out;
+    };
+    auto count_of = [&](const char* key) {
+        auto it = root.find(key);
+        return it != root.end() && it->is_number_integer() && it->get<int64_t>() >= 0 &&
+                       it->get<int64_t>() <= 100000
+                   ? static_cast<int>(it->get<int64_t>())
+                   : 0;
+    };
+    config.adNetworkVideoKeys = texts_of("adNetworkVideoKeys");
+    config.audioAdsPlacement = text_of("audioAdsPlacement");
+    config.audioAdsStartDelayMinutes = count_of("audioAdsStartDelayMinutes");
+    config.audioAdsIntervalMinutes = count_of("audioAdsIntervalMinutes");
+    config.freeCashHost = text_of("freeCashHost");
+    config.freeCashPartnerNumber = text_of("freeCashPartnerNumber");
+    config.crossBannerUrl = text_of("crossBannerUrl");
+    config.storeDetailsUrl = text_of("storeDetailsUrl");
+    config.supportMail = text_of("supportMail");
+    config.mailSubjects = texts_of("mailSubjects");
     if (auto it = root.find("placementKeys"); it != root.end() && it->is_object()) {
         for (const auto& [name, key] : it->items()) {
             if (key.is_string()) {

@@ -1,14 +1,17 @@
 #include "game/shop/CommandRewardAD.h"
 
+#include <exception>
+
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
 #include "engine/ui/EventSystem.h"
+#include "game/data/ExceptionLogger.h"
 #include "game/data/GameActionType.h"
 #include "game/data/GameAnalytics.h"
-#include "game/data/SoundManager.h"
+#include "game/data/GameSound.h"
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
 #include "game/shop/IRewardAd.h"
@@ -67,6 +70,18 @@ IRewardAd* CommandRewardAD::Source() const {
     return type_ == ADType::Max ? sources->Max() : sources->Popcorn();
 }
 
+void CommandRewardAD::RunAction(const Action& action, const char* which) {
+    try {
+        Run(action);
+    } catch (const std::exception& ex) {
+        Log::Error(kLog, "the caller's {} action failed: {}", which, ex.what());
+        ExceptionLogger::LogException(ex, which);
+    } catch (...) {
+        Log::Error(kLog, "the caller's {} action failed", which);
+        ExceptionLogger::LogException(std::current_exception(), which);
+    }
+}
+
 void CommandRewardAD::InputLock() {
     InputSwitch::Lock();
 }
@@ -97,8 +112,8 @@ void CommandRewardAD::Execute(int, const std::string& placementKey, bool skip) {
               source == nullptr ? "NULL" : TypeName(type_));
     if (skip && OwnsAdRemoval()) {
         Log::Info(kLog, "⏭️ [AdView] Ad skipped - ADREMOVE_PACKAGE purchased");
-        Run(onReward_);
-        Run(onClose_);
+        RunAction(onReward_, "reward");
+        RunAction(onClose_, "close");
         InputRelease();
         return;
     }
@@ -110,7 +125,7 @@ void CommandRewardAD::Execute(int, const std::string& placementKey, bool skip) {
         Log::Error(kLog, "   SDKInitializer.Instance.Popcorn: {}",
                    OkOrNull(sources ? sources->Popcorn() : nullptr));
         ShowTryAgain();
-        Run(onFail_);
+        RunAction(onFail_, "failure");
         InputRelease();
         return;
     }
@@ -134,6 +149,7 @@ void CommandRewardAD::Execute(int, const std::string& placementKey, bool skip) {
     };
     source->OnDisplayed = [self] {
         Log::Info(kLog, "📺 [OnDisplayed] Ad displayed, closing spinner");
+        self->displayed_ = true;
         self->CloseSpinner();
     };
     source->OnClose = [self] {
@@ -182,8 +198,9 @@ engine::Task<> CommandRewardAD::Rewarded(std::shared_ptr<CommandRewardAD> self) 
     auto pause = engine::Tasks::DelayMs(kActionDelayMs);
     co_await pause;
     Log::Info(kLog, "✅ [OnRewarded] Invoking _onReward");
-    Run(self->onReward_);
+    RunAction(self->onReward_, "reward");
     self->rewardRan_ = true;
+    GameSound::ReapplyAudioConfiguration();
     InputRelease();
     Log::Info(kLog, "✅ [OnRewarded] Completed");
 }
@@ -198,7 +215,8 @@ engine::Task<> CommandRewardAD::Failed(std::shared_ptr<CommandRewardAD> self) {
     auto pause = engine::Tasks::DelayMs(kActionDelayMs);
     co_await pause;
     Log::Warn(kLog, "⚠️ [OnFail] Invoking _onFail");
-    Run(self->onFail_);
+    RunAction(self->onFail_, "failure");
+    GameSound::ReapplyAudioConfiguration();
     InputRelease();
     Log::Warn(kLog, "⚠️ [OnFail] Completed");
 }
@@ -217,14 +235,13 @@ engine::Task<> CommandRewardAD::Closed(std::shared_ptr<CommandRewardAD> self) {
         auto paid = engine::Tasks::WaitUntil([self] { return self->rewardRan_; });
         co_await paid;
         Log::Info(kLog, "✅ [OnClose] Invoking _onClose (rewarded)");
-        Run(self->onClose_);
+        RunAction(self->onClose_, "close");
     } else {
         Log::Info(kLog, "⏭️ [OnClose] Skipping _onClose (not rewarded)");
     }
+    GameSound::ReapplyAudioConfiguration();
     InputRelease();
-    if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
-        sound->ComebackRePlayBGM();
-    }
+    GameSound::ComebackRePlayBGM();
     Log::Info(kLog, "✅ [OnClose] Completed");
 }
 
@@ -232,8 +249,8 @@ engine::Task<> CommandRewardAD::SafetyTimeout(std::weak_ptr<CommandRewardAD> wea
     auto wait = engine::Tasks::Delay(kSafetyTimeoutSeconds, engine::TimeKind::Real);
     co_await wait;
     auto self = weak.lock();
-    // A video on screen closes the spinner long before it ends, so the watch is on its end.
-    if (!self || self->ended_) {
+    // A video on screen may run as long as it likes: its reward and close still count.
+    if (!self || self->ended_ || self->displayed_) {
         co_return;
     }
     Log::Error(kLog, "❌ [AdView] Safety timeout (150s) - no ad callback received, forcing cleanup");
@@ -243,7 +260,9 @@ engine::Task<> CommandRewardAD::SafetyTimeout(std::weak_ptr<CommandRewardAD> wea
     self->onReward_ = {};
     self->onClose_ = {};
     ShowTryAgain();
+    GameSound::ReapplyAudioConfiguration();
     InputRelease();
+    GameSound::ComebackRePlayBGM();
 }
 
 void CommandRewardAD::OnSpinnerResponse(UI_Base* panel) {

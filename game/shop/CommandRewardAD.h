@@ -5,8 +5,9 @@
 // skippable ad pays at once. The reward and the close may be reported in either order: the
 // reward always pays, the close action runs after it only when the reward came before the
 // close's short pause ended. A safety time-out gives up a video that has neither closed nor
-// failed. Hold it in a shared_ptr; the video's reports and the time-out keep it alive while it
-// waits.
+// failed; once the video is on screen the time-out no longer acts. A caller's action that
+// throws is logged and the input is released all the same. Hold it in a shared_ptr; the video's
+// reports and the time-out keep it alive while it waits.
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,8 @@ private:
     static void ShowTryAgain();
     static void InputLock();
     static void InputRelease();
+    // Runs a caller's action; what it throws is logged and recorded, and the command goes on.
+    static void RunAction(const Action& action, const char* which);
 
     // The network's reports; each continues on a later frame.
     static engine::Task<> Rewarded(std::shared_ptr<CommandRewardAD> self);
@@ -68,7 +71,8 @@ private:
     bool isRewarded_ = false;
     bool rewardRan_ = false; // the caller's reward action has run
     bool adTimedOut_ = false;
-    bool ended_ = false; // the video closed or failed
+    bool ended_ = false;     // the video closed or failed
+    bool displayed_ = false; // the video reported it is on screen
     std::string senderId_;
     engine::Ref<WaitingSpinner> spinner_;
 };

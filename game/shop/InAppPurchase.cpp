@@ -173,6 +173,7 @@ InAppPurchase::ProcessPurchase(const engine::StorePurchase& purchase) {
             return engine::PurchaseProcessingResult::Pending;
         }
         Log::Info(kLog, "IAP - unclaimed purchase {} granted", purchase.productId);
+        ReportSale(purchase);
         return Settle(purchase);
     }
     auto handler = onPurchaseResult;
@@ -222,6 +223,7 @@ void InAppPurchase::RetryUnclaimed() {
             continue;
         }
         Log::Info(kLog, "IAP - waiting purchase {} granted", p.productId);
+        ReportSale(p);
         std::erase_if(unclaimed_, [&](const auto& other) { return SamePurchase(other, p); });
         if (Settle(p) == engine::PurchaseProcessingResult::Complete) {
             ConfirmPendingPurchase(p);

@@ -1,6 +1,7 @@
 // quillory-admin: writes what an operator or a partner would into a player's local backend.
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -27,6 +28,12 @@ int Done(bool ok, const engine::BackendOperator& op) {
     }
     return 0;
 }
+
+int Run(const std::filesystem::path& dataDir, bool gift, bool reward, bool config, bool unset,
+        bool message, bool points, const std::string& player, const std::string& itemType,
+        const std::string& itemName, int64_t qty, std::optional<int> index, const std::string& user,
+        const std::string& key, const std::string& value, const std::string& title,
+        const std::string& body, const std::string& account, int limit, const std::string& path);
 
 } // namespace
 
@@ -63,6 +70,13 @@ int main(int argc, char** argv) {
     message->add_option("--title", title, "The title");
     message->add_option("--body", body, "The body");
 
+    std::string account;
+    int limit = 10;
+    auto* points = app.add_subcommand(
+        "point-account", "Link the ad network's point-reward account of the local stand-in");
+    points->add_option("id", account, "The account id (empty text unlinks)")->required();
+    points->add_option("--limit", limit, "Point rewards a day");
+
     std::string path;
     auto* show = app.add_subcommand("show", "Print the database's value at a path");
     show->add_option("path", path, "The path, such as PostBox/g123");
@@ -71,29 +85,51 @@ int main(int argc, char** argv) {
     if (dataDir.empty()) {
         dataDir = DefaultDataDir();
     }
+    try {
+        return Run(dataDir, gift->parsed(), reward->parsed(), config->parsed(), unset->parsed(),
+                   message->parsed(), points->parsed(), player, itemType, itemName, qty, index,
+                   user, key, value, title, body, account, limit, path);
+    } catch (const std::exception& ex) {
+        std::cerr << "quillory-admin: " << ex.what() << "\n";
+        return 1;
+    }
+}
+
+namespace {
+
+int Run(const std::filesystem::path& dataDir, bool gift, bool reward, bool config, bool unset,
+        bool message, bool points, const std::string& player, const std::string& itemType,
+        const std::string& itemName, int64_t qty, std::optional<int> index, const std::string& user,
+        const std::string& key, const std::string& value, const std::string& title,
+        const std::string& body, const std::string& account, int limit, const std::string& path) {
     engine::BackendOperator op(dataDir);
     if (!op.ok()) {
         return Done(false, op);
     }
-    if (*gift) {
+    if (gift) {
         auto placed = op.PlaceGift(player, itemType, itemName, qty, index);
         if (placed) {
             std::cout << "PostBox/" << player << "/" << *placed << "\n";
         }
         return Done(placed.has_value(), op);
     }
-    if (*reward) {
+    if (reward) {
         return Done(op.MarkRewarded(user), op);
     }
-    if (*config) {
+    if (config) {
         return Done(op.SetConfig(key, value), op);
     }
-    if (*unset) {
+    if (unset) {
         return Done(op.UnsetConfig(key), op);
     }
-    if (*message) {
+    if (message) {
         return Done(op.QueueMessage(title, body), op);
+    }
+    if (points) {
+        return Done(op.SetPointAccount(account, limit), op);
     }
     std::cout << op.Show(path) << "\n";
     return 0;
 }
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonParse.h"
 #include "engine/platform/DatabaseTree.h"
 
 #include "engine/platform/BackendOperator.h"
@@ -23,7 +24,7 @@ struct RealtimeDatabaseTest : PlatformTest {
 
     RealtimeDatabaseTest() {
         db.ActAs("g1");
-        db.ActAs("fc1");
+        db.SetInstallation("install-1");
     }
     DatabaseResult Await(const std::function<void(IRealtimeDatabase::Answer)>& request) {
         std::optional<DatabaseResult> result;
@@ -180,6 +181,103 @@ TEST_F(RealtimeDatabaseTest, OperatorRefusesBadGifts) {
     EXPECT_FALSE(op.PlaceGift("g1", "Dia", "Dia", 1));
     EXPECT_NE(op.error().find("--index"), std::string::npos) << op.error();
     EXPECT_EQ(op.PlaceGift("g1", "Dia", "Dia", 1, 0), 0);
+}
+
+TEST_F(RealtimeDatabaseTest, AWriteWhoseValueCouldNotBeStoredIsRefusedWhole) {
+    DatabaseValue deep = 1;
+    for (int i = 0; i < kMaxJsonDepth + 10; ++i) {
+        deep = DatabaseValue{{"n", deep}};
+    }
+    struct Case {
+        const char* what;
+        std::function<void(IRealtimeDatabase::Answer)> request;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a dot in a key of the value",
+         [&](auto a) {
+             db.Set("users/g1", DatabaseValue{{"ok", 1}, {"a.b", 2}}, a);
+         },
+         "invalid_value"},
+        {"a slash in a key of the value",
+         [&](auto a) {
+             db.Set("users/g1", DatabaseValue{{"a/b", 2}}, a);
+         },
+         "invalid_value"},
+        {"a key of the value past the length limit",
+         [&](auto a) {
+             db.Set("users/g1", DatabaseValue{{std::string(800, 'k'), 2}}, a);
+         },
+         "invalid_value"},
+        {"a key that is not UTF-8",
+         [&](auto a) {
+             db.Update("users/g1", DatabaseValue{{"ok", {{"\xff\xfe", 1}}}}, a);
+         },
+         "invalid_value"},
+        {"a text that is not UTF-8",
+         [&](auto a) { db.Set("users/g1/name", DatabaseValue("bad \xc3\x28"), a); },
+         "invalid_value"},
+        {"a path key that is not UTF-8", [&](auto a) { db.Set("users/g1/\xc0\xaf", 1, a); },
+         "invalid_path"},
+        {"a value deeper than the reader reads", [&](auto a) { db.Set("users/g1", deep, a); },
+         "invalid_value"},
+        {"an empty update of another's place",
+         [&](auto a) { db.Update("users/g2", DatabaseValue::object(), a); }, "permission_denied"},
+        {"an empty update of a gift",
+         [&](auto a) { db.Update("PostBox/g1/0", DatabaseValue::object(), a); },
+         "permission_denied"},
+    };
+    for (const auto& c : cases) {
+        DatabaseResult r = Await(c.request);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.error, c.error) << c.what;
+    }
+    EXPECT_FALSE(Get("users/g1").exists()) << "nothing of a refused write is kept";
+    EXPECT_TRUE(Await([&](auto a) { db.Update("users/g1", DatabaseValue::object(), a); }).ok);
+}
+
+TEST_F(RealtimeDatabaseTest, AnInstallationsRecordIsItsOwn) {
+    ASSERT_TRUE(Await([&](auto a) {
+                    db.Update("rewards/fc1", DatabaseValue{{"user_id", "fc1"}}, a);
+                }).ok);
+    LocalRealtimeDatabase other{file, DatabaseRules::Default()};
+    other.SetInstallation("install-2");
+    std::optional<DatabaseResult> read, write;
+    other.Get("rewards/fc1/rewarded", [&](const DatabaseResult& r) { read = r; });
+    other.Update("rewards/fc1", DatabaseValue{{"ad_id", "x"}},
+                 [&](const DatabaseResult& r) { write = r; });
+    Step(2);
+    ASSERT_TRUE(read && write);
+    EXPECT_EQ(read->error, "permission_denied");
+    EXPECT_EQ(write->error, "permission_denied");
+    // Nor may the game write who owns what.
+    EXPECT_EQ(Await([&](auto a) { db.Set("_owners/rewards/fc2", "install-1", a); }).error,
+              "permission_denied");
+}
+
+TEST_F(RealtimeDatabaseTest, TheOperatorRefusesTextThatIsNotUtf8AndShowsWhatIsThere) {
+    BackendOperator op(dir.path);
+    EXPECT_FALSE(op.PlaceGift("g\xff", "Dia", "Dia", 1));
+    EXPECT_FALSE(op.PlaceGift("g1", "Dia", "D\xe9", 1));
+    EXPECT_FALSE(op.PlaceGift("g1", "\xe9", "Dia", 1));
+    EXPECT_FALSE(op.MarkRewarded("fc\xc3"));
+    // Whatever another writer left in the file is shown, never a crash.
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &raw), SQLITE_OK);
+        sqlite3_exec(raw,
+                     "INSERT OR REPLACE INTO nodes(path, value) VALUES "
+                     "('PostBox/g1/5', '\"\xff\xfe\"'), ('PostBox/g1/6', 'not json'), "
+                     "('PostBox/g1/7', NULL), ('PostBox/g\xff/0', '1')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    EXPECT_NO_THROW(op.Show("PostBox/g1"));
+    EXPECT_NO_THROW(op.Show(""));
+    ASSERT_TRUE(op.PlaceGift("g1", "Dia", "Dia", 1).has_value()) << op.error();
+    std::string shown;
+    EXPECT_NO_THROW(shown = op.Show("PostBox/g1"));
+    EXPECT_NE(shown.find("\"Dia\""), std::string::npos) << shown;
 }
 
 TEST(DatabaseTreeFile, DamagedFileIsKeptAsideAndAFreshTreeServes) {

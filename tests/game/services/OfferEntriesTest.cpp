@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Task.h"
 #include "engine/time/ClockModule.h"
 #include "game/data/UserAPI.h"
@@ -54,4 +55,18 @@ TEST_F(ServicesTest, PayPointAppealOnlyWhileTheAdNetworkIsReadyInPayingRegions) 
     EXPECT_TRUE(game::NPayAppealManager::CanShow());
     game::SDKInitializer::PopcornInit().Raise(false);
     EXPECT_FALSE(game::NPayAppealManager::CanShow());
+}
+
+TEST_F(ServicesTest, OfferWallFlagsOfTheOlderLayoutMoveIntoTheSaveRecordOnce) {
+    game::UserAPI::LoadAllData();
+    engine::PlayerPrefs::SetInt("freecash_hadReward", 1);
+    engine::PlayerPrefs::SetInt("freecash_linked", 0);
+    EXPECT_TRUE(FreeCashManager::HasReceivedReward());
+    EXPECT_TRUE(game::UserAPI::GetContentsData().freeCashHadReward);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("freecash_hadReward"));
+    EXPECT_TRUE(FreeCashManager::HasReceivedReward()) << "now read from the save record";
+    EXPECT_FALSE(FreeCashManager::HasClickedLink());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("freecash_linked"));
+    FreeCashManager::SaveBool("other", true);
+    EXPECT_FALSE(FreeCashManager::LoadBool("other"));
 }

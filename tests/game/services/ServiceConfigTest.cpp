@@ -19,6 +19,10 @@ TEST(ServiceConfig, ShippedSettingsHoldTheKeysTheServicesNeed) {
         EXPECT_EQ(key.size(), 16u) << name;
     }
     EXPECT_EQ(config.PlacementKey("no_such_caller"), "");
+    ASSERT_EQ(config.adNetworkVideoKeys.size(), 10u) << "one keyed placement per spot";
+    for (const auto& key : config.adNetworkVideoKeys) {
+        EXPECT_EQ(key.size(), 16u) << key;
+    }
 }
 
 TEST(ServiceConfig, ABrokenFileLeavesEveryValueEmpty) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/LocalStore.h"
 #include "game/data/UserAPI.h"
+#include "game/services/Analytics.h"
 #include "game/shop/InAppPurchase.h"
 #include "tests/game/PlatformRunTest.h"
 
@@ -134,6 +136,13 @@ TEST_F(InAppPurchaseTest, APaidPurchaseNobodyWaitsForIsKeptUntilGranted) {
     EXPECT_EQ(granted, std::vector<std::string>{"qz_dia_01_300"});
     EXPECT_TRUE(iap().UnclaimedPurchases().empty());
     EXPECT_EQ(Unconfirmed(), 0u);
+    // A purchase granted from the store's second delivery is a sale like any other.
+    const auto& sent = game::Analytics::AttributionEvents();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](const std::string& e) {
+                                return e.starts_with("in_app_purchase qz_dia_01_300");
+                            }),
+              1);
 }
 
 TEST_F(InAppPurchaseTest, PointsPurchasesWaitOnTheStackUntilConfirmed) {

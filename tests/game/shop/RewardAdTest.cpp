@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -203,23 +204,62 @@ TEST_F(RewardAdTest, TheRewardIsPaidWhetherItIsReportedBeforeOrAfterTheClose) {
     }
 }
 
-TEST_F(RewardAdTest, AVideoThatNeverEndsIsGivenUpAfterTheSafetyTimeOut) {
+TEST_F(RewardAdTest, TheSafetyTimeOutGivesUpOnlyAVideoThatNeverCameOnScreen) {
+    {
+        SCOPED_TRACE("on screen past the time-out, then watched to the end");
+        auto presenter = std::make_shared<HoldingPresenter>();
+        StartNetwork(presenter);
+        Show();
+        Step(3);
+        EXPECT_FALSE(SpinnerUp()) << "the video on screen took the spinner's place";
+        StepSeconds(CommandRewardAD::kSafetyTimeoutSeconds + 10);
+        EXPECT_FALSE(InputOn());
+        EXPECT_FALSE(TryAgainShown());
+        presenter->closeAd(true);
+        StepSeconds(2);
+        EXPECT_EQ(calls, (std::vector<std::string>{"reward", "close"}));
+        EXPECT_TRUE(InputOn());
+        platform().SetPresenter(nullptr);
+    }
+    {
+        SCOPED_TRACE("never reported on screen");
+        Restart();
+        NewRun();
+        auto presenter = std::make_shared<HoldingPresenter>();
+        StartNetwork(presenter);
+        Show();
+        // A network that never says its video is up.
+        video().OnDisplayed = nullptr;
+        Step(3);
+        StepSeconds(CommandRewardAD::kSafetyTimeoutSeconds - 5);
+        EXPECT_FALSE(InputOn());
+        EXPECT_FALSE(TryAgainShown());
+        StepSeconds(10);
+        EXPECT_TRUE(InputOn());
+        EXPECT_TRUE(TryAgainShown());
+        EXPECT_TRUE(calls.empty());
+        // A report after the give-up changes nothing.
+        ASSERT_TRUE(presenter->closeAd);
+        presenter->closeAd(true);
+        StepSeconds(2);
+        EXPECT_TRUE(calls.empty());
+        platform().SetPresenter(nullptr);
+    }
+}
+
+TEST_F(RewardAdTest, ACallersActionThatThrowsLeavesTheInputOn) {
     auto presenter = std::make_shared<HoldingPresenter>();
     StartNetwork(presenter);
-    Show();
+    std::make_shared<CommandRewardAD>(
+        CommandRewardAD::ADType::Max, [] { throw std::runtime_error("reward broke"); },
+        [this] { calls.push_back("fail"); }, [this] { calls.push_back("close"); })
+        ->Execute(0, "", false);
     Step(3);
-    EXPECT_FALSE(SpinnerUp()) << "the video on screen took the spinner's place";
-    StepSeconds(CommandRewardAD::kSafetyTimeoutSeconds - 5);
-    EXPECT_FALSE(InputOn());
-    EXPECT_FALSE(TryAgainShown());
-    StepSeconds(10);
-    EXPECT_TRUE(InputOn());
-    EXPECT_TRUE(TryAgainShown());
-    EXPECT_TRUE(calls.empty());
-    // A report after the give-up changes nothing.
+    ASSERT_TRUE(presenter->closeAd);
     presenter->closeAd(true);
     StepSeconds(2);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(InputOn());
+    EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
     platform().SetPresenter(nullptr);
 }
 

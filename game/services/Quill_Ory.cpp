@@ -1,0 +1,88 @@
+#include "game/services/Quill_Ory.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/data/GameItemProvider.h"
+#include "game/data/GameResLoader.h"
+#include "game/data/PlatformServices.h"
+#include "game/data/UserAPI.h"
+#include "game/services/ServiceConfig.h"
+#include "game/ui/UIFactory.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kLog = "Quill_Ory";
+const engine::Color kBannerColor = engine::Color::FromRgba8(120, 160, 210);
+const engine::Color kGiftColor = engine::Color::FromRgba8(230, 110, 100);
+} // namespace
+
+void Quill_Ory::InitBanner() {
+    hadReceive_ = UserAPI::GetContentsData().RewardContents.contains(EventKey);
+    if (gift) {
+        gift->SetActive(!hadReceive_);
+    }
+    // The player comes back from the store link: the armed gift pays.
+    focus_ = engine::Engine::Current().onApplicationFocus.Subscribe([this](bool focused) {
+        if (focused && armed_ && !hadReceive_) {
+            ReceiveReward();
+        }
+    });
+}
+
+void Quill_Ory::OpenURL() {
+    armed_ = true;
+    if (!storeURL.empty()) {
+        PlatformServices::Instance().device().OpenUrl(storeURL);
+    }
+}
+
+void Quill_Ory::ReceiveReward() {
+    UserAPI::GetContentsData().RewardContents[EventKey] = true;
+    GameItemProvider::Provide(rewardType, rewardValue);
+    // The gift and its mark are kept together, so a stopped game pays neither twice nor never.
+    UserAPI::SaveAllData(false);
+    if (gift) {
+        gift->SetActive(false);
+    }
+    armed_ = false;
+    hadReceive_ = true;
+    engine::Log::Info(kLog, "the cross-promotion gift was paid");
+}
+
+void Quill_Ory::OnDestroy() {
+    focus_ = {};
+}
+
+Quill_Ory* Quill_Ory::Build(engine::Transform* parent) {
+    auto* button = UIFactory::Button("crossBanner", parent, {150, 110}, {88, 300},
+                                     "cross_banner_desc", kBannerColor);
+    auto& rt = *button->transform().rectTransform();
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetAnchoredPosition({88, 300});
+    if (auto* label = button->transform().Find("txtLabel")) {
+        if (auto* text = label->gameObject().GetComponent<engine::Text>()) {
+            text->SetFontSize(18);
+        }
+    }
+    auto* banner = button->gameObject().AddComponent<Quill_Ory>();
+    banner->storeURL = ServiceConfig::FromAssets().crossBannerUrl;
+    auto* mark = UIFactory::Rect("gift", &button->transform(), {40, 40}, {60, 40});
+    UIFactory::Panel(mark, kGiftColor);
+    auto* icon = UIFactory::Rect("rewardIcon", &mark->transform(), {30, 30});
+    auto* image = icon->AddComponent<engine::Image>();
+    image->SetSprite(GameResLoader::Item(banner->rewardType, ""));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    banner->gift = mark;
+    engine::Ref<Quill_Ory> self(banner);
+    banner->clicks_ += button->onClick.Subscribe([self] {
+        if (self) {
+            self->OpenURL();
+        }
+    });
+    return banner;
+}
+
+} // namespace game

@@ -1,0 +1,69 @@
+#include "game/services/UIAdPopcornPointBox.h"
+
+#include "engine/core/Log.h"
+#include "game/data/PlatformServices.h"
+#include "game/services/AdPopcornListener.h"
+#include "game/services/SDKInitializer.h"
+#include "game/ui/UIFactory.h"
+
+namespace game {
+
+namespace {
+constexpr engine::Vec2 kPanel{560, 460};
+const engine::Color kPanelColor = engine::Color::FromRgba8(255, 248, 236);
+const engine::Color kButtonColor = engine::Color::FromRgba8(110, 170, 120);
+const engine::Color kNPay = engine::Color::FromRgba8(3, 199, 90);
+const engine::Color kPayPay = engine::Color::FromRgba8(255, 0, 51);
+const engine::Color kCloseColor = engine::Color::FromRgba8(200, 120, 110);
+} // namespace
+
+void UIAdPopcornPointBox::OnWillOpen() {
+    const auto region = SDKInitializer::AdCountryCode();
+    if (icon && region == "KR") {
+        icon->SetColor(kNPay);
+    } else if (icon && region == "JP") {
+        icon->SetColor(kPayPay);
+    }
+}
+
+void UIAdPopcornPointBox::OnButton() {
+    engine::Log::Info("UIAdPopcornPointBox",
+                      "[UIAdPopcornPointBox] OnButton clicked - opening PointBox page");
+    PlatformServices::Instance().adNetwork().OpenPointRewardPage(AdPopcornListener::kPageVersion);
+}
+
+UIAdPopcornPointBox* UIAdPopcornPointBox::Build(engine::Transform* parent) {
+    auto* root = UIFactory::Fill("pointBox", parent);
+    auto* view = root->AddComponent<UIAdPopcornPointBox>();
+    view->tweenType = TweenType::Popup;
+    view->showDim = true;
+    auto* panel = UIFactory::Rect("Panel", &root->transform(), kPanel);
+    UIFactory::Panel(panel, kPanelColor, GameArt::kHudPanelPath);
+    auto* mark = UIFactory::Rect("icon", &panel->transform(), {110, 110}, {0, 120});
+    view->icon = UIFactory::Panel(mark, kButtonColor);
+    UIFactory::Label("txtDesc", &panel->transform(), {500, 90}, {0, 0}, "point_box_desc", 26);
+    auto* button = UIFactory::Button("btnPointPage", &panel->transform(), {340, 96}, {0, -140},
+                                     "btn_point_page", kButtonColor);
+    auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
+                                    {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
+    close->transform()
+        .Find("txtLabel")
+        ->gameObject()
+        .GetComponent<engine::Text>()
+        ->SetText("\u2715");
+    engine::Ref<UIAdPopcornPointBox> self(view);
+    view->clicks_ += button->onClick.Subscribe([self] {
+        if (self) {
+            self->OnButton();
+        }
+    });
+    view->clicks_ += close->onClick.Subscribe([self] {
+        if (self) {
+            self->Close();
+        }
+    });
+    root->SetActive(false);
+    return view;
+}
+
+} // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// The point box: after a rewarded ad has paid, it sends the player to the ad network's
+// point-reward page. Its icon shows the point service of the player's region.
+
+#include "engine/core/Object.h"
+#include "engine/event/Event.h"
+#include "engine/ui/Image.h"
+#include "game/ui/ViewController.h"
+
+namespace game {
+
+class UIAdPopcornPointBox : public ViewController {
+public:
+    engine::Ref<engine::Image> icon;
+
+    static UIAdPopcornPointBox* Build(engine::Transform* parent);
+    void OnButton();
+
+protected:
+    void OnWillOpen() override;
+
+private:
+    engine::SubscriptionSet clicks_;
+};
+
+} // namespace game
