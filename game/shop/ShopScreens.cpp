@@ -1,0 +1,125 @@
+#include "game/shop/ShopScreens.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/json/StateReport.h"
+#include "game/data/GameEvents.h"
+#include "game/data/GameResLoader.h"
+#include "game/data/GameRun.h"
+#include "game/data/UserAPI.h"
+#include "game/data/WalletLinks.h"
+#include "game/hud/InGameUI.h"
+#include "game/shop/EnergyShop.h"
+#include "game/shop/LimitedGoods.h"
+#include "game/shop/ShopFreeDia.h"
+#include "game/shop/UIBoardExpand.h"
+#include "game/shop/UIEnergyShop.h"
+#include "game/shop/UIFreeDiaGift.h"
+#include "game/shop/UILowResource.h"
+#include "game/shop/UIShop.h"
+#include "game/shop/UIShopFreeDiaCell.h"
+#include "game/unlocks/GameUnlockContents.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/UIViews.h"
+
+namespace game {
+
+ShopScreens::ShopScreens() = default;
+
+ShopScreens& ShopScreens::Instance() {
+    return GameRun::Current().Get<ShopScreens>();
+}
+
+void ShopScreens::Start(UIViews& views, const Settings& settings) {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    auto* parent = &views.transform();
+    shop_ = UIShop::Build(parent);
+    views.Add("shop", shop_.get());
+    if (auto* cell = shop_->FreeDiaCell()) {
+        cell->placementKey = settings.freeDiaPlacement;
+    }
+    energyShop_ = UIEnergyShop::Build(parent);
+    energyShop_->placementKey = settings.energyShopPlacement;
+    views.Add("energyShop", energyShop_.get());
+    offers_.lowResource = UILowResource::Build(parent);
+    views.Add("lowResource", offers_.lowResource.get());
+    offers_.freeDiaGift = UIFreeDiaGift::Build(parent);
+    views.Add("freeDiaGift", offers_.freeDiaGift.get());
+    boardExpand_ = UIBoardExpand::Build(parent);
+    views.Add("boardExpand", boardExpand_.get());
+
+    if (auto* links = WalletLinks::TryGet()) {
+        subscriptions_ += links->SetOffers(&offers_);
+    }
+    engine::Ref<UIEnergyShop> energy = energyShop_;
+    LimitedGoods::Instance().openEnergyShop = [energy] {
+        if (energy) {
+            energy->OpenImmediate();
+        }
+    };
+    WireHud();
+
+    // Once start-up is through, a bought row that is still locked opens, and a purchase
+    // answered later than its popup waited opens it as soon as it is granted.
+    engine::Ref<UIBoardExpand> expand = boardExpand_;
+    subscriptions_ += GameEvents::OnCompleteInitGame().Subscribe([] {
+        UIBoardExpand::EnsureRowOpen();
+        LimitedGoods::Instance().SetUI();
+    });
+    subscriptions_ += GameEvents::OnInAppPurchased().Subscribe([expand](GameMode) {
+        if (expand && !expand->IsPurchasing()) {
+            UIBoardExpand::EnsureRowOpen();
+        }
+    });
+
+    subscriptions_ += engine::StateReport::Add("shop", [] {
+        return nlohmann::ordered_json{
+            {"energyShop", EnergyShop::Report()},
+            {"freeDia",
+             {{"count", ShopFreeDia::ReceiveCount()},
+              {"waitEnd", ShopFreeDia::ReceiveFinishTimeTick()}}},
+            {"freeDiaGiftTaken", UIFreeDiaGift::ReceivedFreeDia()},
+            {"limitedGoods", LimitedGoods::Instance().Report()},
+        };
+    });
+}
+
+void ShopScreens::WireHud() {
+    auto* ui = InGameUI::Instance();
+    if (ui == nullptr || !ui->btnShop) {
+        return;
+    }
+    engine::Ref<UIShop> shop = shop_;
+    auto open = [shop] {
+        if (shop && !shop->isOpen()) {
+            shop->OpenImmediate();
+        }
+    };
+    if (!ui->btnShop->transform().Find("txtLabel")) {
+        auto* icon = UIFactory::Rect("imgIcon", &ui->btnShop->transform(), {52, 52}, {0, 10});
+        auto* image = icon->AddComponent<engine::Image>();
+        image->SetSprite(GameResLoader::Dia());
+        image->SetPreserveAspect(true);
+        image->SetRaycastTarget(false);
+        UIFactory::Label("txtLabel", &ui->btnShop->transform(), {InGameUI::kButtonSize, 26},
+                         {0, -30}, "shop_title", 18);
+    }
+    if (auto* button = ui->btnShop->GetComponent<engine::Button>()) {
+        subscriptions_ += button->onClick.Subscribe(open);
+    }
+    // The shop opens at the board's first check, with its spotlight on the button.
+    engine::Ref<engine::GameObject> btnShop = ui->btnShop;
+    GameUnlockContents::Feature feature;
+    feature.flag = UnLockContent::Shop;
+    feature.mode = GameMode::InGame;
+    feature.button = [btnShop]() -> engine::GameObject* { return btnShop.get(); };
+    feature.tutorial = "shop";
+    feature.message = "unlock_msg_shop";
+    feature.title = "unlock_title_shop";
+    feature.onTap = open;
+    subscriptions_ += GameUnlockContents::Instance().Register(std::move(feature));
+}
+
+} // namespace game
