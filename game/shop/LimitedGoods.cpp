@@ -86,9 +86,11 @@ LimitedGoods& LimitedGoods::Instance() {
 }
 
 const std::vector<std::pair<int, ShopType>>& LimitedGoods::ProductRate() {
-    static const std::vector<std::pair<int, ShopType>> rates = {
-        {5, ShopType::Origin}, {33, ShopType::A}, {32, ShopType::B}, {20, ShopType::C},
-        {10, ShopType::Magic}};
+    static const std::vector<std::pair<int, ShopType>> rates = {{5, ShopType::Origin},
+                                                                {33, ShopType::A},
+                                                                {32, ShopType::B},
+                                                                {20, ShopType::C},
+                                                                {10, ShopType::Magic}};
     return rates;
 }
 
@@ -152,8 +154,8 @@ bool LimitedGoods::Load() {
     }
     try {
         auto dia = FromJson(engine::PlayerPrefs::GetString(DiaItemsKey), SavedItemInfo::Cost::Dia);
-        auto energy = FromJson(engine::PlayerPrefs::GetString(EnergyItemsKey),
-                               SavedItemInfo::Cost::Energy);
+        auto energy =
+            FromJson(engine::PlayerPrefs::GetString(EnergyItemsKey), SavedItemInfo::Cost::Energy);
         products_.clear();
         for (auto* list : {&dia, &energy}) {
             for (auto& item : *list) {
@@ -203,8 +205,8 @@ std::vector<const BoardItemProperty*> LimitedGoods::GetProductProps(ShopType typ
         }
         for (const auto* prop : mgr->GetItemProps(group)) {
             // Only items that carry a limited-goods price are for sale.
-            if (prop->shopType == type && prop->rateInfo.level > 0 &&
-                prop->rateInfo.diaPrice > 0 && prop->rateInfo.energyPrice > 0) {
+            if (prop->shopType == type && prop->rateInfo.level > 0 && prop->rateInfo.diaPrice > 0 &&
+                prop->rateInfo.energyPrice > 0) {
                 out.push_back(prop);
             }
         }
@@ -243,7 +245,8 @@ std::optional<SavedItemInfo> LimitedGoods::Draw(SavedItemInfo::Cost cost) {
             groups.push_back(prop->group);
         }
     }
-    const auto group = groups[static_cast<size_t>(RandomBelow(static_cast<int64_t>(groups.size())))];
+    const auto group =
+        groups[static_cast<size_t>(RandomBelow(static_cast<int64_t>(groups.size())))];
     std::vector<const BoardItemProperty*> chain;
     for (const auto* prop : *candidates) {
         if (prop->group == group) {
@@ -352,9 +355,9 @@ LimitedGoods::BuyResult LimitedGoods::Buy(const std::string& id) {
                            params.ItemValue);
     }
     const bool energy = offer.cost == SavedItemInfo::Cost::Energy;
-    GameAnalytics::CustomEvent(
-        energy ? fmt::format("Limited_Energy_{}", price) : fmt::format("Limited_Dia_{}", price),
-        false);
+    GameAnalytics::CustomEvent(energy ? fmt::format("Limited_Energy_{}", price)
+                                      : fmt::format("Limited_Dia_{}", price),
+                               false);
     SaveCurrentItems();
     onChanged.Raise();
     return BuyResult::Bought;

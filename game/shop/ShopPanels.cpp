@@ -11,8 +11,8 @@ const engine::Color kCloseColor = engine::Color::FromRgba8(200, 120, 110);
 const engine::Color kActionColor = engine::Color::FromRgba8(120, 190, 120);
 } // namespace
 
-ShopPanels::Frame ShopPanels::Popup(std::string name, engine::Transform* parent,
-                                    engine::Vec2 size, std::string_view titleId) {
+ShopPanels::Frame ShopPanels::Popup(std::string name, engine::Transform* parent, engine::Vec2 size,
+                                    std::string_view titleId) {
     Frame frame;
     frame.root = UIFactory::Fill(std::move(name), parent);
     frame.panel = UIFactory::Rect("Panel", &frame.root->transform(), size);

@@ -17,9 +17,9 @@
 #include "game/shop/UILowResource.h"
 #include "game/shop/UIShop.h"
 #include "game/shop/UIShopFreeDiaCell.h"
-#include "game/unlocks/GameUnlockContents.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
+#include "game/unlocks/GameUnlockContents.h"
 
 namespace game {
 

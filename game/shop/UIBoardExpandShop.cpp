@@ -44,11 +44,10 @@ UIBoardExpandShop* UIBoardExpandShop::Build(engine::Transform* parent, engine::V
                                               BoardController::kExpandItemValue));
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
-    UIFactory::Label("txtTitle", &go->transform(), {300, 40}, {-40, 20}, "board_expand_title",
-                     26);
+    UIFactory::Label("txtTitle", &go->transform(), {300, 40}, {-40, 20}, "board_expand_title", 26);
     UIFactory::Label("txtMsg", &go->transform(), {300, 40}, {-40, -24}, "board_expand_msg", 18);
-    auto* buy = ShopPanels::Action("btnBuy", &go->transform(), {size.x / 2 - 100, 0}, "",
-                                   {170, 70});
+    auto* buy =
+        ShopPanels::Action("btnBuy", &go->transform(), {size.x / 2 - 100, 0}, "", {170, 70});
     cell->priceText = ShopPanels::LabelOf(buy);
     engine::Ref<UIBoardExpandShop> self(cell);
     cell->clicks_ += buy->onClick.Subscribe([self] {

@@ -190,18 +190,15 @@ UIEnergyShop* UIEnergyShop::Build(engine::Transform* parent) {
     view->freeBtn = free;
     ShopPanels::LabelOf(free)->SetText("");
     auto* freeLook = UIFactory::Rect("freeObject", &free->transform(), {230, 100});
-    UIFactory::Label("txtFree", &freeLook->transform(), {220, 36}, {0, 20}, "energy_shop_free",
-                     24);
+    UIFactory::Label("txtFree", &freeLook->transform(), {220, 36}, {0, 20}, "energy_shop_free", 24);
     view->freeObject = freeLook;
     auto* adLook = UIFactory::Rect("adObject", &free->transform(), {230, 100});
     UIFactory::Label("txtAd", &adLook->transform(), {220, 36}, {0, 20}, "energy_shop_ad", 24);
-    view->adCount = UIFactory::Label("adCount", &adLook->transform(), {100, 30}, {70, -30}, "",
-                                     20);
+    view->adCount = UIFactory::Label("adCount", &adLook->transform(), {100, 30}, {70, -30}, "", 20);
     view->adObject = adLook;
-    view->txtAdQty = UIFactory::Label("txtAdQty", &free->transform(), {120, 30}, {-40, -28}, "",
-                                      22);
-    view->txtRemainTime =
-        UIFactory::Label("txtRemainTime", &p, {230, 40}, {130, -120}, "", 26);
+    view->txtAdQty =
+        UIFactory::Label("txtAdQty", &free->transform(), {120, 30}, {-40, -28}, "", 22);
+    view->txtRemainTime = UIFactory::Label("txtRemainTime", &p, {230, 40}, {130, -120}, "", 26);
     view->txtRemainTime->gameObject().SetActive(false);
 
     engine::Ref<UIEnergyShop> self(view);

@@ -64,7 +64,7 @@ void UILimitedGoods::UpdateSlots() {
         slot.iconSprite->SetSprite(GameResLoader::BoardItem(offer.group, offer.value));
         slot.purchaseValue->SetText(fmt::format("{} {}", energy ? "E" : "D", price));
         slot.purchaseValue->SetColor((energy ? asset.Energy : asset.Dia) >= price ? kAffordable
-                                                                                 : kShort);
+                                                                                  : kShort);
         slot.productSoldOut->SetActive(offer.purchased);
         slot.btnBuy->SetInteractable(!offer.purchased);
         if (auto* image = slot.btnBuy->gameObject().GetComponent<engine::Image>()) {
@@ -135,8 +135,8 @@ UILimitedGoods* UILimitedGoods::Build(engine::Transform* parent, float width) {
         slot.iconSprite = icon->AddComponent<engine::Image>();
         slot.iconSprite->SetPreserveAspect(true);
         slot.iconSprite->SetRaycastTarget(false);
-        auto* buy = UIFactory::Button("btnBuy", &slotGo->transform(), {150, 54}, {0, -62}, "",
-                                      kDiaColor);
+        auto* buy =
+            UIFactory::Button("btnBuy", &slotGo->transform(), {150, 54}, {0, -62}, "", kDiaColor);
         slot.btnBuy = buy;
         slot.purchaseValue =
             buy->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();

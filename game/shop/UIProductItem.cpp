@@ -128,8 +128,8 @@ UIProductItem* UIProductItem::Build(engine::Transform* parent, const std::string
                                       {left + (size.x - 220) / 2 + 20, size.y / 2 - 26}, "", 24);
     for (int i = 0; i < kIcons; ++i) {
         const float x = left + 60 + static_cast<float>(i) * 120;
-        auto* icon = UIFactory::Rect(fmt::format("imgItem{}", i), &go->transform(), {52, 52},
-                                     {x, -14});
+        auto* icon =
+            UIFactory::Rect(fmt::format("imgItem{}", i), &go->transform(), {52, 52}, {x, -14});
         auto* image = icon->AddComponent<engine::Image>();
         image->SetPreserveAspect(true);
         image->SetRaycastTarget(false);
@@ -147,8 +147,8 @@ UIProductItem* UIProductItem::Build(engine::Transform* parent, const std::string
     UIFactory::Panel(limit, kBadgeColor, GameArt::kHudPanelPath);
     UIFactory::Label("txtLimit", &limit->transform(), {86, 30}, {}, "shop_limit_once", 18);
     cell->purchaseLimit = limit;
-    auto* buy = UIFactory::Button("btnBuy", &go->transform(), {170, 70}, {size.x / 2 - 100, -4},
-                                  "", kBuyColor);
+    auto* buy = UIFactory::Button("btnBuy", &go->transform(), {170, 70}, {size.x / 2 - 100, -4}, "",
+                                  kBuyColor);
     cell->Btn = buy;
     cell->txtPrice = buy->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     engine::Ref<UIProductItem> self(cell);

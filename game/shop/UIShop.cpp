@@ -39,8 +39,8 @@ const engine::Color kTabColor = engine::Color::FromRgba8(230, 200, 160);
 const engine::Color kCloseColor = engine::Color::FromRgba8(200, 120, 110);
 
 const char* const kEnergyDiaPacks[] = {"qz_pack_energy_01", "qz_pack_energy_02",
-                                       "qz_pack_energy_03", "qz_pack_dia_01", "qz_pack_dia_02",
-                                       "qz_pack_dia_03"};
+                                       "qz_pack_energy_03", "qz_pack_dia_01",
+                                       "qz_pack_dia_02",    "qz_pack_dia_03"};
 const char* const kBoosters[] = {"qz_booster_energy_7d", "qz_booster_energy_30d",
                                  "qz_unlimited_energy_30min"};
 const char* const kBatteries[] = {"qz_pack_battery"};
@@ -56,8 +56,8 @@ engine::GameObject* Block(const std::string& name, engine::Transform* parent, fl
 
 // A section of product cells under a header, stacked top down.
 template <size_t N>
-engine::GameObject* Products(const std::string& name, engine::Transform* parent,
-                             const char* header, const char* const (&skus)[N]) {
+engine::GameObject* Products(const std::string& name, engine::Transform* parent, const char* header,
+                             const char* const (&skus)[N]) {
     const float height = kHeaderHeight + static_cast<float>(N) * (kCellHeight + kGap);
     auto* block = Block(name, parent, height);
     UIFactory::Label("txtHeader", &block->transform(), {kCellWidth, kHeaderHeight},
@@ -175,8 +175,9 @@ void UIShop::SelectOpenScrollPosition(ShopType shopType) {
     _scroll->StopMovement();
     engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*_scroll->content());
     const auto content = _scroll->content()->worldRect();
-    const auto viewport = _scroll->viewport() ? _scroll->viewport()->worldRect()
-                                              : gameObject().transform().rectTransform()->worldRect();
+    const auto viewport = _scroll->viewport()
+                              ? _scroll->viewport()->worldRect()
+                              : gameObject().transform().rectTransform()->worldRect();
     const auto anchor = it->second->transform().rectTransform()->worldRect();
     const float scrollable = content.height - viewport.height;
     const float offset =
@@ -199,10 +200,16 @@ UIShop* UIShop::Build(engine::Transform* parent) {
     close->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText("X");
     auto* menu = UIFactory::Rect("rootMenu", &p, {600, 70}, {0, kPanel.y / 2 - 120});
     view->rootMenu = menu;
-    UIFactory::Button("tab0", &menu->transform(), {290, 64}, {-150, 0}, "shop_tab_products",
-                      kTabColor);
-    UIFactory::Button("tab1", &menu->transform(), {290, 64}, {150, 0}, "shop_tab_limited",
-                      kTabColor);
+    for (auto* tab : {UIFactory::Button("tab0", &menu->transform(), {290, 64}, {-150, 0},
+                                        "shop_tab_products", kTabColor),
+                      UIFactory::Button("tab1", &menu->transform(), {290, 64}, {150, 0},
+                                        "shop_tab_limited", kTabColor)}) {
+        tab->transform()
+            .Find("txtLabel")
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->SetColor(engine::Color::FromRgba8(60, 52, 46));
+    }
 
     auto* viewport = UIFactory::Rect("scroll", &p, kViewport, {0, -70});
     viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
@@ -233,7 +240,8 @@ UIShop* UIShop::Build(engine::Transform* parent) {
     // Tab 0: the free diamonds, the packs (header, energy and diamond packs, boosters, battery),
     // the diamonds and the expansion row.
     auto* freeBlock = Block("secFreeDia", &c, kCellHeight);
-    view->freeDiaCell = UIShopFreeDiaCell::Build(&freeBlock->transform(), {kCellWidth, kCellHeight});
+    view->freeDiaCell =
+        UIShopFreeDiaCell::Build(&freeBlock->transform(), {kCellWidth, kCellHeight});
     view->profitGroup.emplace_back(freeBlock);
 
     auto* packs = engine::GameObject::CreateUI("secPacks", &c);
@@ -254,8 +262,7 @@ UIShop* UIShop::Build(engine::Transform* parent) {
     Products("batteries", &packs->transform(), "shop_section_battery", kBatteries);
     view->profitGroup.emplace_back(packs);
 
-    view->profitGroup.emplace_back(
-        Products("secDia", &c, "shop_section_dia", kDiamonds));
+    view->profitGroup.emplace_back(Products("secDia", &c, "shop_section_dia", kDiamonds));
 
     auto* expandBlock = Block("secExpand", &c, kCellHeight);
     view->boardExpand =

@@ -25,8 +25,14 @@ class UIBoardExpandShop;
 class UIShop : public ViewController {
 public:
     // The shop's sections.
-    enum class ShopType { FreeDia = 0, EnergyDiaPack = 1, BoostPack = 2, BatteryPack = 3, Dia = 4,
-                          LimitedGoods = 5 };
+    enum class ShopType {
+        FreeDia = 0,
+        EnergyDiaPack = 1,
+        BoostPack = 2,
+        BatteryPack = 3,
+        Dia = 4,
+        LimitedGoods = 5
+    };
 
     // Settings, chosen by the builder.
     engine::Ref<UIShopFreeDiaCell> freeDiaCell;

@@ -33,13 +33,6 @@ void UIShopFreeDiaCell::OnEnable() {
                 self->UpdateUI();
             }
         });
-        if (txtMsg) {
-            txtMsg->SetText(StringTables::Current().Get("shop_free_dia_msg",
-                                                        {ShopFreeDia::FREE_COUNT}));
-        }
-        if (txtDiaQty) {
-            txtDiaQty->SetText(std::to_string(ShopFreeDia::FREE_DIA_QTY));
-        }
     }
     UpdateUI();
 }
@@ -147,12 +140,12 @@ UIShopFreeDiaCell* UIShopFreeDiaCell::Build(engine::Transform* parent, engine::V
     image->SetSprite(GameResLoader::Dia());
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
-    cell->txtDiaQty = UIFactory::Label("txtDiaQty", &go->transform(), {60, 30}, {left + 105, -10},
-                                       "", 24);
-    cell->txtMsg = UIFactory::Label("txtMsg", &go->transform(), {260, 30}, {left + 280, 10}, "",
-                                    20);
-    cell->txtRemainTime = UIFactory::Label("txtRemainTime", &go->transform(), {260, 30},
-                                           {left + 280, 10}, "", 22);
+    cell->txtDiaQty =
+        UIFactory::Label("txtDiaQty", &go->transform(), {60, 30}, {left + 105, -10}, "", 24);
+    cell->txtMsg =
+        UIFactory::Label("txtMsg", &go->transform(), {260, 30}, {left + 280, 10}, "", 20);
+    cell->txtRemainTime =
+        UIFactory::Label("txtRemainTime", &go->transform(), {260, 30}, {left + 280, 10}, "", 22);
     auto* gauge = UIFactory::Rect("gauge", &go->transform(), {200, 20}, {left + 260, -30});
     UIFactory::Panel(gauge, engine::Color::FromRgba8(210, 196, 178), GameArt::kHudPanelPath);
     auto* fill = UIFactory::Fill("imgFill", &gauge->transform(), {2, 2}, {-2, -2});
@@ -160,12 +153,15 @@ UIShopFreeDiaCell* UIShopFreeDiaCell::Build(engine::Transform* parent, engine::V
         UIFactory::Panel(fill, engine::Color::FromRgba8(110, 170, 220), GameArt::kHudPanelPath);
     cell->fillImage->SetType(engine::Image::Type::Filled);
     cell->fillImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    cell->txtCount = UIFactory::Label("txtCount", &go->transform(), {90, 30}, {left + 410, -30},
-                                      "", 20);
+    cell->txtCount =
+        UIFactory::Label("txtCount", &go->transform(), {90, 30}, {left + 410, -30}, "", 20);
     auto* box = UIFactory::Rect("npayBox", &go->transform(), {90, 30}, {left + 410, 10});
     UIFactory::Panel(box, engine::Color::FromRgba8(90, 200, 120), GameArt::kHudPanelPath);
     UIFactory::Label("txtPartner", &box->transform(), {90, 28}, {}, "shop_free_dia_partner", 16);
     cell->npayBox = box;
+    cell->txtMsg->SetText(
+        StringTables::Current().Get("shop_free_dia_msg", {ShopFreeDia::FREE_COUNT}));
+    cell->txtDiaQty->SetText(std::to_string(ShopFreeDia::FREE_DIA_QTY));
     auto* button = UIFactory::Button("btnFreeDia", &go->transform(), {150, 70},
                                      {size.x / 2 - 90, -4}, "shop_free_dia_btn", kButtonColor);
     cell->btnState = button;

@@ -1,0 +1,206 @@
+// The shop played from a fresh start through the test driver: it opens from the HUD and lists
+// its products with the sandbox prices; a diamond pack is granted once, also when the game stops
+// before the store answers; limited goods are bought once and redrawn for 7 diamonds; the
+// expansion row opens on the board; a refused diamond spend opens one screen of the wallet's
+// offers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/json/StateReport.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/board/BoardCellBehaviour.h"
+#include "game/board/BoardController.h"
+#include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
+#include "game/shop/IAPController.h"
+#include "game/shop/LimitedGoods.h"
+#include "game/shop/ShopScreens.h"
+#include "game/shop/UIProductItem.h"
+#include "game/shop/UIShop.h"
+#include "game/ui/ViewController.h"
+#include "tests/game/root/StartupFixture.h"
+
+namespace shell_test {
+namespace {
+
+using game::UIShop;
+using game::UserAPI;
+
+struct ShopScreensTest : StartupTest {
+    void BootShop(const nlohmann::json& store = {{"buy", "complete"}}) {
+        WriteServices({{"notifications", {{"permission", "grant"}}}, {"store", store}});
+        Boot();
+        ASSERT_TRUE(ReachBoard());
+        driver->Frames(60);
+    }
+    UIShop* Shop() { return game::ShopScreens::Instance().Shop(); }
+    // The player taps the HUD's shop button (the spotlight's hole the first time).
+    void OpenShop() {
+        ASSERT_TRUE(driver->IsActive("//btnShop"));
+        ASSERT_TRUE(driver->Tap("//btnShop"));
+        driver->Frames(60);
+        ASSERT_TRUE(Shop()->isOpen());
+    }
+    // Brings a section to the top of the list and taps a button in it.
+    void TapInShop(UIShop::ShopType section, const std::string& path) {
+        Shop()->SelectOpenScrollPosition(section);
+        driver->Frames(10);
+        ASSERT_TRUE(driver->Tap(path)) << path;
+    }
+    size_t Unconfirmed() {
+        return engine->Module<engine::PlatformModule>().store().Unconfirmed().size();
+    }
+    nlohmann::json ShopState() { return engine::StateReport::Collect()["shop"]; }
+};
+
+TEST_F(ShopScreensTest, TheShopListsItsProductsWithPricesAndADiamondPackIsGrantedOnce) {
+    BootShop();
+    OpenShop();
+    // Every product cell of the first tab shows the sandbox store's price.
+    int cells = 0;
+    for (const auto& row : game::IAPController::Instance().Catalogue()) {
+        auto* go = driver->Find("//" + row.sku);
+        if (go == nullptr) {
+            continue;
+        }
+        ++cells;
+        auto* cell = go->GetComponent<game::UIProductItem>();
+        ASSERT_NE(cell, nullptr) << row.sku;
+        EXPECT_FALSE(cell->priceTxt().empty()) << row.sku;
+        EXPECT_NE(cell->txtTitle->text().front(), '@') << row.sku << " has a title";
+    }
+    EXPECT_EQ(cells, 16) << "packs, boosters, battery and diamonds";
+
+    TapInShop(UIShop::ShopType::Dia, "//qz_dia_01_300/btnBuy");
+    driver->Frames(120);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 300);
+    EXPECT_EQ(Unconfirmed(), 0u);
+
+    // The scroll brought the diamonds to the top: a later section is not in the way.
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(60);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 300) << "granted once across the restart";
+}
+
+TEST_F(ShopScreensTest, APurchaseCutShortByTheGameStoppingIsGrantedOnceAtTheNextStart) {
+    // The payment is still outstanding when the game stops; it clears by the next start, when
+    // the store delivers it.
+    BootShop({{"buy", "pending"}});
+    OpenShop();
+    TapInShop(UIShop::ShopType::Dia, "//qz_dia_02_660/btnBuy");
+    driver->Frames(30);
+    ASSERT_EQ(UserAPI::GetAssetData().Dia, 0);
+    Stop();
+    BootShop({{"buy", "complete"}});
+    driver->Frames(120);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 660);
+    EXPECT_EQ(game::IAPController::Instance().GetPurchaseCount("qz_dia_02_660"), 1);
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(120);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 660);
+}
+
+TEST_F(ShopScreensTest, ALimitedGoodIsPaidAndPlacedOnceAndARedrawChargesOnce) {
+    BootShop();
+    UserAPI::GetAssetData().Dia = 100;
+    OpenShop();
+    ASSERT_TRUE(driver->Tap("//tab1"));
+    driver->Frames(10);
+    auto offers = ShopState()["limitedGoods"]["offers"];
+    ASSERT_EQ(offers.size(), 9u);
+    const int64_t price = offers[0]["price"];
+    ASSERT_GT(price, 0);
+    const auto eventItems = UserAPI::GetContentsData().EventItems.size();
+    // A double tap pays once.
+    ASSERT_TRUE(driver->Tap("//limitedGoods/slot0/btnBuy"));
+    driver->Tap("//limitedGoods/slot0/btnBuy");
+    driver->Frames(30);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 100 - price);
+    EXPECT_EQ(UserAPI::GetContentsData().EventItems.size(), eventItems + 1) << "placed once";
+    EXPECT_TRUE(ShopState()["limitedGoods"]["offers"][0]["purchased"]);
+
+    // Kept across a restart: bought, paid once, and not for sale again.
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(60);
+    auto& goods = game::LimitedGoods::Instance();
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 100 - price);
+    EXPECT_EQ(goods.ShopProducts().at(0).purchased, true);
+    EXPECT_EQ(goods.Buy(goods.ShopProducts().at(0).id),
+              game::LimitedGoods::BuyResult::AlreadyBought);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 100 - price);
+
+    // The paid redraw takes 7 once and draws a new offer.
+    const auto before = goods.ShopProducts();
+    const auto dia = UserAPI::GetAssetData().Dia;
+    OpenShop();
+    ASSERT_TRUE(driver->Tap("//tab1"));
+    driver->Frames(10);
+    ASSERT_TRUE(driver->Tap("//limitedGoods/btnRefresh"));
+    driver->Frames(10);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, dia - game::LimitedGoods::kRefreshCost);
+    EXPECT_NE(goods.ShopProducts().at(0).id, before.at(0).id);
+    EXPECT_FALSE(goods.ShopProducts().at(0).purchased);
+}
+
+TEST_F(ShopScreensTest, BuyingTheExpansionRowFromTheShopOpensItOnTheBoard) {
+    BootShop();
+    UserAPI::GetLevelData().Level = 5;
+    auto* board = game::BoardController::Current();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->GetCell(0, 0)->IsLock);
+    OpenShop();
+    TapInShop(UIShop::ShopType::Dia, "//secExpand/boardExpand/btnBuy");
+    driver->Frames(180);
+    EXPECT_EQ(game::IAPController::Instance().GetPurchaseCount("qz_expand_board_2"), 1);
+    EXPECT_FALSE(board->GetCell(0, 0)->IsLock);
+    EXPECT_FALSE(Shop()->isOpen()) << "the shop closes once the row is open";
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(60);
+    EXPECT_FALSE(game::BoardController::Current()->GetCell(0, 0)->IsLock);
+}
+
+TEST_F(ShopScreensTest, ARefusedDiamondSpendOpensOneScreenOfTheOffers) {
+    BootShop();
+    // Past the shop's first spotlight.
+    OpenShop();
+    Shop()->Close();
+    driver->Frames(60);
+    auto* wallet = game::UserController::Instance();
+    ASSERT_NE(wallet, nullptr);
+    // First the one-time gift; a second refusal while it shows opens nothing more.
+    EXPECT_FALSE(wallet->AddDia(-50));
+    EXPECT_FALSE(wallet->AddDia(-50));
+    driver->Frames(60);
+    EXPECT_TRUE(driver->IsActive("//freeDiaGift"));
+    EXPECT_FALSE(driver->IsActive("//lowResource"));
+    ASSERT_TRUE(driver->Tap("//freeDiaGift/Panel/btnReward"));
+    driver->Frames(60);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 150);
+    EXPECT_FALSE(driver->IsActive("//freeDiaGift"));
+    // Then the not-enough-diamonds popup, whose button leads to the shop.
+    EXPECT_FALSE(wallet->AddDia(-500));
+    EXPECT_FALSE(wallet->AddDia(-500));
+    driver->Frames(60);
+    EXPECT_TRUE(driver->IsActive("//lowResource"));
+    EXPECT_FALSE(driver->IsActive("//freeDiaGift"));
+    EXPECT_EQ(game::ViewController::ViewOpenQueue().size(), 0u) << "no second screen waits";
+    ASSERT_TRUE(driver->Tap("//lowResource/Panel/btnGo"));
+    driver->Frames(60);
+    EXPECT_FALSE(driver->IsActive("//lowResource"));
+    EXPECT_TRUE(Shop()->isOpen());
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 150);
+}
+
+} // namespace
+} // namespace shell_test
