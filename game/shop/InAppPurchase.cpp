@@ -182,6 +182,10 @@ void InAppPurchase::ConfirmPendingPurchase(const engine::StorePurchase& purchase
     store_->ConfirmPendingPurchase(purchase);
 }
 
+void InAppPurchase::DropFromStack(const engine::StorePurchase& purchase) {
+    std::erase_if(purchaseStack_, [&](const auto& p) { return SamePurchase(p, purchase); });
+}
+
 void InAppPurchase::ReportSale(const engine::StorePurchase& purchase) {
     auto meta = GetProductMeta(purchase.productId);
     auto& device = services_.device();

@@ -46,6 +46,9 @@ public:
     const std::vector<engine::StorePurchase>& PurchaseStack() const { return purchaseStack_; }
     // Finishes a purchase left pending at the store and drops it from the waiting lists.
     void ConfirmPendingPurchase(const engine::StorePurchase& purchase);
+    // Takes a points-programme purchase off the stack without telling the store (its grant
+    // waits for a save; the store is told then).
+    void DropFromStack(const engine::StorePurchase& purchase);
     // The key a purchase's grant is recorded under: the transaction id (the product and time
     // for a store without ids).
     static std::string GrantKey(const engine::StorePurchase& purchase);

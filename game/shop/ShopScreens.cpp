@@ -9,11 +9,14 @@
 #include "game/data/WalletLinks.h"
 #include "game/hud/InGameUI.h"
 #include "game/shop/EnergyShop.h"
+#include "game/shop/GooglePoints.h"
+#include "game/shop/InAppPurchase.h"
 #include "game/shop/LimitedGoods.h"
 #include "game/shop/ShopFreeDia.h"
 #include "game/shop/UIBoardExpand.h"
 #include "game/shop/UIEnergyShop.h"
 #include "game/shop/UIFreeDiaGift.h"
+#include "game/shop/UIGoogleReceiver.h"
 #include "game/shop/UILowResource.h"
 #include "game/shop/UIShop.h"
 #include "game/shop/UIShopFreeDiaCell.h"
@@ -49,6 +52,7 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     views.Add("freeDiaGift", offers_.freeDiaGift.get());
     boardExpand_ = UIBoardExpand::Build(parent);
     views.Add("boardExpand", boardExpand_.get());
+    views.Add("googlePointReceiver", UIGoogleReceiver::Build(parent));
 
     if (auto* links = WalletLinks::TryGet()) {
         subscriptions_ += links->SetOffers(&offers_);
@@ -74,6 +78,13 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
         }
     });
 
+    // Points-programme purchases are announced after a switch of view.
+    subscriptions_ += GameEvents::OnGppPopup().Subscribe([] {
+        if (!InAppPurchase::GetInstance().PurchaseStack().empty()) {
+            GooglePoints().GooglePlayPointProcess();
+        }
+    });
+
     subscriptions_ += engine::StateReport::Add("shop", [] {
         return nlohmann::ordered_json{
             {"energyShop", EnergyShop::Report()},
@@ -82,6 +93,7 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
               {"waitEnd", ShopFreeDia::ReceiveFinishTimeTick()}}},
             {"freeDiaGiftTaken", UIFreeDiaGift::ReceivedFreeDia()},
             {"limitedGoods", LimitedGoods::Instance().Report()},
+            {"pointsPurchasesWaiting", InAppPurchase::GetInstance().PurchaseStack().size()},
         };
     });
 }

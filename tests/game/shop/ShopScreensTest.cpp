@@ -25,6 +25,7 @@
 #include "game/shop/UIProductItem.h"
 #include "game/shop/UIShop.h"
 #include "game/ui/ViewController.h"
+#include "game/ui/ViewSwitch.h"
 #include "tests/game/root/StartupFixture.h"
 
 namespace shell_test {
@@ -53,6 +54,12 @@ struct ShopScreensTest : StartupTest {
         Shop()->SelectOpenScrollPosition(section);
         driver->Frames(10);
         ASSERT_TRUE(driver->Tap(path)) << path;
+    }
+    // The shop's first spotlight is tapped through and the shop closed again.
+    void PastSpotlight() {
+        OpenShop();
+        Shop()->Close();
+        driver->Frames(60);
     }
     size_t Unconfirmed() {
         return engine->Module<engine::PlatformModule>().store().Unconfirmed().size();
@@ -172,10 +179,7 @@ TEST_F(ShopScreensTest, BuyingTheExpansionRowFromTheShopOpensItOnTheBoard) {
 
 TEST_F(ShopScreensTest, ARefusedDiamondSpendOpensOneScreenOfTheOffers) {
     BootShop();
-    // Past the shop's first spotlight.
-    OpenShop();
-    Shop()->Close();
-    driver->Frames(60);
+    PastSpotlight();
     auto* wallet = game::UserController::Instance();
     ASSERT_NE(wallet, nullptr);
     // First the one-time gift; a second refusal while it shows opens nothing more.
@@ -200,6 +204,35 @@ TEST_F(ShopScreensTest, ARefusedDiamondSpendOpensOneScreenOfTheOffers) {
     EXPECT_FALSE(driver->IsActive("//lowResource"));
     EXPECT_TRUE(Shop()->isOpen());
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 150);
+}
+
+TEST_F(ShopScreensTest, APointsPurchasePaidOutsideTheGameIsReceivedOnceThroughItsPopup) {
+    const nlohmann::json store = {{"buy", "complete"}, {"deliverAtStart", {"qz_dia_02_660_gp"}}};
+    BootShop(store);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 0) << "nothing is granted at the delivery";
+    EXPECT_EQ(ShopState()["pointsPurchasesWaiting"], 1);
+    PastSpotlight();
+    // The next switch of view announces it; the message leads to the receiver.
+    game::ViewSwitch::ToOutGame();
+    ASSERT_TRUE(driver->RunUntil([this] { return driver->IsActive("//messagePopup"); }, 600));
+    driver->Frames(60);
+    auto* message = driver->Find("//messagePopup/Panel/txtMsg")->GetComponent<engine::Text>();
+    EXPECT_NE(message->text().find("660"), std::string::npos) << message->text();
+    ASSERT_TRUE(driver->Tap("//messagePopup/Panel/btnConfirm"));
+    driver->Frames(60);
+    ASSERT_TRUE(driver->IsActive("//googlePointReceiver"));
+    EXPECT_TRUE(driver->IsActive("//row_qz_dia_02_660_gp"));
+    ASSERT_TRUE(driver->Tap("//googlePointReceiver/Panel/btnReceive"));
+    driver->Frames(60);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 660);
+    EXPECT_EQ(Unconfirmed(), 0u) << "confirmed with the store";
+
+    // Delivered once per data folder, granted once.
+    BootShop(store);
+    game::ViewSwitch::ToOutGame();
+    driver->Frames(300);
+    EXPECT_FALSE(driver->IsActive("//googlePointReceiver"));
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 660);
 }
 
 } // namespace
