@@ -17,8 +17,10 @@
 #include "engine/ui/Text.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/shop/EnergyShop.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/LimitedGoods.h"
 #include "game/shop/ShopScreens.h"
@@ -60,6 +62,14 @@ struct ShopScreensTest : StartupTest {
         OpenShop();
         Shop()->Close();
         driver->Frames(60);
+    }
+    // The test ad shows; the player watches it to its end and closes it.
+    void WatchAd() {
+        ASSERT_TRUE(driver->RunUntil(
+            [this] { return driver->IsActive("//PlatformSheet/Panel/btnClose"); }, 120));
+        driver->Wait(6);
+        ASSERT_TRUE(driver->Tap("//PlatformSheet/Panel/btnClose"));
+        driver->Wait(1);
     }
     size_t Unconfirmed() {
         return engine->Module<engine::PlatformModule>().store().Unconfirmed().size();
@@ -233,6 +243,61 @@ TEST_F(ShopScreensTest, APointsPurchasePaidOutsideTheGameIsReceivedOnceThroughIt
     driver->Frames(300);
     EXPECT_FALSE(driver->IsActive("//googlePointReceiver"));
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 660);
+}
+
+TEST_F(ShopScreensTest, TheEnergyShopSellsAtARisingPriceAndResetsItsDayOnce) {
+    BootShop();
+    PastSpotlight();
+    auto& asset = UserAPI::GetAssetData();
+    asset.Dia = 1000;
+    asset.Energy = 0;
+    ASSERT_TRUE(driver->Tap("//Energy"));
+    driver->Frames(60);
+    ASSERT_TRUE(driver->IsActive("//energyShop"));
+    auto energyShop = [this] { return ShopState()["energyShop"]; };
+
+    // Diamonds: 20, 30, 40 ... up to 100 from the ninth purchase of the day on.
+    const int64_t prices[] = {20, 30, 40, 50, 60, 70, 80, 90, 100, 100};
+    int64_t dia = 1000;
+    for (int64_t price : prices) {
+        ASSERT_EQ(energyShop()["diaPrice"], price);
+        ASSERT_TRUE(driver->Tap("//energyShop/Panel/btnDia"));
+        driver->Frames(2);
+        dia -= price;
+        ASSERT_EQ(asset.Dia, dia);
+    }
+    EXPECT_EQ(asset.Energy, 1000);
+
+    // The free charge once, then five ads a day of 20 to 60.
+    ASSERT_TRUE(driver->Tap("//energyShop/Panel/btnFree"));
+    driver->Frames(2);
+    EXPECT_EQ(asset.Energy, 1100);
+    EXPECT_TRUE(energyShop()["freeTaken"]);
+    for (int64_t qty : {20, 30, 40, 50, 60}) {
+        const auto before = asset.Energy;
+        ASSERT_TRUE(driver->Tap("//energyShop/Panel/btnFree"));
+        WatchAd();
+        driver->RunUntil([&] { return asset.Energy != before; }, 120);
+        ASSERT_EQ(asset.Energy, before + qty);
+    }
+    EXPECT_FALSE(driver->IsActive("//energyShop/Panel/btnFree")) << "five ads today";
+    EXPECT_EQ(energyShop()["adViews"], 5);
+
+    // The clock turned back resets nothing; the next day resets once, and turning the clock back
+    // from there does not lock the counts until that day comes round again.
+    game::TimeProvider::SetOffset(engine::TimeSpan(-2, 0, 0, 0));
+    EXPECT_EQ(energyShop()["diaPrice"], 100);
+    EXPECT_EQ(energyShop()["adViews"], 5);
+    game::TimeProvider::SetOffset(engine::TimeSpan(1, 0, 0, 0));
+    EXPECT_EQ(energyShop()["diaPrice"], 20);
+    EXPECT_EQ(energyShop()["adViews"], 0);
+    EXPECT_TRUE(energyShop()["freeTaken"]) << "the free charge never returns";
+    ASSERT_TRUE(game::EnergyShop::BuyWithDia());
+    EXPECT_EQ(energyShop()["diaPrice"], 30);
+    game::TimeProvider::SetOffset(engine::TimeSpan());
+    EXPECT_EQ(energyShop()["diaPrice"], 30) << "back to today: no second reset";
+    game::TimeProvider::SetOffset(engine::TimeSpan(1, 0, 0, 0));
+    EXPECT_EQ(energyShop()["diaPrice"], 20) << "tomorrow again resets once";
 }
 
 } // namespace
