@@ -7,7 +7,11 @@
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/data/UnLockContent.h"
+#include "game/hud/InGameUI.h"
+#include "game/hud/UIGameHud.h"
 #include "game/shop/ShopDaily.h"
+#include "game/shop/UIStarterPack.h"
 
 namespace game {
 
@@ -93,8 +97,21 @@ bool EnergyShop::Success(int64_t adView) {
     }
     UserAPI::UpdateLogData(FreeStrValue, adView + 1);
     GameItemProvider::Provide(ItemType::Energy, AD_ENERGY_QTYS[static_cast<size_t>(adView)]);
+    UnlockStarterPack();
     Save();
     return true;
+}
+
+void EnergyShop::UnlockStarterPack() {
+    UserAPI::GetContentsData().UnLockContents[UnLockContent::StarterPack] = true;
+    // A window that ran out opens again for a player who never bought the pack.
+    if (!UIStarterPack::Purchased() && UserAPI::GetLogData(UIStarterPack::kFinishKey, 0) > 0 &&
+        UIStarterPack::RemainTime() <= engine::TimeSpan::Zero()) {
+        UIStarterPack::AddBuyableTime();
+    }
+    if (auto* ui = InGameUI::Instance(); ui && ui->hud) {
+        ui->hud->CheckStarterPack();
+    }
 }
 
 nlohmann::ordered_json EnergyShop::Report() {

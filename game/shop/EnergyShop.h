@@ -43,6 +43,9 @@ public:
     // charge, or one for a charge other than the next, pays nothing.
     static bool Success(int64_t adView);
 
+    // The starter pack is on offer from the first ad charge on.
+    static void UnlockStarterPack();
+
     // For the test driver's dump.
     static nlohmann::ordered_json Report();
 };

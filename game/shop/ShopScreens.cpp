@@ -13,6 +13,7 @@
 #include "game/shop/InAppPurchase.h"
 #include "game/shop/LimitedGoods.h"
 #include "game/shop/ShopFreeDia.h"
+#include "game/shop/StarterPackCountdown.h"
 #include "game/shop/UIBoardExpand.h"
 #include "game/shop/UIEnergyShop.h"
 #include "game/shop/UIFreeDiaGift.h"
@@ -20,6 +21,8 @@
 #include "game/shop/UILowResource.h"
 #include "game/shop/UIShop.h"
 #include "game/shop/UIShopFreeDiaCell.h"
+#include "game/shop/UIStarterPack.h"
+#include "game/hud/UIGameHud.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -53,6 +56,7 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     boardExpand_ = UIBoardExpand::Build(parent);
     views.Add("boardExpand", boardExpand_.get());
     views.Add("googlePointReceiver", UIGoogleReceiver::Build(parent));
+    views.Add("starterPack", UIStarterPack::Build(parent));
 
     if (auto* links = WalletLinks::TryGet()) {
         subscriptions_ += links->SetOffers(&offers_);
@@ -69,6 +73,7 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     // answered later than its popup waited opens it as soon as it is granted.
     engine::Ref<UIBoardExpand> expand = boardExpand_;
     subscriptions_ += GameEvents::OnCompleteInitGame().Subscribe([] {
+        AttachStarterPackCountdown();
         UIBoardExpand::EnsureRowOpen();
         LimitedGoods::Instance().SetUI();
     });
@@ -92,13 +97,24 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
              {{"count", ShopFreeDia::ReceiveCount()},
               {"waitEnd", ShopFreeDia::ReceiveFinishTimeTick()}}},
             {"freeDiaGiftTaken", UIFreeDiaGift::ReceivedFreeDia()},
+            {"starterPack",
+             {{"unlocked", GameUnlockContents::unlockStarterPack()},
+              {"purchased", UIStarterPack::Purchased()},
+              {"remain", UIStarterPack::RemainText()}}},
             {"limitedGoods", LimitedGoods::Instance().Report()},
             {"pointsPurchasesWaiting", InAppPurchase::GetInstance().PurchaseStack().size()},
         };
     });
 }
 
+void ShopScreens::AttachStarterPackCountdown() {
+    if (auto* ui = InGameUI::Instance(); ui && ui->hud && ui->hud->StarterPackHud()) {
+        StarterPackCountdown::Attach(*ui->hud->StarterPackHud());
+    }
+}
+
 void ShopScreens::WireHud() {
+    AttachStarterPackCountdown();
     auto* ui = InGameUI::Instance();
     if (ui == nullptr || !ui->btnShop) {
         return;

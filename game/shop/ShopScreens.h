@@ -43,6 +43,7 @@ public:
 
 private:
     void WireHud();
+    static void AttachStarterPackCountdown();
 
     ShopOffers offers_;
     engine::Ref<UIShop> shop_;

@@ -20,12 +20,15 @@
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/hud/InGameUI.h"
+#include "game/hud/UIGameHud.h"
 #include "game/shop/EnergyShop.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/LimitedGoods.h"
 #include "game/shop/ShopScreens.h"
 #include "game/shop/UIProductItem.h"
 #include "game/shop/UIShop.h"
+#include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
 #include "game/ui/ViewSwitch.h"
 #include "tests/game/root/StartupFixture.h"
@@ -283,6 +286,27 @@ TEST_F(ShopScreensTest, TheEnergyShopSellsAtARisingPriceAndResetsItsDayOnce) {
     EXPECT_FALSE(driver->IsActive("//energyShop/Panel/btnFree")) << "five ads today";
     EXPECT_EQ(energyShop()["adViews"], 5);
 
+    // The ads put the starter pack on offer: the HUD's button counts its 48 hours down and
+    // opens it.
+    EXPECT_TRUE(ShopState()["starterPack"]["unlocked"]);
+    ASSERT_TRUE(driver->Tap("//energyShop/Panel/btnClose"));
+    driver->Frames(60);
+    auto* pack = game::InGameUI::Instance()->Hud()->StarterPackHud();
+    ASSERT_TRUE(pack->activeInHierarchy());
+    auto* countdown = pack->transform().Find("txtTime")->gameObject().GetComponent<engine::Text>();
+    EXPECT_EQ(countdown->text().substr(0, 6), "47:59:") << countdown->text();
+    ASSERT_TRUE(driver->Tap("//rightButtons/starterPack"));
+    driver->Frames(60);
+    auto* popup = game::UIViews::Instance()->Find("starterPack");
+    ASSERT_TRUE(popup->isOpen());
+    EXPECT_FALSE(popup->gameObject().transform().Find("Panel/qz_pack_starter")
+                     ->gameObject()
+                     .GetComponent<game::UIProductItem>()
+                     ->priceTxt()
+                     .empty());
+    popup->Close();
+    driver->Frames(60);
+
     // The clock turned back resets nothing; the next day resets once, and turning the clock back
     // from there does not lock the counts until that day comes round again.
     game::TimeProvider::SetOffset(engine::TimeSpan(-2, 0, 0, 0));
@@ -298,6 +322,11 @@ TEST_F(ShopScreensTest, TheEnergyShopSellsAtARisingPriceAndResetsItsDayOnce) {
     EXPECT_EQ(energyShop()["diaPrice"], 30) << "back to today: no second reset";
     game::TimeProvider::SetOffset(engine::TimeSpan(1, 0, 0, 0));
     EXPECT_EQ(energyShop()["diaPrice"], 20) << "tomorrow again resets once";
+
+    // Past its 48 hours the starter pack's button goes.
+    game::TimeProvider::SetOffset(engine::TimeSpan(2, 1, 0, 0));
+    driver->Frames(10);
+    EXPECT_FALSE(pack->activeSelf());
 }
 
 } // namespace
