@@ -46,7 +46,7 @@ void UIGoogleReceiver::Show(const GooglePoints::PendingMap& map) {
         image->SetPreserveAspect(true);
         image->SetRaycastTarget(false);
         UIFactory::Label("productID", &go->transform(), {240, 34}, {-20, 18}, "", 22)
-            ->SetText(strings.Get("iap_name_" + WithoutPointsSuffix(sku)));
+            ->SetText(strings.Get(fmt::format("iap_name_{}", WithoutPointsSuffix(sku))));
         const auto* first = row.provideItems.empty() ? nullptr : &row.provideItems.front();
         UIFactory::Label("provideName", &go->transform(), {240, 30}, {-20, -20}, "", 18)
             ->SetText(first ? strings.Get(GooglePoints::KindName(first->type)) : "");

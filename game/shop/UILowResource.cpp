@@ -1,5 +1,7 @@
 #include "game/shop/UILowResource.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
 #include "game/data/GameResLoader.h"
 #include "game/shop/ShopPanels.h"
@@ -37,13 +39,13 @@ UILowResource& UILowResource::SetType(ItemType type) {
     auto& strings = StringTables::Current();
     const std::string kind(key);
     if (txtTitle) {
-        txtTitle->SetText(strings.Get("low_resource_title_" + kind));
+        txtTitle->SetText(strings.Get(fmt::format("low_resource_title_{}", kind)));
     }
     if (txtMsg) {
-        txtMsg->SetText(strings.Get("low_resource_msg_" + kind));
+        txtMsg->SetText(strings.Get(fmt::format("low_resource_msg_{}", kind)));
     }
     if (txtBtn) {
-        txtBtn->SetText(strings.Get("low_resource_btn_" + kind));
+        txtBtn->SetText(strings.Get(fmt::format("low_resource_btn_{}", kind)));
     }
     if (imgItem) {
         imgItem->SetSprite(sprite);

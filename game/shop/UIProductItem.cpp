@@ -76,7 +76,7 @@ void UIProductItem::SetIAP(const std::string& productId) {
 
 void UIProductItem::SetIAPText() {
     if (txtTitle) {
-        txtTitle->SetText(StringTables::Current().Get("iap_name_" + sku));
+        txtTitle->SetText(StringTables::Current().Get(fmt::format("iap_name_{}", sku)));
     }
 }
 
