@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/TimeProvider.h"
+#include "game/data/UnLockContent.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
-#include "game/data/UnLockContent.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/shop/ShopDaily.h"
@@ -70,6 +70,7 @@ bool EnergyShop::BuyWithDia() {
     }
     GameItemProvider::Provide(ItemType::Energy, kChargeEnergy);
     UserAPI::UpdateLogData(kDiaPurchaseKey, DiaPurchasesToday() + 1);
+    ShopDaily::Stamp(kDayKey, TimeProvider::Now());
     Save();
     return true;
 }
@@ -96,6 +97,7 @@ bool EnergyShop::Success(int64_t adView) {
         return false;
     }
     UserAPI::UpdateLogData(FreeStrValue, adView + 1);
+    ShopDaily::Stamp(kDayKey, TimeProvider::Now());
     GameItemProvider::Provide(ItemType::Energy, AD_ENERGY_QTYS[static_cast<size_t>(adView)]);
     UnlockStarterPack();
     Save();

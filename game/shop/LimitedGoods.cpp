@@ -43,9 +43,11 @@ void ShuffleList(std::vector<T>& list) {
     }
 }
 
+// A new offer's id: the game's random numbers mixed with the clock, so a draw that repeats an
+// earlier run's random sequence still gets ids of its own.
 std::string NewGuid() {
     auto& random = engine::Engine::Current().random();
-    const uint64_t a = random();
+    const uint64_t a = random() ^ static_cast<uint64_t>(TimeProvider::Now().Ticks());
     const uint64_t b = random();
     return fmt::format("{:08x}-{:04x}-4{:03x}-{:04x}-{:012x}", a >> 32, (a >> 16) & 0xffff,
                        a & 0xfff, 0x8000 | ((b >> 48) & 0x3fff), b & 0xffffffffffffULL);

@@ -12,11 +12,15 @@ int64_t ShopDaily::DayOf(engine::DateTime at) {
 bool ShopDaily::Roll(const std::string& dayKey, engine::DateTime now) {
     const int64_t today = DayOf(now);
     const int64_t last = UserAPI::GetLogData(dayKey, 0);
-    if (last == today) {
+    if (last <= 0 || last == today) {
         return false;
     }
     UserAPI::UpdateLogData(dayKey, today);
-    return last > 0 && today > last;
+    return today > last;
+}
+
+void ShopDaily::Stamp(const std::string& dayKey, engine::DateTime now) {
+    UserAPI::UpdateLogData(dayKey, DayOf(now));
 }
 
 engine::DateTime ShopDaily::NextReset(engine::DateTime now) {

@@ -15,9 +15,11 @@ class ShopDaily {
 public:
     // The local day number of a time (days since the year 1).
     static int64_t DayOf(engine::DateTime at);
-    // Whether the counts kept under the day key reset now; records the day either way. A record
-    // without a day (a first run) takes today without a reset.
+    // Whether the counts kept under the day key reset now; records the new day when it moved. A
+    // record without a day has counted nothing yet: nothing resets and nothing is written.
     static bool Roll(const std::string& dayKey, engine::DateTime now);
+    // Records the day a count was taken on; every step that counts calls it.
+    static void Stamp(const std::string& dayKey, engine::DateTime now);
     // The next local midnight after `now`.
     static engine::DateTime NextReset(engine::DateTime now);
 };

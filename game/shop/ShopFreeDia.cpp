@@ -48,6 +48,7 @@ bool ShopFreeDia::Reward() {
     }
     const auto count = ReceiveCount() + 1;
     UserAPI::UpdateLogData(kCountKey, count);
+    ShopDaily::Stamp(kDayKey, TimeProvider::Now());
     const auto wait = TimeProvider::Now() + engine::TimeSpan(0, static_cast<int>(MIN), 0);
     UserAPI::UpdateLogData(kReceiveTimeKey, count < FREE_COUNT ? wait.Ticks() : 0);
     GameItemProvider::Provide(ItemType::Dia, FREE_DIA_QTY);

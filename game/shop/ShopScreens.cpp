@@ -1,5 +1,7 @@
 #include "game/shop/ShopScreens.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/json/StateReport.h"
 #include "game/data/GameEvents.h"
@@ -8,6 +10,7 @@
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
 #include "game/hud/InGameUI.h"
+#include "game/hud/UIGameHud.h"
 #include "game/shop/EnergyShop.h"
 #include "game/shop/GooglePoints.h"
 #include "game/shop/InAppPurchase.h"
@@ -22,7 +25,6 @@
 #include "game/shop/UIShop.h"
 #include "game/shop/UIShopFreeDiaCell.h"
 #include "game/shop/UIStarterPack.h"
-#include "game/hud/UIGameHud.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -74,8 +76,17 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     engine::Ref<UIBoardExpand> expand = boardExpand_;
     subscriptions_ += GameEvents::OnCompleteInitGame().Subscribe([] {
         AttachStarterPackCountdown();
+        // The unlock shows the button in the building view; once unlocked it stands on the board
+        // too from the start.
+        if (auto* ui = InGameUI::Instance();
+            ui && ui->btnShop && GameUnlockContents::unlockShop()) {
+            ui->btnShop->SetActive(true);
+        }
         UIBoardExpand::EnsureRowOpen();
-        LimitedGoods::Instance().SetUI();
+        // The item book reads the offer; a player who never reached the shop has none yet.
+        if (GameUnlockContents::unlockShop()) {
+            LimitedGoods::Instance().SetUI();
+        }
     });
     subscriptions_ += GameEvents::OnInAppPurchased().Subscribe([expand](GameMode) {
         if (expand && !expand->IsPurchasing()) {
@@ -137,11 +148,20 @@ void ShopScreens::WireHud() {
     if (auto* button = ui->btnShop->GetComponent<engine::Button>()) {
         subscriptions_ += button->onClick.Subscribe(open);
     }
-    // The shop opens at the board's first check, with its spotlight on the button.
+    // The shop opens in the building view once the street has its first decoration, with its
+    // spotlight on the button.
     engine::Ref<engine::GameObject> btnShop = ui->btnShop;
     GameUnlockContents::Feature feature;
     feature.flag = UnLockContent::Shop;
-    feature.mode = GameMode::InGame;
+    feature.mode = GameMode::OutGame;
+    feature.due = [] {
+        const auto& floors = UserAPI::GetMetaData().BuildProcess;
+        return std::any_of(floors.begin(), floors.end(), [](const auto& floor) {
+            const auto& decos = floor.second.DecoItems;
+            return std::any_of(decos.begin(), decos.end(),
+                               [](const auto& deco) { return deco.Equipped; });
+        });
+    };
     feature.button = [btnShop]() -> engine::GameObject* { return btnShop.get(); };
     feature.tutorial = "shop";
     feature.message = "unlock_msg_shop";

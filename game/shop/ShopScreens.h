@@ -2,7 +2,7 @@
 // The shop's screens in the running game: it builds the main shop, the energy shop, the
 // not-enough-resource popup, the free-diamond gift and the board-expansion popup into the screen
 // registry, answers the wallet's offers, opens the shop from the HUD's shop button (shown once
-// the shop unlocks on the board), opens a bought expansion row once the board is ready
+// the street has its first decoration), opens a bought expansion row once the board is ready
 // and reports the shop's state to the test driver as "shop". One of the run's instances; the
 // composition root starts it once the views exist.
 

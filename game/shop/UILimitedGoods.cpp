@@ -22,6 +22,9 @@ const engine::Color kShort = engine::Color::FromRgba8(255, 0, 0);
 } // namespace
 
 void UILimitedGoods::OnEnable() {
+    if (!built_) {
+        return;
+    }
     engine::Ref<UILimitedGoods> self(this);
     auto refresh = [self](int64_t) {
         if (self) {
@@ -154,6 +157,7 @@ UILimitedGoods* UILimitedGoods::Build(engine::Transform* parent, float width) {
         });
         view->slots.push_back(std::move(slot));
     }
+    view->built_ = true;
     return view;
 }
 

@@ -44,6 +44,8 @@ protected:
 private:
     engine::SubscriptionSet clicks_;
     engine::SubscriptionSet shown_;
+    // Set once the builder is done: the section follows the offer from its first showing on.
+    bool built_ = false;
 };
 
 } // namespace game

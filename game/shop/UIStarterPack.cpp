@@ -41,8 +41,8 @@ engine::TimeSpan UIStarterPack::RemainTime() {
 
 std::string UIStarterPack::RemainText() {
     const auto left = RemainTime();
-    const auto seconds = left > engine::TimeSpan::Zero() ? static_cast<int64_t>(left.TotalSeconds())
-                                                         : int64_t{0};
+    const auto seconds =
+        left > engine::TimeSpan::Zero() ? static_cast<int64_t>(left.TotalSeconds()) : int64_t{0};
     return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 

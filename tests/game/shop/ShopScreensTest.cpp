@@ -18,6 +18,7 @@
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/data/TimeProvider.h"
+#include "game/data/UnLockContent.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/hud/InGameUI.h"
@@ -31,6 +32,7 @@
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
 #include "game/ui/ViewSwitch.h"
+#include "game/unlocks/GameUnlockContents.h"
 #include "tests/game/root/StartupFixture.h"
 
 namespace shell_test {
@@ -45,6 +47,15 @@ struct ShopScreensTest : StartupTest {
         Boot();
         ASSERT_TRUE(ReachBoard());
         driver->Frames(60);
+        if (!game::GameUnlockContents::unlockShop()) {
+            // A player who has met the shop (its unlock on the street is played below).
+            UserAPI::GetContentsData().UnLockContents[game::UnLockContent::Shop] = true;
+            UserAPI::UpdateLogData("finish_tutorial/shop", 1);
+            ASSERT_TRUE(UserAPI::SaveAllData(false));
+            Boot();
+            ASSERT_TRUE(ReachBoard());
+            driver->Frames(60);
+        }
     }
     UIShop* Shop() { return game::ShopScreens::Instance().Shop(); }
     // The player taps the HUD's shop button (the spotlight's hole the first time).
@@ -60,12 +71,6 @@ struct ShopScreensTest : StartupTest {
         driver->Frames(10);
         ASSERT_TRUE(driver->Tap(path)) << path;
     }
-    // The shop's first spotlight is tapped through and the shop closed again.
-    void PastSpotlight() {
-        OpenShop();
-        Shop()->Close();
-        driver->Frames(60);
-    }
     // The test ad shows; the player watches it to its end and closes it.
     void WatchAd() {
         ASSERT_TRUE(driver->RunUntil(
@@ -80,6 +85,31 @@ struct ShopScreensTest : StartupTest {
     nlohmann::json ShopState() { return engine::StateReport::Collect()["shop"]; }
 };
 
+TEST_F(ShopScreensTest, TheShopOpensOnTheStreetOnceItHasADecorationWithItsSpotlight) {
+    WriteServices({{"notifications", {{"permission", "grant"}}}});
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(60);
+    EXPECT_FALSE(driver->IsActive("//btnShop")) << "not on the board before";
+    game::ViewSwitch::ToOutGame();
+    driver->Frames(240);
+    EXPECT_FALSE(driver->IsActive("//btnShop")) << "nor on a street without decorations";
+    // The first decoration bought (the street's own spotlight seen before).
+    UserAPI::GetMetaData().BuildProcess.at(1).DecoItems.at(0).Equipped = true;
+    UserAPI::GetContentsData().UnLockContents[game::UnLockContent::OutGame] = true;
+    UserAPI::UpdateLogData("finish_tutorial/outgame", 1);
+    game::ViewSwitch::ToInGame();
+    driver->Frames(120);
+    game::ViewSwitch::ToOutGame();
+    ASSERT_TRUE(driver->RunUntil([this] { return driver->IsActive("//focus"); }, 600));
+    driver->Frames(90);
+    ASSERT_TRUE(driver->Tap("//btnShop"));
+    driver->Frames(60);
+    EXPECT_TRUE(game::GameUnlockContents::unlockShop());
+    EXPECT_TRUE(Shop()->isOpen());
+    EXPECT_EQ(UserAPI::GetLogData("finish_tutorial/shop", 0), 1);
+}
+
 TEST_F(ShopScreensTest, TheShopListsItsProductsWithPricesAndADiamondPackIsGrantedOnce) {
     BootShop();
     OpenShop();
@@ -87,14 +117,15 @@ TEST_F(ShopScreensTest, TheShopListsItsProductsWithPricesAndADiamondPackIsGrante
     int cells = 0;
     for (const auto& row : game::IAPController::Instance().Catalogue()) {
         auto* go = driver->Find("//" + row.sku);
-        if (go == nullptr) {
+        if (go == nullptr || !go->transform().IsChildOf(Shop()->transform())) {
             continue;
         }
         ++cells;
         auto* cell = go->GetComponent<game::UIProductItem>();
         ASSERT_NE(cell, nullptr) << row.sku;
         EXPECT_FALSE(cell->priceTxt().empty()) << row.sku;
-        EXPECT_NE(cell->txtTitle->text().front(), '@') << row.sku << " has a title";
+        EXPECT_FALSE(cell->txtTitle->text().empty() || cell->txtTitle->text().front() == '@')
+            << row.sku << " has a title";
     }
     EXPECT_EQ(cells, 16) << "packs, boosters, battery and diamonds";
 
@@ -192,7 +223,6 @@ TEST_F(ShopScreensTest, BuyingTheExpansionRowFromTheShopOpensItOnTheBoard) {
 
 TEST_F(ShopScreensTest, ARefusedDiamondSpendOpensOneScreenOfTheOffers) {
     BootShop();
-    PastSpotlight();
     auto* wallet = game::UserController::Instance();
     ASSERT_NE(wallet, nullptr);
     // First the one-time gift; a second refusal while it shows opens nothing more.
@@ -224,7 +254,6 @@ TEST_F(ShopScreensTest, APointsPurchasePaidOutsideTheGameIsReceivedOnceThroughIt
     BootShop(store);
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 0) << "nothing is granted at the delivery";
     EXPECT_EQ(ShopState()["pointsPurchasesWaiting"], 1);
-    PastSpotlight();
     // The next switch of view announces it; the message leads to the receiver.
     game::ViewSwitch::ToOutGame();
     ASSERT_TRUE(driver->RunUntil([this] { return driver->IsActive("//messagePopup"); }, 600));
@@ -250,7 +279,6 @@ TEST_F(ShopScreensTest, APointsPurchasePaidOutsideTheGameIsReceivedOnceThroughIt
 
 TEST_F(ShopScreensTest, TheEnergyShopSellsAtARisingPriceAndResetsItsDayOnce) {
     BootShop();
-    PastSpotlight();
     auto& asset = UserAPI::GetAssetData();
     asset.Dia = 1000;
     asset.Energy = 0;
@@ -299,7 +327,9 @@ TEST_F(ShopScreensTest, TheEnergyShopSellsAtARisingPriceAndResetsItsDayOnce) {
     driver->Frames(60);
     auto* popup = game::UIViews::Instance()->Find("starterPack");
     ASSERT_TRUE(popup->isOpen());
-    EXPECT_FALSE(popup->gameObject().transform().Find("Panel/qz_pack_starter")
+    EXPECT_FALSE(popup->gameObject()
+                     .transform()
+                     .Find("Panel/qz_pack_starter")
                      ->gameObject()
                      .GetComponent<game::UIProductItem>()
                      ->priceTxt()
