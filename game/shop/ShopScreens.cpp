@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/json/StateReport.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameItemProvider.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
@@ -13,8 +14,11 @@
 #include "game/hud/UIGameHud.h"
 #include "game/shop/EnergyShop.h"
 #include "game/shop/GooglePoints.h"
+#include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/shop/LimitedGoods.h"
+#include "game/shop/PackageBtn.h"
+#include "game/shop/PurchaseDesk.h"
 #include "game/shop/ShopFreeDia.h"
 #include "game/shop/StarterPackCountdown.h"
 #include "game/shop/UIBoardExpand.h"
@@ -25,11 +29,18 @@
 #include "game/shop/UIShop.h"
 #include "game/shop/UIShopFreeDiaCell.h"
 #include "game/shop/UIStarterPack.h"
+#include "game/shop/UIWeeklyPackage.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
+#include "game/unlocks/OpenSequencer.h"
 
 namespace game {
+
+namespace {
+// The double-diamond day among the building view's offers: before the ad removal (16).
+constexpr int kDoubleDiaRank = 12;
+} // namespace
 
 ShopScreens::ShopScreens() = default;
 
@@ -59,6 +70,9 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     views.Add("boardExpand", boardExpand_.get());
     views.Add("googlePointReceiver", UIGoogleReceiver::Build(parent));
     views.Add("starterPack", UIStarterPack::Build(parent));
+    doubleDia_ = UIWeeklyPackage::BuildDoubleDia(parent);
+    views.Add("doubleDia", doubleDia_.get());
+    WireDoubleDia();
 
     if (auto* links = WalletLinks::TryGet()) {
         subscriptions_ += links->SetOffers(&offers_);
@@ -101,21 +115,64 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
         }
     });
 
-    subscriptions_ += engine::StateReport::Add("shop", [] {
+    subscriptions_ += engine::StateReport::Add("shop", [this] {
         return nlohmann::ordered_json{
             {"energyShop", EnergyShop::Report()},
             {"freeDia",
              {{"count", ShopFreeDia::ReceiveCount()},
               {"waitEnd", ShopFreeDia::ReceiveFinishTimeTick()}}},
             {"freeDiaGiftTaken", UIFreeDiaGift::ReceivedFreeDia()},
-            {"starterPack",
-             {{"unlocked", GameUnlockContents::unlockStarterPack()},
-              {"purchased", UIStarterPack::Purchased()},
-              {"remain", UIStarterPack::RemainText()}}},
             {"limitedGoods", LimitedGoods::Instance().Report()},
             {"pointsPurchasesWaiting", InAppPurchase::GetInstance().PurchaseStack().size()},
+            {"offers", OffersReport()},
         };
     });
+}
+
+nlohmann::ordered_json ShopScreens::OffersReport() const {
+    nlohmann::ordered_json offers = nlohmann::ordered_json::object();
+    if (doubleDia_) {
+        const auto left = doubleDia_->RemainTime();
+        offers["doubleDia"] = {{"shown", doubleDia_->DailyVisit()},
+                               {"bought", doubleDia_->DailyPurchase()},
+                               {"periodLeftSeconds", left > engine::TimeSpan::Zero()
+                                                         ? static_cast<int64_t>(left.TotalSeconds())
+                                                         : 0}};
+    }
+    offers["starterPack"] = {{"unlocked", GameUnlockContents::unlockStarterPack()},
+                             {"purchased", UIStarterPack::Purchased()},
+                             {"remain", UIStarterPack::RemainText()}};
+    return offers;
+}
+
+void ShopScreens::WireDoubleDia() {
+    engine::Ref<UIWeeklyPackage> offer = doubleDia_;
+    // On the building view's arrivals, among the offers and before the ad removal.
+    subscriptions_ +=
+        OpenSequencer::Instance().Add(OpenSequencer::Queue::Arrival,
+                                      {"doubleDia", kDoubleDiaRank, [offer]() -> ViewController* {
+                                           return offer && offer->CanOpen() ? offer.get() : nullptr;
+                                       }});
+    if (auto* ui = InGameUI::Instance(); ui && ui->btnDiaDouble) {
+        PackageBtn::Attach(*ui->btnDiaDouble, *doubleDia_);
+    }
+    // A diamond product bought during the day pays its diamonds once more, granted before the
+    // purchase command saves, so both reach the disk together.
+    subscriptions_ += PurchaseDesk::Instance().OnPurchaseSuccess.Subscribe([offer](std::string id) {
+        if (!offer || !IsDiamondProduct(id) || !offer->CanPurchase()) {
+            return;
+        }
+        const auto* row = IAPController::Instance().GetIAP(id);
+        if (row == nullptr || row->provideItems.empty()) {
+            return;
+        }
+        GameItemProvider::Provide(ItemType::Dia, row->provideItems.front().qty);
+        offer->SetDailyPurchase(true);
+    });
+}
+
+bool ShopScreens::IsDiamondProduct(const std::string& id) {
+    return id.starts_with("qz_dia_0") && !id.ends_with("_gp");
 }
 
 void ShopScreens::AttachStarterPackCountdown() {
@@ -148,8 +205,8 @@ void ShopScreens::WireHud() {
     if (auto* button = ui->btnShop->GetComponent<engine::Button>()) {
         subscriptions_ += button->onClick.Subscribe(open);
     }
-    // The shop opens in the building view once the street has its first decoration, with its
-    // spotlight on the button.
+    // The shop opens in the building view once the street has its first decoration; its button
+    // pops in without a spotlight, which would stand in the way of the street's own guidance.
     engine::Ref<engine::GameObject> btnShop = ui->btnShop;
     GameUnlockContents::Feature feature;
     feature.flag = UnLockContent::Shop;
@@ -163,9 +220,6 @@ void ShopScreens::WireHud() {
         });
     };
     feature.button = [btnShop]() -> engine::GameObject* { return btnShop.get(); };
-    feature.tutorial = "shop";
-    feature.message = "unlock_msg_shop";
-    feature.title = "unlock_title_shop";
     feature.onTap = open;
     subscriptions_ += GameUnlockContents::Instance().Register(std::move(feature));
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
 #include "game/shop/ShopOffers.h"
@@ -22,6 +24,7 @@ class UIViews;
 class UIShop;
 class UIEnergyShop;
 class UIBoardExpand;
+class UIWeeklyPackage;
 
 class ShopScreens {
 public:
@@ -39,16 +42,21 @@ public:
 
     UIShop* Shop() const { return shop_.get(); }
     UIEnergyShop* EnergyShop() const { return energyShop_.get(); }
+    UIWeeklyPackage* DoubleDia() const { return doubleDia_.get(); }
     ShopOffers& Offers() { return offers_; }
 
 private:
     void WireHud();
+    void WireDoubleDia();
+    nlohmann::ordered_json OffersReport() const;
+    static bool IsDiamondProduct(const std::string& id);
     static void AttachStarterPackCountdown();
 
     ShopOffers offers_;
     engine::Ref<UIShop> shop_;
     engine::Ref<UIEnergyShop> energyShop_;
     engine::Ref<UIBoardExpand> boardExpand_;
+    engine::Ref<UIWeeklyPackage> doubleDia_;
     engine::SubscriptionSet subscriptions_;
     bool started_ = false;
 };

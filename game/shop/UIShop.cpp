@@ -21,7 +21,9 @@
 #include "game/shop/UILimitedGoods.h"
 #include "game/shop/UIProductItem.h"
 #include "game/shop/UIShopFreeDiaCell.h"
+#include "game/shop/UIWeeklyPackage.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UIViews.h"
 
 namespace game {
 
@@ -119,6 +121,12 @@ engine::Task<> UIShop::UpdateUIElementSort() {
         _verticalLayout->SetEnabled(true);
     }
     OnClickMenu(0);
+    // A section asked for while the shop was opening is scrolled to once the list stands.
+    if (pendingSection_) {
+        co_await engine::Tasks::WaitUntil([this] { return isDidOpen(); });
+        const auto section = *std::exchange(pendingSection_, std::nullopt);
+        SelectOpenScrollPosition(section);
+    }
 }
 
 void UIShop::UpdateBoardExpand() {
@@ -128,6 +136,21 @@ void UIShop::UpdateBoardExpand() {
     const bool show = BoardController::PlayerLevel() > 4 &&
                       IAPController::Instance().GetPurchaseCount(UIBoardExpandShop::sku) <= 0;
     boardExpand->gameObject().SetActive(show);
+}
+
+void UIShop::UpdateDoubleTag() {
+    if (!doubleTag) {
+        return;
+    }
+    auto* views = UIViews::Instance();
+    auto* offer = views ? views->Get<UIWeeklyPackage>("doubleDia") : nullptr;
+    const bool active = offer != nullptr && offer->CanPurchase();
+    doubleTag->gameObject().SetActive(active);
+    if (active) {
+        const auto seconds = static_cast<int64_t>(offer->RemainTime().TotalSeconds());
+        doubleTag->SetText(fmt::format("x2  {:02}:{:02}:{:02}", seconds / 3600 % 24,
+                                       seconds / 60 % 60, seconds % 60));
+    }
 }
 
 void UIShop::OnClickMenu(int idx) {
@@ -155,18 +178,19 @@ void UIShop::OpenContent(int idx) {
     }
     if (idx == 0) {
         UpdateBoardExpand();
+        UpdateDoubleTag();
     }
     for (auto& go : objectGroup) {
         if (go) {
             go->SetActive(idx == 1);
         }
     }
-    if (_scroll) {
-        _scroll->SetVerticalNormalizedPosition(1);
-    }
 }
 
 void UIShop::SelectOpenScrollPosition(ShopType shopType) {
+    if (isOpen() && !isDidOpen()) {
+        pendingSection_ = shopType;
+    }
     OpenContent(shopType == ShopType::LimitedGoods ? 1 : 0);
     auto it = _mappingTransform.find(shopType);
     if (it == _mappingTransform.end() || !it->second || !_scroll || !_scroll->content()) {
@@ -262,7 +286,14 @@ UIShop* UIShop::Build(engine::Transform* parent) {
     Products("batteries", &packs->transform(), "shop_section_battery", kBatteries);
     view->profitGroup.emplace_back(packs);
 
-    view->profitGroup.emplace_back(Products("secDia", &c, "shop_section_dia", kDiamonds));
+    auto* dia = Products("secDia", &c, "shop_section_dia", kDiamonds);
+    view->profitGroup.emplace_back(dia);
+    // The double-diamond day's tag beside the diamonds' header, with its countdown.
+    const float diaTop = dia->transform().rectTransform()->size().y / 2;
+    view->doubleTag = UIFactory::Label("doubleTag", &dia->transform(), {220, 40},
+                                       {kCellWidth / 2 - 110, diaTop - kHeaderHeight / 2}, "", 24,
+                                       engine::Color::FromRgba8(220, 90, 60));
+    view->doubleTag->gameObject().SetActive(false);
 
     auto* expandBlock = Block("secExpand", &c, kCellHeight);
     view->boardExpand =

@@ -6,6 +6,7 @@
 // section.
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -13,6 +14,7 @@
 #include "engine/task/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ui/ViewController.h"
 
@@ -42,6 +44,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> profitGroup;
     std::vector<engine::Ref<engine::GameObject>> objectGroup;
     engine::Ref<engine::VerticalLayoutGroup> _verticalLayout;
+    // The double-diamond day's tag on the diamonds.
+    engine::Ref<engine::Text> doubleTag;
 
     UIShopFreeDiaCell* FreeDiaCell() const { return freeDiaCell.get(); }
     UILimitedGoods* LimitedGoods() const { return limitedGoods.get(); }
@@ -49,6 +53,7 @@ public:
     void OnClickMenu(int idx);
     void OpenContent(int idx);
     void UpdateBoardExpand();
+    void UpdateDoubleTag();
     // Shows the tab of a section and scrolls its top to the top of the list, or as near as the
     // list's ends allow.
     void SelectOpenScrollPosition(ShopType shopType);
@@ -69,6 +74,7 @@ private:
     engine::Ref<engine::ScrollRect> _scroll;
     std::map<ShopType, engine::Ref<engine::GameObject>> _mappingTransform;
     int tab_ = 0;
+    std::optional<ShopType> pendingSection_;
     engine::SubscriptionSet clicks_;
 };
 

@@ -29,6 +29,7 @@
 #include "game/shop/ShopScreens.h"
 #include "game/shop/UIProductItem.h"
 #include "game/shop/UIShop.h"
+#include "game/shop/UIWeeklyPackage.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
 #include "game/ui/ViewSwitch.h"
@@ -50,7 +51,6 @@ struct ShopScreensTest : StartupTest {
         if (!game::GameUnlockContents::unlockShop()) {
             // A player who has met the shop (its unlock on the street is played below).
             UserAPI::GetContentsData().UnLockContents[game::UnLockContent::Shop] = true;
-            UserAPI::UpdateLogData("finish_tutorial/shop", 1);
             ASSERT_TRUE(UserAPI::SaveAllData(false));
             Boot();
             ASSERT_TRUE(ReachBoard());
@@ -85,7 +85,7 @@ struct ShopScreensTest : StartupTest {
     nlohmann::json ShopState() { return engine::StateReport::Collect()["shop"]; }
 };
 
-TEST_F(ShopScreensTest, TheShopOpensOnTheStreetOnceItHasADecorationWithItsSpotlight) {
+TEST_F(ShopScreensTest, TheShopButtonComesOnTheStreetOnceItHasADecoration) {
     WriteServices({{"notifications", {{"permission", "grant"}}}});
     Boot();
     ASSERT_TRUE(ReachBoard());
@@ -101,13 +101,20 @@ TEST_F(ShopScreensTest, TheShopOpensOnTheStreetOnceItHasADecorationWithItsSpotli
     game::ViewSwitch::ToInGame();
     driver->Frames(120);
     game::ViewSwitch::ToOutGame();
-    ASSERT_TRUE(driver->RunUntil([this] { return driver->IsActive("//focus"); }, 600));
-    driver->Frames(90);
+    ASSERT_TRUE(driver->RunUntil([this] { return driver->IsActive("//btnShop"); }, 600));
+    EXPECT_TRUE(game::GameUnlockContents::unlockShop());
+    game::ViewSwitch::ToInGame();
+    driver->Frames(180);
     ASSERT_TRUE(driver->Tap("//btnShop"));
     driver->Frames(60);
-    EXPECT_TRUE(game::GameUnlockContents::unlockShop());
-    EXPECT_TRUE(Shop()->isOpen());
-    EXPECT_EQ(UserAPI::GetLogData("finish_tutorial/shop", 0), 1);
+    EXPECT_TRUE(Shop()->isOpen()) << "from the board's HUD";
+    // It stays on the board after a restart.
+    Shop()->Close();
+    driver->Frames(60);
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(60);
+    EXPECT_TRUE(driver->IsActive("//btnShop"));
 }
 
 TEST_F(ShopScreensTest, TheShopListsItsProductsWithPricesAndADiamondPackIsGrantedOnce) {
@@ -316,7 +323,7 @@ TEST_F(ShopScreensTest, TheEnergyShopSellsAtARisingPriceAndResetsItsDayOnce) {
 
     // The ads put the starter pack on offer: the HUD's button counts its 48 hours down and
     // opens it.
-    EXPECT_TRUE(ShopState()["starterPack"]["unlocked"]);
+    EXPECT_TRUE(ShopState()["offers"]["starterPack"]["unlocked"]);
     ASSERT_TRUE(driver->Tap("//energyShop/Panel/btnClose"));
     driver->Frames(60);
     auto* pack = game::InGameUI::Instance()->Hud()->StarterPackHud();
@@ -357,6 +364,54 @@ TEST_F(ShopScreensTest, TheEnergyShopSellsAtARisingPriceAndResetsItsDayOnce) {
     game::TimeProvider::SetOffset(engine::TimeSpan(2, 1, 0, 0));
     driver->Frames(10);
     EXPECT_FALSE(pack->activeSelf());
+}
+
+TEST_F(ShopScreensTest, TheDoubleDiamondDayOpensOnceOnTheStreetAndPaysTheDiamondsTwice) {
+    BootShop();
+    // A player of three floors past the first day, on a Tuesday.
+    auto& floors = UserAPI::GetMetaData().BuildProcess;
+    floors[2] = floors.at(1);
+    floors[3] = floors.at(1);
+    UserAPI::GetContentsData().FirstSession -= engine::TimeSpan(3, 0, 0, 0).Ticks();
+    ASSERT_TRUE(UserAPI::SaveAllData(false));
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    int days = 0;
+    while (game::TimeProvider::Now().DayOfWeek() != engine::DayOfWeek::Tuesday) {
+        game::TimeProvider::SetOffset(engine::TimeSpan(++days, 0, 0, 0));
+    }
+    auto* offer = game::ShopScreens::Instance().DoubleDia();
+    ASSERT_TRUE(offer->CanPurchase());
+
+    game::ViewSwitch::ToOutGame();
+    ASSERT_TRUE(driver->RunUntil([&] { return offer->isOpen(); }, 900)) << "opens by itself";
+    driver->Frames(60);
+    EXPECT_TRUE(offer->DailyVisit());
+    EXPECT_TRUE(driver->IsActive("//btnDiaDouble")) << "the HUD's offer button";
+    ASSERT_TRUE(driver->Tap("//doubleDia/Panel/btnDouble"));
+    driver->Frames(90);
+    ASSERT_TRUE(Shop()->isOpen());
+    EXPECT_FALSE(offer->isOpen());
+    EXPECT_TRUE(driver->IsActive("//doubleTag")) << "the diamonds carry the day's tag";
+    ASSERT_TRUE(driver->Tap("//qz_dia_01_300/btnBuy")) << "scrolled to the diamonds";
+    driver->Frames(120);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 600);
+    EXPECT_TRUE(offer->DailyPurchase());
+    EXPECT_FALSE(offer->CanPurchase()) << "once a period";
+    EXPECT_TRUE(ShopState()["offers"]["doubleDia"]["bought"]);
+
+    // The next arrival the same day opens nothing, and a second pack pays once.
+    Shop()->Close();
+    game::ViewSwitch::ToInGame();
+    driver->Frames(120);
+    game::ViewSwitch::ToOutGame();
+    driver->Frames(300);
+    EXPECT_FALSE(offer->isOpen());
+    EXPECT_FALSE(driver->IsActive("//btnDiaDouble"));
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(60);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 600) << "both grants were saved";
 }
 
 } // namespace
