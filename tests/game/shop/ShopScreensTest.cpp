@@ -137,7 +137,8 @@ TEST_F(ShopScreensTest, TheShopListsItsProductsWithPricesAndADiamondPackIsGrante
     EXPECT_EQ(cells, 16) << "packs, boosters, battery and diamonds";
 
     TapInShop(UIShop::ShopType::Dia, "//qz_dia_01_300/btnBuy");
-    driver->Frames(120);
+    driver->RunUntil([] { return UserAPI::GetAssetData().Dia > 0; }, 1200);
+    driver->Frames(30);
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 300);
     EXPECT_EQ(Unconfirmed(), 0u);
 
@@ -218,7 +219,9 @@ TEST_F(ShopScreensTest, BuyingTheExpansionRowFromTheShopOpensItOnTheBoard) {
     ASSERT_TRUE(board->GetCell(0, 0)->IsLock);
     OpenShop();
     TapInShop(UIShop::ShopType::Dia, "//secExpand/boardExpand/btnBuy");
-    driver->Frames(180);
+    // The store answers on a worker's time: wait for the row rather than a count of frames.
+    driver->RunUntil([board] { return !board->GetCell(0, 0)->IsLock; }, 1200);
+    driver->Frames(60);
     EXPECT_EQ(game::IAPController::Instance().GetPurchaseCount("qz_expand_board_2"), 1);
     EXPECT_FALSE(board->GetCell(0, 0)->IsLock);
     EXPECT_FALSE(Shop()->isOpen()) << "the shop closes once the row is open";
@@ -394,7 +397,8 @@ TEST_F(ShopScreensTest, TheDoubleDiamondDayOpensOnceOnTheStreetAndPaysTheDiamond
     EXPECT_FALSE(offer->isOpen());
     EXPECT_TRUE(driver->IsActive("//doubleTag")) << "the diamonds carry the day's tag";
     ASSERT_TRUE(driver->Tap("//qz_dia_01_300/btnBuy")) << "scrolled to the diamonds";
-    driver->Frames(120);
+    driver->RunUntil([] { return UserAPI::GetAssetData().Dia > 0; }, 1200);
+    driver->Frames(30);
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 600);
     EXPECT_TRUE(offer->DailyPurchase());
     EXPECT_FALSE(offer->CanPurchase()) << "once a period";
