@@ -373,8 +373,9 @@ TEST_F(ShopScreensTest, TheDoubleDiamondDayOpensOnceOnTheStreetAndPaysTheDiamond
     BootShop();
     // A player of three floors past the first day, on a Tuesday.
     auto& floors = UserAPI::GetMetaData().BuildProcess;
-    floors[2] = floors.at(1);
-    floors[3] = floors.at(1);
+    const auto first = floors.at(1);
+    floors[2] = first;
+    floors[3] = first;
     UserAPI::GetContentsData().FirstSession -= engine::TimeSpan(3, 0, 0, 0).Ticks();
     ASSERT_TRUE(UserAPI::SaveAllData(false));
     Boot();
