@@ -143,6 +143,7 @@ void LocalStore::Start() {
     if (settled) {
         SaveLedger();
     }
+    AddStartPurchases();
     for (const auto& p : ledger_) {
         queue_.Later([this, p] { Deliver(p); });
     }
@@ -284,6 +285,33 @@ std::vector<StorePurchase> LocalStore::Unconfirmed() const {
     return ledger_;
 }
 
+void LocalStore::AddStartPurchases() {
+    for (const auto& id : settings_.deliverAtStart) {
+        if (std::find(deliveredAtStart_.begin(), deliveredAtStart_.end(), id) !=
+            deliveredAtStart_.end()) {
+            continue;
+        }
+        StorePurchase p;
+        p.productId = id;
+        if (auto product = FindProduct(id)) {
+            p.type = product->definition.type;
+        }
+        p.purchaseTime = Clock::now();
+        p.transactionId = fmt::format("SANDBOX.{}.{:x}", nextTransaction_, ToMs(*p.purchaseTime));
+        ++nextTransaction_;
+        ledger_.push_back(p);
+        deliveredAtStart_.push_back(id);
+        if (!SaveLedger()) {
+            ledger_.pop_back();
+            deliveredAtStart_.pop_back();
+            --nextTransaction_;
+            Log::Error("LocalStore", "{} is not delivered: the store could not record it", id);
+            continue;
+        }
+        Log::Info("LocalStore", "{} paid outside the game; delivered at the start", id);
+    }
+}
+
 void LocalStore::LoadLedger() {
     if (options_.ledgerFile.empty()) {
         return;
@@ -306,6 +334,13 @@ void LocalStore::LoadLedger() {
     } else if (next != root.end()) {
         Log::Warn("LocalStore", "{}: nextTransaction {} is not a count; it follows the kept ids",
                   options_.ledgerFile.string(), next->dump());
+    }
+    if (auto given = root.find("deliveredAtStart"); given != root.end() && given->is_array()) {
+        for (const auto& id : *given) {
+            if (id.is_string()) {
+                deliveredAtStart_.push_back(id.get<std::string>());
+            }
+        }
     }
     auto list = root.find("unconfirmed");
     if (list == root.end()) {
@@ -344,6 +379,9 @@ bool LocalStore::SaveLedger() const {
         list.push_back(std::move(e));
     }
     Json root{{"nextTransaction", nextTransaction_}, {"unconfirmed", std::move(list)}};
+    if (!deliveredAtStart_.empty()) {
+        root["deliveredAtStart"] = deliveredAtStart_;
+    }
     std::string error;
     if (!AtomicFile::Write(options_.ledgerFile, root.dump(2), &error)) {
         Log::Error("LocalStore", "could not keep the unconfirmed purchases: {}", error);

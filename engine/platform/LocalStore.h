@@ -48,6 +48,7 @@ private:
     void Deliver(StorePurchase purchase);
     void Fail(const std::string& productId, PurchaseFailureReason reason);
     void LoadLedger();
+    void AddStartPurchases();
     bool SaveLedger() const;
 
     Options options_;
@@ -57,6 +58,8 @@ private:
     std::vector<ProductDefinition> definitions_;
     std::vector<StoreProduct> products_;
     std::vector<StorePurchase> ledger_;
+    // The products of settings' deliverAtStart already delivered in this data folder.
+    std::vector<std::string> deliveredAtStart_;
     uint64_t nextTransaction_ = 1;
     bool starting_ = false;
     bool initialized_ = false;

@@ -98,6 +98,25 @@ ServiceSettings ServiceSettings::Parse(std::string_view text, std::string_view s
                             std::pair{"pending", SS::Buy::Pending},
                             std::pair{"fail", SS::Buy::Fail}, std::pair{"cancel", SS::Buy::Cancel}},
                  s.store.buy, source);
+        if (auto it = j->find("deliverAtStart"); it != j->end()) {
+            bool valid = it->is_array();
+            std::vector<std::string> ids;
+            for (const auto& id : valid ? *it : Json::array()) {
+                if (!id.is_string() || id.get<std::string>().empty()) {
+                    valid = false;
+                    break;
+                }
+                ids.push_back(id.get<std::string>());
+            }
+            if (valid) {
+                s.store.deliverAtStart = std::move(ids);
+            } else {
+                Log::Warn("ServiceSettings",
+                          "{}: store.deliverAtStart must be a list of product ids, not {}; "
+                          "nothing is delivered at start",
+                          source, it->dump());
+            }
+        }
     }
     using AS = AdsSettings;
     if (const Json* j = Section(root, "ads", source)) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +15,9 @@ struct StoreSettings {
     enum class Buy { Ask, Complete, Pending, Fail, Cancel };
     Start start = Start::Ready;
     Buy buy = Buy::Ask;
+    // Products paid outside the game (a points-programme purchase, say) that the store delivers
+    // at its start, each once per data folder.
+    std::vector<std::string> deliverAtStart;
 };
 
 // The ad networks: what a load and a show do, and the second network's point-reward account.

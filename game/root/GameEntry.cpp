@@ -74,6 +74,9 @@
 #include "game/shop/CommandRewardAD.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
+#include "game/shop/LimitedGoods.h"
+#include "game/shop/PurchaseDesk.h"
+#include "game/shop/ShopScreens.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/TMP_Refresh.h"
@@ -135,7 +138,9 @@ void MakeInstances(GameRun& run) {
     run.Make<OutGameAnalyticsLink>();
     run.Make<AppNotification>(engine);
     run.Make<IAPController>(engine);
-    run.Make<InAppPurchase>(services);
+    run.Make<InAppPurchase>(services, run.Make<PurchaseDesk>());
+    run.Make<LimitedGoods>();
+    run.Make<ShopScreens>();
     run.Make<MaxAdsMain>(engine);
     run.Make<OdeeoController>(engine);
     run.Make<FreeCashManager>(engine);

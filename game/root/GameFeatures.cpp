@@ -7,7 +7,9 @@
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameController.h"
 #include "game/root/GameMain.h"
+#include "game/services/ServiceConfig.h"
 #include "game/services/ServiceScreens.h"
+#include "game/shop/ShopScreens.h"
 #include "game/shop/UIAdRemove.h"
 #include "game/unlocks/GameUnlockContents.h"
 #include "game/unlocks/OpenSequencer.h"
@@ -79,6 +81,10 @@ void GameFeatures::Start(GameMain& main) {
 
     auto& sequencer = OpenSequencer::Instance();
     if (main.views) {
+        const auto config = ServiceConfig::FromAssets();
+        ShopScreens::Instance().Start(*main.views,
+                                      {.freeDiaPlacement = config.PlacementKey("shop_free_dia"),
+                                       .energyShopPlacement = config.PlacementKey("energy_shop")});
         auto* offer = UIAdRemove::Build(&main.views->transform());
         main.views->Add("adRemove", offer);
         engine::Ref<UIAdRemove> adRemove(offer);

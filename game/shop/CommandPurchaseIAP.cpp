@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
+#include "engine/time/DeviceClock.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameAnalytics.h"
 #include "game/data/UserAPI.h"
@@ -51,14 +52,22 @@ void CommandPurchaseIAP::Execute(int, const std::string&, bool) {
                                  });
     }
     auto self = shared_from_this();
-    auto& store = InAppPurchase::GetInstance();
-    store.onPurchaseResult = [self](bool ok, const std::string& tx, const std::string& id,
-                                    engine::DateTime time) {
-        self->answered_ = true;
-        self->HandlePurchaseResult(ok, tx, id, time);
-    };
+    PurchaseDesk::Instance().Wait(self);
     AnswerTimeout(self).Forget();
-    store.Purchase(sku_);
+    InAppPurchase::GetInstance().Purchase(sku_);
+}
+
+engine::PurchaseProcessingResult CommandPurchaseIAP::OnPaid(const engine::StorePurchase& purchase) {
+    answered_ = true;
+    HandlePurchaseResult(true, InAppPurchase::GrantKey(purchase), purchase.productId,
+                         InAppPurchase::LocalTimeOf(purchase));
+    InAppPurchase::GetInstance().ReportSale(purchase);
+    return PurchaseDesk::Instance().Settle(purchase);
+}
+
+void CommandPurchaseIAP::OnFailed(const std::string& productId) {
+    answered_ = true;
+    HandlePurchaseResult(false, "", productId, engine::DeviceClock::Now());
 }
 
 void CommandPurchaseIAP::OnSpinnerResponse(UI_Base* panel) {
@@ -81,7 +90,7 @@ void CommandPurchaseIAP::CloseSpinner() {
 
 void CommandPurchaseIAP::Dispose() {
     CloseSpinner();
-    InAppPurchase::GetInstance().onPurchaseResult = nullptr;
+    PurchaseDesk::Instance().StopWaiting(this);
 }
 
 engine::Task<> CommandPurchaseIAP::AnswerTimeout(std::weak_ptr<CommandPurchaseIAP> weak) {
@@ -91,7 +100,8 @@ engine::Task<> CommandPurchaseIAP::AnswerTimeout(std::weak_ptr<CommandPurchaseIA
     if (!self || self->answered_) {
         co_return;
     }
-    // The handler stays set: should the store still answer, what was paid is granted.
+    // The command stays the waiting buyer: should the store still answer, what was paid is
+    // granted.
     Log::Error(kLog, "the store did not answer the purchase of {} within {} s; giving up waiting",
                self->sku_, kAnswerTimeoutSeconds);
     self->CloseSpinner();
@@ -148,22 +158,29 @@ bool CommandPurchaseIAP::Grant(const std::string& productId, const std::string& 
         controller.Provide(item);
     }
     UserAPI::GetPurchase().InAppData.try_emplace(productId, bought);
-    InAppPurchase::GetInstance().RecordGrant(transactionId);
+    PurchaseDesk::Instance().RecordGrant(transactionId);
     controller.OnPurchaseSuccess(productId);
     GameAnalytics::PurchaseEvents(productId);
     return true;
 }
 
-void CommandPurchaseIAP::GrantUnclaimed(const engine::StorePurchase& purchase) {
+engine::PurchaseProcessingResult
+CommandPurchaseIAP::GrantUnclaimed(const engine::StorePurchase& purchase) {
     try {
         if (Grant(purchase.productId, InAppPurchase::GrantKey(purchase),
-                  InAppPurchase::LocalTimeOf(purchase)) &&
-            !UserAPI::SaveAllData(true)) {
-            Log::Error(kLog, "the purchase of {} is granted but not saved yet", purchase.productId);
+                  InAppPurchase::LocalTimeOf(purchase))) {
+            Log::Info(kLog, "unclaimed purchase {} granted", purchase.productId);
+            // A purchase granted from the store's second delivery is a sale like any other.
+            InAppPurchase::GetInstance().ReportSale(purchase);
+            if (!UserAPI::SaveAllData(true)) {
+                Log::Error(kLog, "the purchase of {} is granted but not saved yet",
+                           purchase.productId);
+            }
         }
     } catch (const std::exception& ex) {
         ExceptionLogger::LogException(ex, "CommandPurchaseIAP::GrantUnclaimed");
     }
+    return PurchaseDesk::Instance().Settle(purchase);
 }
 
 void CommandPurchaseIAP::Done(bool ok) {

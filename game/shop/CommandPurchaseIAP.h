@@ -1,8 +1,8 @@
 #pragma once
 // The purchase command: buys one catalogue product through the store wrapper behind the
 // waiting spinner and, once paid, grants its items through the reward routine, records the
-// first purchase with its time, counts it, reports it and saves. Hold it in a shared_ptr; the
-// store wrapper keeps it alive until the store has answered.
+// first purchase with its time, counts it, reports it, saves and settles it with the purchase
+// desk. Hold it in a shared_ptr; the desk keeps it alive until the store has answered.
 
 #include <functional>
 #include <memory>
@@ -14,13 +14,15 @@
 #include "engine/task/Task.h"
 #include "engine/time/DateTime.h"
 #include "game/data/IAP_Data.h"
+#include "game/shop/PurchaseDesk.h"
 
 namespace game {
 
 class UI_Base;
 class WaitingSpinner;
 
-class CommandPurchaseIAP : public std::enable_shared_from_this<CommandPurchaseIAP> {
+class CommandPurchaseIAP : public PurchaseDesk::Buyer,
+                           public std::enable_shared_from_this<CommandPurchaseIAP> {
 public:
     using Finish = std::function<void(bool)>;
     // A store that has not answered within this many real seconds (a payment left outstanding)
@@ -30,16 +32,20 @@ public:
     static constexpr const char* kSpinnerId = "Waiting";
 
     CommandPurchaseIAP(std::string sku, Finish onFinish);
-    virtual ~CommandPurchaseIAP() = default;
+    ~CommandPurchaseIAP() override = default;
 
     // The arguments are those every command takes; a purchase uses none of them.
     virtual void Execute(int sortingOrder = 0, const std::string& key = {}, bool skip = false);
     virtual void Dispose();
     const std::string& senderId() const { return senderId_; }
 
-    // A paid purchase that no command waited for (one left from an earlier run) is granted the
-    // same way; the store wrapper asks here from the catalogue's start on.
-    static void GrantUnclaimed(const engine::StorePurchase& purchase);
+    // A paid purchase that no command waited for (one left from an earlier run, or answered after
+    // its command gave up) is granted the same way and settled.
+    static engine::PurchaseProcessingResult GrantUnclaimed(const engine::StorePurchase& purchase);
+
+    // The desk's answers for the purchase this command waits for.
+    engine::PurchaseProcessingResult OnPaid(const engine::StorePurchase& purchase) override;
+    void OnFailed(const std::string& productId) override;
 
 protected:
     virtual void HandlePurchaseResult(bool success, const std::string& transactionId,

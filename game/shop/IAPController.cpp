@@ -12,7 +12,6 @@
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
-#include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPCatalogue.h"
 #include "game/shop/InAppPurchase.h"
 
@@ -69,13 +68,7 @@ engine::Task<> IAPController::Init() {
     }
     auto secondFrame = engine::Tasks::NextFrame();
     co_await secondFrame;
-    auto& store = InAppPurchase::GetInstance();
-    if (!store.onUnclaimedPurchase) {
-        store.onUnclaimedPurchase = [](const engine::StorePurchase& purchase) {
-            CommandPurchaseIAP::GrantUnclaimed(purchase);
-        };
-    }
-    store.InitializePurchasing(std::move(products));
+    InAppPurchase::GetInstance().InitializePurchasing(std::move(products));
 }
 
 const IAP_Data* IAPController::GetIAP(const std::string& sku) const {

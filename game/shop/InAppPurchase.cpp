@@ -7,11 +7,7 @@
 #include "engine/task/Tasks.h"
 #include "engine/time/DeviceClock.h"
 #include "game/data/GameAnalytics.h"
-#include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
-#include "game/data/InGameData.h"
-#include "game/data/UserAPI.h"
-#include "game/shop/IAPController.h"
 
 namespace game {
 
@@ -31,10 +27,8 @@ bool SamePurchase(const engine::StorePurchase& a, const engine::StorePurchase& b
 }
 } // namespace
 
-InAppPurchase::InAppPurchase(PlatformServices& services)
-    : services_(services),
-      recordSaved_(UserAPI::InGameData().Saved().Subscribe([this] { OnRecordSaved(); })),
-      startUpDone_(GameEvents::OnCompleteInitGame().Subscribe([this] { RetryUnclaimed(); })) {}
+InAppPurchase::InAppPurchase(PlatformServices& services, IPurchaseListener& listener)
+    : services_(services), listener_(listener) {}
 
 InAppPurchase::~InAppPurchase() = default;
 
@@ -102,10 +96,7 @@ void InAppPurchase::AnswerStartUp() {
         return;
     }
     startAnswered_ = true;
-    auto& initialize = IAPController::Instance().Initialize;
-    if (initialize.handlerCount() > 0) {
-        initialize.Raise();
-    }
+    listener_.OnStoreStarted();
 }
 
 void InAppPurchase::OnInitialized() {
@@ -139,7 +130,7 @@ void InAppPurchase::BuyProductID(const std::string& productId) {
         Log::Info(kLog, "IAP - BuyProductID: FAIL. Not purchasing product, either is not found or "
                         "is not available for purchase");
     }
-    Deliver(false, "", "", engine::DeviceClock::Now());
+    listener_.OnPurchaseFailed("");
 }
 
 engine::PurchaseProcessingResult
@@ -153,97 +144,7 @@ InAppPurchase::ProcessPurchase(const engine::StorePurchase& purchase) {
     if (purchase.deferred) {
         return engine::PurchaseProcessingResult::Pending;
     }
-    const std::string key = GrantKey(purchase);
-    if (IsGranted(key)) {
-        // Delivered again: the game stopped after the grant, before the store heard of it.
-        Log::Info(kLog, "IAP - {} ({}) was granted before; not granted again", purchase.productId,
-                  key);
-        return Settle(purchase);
-    }
-    OnPurchaseSuccess.Raise(purchase.productId);
-    if (!onPurchaseResult) {
-        if (onUnclaimedPurchase) {
-            onUnclaimedPurchase(purchase);
-        }
-        if (!IsGranted(key)) {
-            Log::Warn(kLog,
-                      "IAP - no purchase waits for {} ({}); it stays pending for a later grant",
-                      purchase.productId, key);
-            KeepUnclaimed(purchase);
-            return engine::PurchaseProcessingResult::Pending;
-        }
-        Log::Info(kLog, "IAP - unclaimed purchase {} granted", purchase.productId);
-        ReportSale(purchase);
-        return Settle(purchase);
-    }
-    auto handler = onPurchaseResult;
-    handler(true, key, purchase.productId, LocalTimeOf(purchase));
-    if (onPurchaseResult) {
-        ReportSale(purchase);
-    }
-    onPurchaseResult = nullptr;
-    if (!IsGranted(key)) {
-        Log::Error(kLog,
-                   "IAP - {} ({}) was paid but not granted; it stays with the store and is "
-                   "delivered again at the next start",
-                   purchase.productId, key);
-        KeepUnclaimed(purchase);
-        return engine::PurchaseProcessingResult::Pending;
-    }
-    return Settle(purchase);
-}
-
-engine::PurchaseProcessingResult InAppPurchase::Settle(const engine::StorePurchase& purchase) {
-    if (IsGrantSaved(GrantKey(purchase))) {
-        return engine::PurchaseProcessingResult::Complete;
-    }
-    Log::Warn(kLog, "IAP - the grant of {} is not saved yet; the store is told after the next save",
-              purchase.productId);
-    if (std::none_of(awaitingSave_.begin(), awaitingSave_.end(),
-                     [&](const auto& p) { return SamePurchase(p, purchase); })) {
-        awaitingSave_.push_back(purchase);
-    }
-    return engine::PurchaseProcessingResult::Pending;
-}
-
-void InAppPurchase::KeepUnclaimed(const engine::StorePurchase& purchase) {
-    if (std::none_of(unclaimed_.begin(), unclaimed_.end(),
-                     [&](const auto& p) { return SamePurchase(p, purchase); })) {
-        unclaimed_.push_back(purchase);
-    }
-}
-
-void InAppPurchase::RetryUnclaimed() {
-    auto waiting = unclaimed_;
-    for (const auto& p : waiting) {
-        if (!IsGranted(GrantKey(p)) && onUnclaimedPurchase) {
-            onUnclaimedPurchase(p);
-        }
-        if (!IsGranted(GrantKey(p))) {
-            continue;
-        }
-        Log::Info(kLog, "IAP - waiting purchase {} granted", p.productId);
-        ReportSale(p);
-        std::erase_if(unclaimed_, [&](const auto& other) { return SamePurchase(other, p); });
-        if (Settle(p) == engine::PurchaseProcessingResult::Complete) {
-            ConfirmPendingPurchase(p);
-        }
-    }
-}
-
-void InAppPurchase::OnRecordSaved() {
-    std::vector<engine::StorePurchase> saved;
-    std::erase_if(awaitingSave_, [&](const engine::StorePurchase& p) {
-        if (!IsGrantSaved(GrantKey(p))) {
-            return false;
-        }
-        saved.push_back(p);
-        return true;
-    });
-    for (const auto& p : saved) {
-        Log::Info(kLog, "IAP - the grant of {} is saved; finishing it at the store", p.productId);
-        ConfirmPendingPurchase(p);
-    }
+    return listener_.OnPurchasePaid(purchase);
 }
 
 std::string InAppPurchase::GrantKey(const engine::StorePurchase& purchase) {
@@ -257,44 +158,15 @@ std::string InAppPurchase::GrantKey(const engine::StorePurchase& purchase) {
     return fmt::format("{}@{}", purchase.productId, ms);
 }
 
-void InAppPurchase::RecordGrant(const std::string& key) {
-    auto& granted = UserAPI::GetPurchase().GrantedTransactions;
-    if (std::find(granted.begin(), granted.end(), key) == granted.end()) {
-        granted.push_back(key);
-    }
-    grantedAtSave_.insert_or_assign(key, UserAPI::InGameData().SavedCount());
-}
-
-bool InAppPurchase::IsGranted(const std::string& key) const {
-    const auto& granted = UserAPI::GetPurchase().GrantedTransactions;
-    return std::find(granted.begin(), granted.end(), key) != granted.end();
-}
-
-bool InAppPurchase::IsGrantSaved(const std::string& key) const {
-    if (!IsGranted(key)) {
-        return false;
-    }
-    auto it = grantedAtSave_.find(key);
-    // A grant of an earlier run came with the record from disk.
-    return it == grantedAtSave_.end() || UserAPI::InGameData().SavedCount() > it->second;
-}
-
 void InAppPurchase::OnPurchaseFailed(const engine::StoreProduct& product,
                                      engine::PurchaseFailureReason reason) {
     Log::Info(kLog, "IAP - OnPurchaseFailed: FAIL. Product: {}, PurchaseFailureReason: {}",
               product.definition.id, engine::ToString(reason));
-    Deliver(false, "", product.definition.id, engine::DeviceClock::Now());
+    listener_.OnPurchaseFailed(product.definition.id);
 }
 
 void InAppPurchase::OnPurchaseFailed(const engine::StoreProduct& product, const std::string&) {
-    Deliver(false, "", product.definition.id, engine::DeviceClock::Now());
-}
-
-void InAppPurchase::Deliver(bool ok, const std::string& transactionId, const std::string& productId,
-                            engine::DateTime time) {
-    if (auto handler = std::exchange(onPurchaseResult, nullptr)) {
-        handler(ok, transactionId, productId, time);
-    }
+    listener_.OnPurchaseFailed(product.definition.id);
 }
 
 void InAppPurchase::ConfirmPendingPurchase(const engine::StorePurchase& purchase) {
@@ -302,14 +174,16 @@ void InAppPurchase::ConfirmPendingPurchase(const engine::StorePurchase& purchase
         std::erase_if(list, [&](const auto& p) { return SamePurchase(p, purchase); });
     };
     drop(purchaseStack_);
-    drop(unclaimed_);
-    drop(awaitingSave_);
     if (store_ == nullptr) {
         Log::Warn(kLog, "IAP - cannot confirm {} without a store; it is delivered again later",
                   purchase.productId);
         return;
     }
     store_->ConfirmPendingPurchase(purchase);
+}
+
+void InAppPurchase::DropFromStack(const engine::StorePurchase& purchase) {
+    std::erase_if(purchaseStack_, [&](const auto& p) { return SamePurchase(p, purchase); });
 }
 
 void InAppPurchase::ReportSale(const engine::StorePurchase& purchase) {

@@ -19,7 +19,7 @@ TEST(ServiceSettingsTest, DefaultsMakeTheGamePlayableOffline) {
 
 TEST(ServiceSettingsTest, ReadsEveryMember) {
     ServiceSettings s = ServiceSettings::Parse(R"({
-        "store": {"start": "never", "buy": "pending"},
+        "store": {"start": "never", "buy": "pending", "deliverAtStart": ["qz_dia_02_660_gp"]},
         "ads": {"load": "nofill", "show": "close", "pointAccount": "np1", "pointLimit": 3},
         "gameService": {"signIn": "fail", "savedGames": "never"},
         "backend": {"ready": "fail", "fetchDelayMs": 1200, "fetch": "never"},
@@ -27,6 +27,7 @@ TEST(ServiceSettingsTest, ReadsEveryMember) {
                                                "services.json");
     EXPECT_EQ(s.store.start, StoreSettings::Start::Never);
     EXPECT_EQ(s.store.buy, StoreSettings::Buy::Pending);
+    EXPECT_EQ(s.store.deliverAtStart, std::vector<std::string>{"qz_dia_02_660_gp"});
     EXPECT_EQ(s.ads.load, AdsSettings::Load::NoFill);
     EXPECT_EQ(s.ads.show, AdsSettings::Show::Close);
     EXPECT_EQ(s.ads.pointAccount, "np1");

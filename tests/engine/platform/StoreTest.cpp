@@ -312,3 +312,28 @@ TEST_F(StoreTest, APurchaseTheLedgerCannotKeepIsRefusedUnpaid) {
     Step(3);
     EXPECT_EQ(listener->purchases.size(), 1u) << "the store buys again once it can keep it";
 }
+
+TEST_F(StoreTest, AProductPaidOutsideTheGameIsDeliveredAtStartOncePerFolder) {
+    const StoreSettings settings{.deliverAtStart = {"qz_dia_02"}};
+    {
+        listener->keepPending = true;
+        auto store = StartedStore(settings);
+        Step(2);
+        ASSERT_EQ(listener->purchases.size(), 1u);
+        EXPECT_EQ(listener->purchases[0].productId, "qz_dia_02");
+        EXPECT_FALSE(listener->purchases[0].deferred);
+        // Left pending, it comes again with the next start, as any unconfirmed purchase.
+        Restart();
+        listener = std::make_shared<Listener>();
+        auto again = StartedStore(settings);
+        Step(2);
+        ASSERT_EQ(listener->purchases.size(), 1u);
+        again->ConfirmPendingPurchase(listener->purchases[0]);
+    }
+    // Confirmed, it is never delivered again, though the setting still names it.
+    Restart();
+    listener = std::make_shared<Listener>();
+    auto store = StartedStore(settings);
+    Step(2);
+    EXPECT_TRUE(listener->purchases.empty());
+}

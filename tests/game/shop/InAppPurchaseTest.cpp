@@ -8,10 +8,12 @@
 #include "game/data/UserAPI.h"
 #include "game/services/Analytics.h"
 #include "game/shop/InAppPurchase.h"
+#include "game/shop/PurchaseDesk.h"
 #include "tests/game/PlatformRunTest.h"
 
 using engine::StoreSettings;
 using game::InAppPurchase;
+using game::PurchaseDesk;
 using ShopTest = game_test::PlatformRunTest;
 
 namespace {
@@ -25,10 +27,25 @@ struct Answer {
 const std::vector<game::InAppProduct> kProducts = {
     {"qz_dia_01_300", 0}, {"qz_pack_starter", 0}, {"qz_dia_01_300_gp", 0}};
 
+// Answers as a purchase command does: a paid purchase is granted, saved and settled.
+struct Recorder : PurchaseDesk::Buyer {
+    std::vector<Answer>& answers;
+    explicit Recorder(std::vector<Answer>& to) : answers(to) {}
+    engine::PurchaseProcessingResult OnPaid(const engine::StorePurchase& p) override {
+        const auto tx = InAppPurchase::GrantKey(p);
+        answers.push_back({true, tx, p.productId});
+        PurchaseDesk::Instance().RecordGrant(tx);
+        game::UserAPI::SaveAllData(false);
+        return PurchaseDesk::Instance().Settle(p);
+    }
+    void OnFailed(const std::string& id) override { answers.push_back({false, "", id}); }
+};
+
 struct InAppPurchaseTest : ShopTest {
     std::vector<Answer> answers;
 
     InAppPurchase& iap() { return InAppPurchase::GetInstance(); }
+    PurchaseDesk& desk() { return PurchaseDesk::Instance(); }
     void StartStore(StoreSettings settings = {}) {
         game::UserAPI::LoadAllData();
         SetStore(settings);
@@ -36,18 +53,8 @@ struct InAppPurchaseTest : ShopTest {
         Step(3);
         ASSERT_TRUE(iap().IsInitialized());
     }
-    // Answers as a purchase command does: a paid purchase is granted and saved.
-    InAppPurchase::PurchaseResult Recorder() {
-        return [this](bool ok, const std::string& tx, const std::string& id, engine::DateTime) {
-            answers.push_back({ok, tx, id});
-            if (ok) {
-                iap().RecordGrant(tx);
-                game::UserAPI::SaveAllData(false);
-            }
-        };
-    }
     void Buy(const std::string& id) {
-        iap().onPurchaseResult = Recorder();
+        desk().Wait(std::make_shared<Recorder>(answers));
         iap().Purchase(id);
     }
     size_t Unconfirmed() { return platform().store().Unconfirmed().size(); }
@@ -75,7 +82,7 @@ TEST_F(InAppPurchaseTest, EachOutcomeReachesTheWaitingHandlerOnce) {
         EXPECT_EQ(answers[0].ok, c.ok);
         EXPECT_EQ(answers[0].productId, "qz_dia_01_300");
         EXPECT_EQ(!answers[0].transactionId.empty(), c.withTransaction);
-        EXPECT_FALSE(iap().onPurchaseResult);
+        EXPECT_FALSE(desk().IsWaiting());
         EXPECT_EQ(Unconfirmed(), 0u) << "a completed purchase is finished at the store";
     }
 }
@@ -91,7 +98,7 @@ TEST_F(InAppPurchaseTest, APurchaseThatCannotStartFailsAtOnce) {
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_FALSE(answers[1].ok);
     EXPECT_EQ(answers[1].productId, "");
-    EXPECT_FALSE(iap().onPurchaseResult);
+    EXPECT_FALSE(desk().IsWaiting());
 }
 
 TEST_F(InAppPurchaseTest, ADeferredPaymentKeepsTheHandlerWaiting) {
@@ -99,7 +106,7 @@ TEST_F(InAppPurchaseTest, ADeferredPaymentKeepsTheHandlerWaiting) {
     Buy("qz_pack_starter");
     Step(3);
     EXPECT_TRUE(answers.empty());
-    EXPECT_TRUE(iap().onPurchaseResult);
+    EXPECT_TRUE(desk().IsWaiting());
     EXPECT_EQ(Unconfirmed(), 1u);
 
     // The payment clears by the next run, which delivers it; no command waits for it now, so
@@ -108,7 +115,7 @@ TEST_F(InAppPurchaseTest, ADeferredPaymentKeepsTheHandlerWaiting) {
     engine::LogCapture log;
     StartStore();
     Step(2);
-    EXPECT_EQ(iap().UnclaimedPurchases().size(), 1u);
+    EXPECT_EQ(desk().UnclaimedPurchases().size(), 1u);
     EXPECT_TRUE(log.Contains("stays pending"));
     EXPECT_EQ(Unconfirmed(), 1u);
 }
@@ -116,25 +123,23 @@ TEST_F(InAppPurchaseTest, ADeferredPaymentKeepsTheHandlerWaiting) {
 TEST_F(InAppPurchaseTest, APaidPurchaseNobodyWaitsForIsKeptUntilGranted) {
     StartStore({.buy = StoreSettings::Buy::Complete});
     std::vector<std::string> raised;
-    auto sub = iap().OnPurchaseSuccess.Subscribe([&](std::string id) { raised.push_back(id); });
+    auto sub = desk().OnPurchaseSuccess.Subscribe([&](std::string id) { raised.push_back(id); });
     platform().store().InitiatePurchase("qz_dia_01_300");
     Step(3);
     EXPECT_EQ(raised, std::vector<std::string>{"qz_dia_01_300"});
-    ASSERT_EQ(iap().UnclaimedPurchases().size(), 1u);
+    ASSERT_EQ(desk().UnclaimedPurchases().size(), 1u);
     EXPECT_EQ(Unconfirmed(), 1u);
 
-    // Next run: a grant handler takes it, and the store finishes it.
+    // Next run: delivered again and kept; once granted, the retry finishes it at the store.
     Restart();
-    std::vector<std::string> granted;
-    iap().onUnclaimedPurchase = [&](const engine::StorePurchase& p) {
-        granted.push_back(p.productId);
-        iap().RecordGrant(InAppPurchase::GrantKey(p));
-        game::UserAPI::SaveAllData(false);
-    };
     StartStore();
     Step(2);
-    EXPECT_EQ(granted, std::vector<std::string>{"qz_dia_01_300"});
-    EXPECT_TRUE(iap().UnclaimedPurchases().empty());
+    ASSERT_EQ(desk().UnclaimedPurchases().size(), 1u);
+    const auto waiting = desk().UnclaimedPurchases()[0];
+    desk().RecordGrant(InAppPurchase::GrantKey(waiting));
+    game::UserAPI::SaveAllData(false);
+    desk().RetryUnclaimed();
+    EXPECT_TRUE(desk().UnclaimedPurchases().empty());
     EXPECT_EQ(Unconfirmed(), 0u);
     // A purchase granted from the store's second delivery is a sale like any other.
     const auto& sent = game::Analytics::AttributionEvents();
@@ -172,13 +177,12 @@ TEST_F(InAppPurchaseTest, PointsPurchasesWaitOnTheStackUntilConfirmed) {
 
 TEST_F(InAppPurchaseTest, ASecondPurchaseTakesOverTheHandlerSlot) {
     StartStore({.buy = StoreSettings::Buy::Complete});
-    std::vector<std::string> first;
-    iap().onPurchaseResult = [&](bool, const std::string&, const std::string& id,
-                                 engine::DateTime) { first.push_back(id); };
+    std::vector<Answer> first;
+    desk().Wait(std::make_shared<Recorder>(first));
     iap().Purchase("qz_dia_01_300");
     Buy("qz_pack_starter");
     Step(4);
-    // The first purchase's answer reaches the newer handler; the second's finds none.
+    // The first purchase's answer reaches the newer buyer; the second's finds none.
     EXPECT_TRUE(first.empty());
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].ok);

@@ -1,0 +1,75 @@
+#include "game/shop/PackageBtn.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/data/GameEvents.h"
+#include "game/data/GameResLoader.h"
+#include "game/shop/UIWeeklyPackage.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/ViewSwitch.h"
+
+namespace game {
+
+void PackageBtn::OnWeeklyPackageBtnUpdate(GameMode mode) {
+    if (!ui) {
+        return;
+    }
+    gameObject().SetActive(mode == GameMode::OutGame && ui->CanPurchase());
+}
+
+void PackageBtn::FixedUpdate() {
+    if (!ui) {
+        return;
+    }
+    const auto left = ui->RemainTime();
+    if (left <= engine::TimeSpan::Zero()) {
+        gameObject().SetActive(false);
+        return;
+    }
+    if (!remainTime) {
+        return;
+    }
+    const auto seconds = static_cast<int64_t>(left.TotalSeconds());
+    const auto days = seconds / 86400;
+    remainTime->SetText(
+        days == 0
+            ? fmt::format("{:02}:{:02}:{:02}", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60)
+            : fmt::format("{}D {:02}:{:02}", days, seconds / 3600 % 24, seconds / 60 % 60));
+}
+
+PackageBtn* PackageBtn::Attach(engine::GameObject& button, UIWeeklyPackage& offer) {
+    if (auto* existing = button.GetComponent<PackageBtn>()) {
+        return existing;
+    }
+    auto* package = button.AddComponent<PackageBtn>();
+    package->ui = &offer;
+    auto* icon = UIFactory::Rect("imgIcon", &button.transform(), {52, 52}, {0, 10});
+    auto* image = icon->AddComponent<engine::Image>();
+    image->SetSprite(GameResLoader::Dia());
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    package->remainTime =
+        UIFactory::Label("remainTime", &button.transform(), {110, 26}, {0, -30}, "", 16);
+    engine::Ref<UIWeeklyPackage> target(&offer);
+    if (auto* tap = button.GetComponent<engine::Button>()) {
+        package->subscriptions_ += tap->onClick.Subscribe([target] {
+            if (target && !target->isOpen()) {
+                target->OpenImmediate();
+            }
+        });
+    }
+    engine::Ref<PackageBtn> self(package);
+    auto update = [self](GameMode mode) {
+        if (self) {
+            self->OnWeeklyPackageBtnUpdate(mode);
+        }
+    };
+    package->subscriptions_ += GameEvents::OnInAppPurchased().Subscribe(update);
+    package->subscriptions_ += GameEvents::OnSwitchInOut().Subscribe(update);
+    return package;
+}
+
+} // namespace game

@@ -1,0 +1,76 @@
+#include "game/shop/UIFreeDiaGift.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/data/GameItemProvider.h"
+#include "game/data/GameResLoader.h"
+#include "game/data/GameSound.h"
+#include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
+#include "game/hud/InGameUI.h"
+#include "game/shop/ShopPanels.h"
+#include "game/ui/UIFactory.h"
+
+namespace game {
+
+bool UIFreeDiaGift::ReceivedFreeDia() {
+    return UserAPI::GetLogData(UserController::kFreeDiaReceivedKey, 0) == 1;
+}
+
+void UIFreeDiaGift::OnClickReward() {
+    Take();
+    if (isOpen()) {
+        Close();
+    }
+}
+
+void UIFreeDiaGift::Take() {
+    if (ReceivedFreeDia()) {
+        return;
+    }
+    GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
+    GameItemProvider::Provide(ItemType::Dia, FREE_DIA_QTY);
+    UserAPI::UpdateLogData(UserController::kFreeDiaReceivedKey, 1);
+    if (!UserAPI::SaveAllData(false)) {
+        engine::Log::Error("UIFreeDiaGift", "the free diamond gift is not saved yet");
+    }
+    if (auto* ui = InGameUI::Instance(); ui && ui->btnFreeDia) {
+        ui->btnFreeDia->SetActive(false);
+    }
+}
+
+void UIFreeDiaGift::OnClose() {
+    Take();
+}
+
+UIFreeDiaGift* UIFreeDiaGift::Build(engine::Transform* parent) {
+    auto frame = ShopPanels::Popup("freeDiaGift", parent, {560, 560}, "free_dia_gift_title");
+    auto* view = frame.root->AddComponent<UIFreeDiaGift>();
+    view->tweenType = TweenType::Popup;
+    view->showDim = true;
+    auto& p = frame.panel->transform();
+    auto* icon = UIFactory::Rect("imgDia", &p, {140, 140}, {-60, 60});
+    auto* image = icon->AddComponent<engine::Image>();
+    image->SetSprite(GameResLoader::Dia());
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    UIFactory::Label("txtQty", &p, {140, 70}, {90, 60}, "", 48)
+        ->SetText(std::to_string(FREE_DIA_QTY));
+    UIFactory::Label("txtMsg", &p, {480, 80}, {0, -70}, "free_dia_gift_msg", 26);
+    auto* button = ShopPanels::Action("btnReward", &p, {0, -190}, "free_dia_gift_btn");
+    engine::Ref<UIFreeDiaGift> self(view);
+    view->clicks_ += button->onClick.Subscribe([self] {
+        if (self) {
+            self->OnClickReward();
+        }
+    });
+    view->clicks_ += frame.close->onClick.Subscribe([self] {
+        if (self) {
+            self->Close();
+        }
+    });
+    frame.root->SetActive(false);
+    return view;
+}
+
+} // namespace game

@@ -1,0 +1,155 @@
+#include "game/shop/UIWeeklyPackage.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "game/data/GameResLoader.h"
+#include "game/data/TimeProvider.h"
+#include "game/data/UserAPI.h"
+#include "game/outgame/OutGameBuilds.h"
+#include "game/shop/IAPController.h"
+#include "game/shop/ShopPanels.h"
+#include "game/shop/UIShop.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/UIViews.h"
+
+namespace game {
+
+namespace {
+constexpr int kMinBuilds = 2;
+const engine::TimeSpan kFirstDay(24, 0, 0);
+} // namespace
+
+bool UIWeeklyPackage::DailyVisit() const {
+    return UserAPI::GetLogData(sku + "/daily_visit", 0) == 1;
+}
+
+void UIWeeklyPackage::SetDailyVisit(bool value) {
+    UserAPI::UpdateLogData(sku + "/daily_visit", value ? 1 : 0);
+}
+
+bool UIWeeklyPackage::DailyPurchase() const {
+    return UserAPI::GetLogData(sku + "/daily_purchase", 0) == 1;
+}
+
+void UIWeeklyPackage::SetDailyPurchase(bool value) {
+    UserAPI::UpdateLogData(sku + "/daily_purchase", value ? 1 : 0);
+}
+
+bool UIWeeklyPackage::IsOfferDay(engine::DateTime at) const {
+    return std::find(activeDays.begin(), activeDays.end(), at.DayOfWeek()) != activeDays.end();
+}
+
+engine::DateTime UIWeeklyPackage::NextEnd(engine::DateTime now) const {
+    return now.Date().AddDays(twoDayPeriod_ ? 2 : 1);
+}
+
+void UIWeeklyPackage::UpdateDLC() {
+    const auto now = TimeProvider::Now();
+    if (!IsOfferDay(now)) {
+        return;
+    }
+    if (!periodChosen_) {
+        periodChosen_ = true;
+        twoDayPeriod_ = isTwoDay && IsOfferDay(now.AddDays(1));
+    }
+    auto& cycles = UserAPI::GetLifeCycle().dateCycle;
+    auto it = cycles.find(CycleId());
+    if (it == cycles.end() || it->second <= 0) {
+        cycles[CycleId()] = NextEnd(now).Ticks();
+        return;
+    }
+    if (engine::DateTime(it->second) - now > engine::TimeSpan::Zero()) {
+        return;
+    }
+    IAPController::Instance().ResetPurchaseCount(sku);
+    cycles[CycleId()] = NextEnd(now).Ticks();
+    SetDailyVisit(false);
+    SetDailyPurchase(false);
+}
+
+bool UIWeeklyPackage::CanPurchase() {
+    UpdateDLC();
+    const auto now = TimeProvider::Now();
+    const auto first = UserAPI::GetContentsData().FirstSession;
+    if (first <= 0 || now - engine::DateTime(first) < kFirstDay) {
+        return false;
+    }
+    auto& builds = OutGameBuilds::Get();
+    if (!builds.IsLoaded() || static_cast<int>(builds.Builds().size()) <= kMinBuilds) {
+        return false;
+    }
+    return IsOfferDay(now) && !DailyPurchase();
+}
+
+bool UIWeeklyPackage::CanOpen() {
+    return CanPurchase() && !DailyVisit();
+}
+
+engine::TimeSpan UIWeeklyPackage::RemainTime() const {
+    const auto& cycles = UserAPI::GetLifeCycle().dateCycle;
+    auto it = cycles.find(CycleId());
+    if (it == cycles.end() || it->second <= 0) {
+        return engine::TimeSpan::Zero();
+    }
+    return engine::DateTime(it->second) - TimeProvider::Now();
+}
+
+void UIWeeklyPackage::OnDidOpen() {
+    SetDailyVisit(true);
+}
+
+void UIWeeklyPackage::FixedUpdate() {
+    if (!leftTime) {
+        return;
+    }
+    const auto left = RemainTime();
+    const auto seconds =
+        left > engine::TimeSpan::Zero() ? static_cast<int64_t>(left.TotalSeconds()) : int64_t{0};
+    leftTime->SetText(
+        fmt::format("{:02}:{:02}:{:02}", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60));
+}
+
+void UIWeeklyPackage::OnClickDouble() {
+    Close();
+    auto* views = UIViews::Instance();
+    if (auto* shop = views ? views->Get<UIShop>("shop") : nullptr) {
+        shop->OpenImmediate();
+        shop->SelectOpenScrollPosition(UIShop::ShopType::Dia);
+    }
+}
+
+UIWeeklyPackage* UIWeeklyPackage::BuildDoubleDia(engine::Transform* parent) {
+    auto frame = ShopPanels::Popup("doubleDia", parent, {560, 560}, "double_dia_title");
+    auto* view = frame.root->AddComponent<UIWeeklyPackage>();
+    view->tweenType = TweenType::Popup;
+    view->showDim = true;
+    view->sku = "double_dia";
+    view->activeDays = {engine::DayOfWeek::Tuesday, engine::DayOfWeek::Friday};
+    auto& p = frame.panel->transform();
+    auto* icon = UIFactory::Rect("imgDia", &p, {140, 140}, {0, 90});
+    auto* image = icon->AddComponent<engine::Image>();
+    image->SetSprite(GameResLoader::Dia());
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    UIFactory::Label("txtMsg", &p, {480, 80}, {0, -30}, "double_dia_msg", 26);
+    view->leftTime = UIFactory::Label("leftTime", &p, {200, 40}, {0, -100}, "", 26);
+    auto* button = ShopPanels::Action("btnDouble", &p, {0, -190}, "double_dia_btn");
+    engine::Ref<UIWeeklyPackage> self(view);
+    view->clicks_ += button->onClick.Subscribe([self] {
+        if (self) {
+            self->OnClickDouble();
+        }
+    });
+    view->clicks_ += frame.close->onClick.Subscribe([self] {
+        if (self) {
+            self->Close();
+        }
+    });
+    frame.root->SetActive(false);
+    return view;
+}
+
+} // namespace game
