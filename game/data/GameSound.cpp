@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "game/data/PlatformServices.h"
+#include "game/data/SettingConfig.h"
 
 namespace game {
 
@@ -27,6 +28,9 @@ engine::AudioSource& Source() {
 } // namespace
 
 void GameSound::PlayEffect(std::string_view name, float volume) {
+    if (!SettingConfig::SFX()) {
+        return;
+    }
     Source().PlayOneShot(engine::Resources::LoadAudio("Sound/" + std::string(name)), volume);
 }
 
@@ -35,6 +39,9 @@ void GameSound::Merge(int32_t value) {
 }
 
 void GameSound::Vibrate(VibeOptions kind) {
+    if (!SettingConfig::VIBE()) {
+        return;
+    }
     auto haptic = engine::HapticKind::Light;
     switch (kind) {
     case VibeOptions::WeekVibe:

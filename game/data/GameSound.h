@@ -1,7 +1,8 @@
 #pragma once
 // The game's sound effects and vibrations, as the board and screens ask for them by name.
 // Effects play as one-shots from "Sound/<name>" (silent where no clip exists); vibrations go to
-// the device's haptics.
+// the device's haptics. The player's effects and vibration switches (SettingConfig) silence
+// each.
 
 #include <cstdint>
 #include <string_view>

@@ -26,6 +26,7 @@
 #include "engine/ui/OpenScreens.h"
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/board/InventoryManager.h"
+#include "game/data/CloudServiceInstance.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
@@ -34,6 +35,7 @@
 #include "game/data/PlatformServices.h"
 #include "game/data/ScreenSize.h"
 #include "game/data/TimeProvider.h"
+#include "game/data/ToggleEventSO.h"
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
@@ -90,6 +92,7 @@ void MakeInstances(GameRun& run) {
     run.Make<GameTables>(engine);
     run.Make<InGameData>();
     run.Make<ScreenSize>();
+    run.Make<ToggleEventSO>();
     run.Make<TimeProvider::Offset>();
     run.Make<WalletLinks>();
     run.Make<InventoryManager>();
@@ -114,6 +117,7 @@ void MakeInstances(GameRun& run) {
     run.MakeAs<IOrderBarLinks, OrderBarLink>();
     run.Make<GameFeatures>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
+    run.Make<CloudServiceInstance>(services);
     run.Make<Analytics>(engine);
     run.MakeAs<IGameAnalytics, AnalyticsLink>();
     run.Make<OutGameAnalyticsLink>();
@@ -141,6 +145,7 @@ void AddStartupSteps(StartupSteps& steps) {
 
     // The splash scene once the question is answered; the game scene loads after it.
     steps.Add(Stage::Data, "save record", [] { UserAPI::LoadAllData(); });
+    steps.Add(Stage::Data, "cloud sign-in", [] { CloudServiceInstance::Instance().StartAuth(); });
     steps.Add(Stage::Data, "content managers", [] { GameSplashMain::MakeContents(); });
     steps.Add(Stage::Data, "first title view", [] { GameSplashMain::MarkFirstTitleView(); });
     steps.Add(Stage::Data, "login day", [] { WalletStartup::Get().InitLoginDay(); });
