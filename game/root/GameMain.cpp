@@ -16,6 +16,8 @@
 #include "game/orders/UIDailyQuest.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/services/AppNotification.h"
+#include "game/services/UIDevTool.h"
+#include "game/services/UISetting.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameController.h"
 #include "game/root/GameLetterCover.h"
@@ -287,6 +289,11 @@ GameMain* GameMain::Build() {
     // The item book and the daily quests, which every screen may open.
     UIItemCollection::Build(*main->views);
     UIDailyQuest::Build(*main->views);
+    // The settings, with their gear at the top bar's right end over both views, and the
+    // developer tool behind the settings' version label.
+    UISetting::Build(*main->views, InGameUI::Instance() ? &InGameUI::Instance()->transform()
+                                                        : nullptr);
+    UIDevTool::Build(*main->views);
     // The quests' button stands in the room the order bar keeps free at its right end.
     UIDailyQuest::BuildOpenButton(
         &board->transform(),
