@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/json/StateReport.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Tasks.h"
 #include "engine/ui/Canvas.h"
@@ -81,7 +82,9 @@ engine::Button* SmallButton(const std::string& name, engine::Transform* parent, 
                             engine::Vec2 position, std::string_view stringId) {
     auto* button = UIFactory::Button(name, parent, size, position, stringId, kButton);
     if (auto* label = button->transform().Find("txtLabel")) {
-        label->gameObject().GetComponent<engine::Text>()->SetFontSize(24);
+        auto* text = label->gameObject().GetComponent<engine::Text>();
+        text->SetFontSize(24);
+        text->SetColor(kInk);
     }
     return button;
 }
@@ -611,6 +614,17 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
             "\u2699");
         view->clicks_ += gear->onClick.Subscribe(on([](UISetting& s) { s.Open(); }));
     }
+
+    // The dump's view of the switches and the language.
+    view->report_ = engine::StateReport::Add("settings", [] {
+        nlohmann::ordered_json out;
+        out["BGM"] = SettingConfig::BGM();
+        out["SFX"] = SettingConfig::SFX();
+        out["VIBE"] = SettingConfig::VIBE();
+        out["MergeGuide"] = SettingConfig::MergeGuide();
+        out["language"] = std::string(LocaleCodeOf(static_cast<int>(LanguageDropBox::CurrentLangCode())));
+        return out;
+    });
 
     root->SetActive(false);
     views.Add(kName, view);

@@ -102,6 +102,7 @@ private:
     engine::Subscription mergeGuide_;
     engine::Subscription localeChanged_;
     engine::SubscriptionSet clicks_;
+    engine::Subscription report_;
 };
 
 } // namespace game
