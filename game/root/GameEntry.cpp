@@ -42,6 +42,7 @@
 #include "game/data/tables/GameTables.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/orders/QuestManager.h"
+#include "game/outgame/Cutscene.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameFeatures.h"
@@ -113,6 +114,7 @@ void MakeInstances(GameRun& run) {
     run.Make<GameMain::RunState>();
     run.Make<WalletStartup>();
     run.Make<OutGameBuilds>();
+    run.Make<Cutscene>(run.Get<GameTables>().cutSceneData);
     run.MakeAs<IBoardLinks, BoardLink>();
     run.MakeAs<IOrderBarLinks, OrderBarLink>();
     run.Make<GameFeatures>();
@@ -182,6 +184,7 @@ void AddStartupSteps(StartupSteps& steps) {
     steps.Add(Stage::Game, "one-second tick",
               [] { WalletStartup::Get().AddExecuteEverySecond(*GameMain::Instance()); });
     steps.AddCheckpoint(Stage::Game, 85);
+    steps.Add(Stage::Game, "cutscenes", [] { Cutscene::Instance().ListenForNewFloors(); });
     steps.AddCheckpoint(Stage::Game, 90);
     steps.Add(Stage::Game, "run timer", [] { WalletStartup::Get().InitRunTimer(); });
     steps.AddCheckpoint(Stage::Game, 95);

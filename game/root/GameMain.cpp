@@ -15,6 +15,7 @@
 #include "game/hud/UIItemCollection.h"
 #include "game/orders/UIDailyQuest.h"
 #include "game/outgame/OutGameMain.h"
+#include "game/outgame/UICutscene.h"
 #include "game/services/AppNotification.h"
 #include "game/services/UIDevTool.h"
 #include "game/services/UISetting.h"
@@ -294,6 +295,7 @@ GameMain* GameMain::Build() {
     UISetting::Build(*main->views, InGameUI::Instance() ? &InGameUI::Instance()->transform()
                                                         : nullptr);
     UIDevTool::Build(*main->views);
+    UICutscene::Build(*main->views);
     // The quests' button stands in the room the order bar keeps free at its right end.
     UIDailyQuest::BuildOpenButton(
         &board->transform(),
