@@ -322,25 +322,25 @@ void UISetting::OnClickRecovery() {
             auto& strings = StringTables::Current();
             if (!has) {
                 Log::Error(kSource, "[Google] the cloud copy could not be checked");
-                screen->ShowResult("Recovery Fail\n" + strings.Get("setting_cloud_unreachable"),
+                screen->ShowResult("Recovery Fail<br>" + strings.Get("setting_cloud_unreachable"),
                                    false);
                 co_return;
             }
             if (!*has) {
                 Log::Info(kSource, "[Google] there is no cloud copy");
-                screen->ShowResult("Recovery Fail\n" + strings.Get("setting_no_cloud_copy"), false);
+                screen->ShowResult("Recovery Fail<br>" + strings.Get("setting_no_cloud_copy"), false);
                 co_return;
             }
             cloud.Recovery(CloudAction(
                 CloudAction::ActionType::Recovery,
                 [screen] {
                     if (screen) {
-                        screen->ShowResult("Recovery Complete\nRestart Game", true);
+                        screen->ShowResult("Recovery Complete<br>Restart Game", true);
                     }
                 },
                 [screen] {
                     if (screen) {
-                        screen->ShowResult("Recovery Fail\n" + StringTables::Current().Get(
+                        screen->ShowResult("Recovery Fail<br>" + StringTables::Current().Get(
                                                                    "setting_cloud_damaged"),
                                            false);
                     }
@@ -363,7 +363,7 @@ void UISetting::OnClickDelete() {
         };
         CloudServiceInstance::Instance().Delete(
             CloudAction(CloudAction::ActionType::Delete,
-                        [done] { done("Delete Complete\nRestart Game", true); },
+                        [done] { done("Delete Complete<br>Restart Game", true); },
                         [done] { done("Delete Fail", false); }));
     });
 }
