@@ -76,7 +76,7 @@ nlohmann::ordered_json CloudServiceInstance::Report() const {
 // --- answers of the game service as tasks ----------------------------------------------------
 
 engine::Task<std::optional<SignInStatus>> CloudServiceInstance::AwaitSignIn(bool manual,
-                                                                           double seconds) {
+                                                                            double seconds) {
     engine::TaskCompletionSource<SignInStatus> answer;
     auto reply = [answer](SignInStatus status) mutable { answer.TrySetResult(status); };
     if (manual) {
@@ -101,10 +101,10 @@ engine::Task<std::optional<CloudServiceInstance::OpenResult>> CloudServiceInstan
 engine::Task<std::optional<CloudServiceInstance::ReadResult>>
 CloudServiceInstance::AwaitRead(engine::SavedGameMetadata metadata) {
     engine::TaskCompletionSource<ReadResult> answer;
-    games_.ReadBinaryData(metadata,
-                          [answer](SavedGameRequestStatus status, std::vector<uint8_t> bytes) mutable {
-                              answer.TrySetResult({status, std::move(bytes)});
-                          });
+    games_.ReadBinaryData(
+        metadata, [answer](SavedGameRequestStatus status, std::vector<uint8_t> bytes) mutable {
+            answer.TrySetResult({status, std::move(bytes)});
+        });
     co_return co_await engine::Tasks::Timeout(answer.task(), kAnswerSeconds, TimeKind::Real);
 }
 
@@ -201,8 +201,9 @@ void CloudServiceInstance::Finish(Request& request, const SequenceStatus& status
     request.done = true;
     Log::Warn(kSource, "DATA SERVICE - {} : {}\n{}", request.kind, status.result, status.message);
     std::string_view kind = request.kind;
-    (kind == "SAVE" ? lastSave_ : kind == "RECOVERY" ? lastRecovery_ : lastDelete_) =
-        status.message;
+    (kind == "SAVE"       ? lastSave_
+     : kind == "RECOVERY" ? lastRecovery_
+                          : lastDelete_) = status.message;
     if (!request.action) {
         return;
     }
@@ -279,7 +280,8 @@ engine::Task<> CloudServiceInstance::RunSave(std::shared_ptr<Request> request, A
         ExceptionLogger::LogException(e);
         Log::Error(kSource, "[Google] Save operation failed: {}", e.what());
         if (*alive) {
-            Finish(*request, {false, Result::Exception, std::string("[Google] Save failed: ") + e.what()});
+            Finish(*request,
+                   {false, Result::Exception, std::string("[Google] Save failed: ") + e.what()});
         }
     }
 }
@@ -343,8 +345,8 @@ engine::Task<> CloudServiceInstance::RunRecovery(std::shared_ptr<Request> reques
         ExceptionLogger::LogException(e);
         Log::Error(kSource, "[Google] Recovery operation failed: {}", e.what());
         if (*alive) {
-            Finish(*request,
-                   {false, Result::Exception, std::string("[Google] Recovery failed: ") + e.what()});
+            Finish(*request, {false, Result::Exception,
+                              std::string("[Google] Recovery failed: ") + e.what()});
         }
     }
 }
@@ -379,13 +381,15 @@ engine::Task<> CloudServiceInstance::RunDelete(std::shared_ptr<Request> request,
         if (gone && !*gone) {
             Finish(*request, {true, Result::Success, "[Google] Delete Success"});
         } else {
-            Finish(*request, {false, Result::Fail, "[Google] Delete Failed : the copy is still there"});
+            Finish(*request,
+                   {false, Result::Fail, "[Google] Delete Failed : the copy is still there"});
         }
     } catch (const std::exception& e) {
         ExceptionLogger::LogException(e);
         Log::Error(kSource, "[Google] Delete operation failed: {}", e.what());
         if (*alive) {
-            Finish(*request, {false, Result::Fail, std::string("[Google] Delete failed: ") + e.what()});
+            Finish(*request,
+                   {false, Result::Fail, std::string("[Google] Delete failed: ") + e.what()});
         }
     }
 }

@@ -165,7 +165,8 @@ UICutsceneCell* UICutscene::AddCell(int pos, const ScriptInfo& line) {
 
     // The text first, to size the bubble by it.
     auto* panel = UIFactory::Rect("imgScriptPanel", &go->transform(), {kBubbleWidth, 100});
-    UIFactory::Panel(panel, right ? Color::FromRgba8(255, 236, 200) : Color::FromRgba8(236, 244, 255));
+    UIFactory::Panel(panel,
+                     right ? Color::FromRgba8(255, 236, 200) : Color::FromRgba8(236, 244, 255));
     auto* script = UIFactory::Label("txtScript", &panel->transform(), {kBubbleWidth - 40, 60},
                                     {0, -10}, "", 26, kInk);
     script->SetText(text);
@@ -176,8 +177,7 @@ UICutsceneCell* UICutscene::AddCell(int pos, const ScriptInfo& line) {
     panel->transform().rectTransform()->SetSizeDelta({kBubbleWidth, height});
     panel->transform().rectTransform()->SetAnchoredPosition({-side * (kPortrait + 20) / 2, 0});
     auto* label = UIFactory::Label("txtName", &panel->transform(), {kBubbleWidth - 40, 32},
-                                   {0, height / 2 - 26}, "", 22,
-                                   Color::FromRgba8(150, 110, 70));
+                                   {0, height / 2 - 26}, "", 22, Color::FromRgba8(150, 110, 70));
     label->SetText(name);
 
     // The portrait beside the bubble, facing it.
@@ -252,8 +252,8 @@ UICutscene* UICutscene::Build(UIViews& views) {
     auto* head = UIFactory::Rect("title", &root->transform(), {600, 80}, {0, kScrollTop + 90});
     UIFactory::Panel(head, Color::FromRgba8(255, 248, 236));
     view->txtTitle = UIFactory::Label("txtTitle", &head->transform(), {560, 70}, {}, "", 34, kInk);
-    auto* skip = UIFactory::Button("btnClose", &root->transform(), {120, 56}, {260, kScrollTop + 190},
-                                   "", Color::FromRgba8(200, 120, 110));
+    auto* skip = UIFactory::Button("btnClose", &root->transform(), {120, 56},
+                                   {260, kScrollTop + 190}, "", Color::FromRgba8(200, 120, 110));
     skip->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText("Skip");
     view->clicks_ += skip->onClick.Subscribe([self] {
         if (self) {

@@ -16,9 +16,6 @@
 #include "game/orders/UIDailyQuest.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/outgame/UICutscene.h"
-#include "game/services/AppNotification.h"
-#include "game/services/UIDevTool.h"
-#include "game/services/UISetting.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameController.h"
 #include "game/root/GameLetterCover.h"
@@ -26,6 +23,9 @@
 #include "game/root/StartupSteps.h"
 #include "game/root/StorageNotices.h"
 #include "game/root/WalletStartup.h"
+#include "game/services/AppNotification.h"
+#include "game/services/UIDevTool.h"
+#include "game/services/UISetting.h"
 #include "game/shop/IAPController.h"
 #include "game/ui/InputSwitch.h"
 
@@ -292,8 +292,8 @@ GameMain* GameMain::Build() {
     UIDailyQuest::Build(*main->views);
     // The settings, with their gear at the top bar's right end over both views, and the
     // developer tool behind the settings' version label.
-    UISetting::Build(*main->views, InGameUI::Instance() ? &InGameUI::Instance()->transform()
-                                                        : nullptr);
+    UISetting::Build(*main->views,
+                     InGameUI::Instance() ? &InGameUI::Instance()->transform() : nullptr);
     UIDevTool::Build(*main->views);
     UICutscene::Build(*main->views);
     // The quests' button stands in the room the order bar keeps free at its right end.

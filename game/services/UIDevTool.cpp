@@ -48,8 +48,8 @@ std::vector<BoardOriginItemBehaviour*> Generators() {
     std::vector<BoardOriginItemBehaviour*> out;
     if (auto* board = BoardController::Current()) {
         for (auto* item : board->GetBoardItems()) {
-            if (auto* origin = item ? item->gameObject().GetComponent<BoardOriginItemBehaviour>()
-                                    : nullptr) {
+            if (auto* origin =
+                    item ? item->gameObject().GetComponent<BoardOriginItemBehaviour>() : nullptr) {
                 out.push_back(origin);
             }
         }
@@ -237,6 +237,11 @@ void UIDevTool::AttachLocker(engine::GameObject& area) {
     }
     auto* locker = area.AddComponent<Dev_Locker>();
     auto* button = area.AddComponent<engine::Button>();
+    // A label does not take touches by itself.
+    if (auto* text = area.GetComponent<engine::Text>()) {
+        text->SetRaycastTarget(true);
+        button->SetTargetGraphic(text);
+    }
     engine::Ref<Dev_Locker> ref(locker);
     locker->click_ = button->onClick.Subscribe([ref] {
         if (ref) {
@@ -263,8 +268,11 @@ void UIDevTool::Build(UIViews& views) {
         const float y = 200.f - 110.f * static_cast<float>(slot / 3);
         auto* key = UIFactory::Button("key_" + std::to_string(digit), &pad->transform(), {100, 90},
                                       {x, y}, "", kKey);
-        key->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(
-            std::to_string(digit));
+        key->transform()
+            .Find("txtLabel")
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->SetText(std::to_string(digit));
         alert->clicks_ += key->onClick.Subscribe([alertRef, digit] {
             if (alertRef) {
                 alertRef->InPutPassCode(digit);
@@ -302,8 +310,8 @@ void UIDevTool::Build(UIViews& views) {
             }
         });
     };
-    const char* names[] = {"Charge all", "Star +10000", "Gold +5M", "Exp +100",
-                           "Energy +100", "Level +18", "Dia +10000", "Generators up",
+    const char* names[] = {"Charge all",      "Star +10000", "Gold +5M",     "Exp +100",
+                           "Energy +100",     "Level +18",   "Dia +10000",   "Generators up",
                            "Drain batteries", "Clear board", "Unlock in 10s"};
     for (int i = 0; i < 11; ++i) {
         add("btnDev_" + std::to_string(i), names[i],
@@ -319,9 +327,11 @@ void UIDevTool::Build(UIViews& views) {
     root->SetActive(false);
     views.Add(kName, tool);
 
-    // The button the right code reveals, on the pad's layer so it stays after the pad closes.
-    auto* opener = UIFactory::Button("btnDev", &views.transform(), {120, 60}, {-280, 560}, "",
-                                     Color::FromRgba8(220, 120, 90));
+    // The button the right code reveals sits beside the tap area, on the settings' page.
+    auto* settings = views.Find("setting");
+    auto* settingsPage = settings ? settings->transform().Find("Panel") : nullptr;
+    auto* opener = UIFactory::Button("btnDev", settingsPage ? settingsPage : &views.transform(),
+                                     {120, 56}, {230, -554}, "", Color::FromRgba8(220, 120, 90));
     opener->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText("DEV");
     tool->clicks_ += opener->onClick.Subscribe([self] {
         if (self) {

@@ -81,7 +81,8 @@ public:
 
     // Puts the tap area on an object (the settings' version label) when the build has a code.
     static void AttachLocker(engine::GameObject& area);
-    // Lays the pad and the panel out in the registry, hidden.
+    // Lays the pad and the panel out in the registry, hidden, and the panel's button on the
+    // settings' page (built first).
     static void Build(UIViews& views);
 
 protected:

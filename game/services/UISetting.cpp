@@ -182,7 +182,8 @@ void UISetting::OnClose() {
 void UISetting::RefreshLabels() {
     auto& strings = StringTables::Current();
     if (goBoardText) {
-        goBoardText->SetText(strings.Get(ViewSwitch::IsInGame() ? "setting_home" : "setting_board"));
+        goBoardText->SetText(
+            strings.Get(ViewSwitch::IsInGame() ? "setting_home" : "setting_board"));
     }
     if (txtUserId) {
         auto& games = PlatformServices::Instance().gameService();
@@ -298,9 +299,9 @@ void UISetting::OnClickSave() {
             }
         };
         UserAPI::SaveAllData(false);
-        CloudServiceInstance::Instance().Save(
-            CloudAction(CloudAction::ActionType::Save, [done] { done("Save Complete"); },
-                        [done] { done("Save Fail"); }));
+        CloudServiceInstance::Instance().Save(CloudAction(
+            CloudAction::ActionType::Save, [done] { done("Save Complete"); },
+            [done] { done("Save Fail"); }));
     });
 }
 
@@ -328,7 +329,8 @@ void UISetting::OnClickRecovery() {
             }
             if (!*has) {
                 Log::Info(kSource, "[Google] there is no cloud copy");
-                screen->ShowResult("Recovery Fail<br>" + strings.Get("setting_no_cloud_copy"), false);
+                screen->ShowResult("Recovery Fail<br>" + strings.Get("setting_no_cloud_copy"),
+                                   false);
                 co_return;
             }
             cloud.Recovery(CloudAction(
@@ -340,12 +342,13 @@ void UISetting::OnClickRecovery() {
                 },
                 [screen] {
                     if (screen) {
-                        screen->ShowResult("Recovery Fail<br>" + StringTables::Current().Get(
-                                                                   "setting_cloud_damaged"),
+                        screen->ShowResult("Recovery Fail<br>" +
+                                               StringTables::Current().Get("setting_cloud_damaged"),
                                            false);
                     }
                 }));
-        }(self).Forget();
+        }(self)
+                                                 .Forget();
     });
 }
 
@@ -361,10 +364,10 @@ void UISetting::OnClickDelete() {
                 self->ShowResult(text, restart);
             }
         };
-        CloudServiceInstance::Instance().Delete(
-            CloudAction(CloudAction::ActionType::Delete,
-                        [done] { done("Delete Complete<br>Restart Game", true); },
-                        [done] { done("Delete Fail", false); }));
+        CloudServiceInstance::Instance().Delete(CloudAction(
+            CloudAction::ActionType::Delete,
+            [done] { done("Delete Complete<br>Restart Game", true); },
+            [done] { done("Delete Fail", false); }));
     });
 }
 
@@ -510,8 +513,8 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
         auto* cell = UIFactory::Rect(name, pt, {300, kRowHeight}, {x, rowY});
         UIFactory::Label("txtName", &cell->transform(), {170, kRowHeight}, {-60, 0},
                          ToggleLabelId(types[i]), 26, kInk);
-        auto* button = UIFactory::Button("btnToggle", &cell->transform(), {120, 52}, {80, 0}, "",
-                                         kOff);
+        auto* button =
+            UIFactory::Button("btnToggle", &cell->transform(), {120, 52}, {80, 0}, "", kOff);
         auto* toggle = cell->AddComponent<ToggleButton>();
         toggle->type = types[i];
         auto* onGo = UIFactory::Rect("onState", &button->transform(), {120, 52});
@@ -534,7 +537,8 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
     // The view switch.
     y -= 2 * (kRowHeight + 16) + 10;
     auto* home = SmallButton("btnGoHome", pt, {300, kRowHeight}, {0, y}, "");
-    view->goBoardText = home->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
+    view->goBoardText =
+        home->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     view->clicks_ += home->onClick.Subscribe(on([](UISetting& s) { s.OnClickGoHome(); }));
 
     // The account: the cloud copy and the player id.
@@ -548,11 +552,13 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
     view->clicks_ += recovery->onClick.Subscribe(on([](UISetting& s) { s.OnClickRecovery(); }));
     view->clicks_ += remove->onClick.Subscribe(on([](UISetting& s) { s.OnClickDelete(); }));
     y -= 56;
-    view->txtUserId = UIFactory::Label("txtUserId", pt, {kPageWidth - 80, 36}, {0, y}, "", 20, kInk);
+    view->txtUserId =
+        UIFactory::Label("txtUserId", pt, {kPageWidth - 80, 36}, {0, y}, "", 20, kInk);
 
     // Support, pages and purchases.
     y -= 60;
-    auto* feedback = SmallButton("btnFeedback", pt, {196, kRowHeight}, {-206, y}, "setting_feedback");
+    auto* feedback =
+        SmallButton("btnFeedback", pt, {196, kRowHeight}, {-206, y}, "setting_feedback");
     auto* privacy = SmallButton("btnPrivacy", pt, {196, kRowHeight}, {0, y}, "setting_privacy");
     auto* terms = SmallButton("btnTerms", pt, {196, kRowHeight}, {206, y}, "setting_terms");
     view->clicks_ += feedback->onClick.Subscribe(on([](UISetting& s) { s.OnClickFeedback(); }));
@@ -570,8 +576,11 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
     for (int i = 0; i < 4; ++i) {
         auto* link = SmallButton("btnSocial_" + std::to_string(i), pt, {110, kRowHeight},
                                  {-195.f + 130.f * static_cast<float>(i), y}, "");
-        link->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(
-            glyphs[i]);
+        link->transform()
+            .Find("txtLabel")
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->SetText(glyphs[i]);
         auto* badge = UIFactory::Rect("rewardIndicator", &link->transform(), {26, 26}, {46, 26});
         UIFactory::Panel(badge, Color::FromRgba8(220, 70, 60));
         view->socialBadges[static_cast<size_t>(i)] = badge;
@@ -580,7 +589,8 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
 
     // The language.
     y -= 86;
-    UIFactory::Label("txtLanguage", pt, {kPageWidth - 80, 36}, {0, y}, "setting_language", 24, kInk);
+    UIFactory::Label("txtLanguage", pt, {kPageWidth - 80, 36}, {0, y}, "setting_language", 24,
+                     kInk);
     y -= 56;
     auto* langRow = UIFactory::Rect("language", pt, {kPageWidth - 40, kRowHeight}, {0, y});
     view->language = langRow->AddComponent<LanguageDropBox>();
@@ -588,8 +598,11 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
     for (int i = 0; i < 5; ++i) {
         auto* lang = SmallButton("btnLang_" + std::to_string(i), &langRow->transform(), {118, 56},
                                  {-248.f + 124.f * static_cast<float>(i), 0}, "");
-        lang->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(
-            languageNames[i]);
+        lang->transform()
+            .Find("txtLabel")
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->SetText(languageNames[i]);
         view->clicks_ += lang->onClick.Subscribe(on([i](UISetting& s) {
             if (s.language) {
                 s.language->ChangedValue(i);
@@ -598,20 +611,23 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
     }
 
     // The version; tapped often enough it offers the developer tool's pad.
-    view->txtVersion = UIFactory::Label("txtVersion", pt, {400, 36}, {0, -kPageHeight / 2 + 36},
-                                        "", 20, kInk);
+    view->txtVersion =
+        UIFactory::Label("txtVersion", pt, {400, 36}, {0, -kPageHeight / 2 + 36}, "", 20, kInk);
     UIDevTool::AttachLocker(view->txtVersion->gameObject());
 
     // The gear that opens the screen.
     if (buttonParent) {
         auto* layer = UIFactory::Fill("settingButton", buttonParent);
         layer->AddComponent<engine::Canvas>()->SetSortingOrder(30);
-        auto* gear = UIFactory::Button("btnSetting", &layer->transform(), {56, 48}, {-40, -100},
-                                       "", kButton);
+        auto* gear = UIFactory::Button("btnSetting", &layer->transform(), {56, 48}, {-40, -100}, "",
+                                       kButton);
         gear->transform().rectTransform()->SetAnchors({1, 1}, {1, 1});
         gear->transform().rectTransform()->SetAnchoredPosition({-40, -100});
-        gear->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(
-            "\u2699");
+        gear->transform()
+            .Find("txtLabel")
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->SetText("\u2699");
         view->clicks_ += gear->onClick.Subscribe(on([](UISetting& s) { s.Open(); }));
     }
 
@@ -622,7 +638,8 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
         out["SFX"] = SettingConfig::SFX();
         out["VIBE"] = SettingConfig::VIBE();
         out["MergeGuide"] = SettingConfig::MergeGuide();
-        out["language"] = std::string(LocaleCodeOf(static_cast<int>(LanguageDropBox::CurrentLangCode())));
+        out["language"] =
+            std::string(LocaleCodeOf(static_cast<int>(LanguageDropBox::CurrentLangCode())));
         return out;
     });
 

@@ -16,7 +16,8 @@ namespace {
 
 class SettingsScript : public ScriptedGame {
 protected:
-    // A player some way into the game (short of the street): gold and diamonds earned and an opened box on the board.
+    // A player some way into the game (short of the street): gold and diamonds earned and an opened
+    // box on the board.
     void Progress() {
         ASSERT_FALSE(PlayState("", "first").is_null());
         engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
@@ -60,10 +61,10 @@ TEST_F(SettingsScript, SwitchesAndTheLanguageAreKeptAcrossARestart) {
 TEST_F(SettingsScript, ARecoveryGivesAWipedInstallItsBoardAndWalletBack) {
     Progress();
     const std::string confirm = "tap //messagePopup/Panel/btnConfirm\nwait 4\n";
-    auto saved = PlayState("tap //btnSetting\nwait 1\ntap //setting/Panel/btnCloudSave\nwait 1\n" +
-                               confirm + "expect //messagePopup/Panel/txtMsg text \"Save Complete\"\n" +
-                               confirm,
-                           "save");
+    auto saved =
+        PlayState("tap //btnSetting\nwait 1\ntap //setting/Panel/btnCloudSave\nwait 1\n" + confirm +
+                      "expect //messagePopup/Panel/txtMsg text \"Save Complete\"\n" + confirm,
+                  "save");
     ASSERT_FALSE(saved.is_null());
     EXPECT_EQ(saved["cloud"]["hasCopy"], true);
     EXPECT_EQ(saved["wallet"]["Gold"], 7);
@@ -92,7 +93,8 @@ TEST_F(SettingsScript, DeletingTheCloudCopyAsksFirstAndARecoveryThenChangesNothi
             "tap //messagePopup/Panel/btnCancel\nwait 1\n"
             "expect //setting/Panel/btnDelete active\n"
             "tap //setting/Panel/btnDelete\nwait 1\n" +
-            confirm + "expect //messagePopup/Panel/txtMsg text \"Delete Complete<br>Restart Game\"\n",
+            confirm +
+            "expect //messagePopup/Panel/txtMsg text \"Delete Complete<br>Restart Game\"\n",
         "delete");
     ASSERT_FALSE(state.is_null());
     EXPECT_EQ(state["cloud"]["hasCopy"], false);

@@ -50,7 +50,8 @@ struct CloudCopy : PlatformRunTest {
         int fail = 0;
     };
     CloudAction Track(Outcome& outcome, CloudAction::ActionType type) {
-        return CloudAction(type, [&outcome] { ++outcome.success; }, [&outcome] { ++outcome.fail; });
+        return CloudAction(
+            type, [&outcome] { ++outcome.success; }, [&outcome] { ++outcome.fail; });
     }
 };
 
@@ -79,8 +80,8 @@ TEST_F(CloudCopy, ASaveWritesTheRecordAsStoredAndARecoveryBringsItBack) {
         engine::PlayerPrefs::GetString(CloudServiceInstance::kKeptAsideKey));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept.value().Asset.Gold, 5);
-    auto stored = game::InGameData::FromText(
-        engine::PlayerPrefs::GetString(game::InGameData::kStoreKey));
+    auto stored =
+        game::InGameData::FromText(engine::PlayerPrefs::GetString(game::InGameData::kStoreKey));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored.value().Asset.Gold, 4321);
 }
