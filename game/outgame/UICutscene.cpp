@@ -10,6 +10,7 @@
 #include "engine/task/Tasks.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/data/GameAnalytics.h"
 #include "game/data/GameResLoader.h"
@@ -252,8 +253,8 @@ UICutscene* UICutscene::Build(UIViews& views) {
     auto* head = UIFactory::Rect("title", &root->transform(), {600, 80}, {0, kScrollTop + 90});
     UIFactory::Panel(head, Color::FromRgba8(255, 248, 236));
     view->txtTitle = UIFactory::Label("txtTitle", &head->transform(), {560, 70}, {}, "", 34, kInk);
-    auto* skip = UIFactory::Button("btnClose", &root->transform(), {120, 56},
-                                   {260, kScrollTop + 190}, "", Color::FromRgba8(200, 120, 110));
+    auto* skip = UIFactory::Button("btnClose", &root->transform(), {120, 56}, {260, -580}, "",
+                                   Color::FromRgba8(200, 120, 110));
     skip->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText("Skip");
     view->clicks_ += skip->onClick.Subscribe([self] {
         if (self) {
@@ -269,6 +270,8 @@ UICutscene* UICutscene::Build(UIViews& views) {
     lr.SetAnchors({0.5f, 1}, {0.5f, 1});
     lr.SetPivot({0.5f, 1});
     lr.SetAnchoredPosition({0, 0});
+    // The chat never takes a tap: every tap anywhere advances it.
+    list->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
     view->rootCell = list;
     view->scrollHeight = kScrollHeight;
 
