@@ -22,6 +22,7 @@
 #include "game/data/UserAPI.h"
 #include "game/hud/InGameUI.h"
 #include "game/outgame/OutGameMessage.h"
+#include "game/services/SDKInitializer.h"
 #include "game/services/UIDevTool.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/ui/LanguageDropBox.h"
@@ -170,6 +171,30 @@ void UISetting::OnWillOpen() {
     UILocalizationRefreshHub::OnRegister(this, [this] { RefreshLabels(); });
     RefreshLabels();
     RefreshSocialBadges();
+    CheckAdPopcorn();
+}
+
+void UISetting::CheckAdPopcorn() {
+    const auto code = SDKInitializer::AdCountryCode();
+    Log::Info(kSource, "{}", code);
+    ShowPointEntry(code);
+}
+
+void UISetting::ShowPointEntry(const std::string& code) {
+    if (!pointBox) {
+        return;
+    }
+    pointBox->SetActive(code == "KR" || code == "JP");
+    if (npayIcon) {
+        npayIcon->SetActive(code == "KR");
+    }
+    if (paypayIcon) {
+        paypayIcon->SetActive(code == "JP");
+    }
+}
+
+void UISetting::OpenPointPage() {
+    PlatformServices::Instance().adNetwork().OpenPointRewardPage("1.5");
 }
 
 void UISetting::OnClose() {
@@ -586,6 +611,18 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
         view->socialBadges[static_cast<size_t>(i)] = badge;
         view->clicks_ += link->onClick.Subscribe(on([i](UISetting& s) { s.OnClickSocial(i); }));
     }
+
+    // The partner's point-reward page, in the regions that have it.
+    auto* point = SmallButton("pointBox", pt, {150, 48}, {kPageWidth / 2 - 95, y - 6}, "");
+    view->pointBox = &point->gameObject();
+    auto* npay = UIFactory::Label("npayIcon", &point->transform(), {140, 40}, {}, "", 20, kInk);
+    npay->SetText("N Pay");
+    view->npayIcon = &npay->gameObject();
+    auto* paypay = UIFactory::Label("paypayIcon", &point->transform(), {140, 40}, {}, "", 20, kInk);
+    paypay->SetText("PayPay");
+    view->paypayIcon = &paypay->gameObject();
+    view->clicks_ += point->onClick.Subscribe(on([](UISetting& s) { s.OpenPointPage(); }));
+    point->gameObject().SetActive(false);
 
     // The language.
     y -= 86;

@@ -59,6 +59,8 @@ public:
     engine::Ref<engine::Text> txtVersion;
     std::array<engine::Ref<engine::GameObject>, 4> socialBadges;
     engine::Ref<LanguageDropBox> language;
+    // The partner's point-reward entry and its two regional marks.
+    engine::Ref<engine::GameObject> pointBox, npayIcon, paypayIcon;
 
     // The buttons' actions.
     void OnClickGoHome();
@@ -70,6 +72,10 @@ public:
     void OnClickPolicy(int type);
     void OnClickSocial(int idx);
     void OnClickRestore();
+    // Shows the point-reward entry in the regions that have it ("KR", "JP"), hides it elsewhere.
+    void CheckAdPopcorn();
+    void ShowPointEntry(const std::string& regionCode);
+    void OpenPointPage();
 
     // The support mail's link with this build, device, player and recent errors.
     static std::string FeedbackLink(const SettingLinks& links);

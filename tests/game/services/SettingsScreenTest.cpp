@@ -102,6 +102,23 @@ TEST_F(SettingsScreen, PagesAndTheSupportMailFollowTheLanguage) {
     }
 }
 
+TEST_F(SettingsScreen, ThePointRewardEntryShowsInItsTwoRegionsWithTheirMark) {
+    struct Case {
+        const char* region;
+        bool entry, npay, paypay;
+    };
+    const Case cases[] = {
+        {"KR", true, true, false}, {"JP", true, false, true}, {"US", false, false, false}};
+    for (const auto& c : cases) {
+        screen->ShowPointEntry(c.region);
+        EXPECT_EQ(screen->pointBox->activeSelf(), c.entry) << c.region;
+        if (c.entry) {
+            EXPECT_EQ(screen->npayIcon->activeSelf(), c.npay) << c.region;
+            EXPECT_EQ(screen->paypayIcon->activeSelf(), c.paypay) << c.region;
+        }
+    }
+}
+
 TEST_F(SettingsScreen, ASocialLinkGivesItsRewardOnceOnTheReturnToTheGame) {
     auto* wallet =
         engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
