@@ -25,6 +25,7 @@
 #include "game/services/SDKInitializer.h"
 #include "game/services/UIDevTool.h"
 #include "game/shop/InAppPurchase.h"
+#include "game/ui/ButtonPress.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
@@ -87,6 +88,7 @@ engine::Button* SmallButton(const std::string& name, engine::Transform* parent, 
         text->SetFontSize(24);
         text->SetColor(kInk);
     }
+    button->gameObject().AddComponent<ButtonPress>();
     return button;
 }
 
