@@ -85,7 +85,7 @@ TEST_F(SettingsScript, ARecoveryGivesAWipedInstallItsBoardAndWalletBack) {
     EXPECT_EQ(after["board"]["cells"], saved["board"]["cells"]);
 }
 
-TEST_F(SettingsScript, DeletingTheCloudCopyAsksFirstAndARecoveryThenChangesNothing) {
+TEST_F(SettingsScript, DeletingTheCloudCopyAsksFirstAndSaysThatItWent) {
     const std::string confirm = "tap //messagePopup/Panel/btnConfirm\nwait 4\n";
     auto state = PlayState(
         "tap //btnSetting\nwait 1\ntap //setting/Panel/btnCloudSave\nwait 1\n" + confirm + confirm +
