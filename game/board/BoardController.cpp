@@ -19,10 +19,10 @@
 #include "game/board/BoardItemDragHandler.h"
 #include "game/board/BoardManager.h"
 #include "game/data/GameEvents.h"
-#include "game/data/SettingConfig.h"
 #include "game/data/GameRun.h"
 #include "game/data/GameSound.h"
 #include "game/data/ScreenSize.h"
+#include "game/data/SettingConfig.h"
 #include "game/data/UserAPI.h"
 
 namespace game {
