@@ -22,6 +22,7 @@
 #include "game/data/GameRun.h"
 #include "game/data/GameSound.h"
 #include "game/data/ScreenSize.h"
+#include "game/data/SettingConfig.h"
 #include "game/data/UserAPI.h"
 
 namespace game {
@@ -334,7 +335,8 @@ std::vector<BoardItemBehaviour*> BoardController::GetBoardItems() const {
 // --- the merge hint --------------------------------------------------------------------------
 
 void BoardController::FixedUpdate() {
-    if (activateMergeable_) {
+    // The player's merge-guide switch turns the hint off.
+    if (activateMergeable_ || !SettingConfig::MergeGuide()) {
         return;
     }
     checkTimer_ += engine::Time::Get().fixedDeltaTime;

@@ -16,6 +16,7 @@
 #include "game/data/art/GameArt.h"
 #include "game/outgame/OutGameArt.h"
 #include "game/outgame/OutGameBuild.h"
+#include "game/outgame/RewindCutScene_Btn.h"
 #include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
@@ -100,6 +101,8 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
     frame->txtName = UIFactory::Label("txtName", &sign->transform(), {540, 72}, {0, 0},
                                       fmt::format("meta_build_name_{}", id), 38, Color::White());
     frame->txtName->SetBold(true);
+    // The floor's cutscene, to play again.
+    RewindCutScene_Btn::Build(&t, -300, kFrontY + 408)->SetCutScene(id);
     auto* badge = UIFactory::Rect("level", &t, {112, 112}, {280, kFrontY + 412});
     UIFactory::Panel(badge, Color::FromRgba8(0xF2, 0xC1, 0x4E), GameArt::kHudPanelPath);
     UIFactory::Label("txtLevelCaption", &badge->transform(), {108, 30}, {0, 30}, "outgame_level",

@@ -184,6 +184,7 @@ void OutGameController::ZoomWithScroll(float targetScale, engine::Transform& tar
         return;
     }
     zooming_ = true;
+    onZoom.Raise(true);
     zoomCompleted_ = std::move(onCompleted);
     LockInput(true);
     if (scroll_) {
@@ -224,6 +225,7 @@ void OutGameController::EndZoom() {
         return;
     }
     zooming_ = false;
+    onZoom.Raise(false);
     LockInput(false);
     if (scroll_) {
         scroll_->SetEnabled(true);
@@ -424,6 +426,11 @@ void OutGameController::HandleScrollValueChanged() {
 
 void OutGameController::HandleScrolling(bool moving) {
     activationRunning_ = moving;
+    onScrollingHide.Raise(moving);
+}
+
+int OutGameController::BuildCount() const {
+    return builds_ ? static_cast<int>(builds_->Builds().size()) : 0;
 }
 
 void OutGameController::LateUpdate() {

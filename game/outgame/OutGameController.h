@@ -44,6 +44,14 @@ public:
     // The path of a floor's frame template.
     static std::string FrameTemplate(int32_t id);
 
+    // Raised when the row starts (true) and stops (false) moving, and at the purchase zoom's
+    // start (true) and end (false): the street's edge hide follows them.
+    engine::Event<bool> onScrollingHide{"OutGameController.onScrollingHide"};
+    engine::Event<bool> onZoom{"OutGameController.onZoom"};
+    // The row's content and how many floors it holds (the elevator button scrolls it).
+    engine::RectTransform* Content() const { return content_.get(); }
+    int BuildCount() const;
+
     // Builds the row from the model; once.
     void Init(OutGameBuilds& builds, engine::RectTransform& content, SnapScrollRect& scroll);
 

@@ -15,6 +15,7 @@
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
+#include "game/outgame/ElevatorScroll.h"
 #include "game/outgame/OutGameArt.h"
 #include "game/outgame/OutGameBuildFrame.h"
 #include "game/outgame/OutGameBuilds.h"
@@ -87,6 +88,7 @@ void OutGameMain::Init() {
     playRect.SetAnchors({0.5f, 0}, {0.5f, 0});
     playRect.SetAnchoredPosition({0, 66});
     playClick_ = play->onClick.Subscribe([this] { OnClickPlay(); });
+    ElevatorScroll::Build(&street->transform(), *ctr_);
 
     auto* builds = GameRun::FindCurrent<OutGameBuilds>();
     if (builds == nullptr) {

@@ -26,6 +26,7 @@
 #include "engine/ui/OpenScreens.h"
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/board/InventoryManager.h"
+#include "game/data/CloudServiceInstance.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
@@ -45,6 +46,7 @@
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/QuestManager.h"
+#include "game/outgame/Cutscene.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/services/Analytics.h"
 #include "game/services/AppNotification.h"
@@ -128,11 +130,13 @@ void MakeInstances(GameRun& run) {
     run.Make<GameMain::RunState>();
     run.Make<WalletStartup>();
     run.Make<OutGameBuilds>();
+    run.Make<Cutscene>(run.Get<GameTables>().cutSceneData);
     run.MakeAs<IBoardLinks, BoardLink>();
     run.MakeAs<IOrderBarLinks, OrderBarLink>();
     run.MakeAs<IEventStockLinks, SeasonEvents>();
     run.Make<GameFeatures>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
+    run.Make<CloudServiceInstance>(services);
     run.Make<Analytics>(engine);
     run.MakeAs<IGameAnalytics, AnalyticsLink>();
     run.Make<OutGameAnalyticsLink>();
@@ -163,6 +167,7 @@ void AddStartupSteps(StartupSteps& steps) {
 
     // The splash scene once the question is answered; the game scene loads after it.
     steps.Add(Stage::Data, "save record", [] { UserAPI::LoadAllData(); });
+    steps.Add(Stage::Data, "cloud sign-in", [] { CloudServiceInstance::Instance().StartAuth(); });
     steps.Add(Stage::Data, "content managers", [] { GameSplashMain::MakeContents(); });
     steps.Add(Stage::Data, "first title view", [] { GameSplashMain::MarkFirstTitleView(); });
     steps.Add(Stage::Data, "login day", [] { WalletStartup::Get().InitLoginDay(); });
@@ -216,6 +221,7 @@ void AddStartupSteps(StartupSteps& steps) {
         }
     });
     steps.AddCheckpoint(Stage::Game, 85);
+    steps.Add(Stage::Game, "cutscenes", [] { Cutscene::Instance().ListenForNewFloors(); });
     steps.AddCheckpoint(Stage::Game, 90);
     steps.Add(Stage::Game, "run timer", [] { WalletStartup::Get().InitRunTimer(); });
     steps.AddCheckpoint(Stage::Game, 95);

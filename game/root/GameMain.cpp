@@ -13,10 +13,12 @@
 #include "game/data/UserAPI.h"
 #include "game/events/UISeasonEventBoard.h"
 #include "game/hud/InGameUI.h"
+#include "game/hud/UIGameHud.h"
 #include "game/hud/UIItemCollection.h"
 #include "game/orders/UIDailyQuest.h"
+#include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
-#include "game/services/AppNotification.h"
+#include "game/outgame/UICutscene.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameController.h"
 #include "game/root/GameLetterCover.h"
@@ -24,8 +26,13 @@
 #include "game/root/StartupSteps.h"
 #include "game/root/StorageNotices.h"
 #include "game/root/WalletStartup.h"
+#include "game/services/AppNotification.h"
+#include "game/services/UIDevTool.h"
+#include "game/services/UISetting.h"
 #include "game/shop/IAPController.h"
+#include "game/ui/Hide.h"
 #include "game/ui/InputSwitch.h"
+#include "game/ui/UIFactory.h"
 
 namespace game {
 
@@ -181,6 +188,57 @@ engine::Task<> GameMain::InitGameController() {
     auto* building = outGame ? outGame->GetComponent<OutGameMain>() : nullptr;
     auto init = controller->InitGameController(board, building, views.get());
     co_await init;
+    if (building) {
+        BuildEdgeHide(*building);
+    }
+}
+
+void GameMain::BuildEdgeHide(OutGameMain& building) {
+    auto* ui = InGameUI::Instance();
+    auto* play = building.transform().Find("street/btnPlay");
+    if (!ui || !play || !building.Ctr()) {
+        return;
+    }
+    auto* street = play->parent();
+    auto* button = UIFactory::Button("btnHide", street, {84, 84}, {70, 66}, "",
+                                     engine::Color::FromRgba8(250, 226, 180));
+    auto& rt = *button->transform().rectTransform();
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetAnchoredPosition({70, 66});
+    button->transform()
+        .Find("txtLabel")
+        ->gameObject()
+        .GetComponent<engine::Text>()
+        ->SetText("\u2195");
+    auto* hide = button->gameObject().AddComponent<Hide>();
+    if (ui->hud) {
+        if (auto* bar = ui->hud->transform().Find("topBar")) {
+            hide->top = &bar->gameObject();
+        }
+    }
+    hide->left = ui->leftButtons;
+    hide->right = ui->rightButtons;
+    hide->bottom = &play->gameObject();
+    hide->hideGroup.emplace_back(&button->gameObject());
+    if (auto* elevator = street->Find("btnElevator")) {
+        hide->hideGroup.emplace_back(&elevator->gameObject());
+    }
+    engine::Ref<Hide> self(hide);
+    auto on = [self](auto action) {
+        return [self, action](auto... args) {
+            if (self) {
+                action(*self, args...);
+            }
+        };
+    };
+    hide->links += button->onClick.Subscribe(on([](Hide& h) { h.OnClick(); }));
+    hide->links += building.Ctr()->onScrollingHide.Subscribe(
+        on([](Hide& h, bool scrolling) { h.OnScrollingHide(scrolling); }));
+    hide->links +=
+        building.Ctr()->onZoom.Subscribe(on([](Hide& h, bool on) { h.InstantHide(on); }));
+    // The HUD is shared with the board, which always shows it whole.
+    hide->links +=
+        GameEvents::OnSwitchInOut().Subscribe(on([](Hide& h, GameMode) { h.InitializeHide(); }));
 }
 
 void GameMain::UpdateEverySecond() {
@@ -289,6 +347,12 @@ GameMain* GameMain::Build() {
     UIItemCollection::Build(*main->views);
     UIDailyQuest::Build(*main->views);
     UISeasonEventBoard::Build(*main->views);
+    // The settings, with their gear at the top bar's right end over both views, and the
+    // developer tool behind the settings' version label.
+    UISetting::Build(*main->views,
+                     InGameUI::Instance() ? &InGameUI::Instance()->transform() : nullptr);
+    UIDevTool::Build(*main->views);
+    UICutscene::Build(*main->views);
     // The quests' button stands in the room the order bar keeps free at its right end.
     UIDailyQuest::BuildOpenButton(
         &board->transform(),

@@ -23,6 +23,8 @@
 
 namespace game {
 
+class OutGameMain;
+
 class GameMain : public engine::Component {
 public:
     // Whether start-up completed and the first visit, one of the run's instances. The first
@@ -90,6 +92,8 @@ public:
     static engine::Task<> AwaitStore();
     static engine::Task<> StartNotifications();
     engine::Task<> InitGameController();
+    // The street's edge hide over the HUD's edges, once the street and the HUD exist.
+    void BuildEdgeHide(OutGameMain& building);
 
     // Builds the game scene's objects under the active scene.
     static GameMain* Build();

@@ -15,10 +15,11 @@
 #include "game/data/GameRun.h"
 #include "game/data/PlatformServices.h"
 #include "game/data/UserAPI.h"
-#include "game/services/SDKInitializer.h"
 #include "game/root/GameScenes.h"
 #include "game/root/LoggerSwitch.h"
 #include "game/root/StartupSteps.h"
+#include "game/services/SDKInitializer.h"
+#include "game/services/SettingLinks.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/anim/Anim_Effects.h"
@@ -248,11 +249,29 @@ GameSplashMain* GameSplashMain::Build() {
 
     auto* splash = root->AddComponent<GameSplashMain>();
     splash->txtVersion = versionText;
+    // The same support address as the settings' contact button.
+    splash->supportAddress = SettingLinks::FromAssets().supportMail;
     splash->imgLogo = logoImage;
     for (const char* path : {"Img/Logo/logo_en", "Img/Logo/logo_ko", "Img/Logo/logo_ja"}) {
         splash->spLogos.push_back(engine::Resources::Load(path));
     }
     splash->imgDim = dimImage;
+    // A small mail button in the bottom left corner, for a player stuck at start-up.
+    auto* mail = UIFactory::Button("btnSupport", &root->transform(), {64, 48}, {50, 30}, "",
+                                   engine::Color::FromRgba8(250, 226, 180));
+    mail->transform().rectTransform()->SetAnchors({0, 0}, {0, 0});
+    mail->transform().rectTransform()->SetAnchoredPosition({50, 30});
+    mail->transform()
+        .Find("txtLabel")
+        ->gameObject()
+        .GetComponent<engine::Text>()
+        ->SetText("\u2709");
+    engine::Ref<GameSplashMain> self(splash);
+    splash->mailClick_ = mail->onClick.Subscribe([self] {
+        if (self) {
+            self->SendMail();
+        }
+    });
     splash->letterCover = GameLetterCover::Build();
     splash->contents = contentsObject->AddComponent<GameContents>();
     splash->stringTable = stringsObject->AddComponent<StringTables>();

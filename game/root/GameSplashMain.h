@@ -75,6 +75,7 @@ private:
     engine::Task<> Sequence();
 
     bool onInitString_ = false;
+    engine::Subscription mailClick_;
 };
 
 } // namespace game

@@ -114,6 +114,9 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     // The day's five daily quests are picked.
     EXPECT_EQ(stored["Quest"]["todayQuests"].size(), 5u);
     defaults["Quest"]["todayQuests"] = stored["Quest"]["todayQuests"];
+    // The game service's sign-in gave the player's id.
+    EXPECT_TRUE(stored["ID"].is_string() && !stored["ID"].get<std::string>().empty());
+    defaults["ID"] = stored["ID"];
     EXPECT_EQ(stored, defaults) << "every other section with its defaults";
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/board/BoardItemCollisionHandler.h"
 #include "game/board/InGameMessage.h"
+#include "game/data/SettingConfig.h"
 
 namespace board_test {
 namespace {
@@ -346,6 +347,14 @@ TEST_F(BoardTest, MergeHintPairsOnlyUnboxedEqualItems) {
     EXPECT_TRUE(board().ActivateMergeable());
     game::GameEvents::SelectItem().Raise();
     EXPECT_FALSE(board().ActivateMergeable());
+
+    // The player's merge-guide switch keeps the timed check from showing it.
+    game::SettingConfig().HandleToggleChange(game::ToggleType::MergeGuide, false);
+    driver->Wait(game::BoardController::MERGEABLE_CHECK_INTERVAL + 1);
+    EXPECT_FALSE(board().ActivateMergeable());
+    game::SettingConfig().HandleToggleChange(game::ToggleType::MergeGuide, true);
+    driver->Wait(game::BoardController::MERGEABLE_CHECK_INTERVAL + 1);
+    EXPECT_TRUE(board().ActivateMergeable());
 }
 
 } // namespace

@@ -114,6 +114,9 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     expected["Order"] = stored["Order"];
     EXPECT_EQ(stored["Quest"]["todayQuests"].size(), 5u);
     expected["Quest"]["todayQuests"] = stored["Quest"]["todayQuests"];
+    // The game service's sign-in at start-up gave the record the player's id.
+    EXPECT_TRUE(stored["ID"].is_string() && !stored["ID"].get<std::string>().empty());
+    expected["ID"] = stored["ID"];
     EXPECT_EQ(stored, expected);
     std::vector<std::string> keys;
     for (const auto& [key, value] : stored.items()) {

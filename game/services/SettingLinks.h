@@ -1,0 +1,29 @@
+#pragma once
+// The addresses the settings screen opens and the support mail's subjects, read from
+// assets/config/settings.json; a missing file or member keeps the empty default and is logged.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+struct SettingLinks {
+    std::string supportMail;
+    std::string privacyUrl;
+    std::string termsUrl;
+    // A video channel, a photo account, a short-video account, a social page.
+    std::array<std::string, 4> socialUrls;
+    // Diamonds each social link gives once.
+    int64_t socialRewardQty = 0;
+    // Korean, English (and any other), Simplified Chinese, Japanese.
+    std::array<std::string, 4> subjectNames;
+
+    static SettingLinks Load(const std::filesystem::path& file);
+    static SettingLinks FromAssets();
+    static SettingLinks Parse(std::string_view text, std::string_view source);
+};
+
+} // namespace game

@@ -1,0 +1,345 @@
+#include "game/services/UIDevTool.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/task/Tasks.h"
+#include "engine/ui/Button.h"
+#include "game/board/BoardCellBehaviour.h"
+#include "game/board/BoardController.h"
+#include "game/board/BoardItemBehaviour.h"
+#include "game/board/BoardOriginItemBattery.h"
+#include "game/board/BoardOriginItemBehaviour.h"
+#include "game/data/GameItemProvider.h"
+#include "game/data/Sha256.h"
+#include "game/data/TimeProvider.h"
+#include "game/data/UserController.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/UIViews.h"
+
+#ifndef QUILLORY_DEV_TOOL_DIGEST
+#define QUILLORY_DEV_TOOL_DIGEST ""
+#endif
+
+namespace game {
+
+using engine::Color;
+using engine::Log;
+
+namespace {
+
+constexpr const char* kSource = "UIDevTool";
+constexpr std::string_view kDigest = QUILLORY_DEV_TOOL_DIGEST;
+const Color kInk = Color::FromRgba8(60, 52, 46);
+const Color kKey = Color::FromRgba8(226, 214, 196);
+// The weekday initials the panel shows, Sunday first.
+constexpr std::array<const char*, 7> KoreanDays = {"일", "월", "화", "수", "목", "금", "토"};
+
+template <class T>
+T* View(const char* name) {
+    auto* views = UIViews::Instance();
+    return views ? views->Get<T>(name) : nullptr;
+}
+
+std::vector<BoardOriginItemBehaviour*> Generators() {
+    std::vector<BoardOriginItemBehaviour*> out;
+    if (auto* board = BoardController::Current()) {
+        for (auto* item : board->GetBoardItems()) {
+            if (auto* origin =
+                    item ? item->gameObject().GetComponent<BoardOriginItemBehaviour>() : nullptr) {
+                out.push_back(origin);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// --- the lock --------------------------------------------------------------------------------
+
+void Dev_Locker::OnClick() {
+    ++currentCount_;
+    Log::Debug(kSource, "dev lock taps: {}", currentCount_);
+    if (currentCount_ <= LockCount) {
+        return;
+    }
+    currentCount_ = 0;
+    if (auto* alert = View<DevAlert>(DevAlert::kName)) {
+        alert->OpenImmediate();
+    }
+}
+
+bool DevAlert::Available() {
+    return !kDigest.empty();
+}
+
+void DevAlert::InPutPassCode(int digit) {
+    inputPassCodes_.push_back(digit);
+}
+
+bool DevAlert::ValidatePassCode() {
+    if (inputPassCodes_.size() < kCodeLength) {
+        // The digits are never written out, only how many there were.
+        Log::Warn(kSource, "the code needs {} digits, {} were entered", kCodeLength,
+                  inputPassCodes_.size());
+        inputPassCodes_.clear();
+        return false;
+    }
+    std::string entered;
+    for (size_t i = 0; i < kCodeLength; ++i) {
+        entered += std::to_string(inputPassCodes_[i]);
+    }
+    inputPassCodes_.clear();
+    const bool ok = Available() && Sha256Hex(entered) == kDigest;
+    if (devBtn) {
+        devBtn->SetActive(ok);
+    }
+    Log::Info(kSource, "developer code {}", ok ? "accepted" : "refused");
+    Close();
+    return ok;
+}
+
+// --- the panel -------------------------------------------------------------------------------
+
+void UIDevTool::RefreshDate() {
+    auto now = TimeProvider::Now();
+    if (txtDate) {
+        txtDate->SetText(fmt::format("{:04}.{:02}.{:02}", now.Year(), now.Month(), now.Day()));
+    }
+    if (txtDay) {
+        txtDay->SetText(std::string("[") + KoreanDays[static_cast<size_t>(now.DayOfWeek())] + "]");
+    }
+}
+
+void UIDevTool::OnClickPrevTimer() {
+    TimeProvider::SetOffset(TimeProvider::GetOffset() - engine::TimeSpan(1, 0, 0, 0));
+    RefreshDate();
+}
+
+void UIDevTool::OnClickNextTimer() {
+    TimeProvider::SetOffset(TimeProvider::GetOffset() + engine::TimeSpan(1, 0, 0, 0));
+    RefreshDate();
+}
+
+void UIDevTool::OnClickResetTimer() {
+    TimeProvider::Reset();
+    RefreshDate();
+}
+
+void UIDevTool::OnClickGoldZero() {
+    if (auto* user = UserController::Instance()) {
+        user->ResetGold();
+    }
+}
+
+void UIDevTool::OnClickNewRewardBox() {
+    GameItemProvider::Params params;
+    params.ItemValue = "20202_1";
+    GameItemProvider::Provide(ItemType::BoardItem, 1, params);
+}
+
+void UIDevTool::OnClick(int idx) {
+    auto* user = UserController::Instance();
+    switch (idx) {
+    case 0:
+        for (auto* origin : Generators()) {
+            origin->BatteryCharge(300);
+        }
+        break;
+    case 1:
+        if (user) {
+            user->AddStarPoint(10000);
+        }
+        break;
+    case 2:
+        if (user) {
+            user->AddGold(5000000, true);
+        }
+        break;
+    case 3:
+        if (user) {
+            user->AddExp(100);
+        }
+        break;
+    case 4:
+        if (user) {
+            user->AddEnergy(100);
+        }
+        break;
+    case 5:
+        for (int i = 0; user && i < 18; ++i) {
+            user->LevelUp();
+        }
+        break;
+    case 6:
+        if (user) {
+            user->AddDia(10000);
+        }
+        break;
+    case 7:
+        for (auto* origin : Generators()) {
+            origin->LevelUp();
+        }
+        break;
+    case 8:
+        for (auto* origin : Generators()) {
+            if (auto* battery = origin->Battery()) {
+                battery->Consume(1000);
+            }
+        }
+        break;
+    case 9:
+        StartTask(*this, ClearBoard());
+        break;
+    case 10:
+        for (auto* origin : Generators()) {
+            if (origin->LockItem) {
+                origin->SetUnlockFinishTime(
+                    (TimeProvider::Now() + engine::TimeSpan(0, 0, 10)).Ticks());
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+engine::Task<> UIDevTool::ClearBoard() {
+    auto* board = BoardController::Current();
+    if (!board) {
+        co_return;
+    }
+    std::vector<engine::Ref<BoardCellBehaviour>> cells;
+    board->ForEachCell([&cells](BoardCellBehaviour& cell) {
+        if (!cell.IsEmpty()) {
+            cells.emplace_back(&cell);
+        }
+    });
+    Log::Info(kSource, "{}", cells.size());
+    for (auto& cell : cells) {
+        if (cell && !cell->IsEmpty()) {
+            Log::Info(kSource, "Delete In Item : {},{}", cell->X(), cell->Y());
+            cell->RemoveItem();
+        }
+        co_await engine::Tasks::NextFrame();
+    }
+}
+
+// --- layout ----------------------------------------------------------------------------------
+
+void UIDevTool::AttachLocker(engine::GameObject& area) {
+    if (!DevAlert::Available()) {
+        return;
+    }
+    auto* locker = area.AddComponent<Dev_Locker>();
+    auto* button = area.AddComponent<engine::Button>();
+    // A label does not take touches by itself.
+    if (auto* text = area.GetComponent<engine::Text>()) {
+        text->SetRaycastTarget(true);
+        button->SetTargetGraphic(text);
+    }
+    engine::Ref<Dev_Locker> ref(locker);
+    locker->click_ = button->onClick.Subscribe([ref] {
+        if (ref) {
+            ref->OnClick();
+        }
+    });
+}
+
+void UIDevTool::Build(UIViews& views) {
+    if (!DevAlert::Available()) {
+        return;
+    }
+    // The pad: ten keys, confirm, and the hidden button to the panel.
+    auto* padRoot = UIFactory::Fill(DevAlert::kName, &views.transform());
+    auto* alert = padRoot->AddComponent<DevAlert>();
+    alert->tweenType = TweenType::None;
+    alert->showDim = true;
+    auto* pad = UIFactory::Rect("Panel", &padRoot->transform(), {420, 620});
+    UIFactory::Panel(pad, Color::FromRgba8(255, 248, 236));
+    engine::Ref<DevAlert> alertRef(alert);
+    for (int digit = 0; digit < 10; ++digit) {
+        const int slot = digit == 0 ? 10 : digit - 1;
+        const float x = digit == 0 ? 0.f : -120.f + 120.f * static_cast<float>(slot % 3);
+        const float y = 200.f - 110.f * static_cast<float>(slot / 3);
+        auto* key = UIFactory::Button("key_" + std::to_string(digit), &pad->transform(), {100, 90},
+                                      {x, y}, "", kKey);
+        key->transform()
+            .Find("txtLabel")
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->SetText(std::to_string(digit));
+        alert->clicks_ += key->onClick.Subscribe([alertRef, digit] {
+            if (alertRef) {
+                alertRef->InPutPassCode(digit);
+            }
+        });
+    }
+    auto* confirm = UIFactory::Button("btnConfirm", &pad->transform(), {100, 90}, {120, -130}, "",
+                                      Color::FromRgba8(120, 196, 110));
+    confirm->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText("OK");
+    alert->clicks_ += confirm->onClick.Subscribe([alertRef] {
+        if (alertRef) {
+            alertRef->ValidatePassCode();
+        }
+    });
+    padRoot->SetActive(false);
+    views.Add(DevAlert::kName, alert);
+
+    // The panel.
+    auto* root = UIFactory::Fill(kName, &views.transform());
+    auto* tool = root->AddComponent<UIDevTool>();
+    tool->tweenType = TweenType::None;
+    tool->showDim = true;
+    auto* page = UIFactory::Rect("Panel", &root->transform(), {660, 1000});
+    UIFactory::Panel(page, Color::FromRgba8(236, 242, 250));
+    auto* pt = &page->transform();
+    tool->txtDate = UIFactory::Label("txtDate", pt, {300, 50}, {-60, 440}, "", 30, kInk);
+    tool->txtDay = UIFactory::Label("txtDay", pt, {100, 50}, {130, 440}, "", 30, kInk);
+    engine::Ref<UIDevTool> self(tool);
+    auto add = [&](const std::string& name, const char* text, engine::Vec2 at, auto action) {
+        auto* b = UIFactory::Button(name, pt, {190, 70}, at, "", kKey);
+        b->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(text);
+        tool->clicks_ += b->onClick.Subscribe([self, action] {
+            if (self) {
+                action(*self);
+            }
+        });
+    };
+    const char* names[] = {"Charge all",      "Star +10000", "Gold +5M",     "Exp +100",
+                           "Energy +100",     "Level +18",   "Dia +10000",   "Generators up",
+                           "Drain batteries", "Clear board", "Unlock in 10s"};
+    for (int i = 0; i < 11; ++i) {
+        add("btnDev_" + std::to_string(i), names[i],
+            {-210.f + 210.f * static_cast<float>(i % 3), 340.f - 90.f * static_cast<float>(i / 3)},
+            [i](UIDevTool& t) { t.OnClick(i); });
+    }
+    add("btnGoldZero", "Gold 0", {210, 70}, [](UIDevTool& t) { t.OnClickGoldZero(); });
+    add("btnRewardBox", "Reward box", {-210, -20}, [](UIDevTool& t) { t.OnClickNewRewardBox(); });
+    add("btnPrevTimer", "- 1 day", {-210, -110}, [](UIDevTool& t) { t.OnClickPrevTimer(); });
+    add("btnResetTimer", "Today", {0, -110}, [](UIDevTool& t) { t.OnClickResetTimer(); });
+    add("btnNextTimer", "+ 1 day", {210, -110}, [](UIDevTool& t) { t.OnClickNextTimer(); });
+    add("btnClose", "Close", {0, -420}, [](UIDevTool& t) { t.Close(); });
+    root->SetActive(false);
+    views.Add(kName, tool);
+
+    // The button the right code reveals sits beside the tap area, on the settings' page.
+    auto* settings = views.Find("setting");
+    auto* settingsPage = settings ? settings->transform().Find("Panel") : nullptr;
+    auto* opener = UIFactory::Button("btnDev", settingsPage ? settingsPage : &views.transform(),
+                                     {120, 56}, {230, -554}, "", Color::FromRgba8(220, 120, 90));
+    opener->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText("DEV");
+    tool->clicks_ += opener->onClick.Subscribe([self] {
+        if (self) {
+            self->OpenImmediate();
+        }
+    });
+    opener->gameObject().SetActive(false);
+    alert->devBtn = &opener->gameObject();
+}
+
+} // namespace game
