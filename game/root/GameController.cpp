@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/json/StateReport.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -22,7 +23,13 @@
 #include "game/data/UserAPI.h"
 #include "game/events/EventItemManager.h"
 #include "game/hud/HandleInGameTutorial.h"
+#include "game/hud/InGameUI.h"
+#include "game/orders/UIOrderListEventCell.h"
+#include "game/unlocks/GameUnlockContents.h"
+#include "game/data/Order.h"
 #include "game/orders/BoardOrderAccess.h"
+#include "game/orders/OrderManager.h"
+#include "game/orders/OrderOrigin.h"
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/OutGameMain.h"
@@ -52,9 +59,25 @@ GameController* GameController::Instance() {
 void GameController::Awake() {
     GameRun::Replace(this);
     GameRun::Replace<ViewSwitch>(this);
+    // The event box, top last, and the tutorial's step, for scripts and tests.
+    report_ = engine::StateReport::Add("eventBox", [] {
+        nlohmann::ordered_json box = nlohmann::ordered_json::array();
+        if (UserAPI::IsLoaded()) {
+            for (const auto& item : UserAPI::GetContentsData().EventItems) {
+                box.push_back(std::to_string(item.group) + "_" + std::to_string(item.value));
+            }
+        }
+        return box;
+    });
+    tutorialReport_ = engine::StateReport::Add("tutorial", [] {
+        return nlohmann::ordered_json{
+            {"step", UserAPI::IsLoaded() ? HandleInGameTutorial::TutorialIdx() : 0}};
+    });
 }
 
 void GameController::OnDestroy() {
+    report_.Reset();
+    tutorialReport_.Reset();
     GameRun::Unregister<ViewSwitch>(this);
     GameRun::Unregister(this);
 }
@@ -87,9 +110,39 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
     if (outGame != nullptr) {
         outGame->Init();
     }
+    InitEventItemBox();
     BindBoardItemAbility();
-    buildAdded_ =
-        GameEvents::OnAddedOutGameBuild().Subscribe([this](int32_t) { BindBoardItemAbility(); });
+    if (auto* ui = InGameUI::Instance(); ui && ui->eventItemCell) {
+        // A landed item may be the generator that opens power mode.
+        ui->eventItemCell->OnThrownItem = [] {
+            GameUnlockContents::Instance().CheckUnlockContents(GameMode::InGame);
+        };
+        ui->eventItemCell->UpdateEventItemCell();
+    }
+    eventRules_.Clear();
+    eventRules_ +=
+        GameEvents::OnUserLevelUp().Subscribe([this](int32_t level) { OnUserLevelUp(level); });
+    eventRules_ += GameEvents::OnOrderStart().Subscribe([](const Order& order) {
+        auto* box = GameContents::Instance() ? GameContents::Instance()->EventItem() : nullptr;
+        if (box != nullptr && GameController::Instance() != nullptr) {
+            GameController::Instance()->CheckEventItem(
+                box->GetPropAtOrderNum(order.OriginGroup(), order.Prop.orderNum));
+        }
+    });
+    eventRules_ += GameEvents::OnAddedOutGameBuild().Subscribe([this](int32_t buildNum) {
+        auto* box = GameContents::Instance() ? GameContents::Instance()->EventItem() : nullptr;
+        if (box != nullptr) {
+            CheckEventItem(box->GetPropAtBuildNum(buildNum));
+        }
+        BindBoardItemAbility();
+    });
+    // Spawns added from here on bring their event order to the bar; the ones restored above
+    // do not.
+    eventRules_ += GameEvents::OnAddedEventSpawn().Subscribe([](int32_t origin, int32_t spawn) {
+        if (auto* main = GameMain::Instance(); main && main->orderList) {
+            main->orderList->InsertEventOrder(origin, spawn);
+        }
+    });
     ShowInGame(true);
     if (Tutorial == nullptr) {
         Tutorial = gameObject().AddComponent<HandleInGameTutorial>();
@@ -120,6 +173,72 @@ void GameController::BindBoardItemAbility() {
         if (auto* origin = InGame->Mgr().GetOriginItem(row->triggerOriginGroup)) {
             origin->SetAbilityWorkItem(&build->AbilityItem());
         }
+    }
+}
+
+void GameController::InitEventItemBox() {
+    auto* contents = GameContents::Instance();
+    auto* box = contents ? contents->EventItem() : nullptr;
+    if (box == nullptr || !InGame || !InGame->initialized()) {
+        return;
+    }
+    const int32_t level = UserAPI::GetLevelData().Level;
+    auto* builds = GameRun::FindCurrent<OutGameBuilds>();
+    const auto buildCount = builds != nullptr ? static_cast<int32_t>(builds->Builds().size()) : 0;
+    auto* orders = contents->Order();
+    for (const auto& row : box->Props()) {
+        auto* origin = InGame->Mgr().GetOriginItem(row.triggerOriginGroup);
+        if (origin == nullptr || row.id == 0) {
+            continue;
+        }
+        const auto* orderOrigin =
+            orders != nullptr ? orders->GetOrderOrigin(row.triggerOriginGroup) : nullptr;
+        bool due = (row.triggerUserLv != 0 && level >= row.triggerUserLv) ||
+                   (row.triggerOrderNum > 0 && orderOrigin != nullptr &&
+                    orderOrigin->OrderNums() >= row.triggerOrderNum) ||
+                   (row.triggerBuildNum > 0 && buildCount >= row.triggerBuildNum);
+        if (due) {
+            origin->AddEventSpawn(row.id, row.addItemGroup, row.addSpawnRate);
+        }
+    }
+    // A save from before the mark was kept: the levels reached have had their rows.
+    if (UserAPI::GetLogData(kEventItemLevelKey, -1) < 0) {
+        UserAPI::UpdateLogData(kEventItemLevelKey, level);
+    }
+    box->RegisterBoxedOrigins();
+}
+
+void GameController::CheckEventItem(const EventItemProperty* prop) {
+    auto* contents = GameContents::Instance();
+    auto* box = contents ? contents->EventItem() : nullptr;
+    if (prop == nullptr || prop->id == 0 || box == nullptr) {
+        return;
+    }
+    for (const auto& item : prop->addItems) {
+        box->AddEventItem(item.group, item.value);
+    }
+    if (InGame && InGame->initialized()) {
+        if (auto* origin = InGame->Mgr().GetOriginItem(prop->triggerOriginGroup)) {
+            origin->AddEventSpawn(prop->id, prop->addItemGroup, prop->addSpawnRate);
+        }
+    }
+    engine::Log::Info(kSource, "event-item row {} fired", prop->id);
+}
+
+void GameController::OnUserLevelUp(int32_t level) {
+    auto* contents = GameContents::Instance();
+    auto* box = contents ? contents->EventItem() : nullptr;
+    if (box == nullptr) {
+        return;
+    }
+    const auto last = static_cast<int32_t>(UserAPI::GetLogData(kEventItemLevelKey, 0));
+    if (level <= last) {
+        return;
+    }
+    UserAPI::UpdateLogData(kEventItemLevelKey, level);
+    // Each level passed has its row, also when one gain jumps several levels.
+    for (int32_t reached = last + 1; reached <= level; ++reached) {
+        CheckEventItem(box->GetPropAtUserLv(reached));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIItemCollection.h"
 #include "game/orders/UIDailyQuest.h"
+#include "game/orders/UILevelUpReward.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/services/AppNotification.h"
 #include "game/root/GameContents.h"
@@ -287,6 +288,10 @@ GameMain* GameMain::Build() {
     // The item book and the daily quests, which every screen may open.
     UIItemCollection::Build(*main->views);
     UIDailyQuest::Build(*main->views);
+    UILevelUpReward::Build(*main->views, [] {
+        auto* contents = GameContents::Instance();
+        return contents ? contents->LevelUpReward() : nullptr;
+    });
     // The quests' button stands in the room the order bar keeps free at its right end.
     UIDailyQuest::BuildOpenButton(
         &board->transform(),
