@@ -201,10 +201,9 @@ void GameController::InitEventItemBox() {
             origin->AddEventSpawn(row.id, row.addItemGroup, row.addSpawnRate);
         }
     }
-    // A save from before the mark was kept: the levels reached have had their rows.
-    if (UserAPI::GetLogData(kEventItemLevelKey, -1) < 0) {
-        UserAPI::UpdateLogData(kEventItemLevelKey, level);
-    }
+    // Without a mark (a new game, or a save from before it was kept) the levels reached so
+    // far have had their rows.
+    levelMark_ = static_cast<int32_t>(UserAPI::GetLogData(kEventItemLevelKey, level));
     box->RegisterBoxedOrigins();
 }
 
@@ -231,10 +230,11 @@ void GameController::OnUserLevelUp(int32_t level) {
     if (box == nullptr) {
         return;
     }
-    const auto last = static_cast<int32_t>(UserAPI::GetLogData(kEventItemLevelKey, 0));
+    const int32_t last = levelMark_;
     if (level <= last) {
         return;
     }
+    levelMark_ = level;
     UserAPI::UpdateLogData(kEventItemLevelKey, level);
     // Each level passed has its row, also when one gain jumps several levels.
     for (int32_t reached = last + 1; reached <= level; ++reached) {

@@ -78,6 +78,7 @@ private:
 
     engine::Ref<UIViews> views_;
     engine::SubscriptionSet eventRules_;
+    int32_t levelMark_ = 0;
     engine::Subscription report_;
     engine::Subscription tutorialReport_;
     engine::Ref<BoardItemBehaviour> selectedItem_;
