@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/board/BoardController.h"
+#include "game/board/BoardManager.h"
 #include "game/data/ContentsData.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
@@ -91,7 +92,14 @@ void UIOrderListEventCell::UpdateEventItemCell() {
 }
 
 void UIOrderListEventCell::AddItem(int32_t group, int32_t value) {
-    const auto* prop = GameResLoader::FindItem(group, value);
+    // The board's item data holds the reward boxes as well as the item table's rows.
+    auto* board = BoardController::Current();
+    const auto* prop = board != nullptr && board->IsInitialized()
+                           ? board->Mgr().GetItemProp(group, value)
+                           : GameResLoader::FindItem(group, value);
+    if (prop == nullptr) {
+        engine::Log::Warn(kSource, "the boxed item {}_{} is not a board item", group, value);
+    }
     bool changed = prop != itemProp_;
     itemProp_ = prop;
     if (imgItem) {

@@ -12,6 +12,7 @@
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/data/UserAPI.h"
+#include "game/data/WalletLinks.h"
 #include "game/data/UserController.h"
 #include "tests/game/root/StartupFixture.h"
 
@@ -112,6 +113,19 @@ TEST_F(StartupTest, AFullBoardKeepsTheEventItemInTheBox) {
     driver->Frames(60);
     EXPECT_EQ(Box().size(), 3u) << "the item stays in the box";
     EXPECT_EQ(CountOnBoard("700_2"), 0);
+}
+
+TEST_F(StartupTest, ARewardBoxFromAnOrderComesOutOfTheBoxToo) {
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    // The lunch box that orders pay is a reward box, not a row of the item table.
+    game::WalletLinks::Get().eventBox()->AddEventItem(400, 1);
+    game::BoardController::Current()->GetCell(0, 4)->RemoveItem();
+    driver->Frames(30);
+    ASSERT_TRUE(driver->Tap(kCell));
+    driver->Frames(60);
+    EXPECT_TRUE(Box().empty());
+    EXPECT_EQ(CountOnBoard("400_1"), 1);
 }
 
 TEST_F(StartupTest, TheLevelScreenPaysEachLevelOnceOldestFirst) {
