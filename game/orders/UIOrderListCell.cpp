@@ -230,7 +230,8 @@ void UIOrderListCell::UpdateCompleteBtn() {
     if (!btnComplete) {
         return;
     }
-    if (!order_ || isOrderComplete_ || !order_->IsClearPossible()) {
+    if (!order_ || isOrderComplete_ || !order_->IsClearPossible() ||
+        (holdDelivery && holdDelivery())) {
         btnComplete->SetActive(false);
         return;
     }
@@ -246,7 +247,7 @@ void UIOrderListCell::UpdateCompleteBtn() {
 }
 
 void UIOrderListCell::OnClickComplete() {
-    if (!order_ || isOrderComplete_ || !services_.board) {
+    if (!order_ || isOrderComplete_ || !services_.board || (holdDelivery && holdDelivery())) {
         return;
     }
     if (auto* body = CompleteBtn()) {

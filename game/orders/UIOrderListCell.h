@@ -76,10 +76,16 @@ public:
     void UnRegisterEvents() { subscriptions_.Clear(); }
 
     // Layout: the cell's height and its two widths in points.
+    // While it answers true no order can be delivered (the first play's guided steps before
+    // the delivery); the first-play tutorial sets it for as long as it lives.
+    static inline std::function<bool()> holdDelivery;
+
     static constexpr float kHeight = 112;
     static constexpr float kNarrowWidth = 230;
     static constexpr float kWideWidth = 310;
     static UIOrderListCell* Build(engine::Transform* parent);
+    // Shows the complete button when the order can be delivered now.
+    void UpdateCompleteBtn();
 
 protected:
     void OnDestroy() override;
@@ -87,7 +93,6 @@ protected:
 private:
     void RegisterEvents();
     void UpdateItemStatus();
-    void UpdateCompleteBtn();
     void PayRewards();
     void FlyIn(const std::vector<std::pair<size_t, IOrderBoard::Taken>>& taken);
     void LoadNextOrder();
