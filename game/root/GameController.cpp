@@ -262,7 +262,12 @@ void GameController::ShowInGame(bool board) {
 // --- touches -------------------------------------------------------------------------------
 
 void GameController::Update() {
-    if (auto* main = GameMain::Instance(); main && main->IsInputLock()) {
+    auto* main = GameMain::Instance();
+    if (main && main->IsInputLock()) {
+        return;
+    }
+    // The loading screen covers the board until start-up is done: touches stay with it.
+    if (main && main->pendingCanvas && main->pendingCanvas->gameObject().activeInHierarchy()) {
         return;
     }
     DoubleTapCheck();

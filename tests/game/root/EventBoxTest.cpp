@@ -13,6 +13,7 @@
 #include "game/board/BoardController.h"
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
+#include "game/root/GameMain.h"
 #include "game/data/UserController.h"
 #include "tests/game/root/StartupFixture.h"
 
@@ -160,6 +161,32 @@ TEST_F(StartupTest, TheLevelScreenPaysEachLevelOnceOldestFirst) {
     const auto after = Box();
     EXPECT_EQ(std::count(after.begin(), after.end(), "700_2"), 1)
         << "a claim fires no level row again";
+}
+
+TEST_F(StartupTest, TapsUnderTheLoadingScreenDoNotReachTheBoard) {
+    Boot();
+    // Until the board is there behind the loading screen.
+    ASSERT_TRUE(driver->RunUntil(
+        [this] {
+            if (driver->IsActive("//btnAllow")) {
+                driver->Tap("//btnAllow");
+            }
+            auto* main = game::GameMain::Instance();
+            auto* board = game::BoardController::Current();
+            return board != nullptr && board->IsInitialized() && main && main->pendingCanvas &&
+                   main->pendingCanvas->gameObject().activeInHierarchy();
+        },
+        engine::testing::TestDriver::FramesFor(kMaxStartSeconds)));
+    const auto point = driver->PointOf("//2_5");
+    ASSERT_TRUE(point.has_value());
+    const engine::Vec2 at = *point;
+    driver->Tap(at);
+    driver->Frames(5);
+    EXPECT_TRUE(engine::StateReport::Collect()["board"]["selected"].is_null());
+    ASSERT_TRUE(ReachBoard());
+    driver->Tap(at);
+    driver->Frames(5);
+    EXPECT_EQ(engine::StateReport::Collect()["board"]["selected"], "2_5") << "on the board it does";
 }
 
 } // namespace
