@@ -86,8 +86,13 @@ UIOrderListCell* FirstOrderCell() {
     return best;
 }
 
-// Cells of the start board that the guided steps use, opened when the tutorial is skipped.
-constexpr std::pair<int, int> kGuidedCells[] = {{3, 4}, {4, 4}, {2, 4}, {5, 5}, {5, 4}};
+// The start board's items that the guided steps use, opened when the tutorial is skipped.
+struct GuidedItem {
+    int x, y;
+    int32_t group, value;
+};
+constexpr GuidedItem kGuidedItems[] = {
+    {3, 4, 200, 1}, {4, 4, 200, 1}, {2, 4, 200, 2}, {5, 5, 1, 1}, {5, 4, 1, 1}};
 
 } // namespace
 
@@ -126,8 +131,10 @@ engine::Task<> HandleInGameTutorial::Skip() {
         co_return;
     }
     if (TutorialIdx() < kLastStep) {
-        for (auto [x, y] : kGuidedCells) {
-            if (auto* cell = board_->GetCell(x, y)) {
+        for (const auto& guided : kGuidedItems) {
+            auto* cell = board_->GetCell(guided.x, guided.y);
+            auto* item = cell != nullptr ? cell->Item() : nullptr;
+            if (item != nullptr && item->Group() == guided.group && item->Value() == guided.value) {
                 PrepareItem(*cell);
             }
         }
