@@ -64,7 +64,20 @@ TEST_F(StartupTest, ANewPlayerIsLedToTheFirstDeliveryAndKeepsAWorkingGenerator) 
     driver->Frames(240);
     EXPECT_EQ(Step(), 5);
     EXPECT_GT(game::UserAPI::GetAssetData().Gold, gold);
-    EXPECT_FALSE(driver->IsActive("//focus"));
+    // The first order pays for the first decoration and the first level: the bag's spotlight
+    // and the way to the street are pointed at, one after the other.
+    ASSERT_TRUE(driver->IsActive("//focus"));
+    for (int shown = 0; shown < 4 && Step() < 6; ++shown) {
+        if (driver->IsActive("//focus")) {
+            ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
+        } else {
+            driver->Back();
+        }
+        driver->Wait(2);
+    }
+    EXPECT_EQ(Step(), 6);
+    game::GameController::Instance()->GoToInGame({});
+    driver->Wait(2);
 
     // The board is the player's: the coffee machine makes another item.
     const int64_t energy = game::UserAPI::GetAssetData().Energy;
