@@ -62,6 +62,7 @@ public:
     // Builds the grid once, sized to the screen.
     void Init(BoardManager& mgr);
     BoardManager& Mgr() const { return *mgr_; }
+    bool IsInitialized() const { return mgr_ != nullptr; }
 
     // Cells and items
     BoardCellBehaviour* GetCell(int x, int y) const;

@@ -25,6 +25,7 @@
 #include "game/board/InventoryManager.h"
 #include "game/board/PowerMode.h"
 #include "game/board/UIGameInventory.h"
+#include "game/unlocks/GameUnlockContents.h"
 #include "game/board/UIInventory.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
@@ -392,7 +393,8 @@ void UIGameBottom::DescribeLockItem(BoardOriginItemBehaviour& origin) {
 
 void UIGameBottom::UpdateOriginItemUI(BoardOriginItemBattery& battery) {
     auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(selected_.get());
-    Shown(btnPowerMode.get(), origin != nullptr && origin->IsPowerModePossible());
+    Shown(btnPowerMode.get(), origin != nullptr && origin->IsPowerModePossible() &&
+                                  GameUnlockContents::unlockPowerMode());
     bool recharging = battery.Charging() && battery.Count() <= 0;
     Shown(goChargeGroup.get(), recharging);
     bool free = ChargeFreeView() < ChargeFreeCount;
@@ -448,7 +450,8 @@ void UIGameBottom::UpdatePowerMode() {
     }
     GameEvents::OnChangedPowerMode().Raise(on);
     auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(selected_.get());
-    Shown(btnPowerMode.get(), origin != nullptr && origin->IsPowerModePossible());
+    Shown(btnPowerMode.get(), origin != nullptr && origin->IsPowerModePossible() &&
+                                  GameUnlockContents::unlockPowerMode());
 }
 
 // --- actions --------------------------------------------------------------------------------

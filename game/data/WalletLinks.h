@@ -58,6 +58,8 @@ class IEventBox {
 public:
     virtual ~IEventBox() = default;
     virtual void AddEventItem(int32_t group, int32_t value) = 0;
+    // Takes the top item off the box; false when it was empty.
+    virtual bool PopEventItem() = 0;
 };
 
 // Local reminders of a full recharge.

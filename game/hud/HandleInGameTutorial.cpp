@@ -12,12 +12,17 @@
 #include "game/data/GameAnalytics.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
+#include "game/data/UnLockContent.h"
 #include "game/data/UserAPI.h"
 #include "game/hud/InGameUI.h"
+#include "game/orders/OrderBarLinks.h"
 #include "game/orders/UIOrderList.h"
 #include "game/orders/UIOrderListCell.h"
 #include "game/ui/UIFocus.h"
 #include "game/ui/UIViews.h"
+#include "game/ui/ViewController.h"
+#include "game/ui/ViewSwitch.h"
+#include "game/unlocks/GameUnlockContents.h"
 
 namespace game {
 
@@ -45,20 +50,49 @@ constexpr GuidedStep kGuided[4] = {
 constexpr const char* kGeneratorMessage = "tutorial_msg_3";
 constexpr const char* kOrderMessage = "tutorial_msg_5";
 
-UIOrderListCell* FirstOrderCell() {
+constexpr const char* kStreetMessage = "tutorial_msg_7";
+constexpr const char* kHireMessage = "tutorial_msg_8";
+constexpr double kStreetGuideDelay = 0.4;
+
+UIOrderList* Bar() {
     auto* ui = InGameUI::Instance();
-    auto* bar = ui != nullptr ? ui->OrderList() : nullptr;
+    return ui != nullptr ? ui->OrderList() : nullptr;
+}
+
+// The first order on screen: the leftmost shown cell, one that can be delivered first. The
+// bar keeps the cells it took back among its own, hidden, and its list is not in screen order.
+UIOrderListCell* FirstOrderCell() {
+    auto* bar = Bar();
     if (bar == nullptr) {
         return nullptr;
     }
-    // The bar keeps the cells it took back among its own, hidden.
+    UIOrderListCell* best = nullptr;
+    auto better = [&best](UIOrderListCell* cell) {
+        if (best == nullptr) {
+            return true;
+        }
+        bool clear = cell->order()->IsClearPossible();
+        bool bestClear = best->order()->IsClearPossible();
+        if (clear != bestClear) {
+            return clear;
+        }
+        return cell->transform().position().x < best->transform().position().x;
+    };
     for (const auto& cell : bar->Cells()) {
-        if (cell && cell->gameObject().activeInHierarchy() && cell->order()) {
-            return cell.get();
+        if (cell && cell->gameObject().activeInHierarchy() && cell->order() && better(cell.get())) {
+            best = cell.get();
         }
     }
-    return nullptr;
+    return best;
 }
+
+// The start board's items that the guided steps use, opened when the tutorial is skipped.
+struct GuidedItem {
+    int x, y;
+    int32_t group, value;
+};
+constexpr GuidedItem kGuidedItems[] = {
+    {3, 4, 200, 1}, {4, 4, 200, 1}, {2, 4, 200, 2}, {5, 5, 1, 1}, {5, 4, 1, 1}};
 
 } // namespace
 
@@ -78,13 +112,45 @@ bool HandleInGameTutorial::Enabled() {
 void HandleInGameTutorial::Start() {
     GameRun::Replace(this);
     if (!Enabled()) {
+        engine::StartTask(*this, Skip());
         return;
+    }
+    // The first order waits for its guided step.
+    if (auto* hold = GameRun::FindCurrent<UIOrderListCell::DeliveryHold>()) {
+        hold->held = [] { return TutorialIdx() <= 3; };
     }
     engine::StartTask(*this, Begin());
 }
 
 void HandleInGameTutorial::OnDestroy() {
+    if (auto* hold = GameRun::FindCurrent<UIOrderListCell::DeliveryHold>()) {
+        hold->held = nullptr;
+    }
     GameRun::Unregister(this);
+}
+
+engine::Task<> HandleInGameTutorial::Skip() {
+    co_await engine::Tasks::WaitUntil([] {
+        auto* board = BoardController::Current();
+        return board != nullptr && board->IsInitialized() && board->GetCell(0, 0) != nullptr;
+    });
+    board_ = BoardController::Current();
+    isInitialize_ = true;
+    if (TutorialIdx() >= kRestStep) {
+        co_return;
+    }
+    if (TutorialIdx() < kLastStep) {
+        for (const auto& guided : kGuidedItems) {
+            auto* cell = board_->GetCell(guided.x, guided.y);
+            auto* item = cell != nullptr ? cell->Item() : nullptr;
+            if (item != nullptr && item->Group() == guided.group && item->Value() == guided.value) {
+                PrepareItem(*cell);
+            }
+        }
+    }
+    UserAPI::UpdateLogData(kIndexKey, kRestStep);
+    // Once, so the skipped tutorial stays skipped (the guided items stay open) after a restart.
+    UserAPI::SaveAllData(false);
 }
 
 void HandleInGameTutorial::OnDisable() {
@@ -143,6 +209,12 @@ engine::Task<> HandleInGameTutorial::ProgressTutorial() {
             break;
         case 4:
             co_await FirstOrder();
+            break;
+        case 5:
+            GoToStreetStep();
+            break;
+        case 6:
+            HireManagerStep();
             break;
         default:
             // A feature's spotlight on screen keeps the board until its tap.
@@ -259,7 +331,14 @@ engine::Task<> HandleInGameTutorial::FirstOrder() {
     co_await engine::Tasks::WaitUntil([] { return FirstOrderCell() != nullptr; });
     engine::Ref<UIOrderListCell> cell(FirstOrderCell());
     EnableAllItemInput(false);
-    auto* button = cell->CompleteBtn();
+    cell->UpdateCompleteBtn();
+    // The hole goes where the button has come to rest on screen.
+    co_await engine::Tasks::WaitUntil([cell] {
+        auto* body = cell ? cell->CompleteBtn() : nullptr;
+        return !cell || (body != nullptr && body->activeInHierarchy() &&
+                         body->transform().localScale().x >= 1);
+    });
+    auto* button = cell ? cell->CompleteBtn() : nullptr;
     if (button == nullptr) {
         EnableAllItemInput(true);
         co_return;
@@ -287,10 +366,120 @@ engine::Task<> HandleInGameTutorial::FirstOrder() {
     }
 }
 
+void HandleInGameTutorial::GoToStreetStep() {
+    streetGuideShown_ = false;
+    // This step leads the way to the street; the street button's own spotlight would say the
+    // same a second time.
+    GameUnlockContents::FinishTutorial("outgame");
+    EnableAllItemInput(true);
+    gold_ = GameEvents::OnChangedGold().Subscribe([this](int64_t) { OnChangedGold(); });
+    OnChangedGold();
+}
+
+void HandleInGameTutorial::OnChangedGold() {
+    auto* links = GameRun::FindCurrent<IOrderBarLinks>();
+    if (TutorialIdx() != 5 || streetGuideShown_ || links == nullptr ||
+        !links->IsPurchasableAnything()) {
+        return;
+    }
+    engine::StartTask(*this, ProgressGotoOutGameTutorial());
+}
+
+engine::Task<> HandleInGameTutorial::ProgressGotoOutGameTutorial() {
+    GameAnalytics::CustomEvent(kStreetMessage, false);
+    UserAPI::GetContentsData().UnLockContents.insert_or_assign(UnLockContent::OutGame, true);
+    auto* bar = Bar();
+    if (!ViewSwitch::IsInGame() || bar == nullptr) {
+        co_return;
+    }
+    streetGuideShown_ = true;
+    bool scrolled = false;
+    bar->ScrollFirst([&scrolled] { scrolled = true; });
+    co_await engine::Tasks::WaitUntil([&scrolled] { return scrolled; });
+    co_await engine::Tasks::Delay(kStreetGuideDelay);
+    bar = Bar();
+    auto* cell = bar != nullptr && bar->outGameCell ? bar->outGameCell.get() : nullptr;
+    if (cell == nullptr || !cell->activeInHierarchy() || TutorialIdx() != 5) {
+        // Nothing to point at yet: the next gold change tries again.
+        streetGuideShown_ = false;
+        co_return;
+    }
+    // A feature's spotlight on screen goes first.
+    co_await engine::Tasks::WaitUntil([this] { return !focus_ || !focus_->IsShowingOrQueued(); });
+    if (!focus_ || TutorialIdx() != 5) {
+        streetGuideShown_ = false;
+        co_return;
+    }
+    auto* target =
+        cell->transform().childCount() > 0 ? &cell->transform().GetChild(0)->gameObject() : cell;
+    EnableAllItemInput(false);
+    engine::Ref<HandleInGameTutorial> self(this);
+    focus_->SetTarget(target, Hole(450), [self] {
+        if (!self || TutorialIdx() != 5) {
+            return;
+        }
+        self->OnFinishTutorialStep(0);
+        if (auto* bar = Bar()) {
+            bar->OnClickOutGame();
+        }
+        self->EnableAllItemInput(true);
+    });
+    focus_->SetPointer().ShowMsg(kStreetMessage, "");
+    focus_->Open();
+}
+
+void HandleInGameTutorial::HireManagerStep() {
+    EnableAllItemInput(true);
+    engine::StartTask(*this, WatchHireSpot());
+}
+
+engine::Task<> HandleInGameTutorial::WatchHireSpot() {
+    // The street shows a hire spot once a floor is fully decorated, also one made before this
+    // step began (a restart at this step); the guide points at it whenever the street shows it
+    // and nothing else is highlighted.
+    engine::GameObject* spot = nullptr;
+    while (TutorialIdx() == 6) {
+        co_await engine::Tasks::WaitUntil([this, &spot] {
+            if (TutorialIdx() != 6) {
+                return true;
+            }
+            spot = ViewSwitch::IsInGame() ? nullptr : engine::GameObject::Find("btnHire");
+            return spot != nullptr && spot->activeInHierarchy() && focus_ &&
+                   !focus_->IsShowingOrQueued();
+        });
+        if (TutorialIdx() != 6 || spot == nullptr) {
+            co_return;
+        }
+        ProgressHireManager(*spot);
+        co_await engine::Tasks::WaitUntil(
+            [this] { return !focus_ || !focus_->IsShowingOrQueued(); });
+    }
+}
+
+void HandleInGameTutorial::ProgressHireManager(engine::GameObject& target) {
+    if (TutorialIdx() != 6 || !focus_) {
+        return;
+    }
+    GameAnalytics::CustomEvent(kHireMessage, false);
+    if (auto* front = ViewController::GetFocusedView(); front && front != focus_.get()) {
+        front->Close();
+    }
+    engine::Ref<HandleInGameTutorial> self(this);
+    focus_->SetTarget(&target, Hole(500), [self] {
+        if (!self || TutorialIdx() != 6) {
+            return;
+        }
+        self->OnFinishTutorialStep(0);
+    });
+    focus_->SetPointer().ShowMsg(kHireMessage, "");
+    focus_->Open();
+}
+
 void HandleInGameTutorial::Unsubscribe() {
     merged_ = {};
     generated_ = {};
     moved_ = {};
+    gold_ = {};
 }
 
 void HandleInGameTutorial::OnFinishTutorialStep(int32_t) {

@@ -1,6 +1,7 @@
 #pragma once
-// The first play: two guided merges, a tap on the first coffee machine, a third merge and the
-// delivery of the first customer's order. It lives on the game controller for the whole run,
+// The first play: two guided merges, a tap on the first coffee machine, a third merge, the
+// delivery of the first customer's order, the first trip to the street once something there
+// can be bought, and the first manager's hire. It lives on the game controller for the whole run,
 // keeps one number in the save record ("tutorial/idx", the step to show) and drives the
 // highlight overlay, the board's input flags and forced merge targets and the order bar.
 // A restart shows the stored step again from its beginning.
@@ -22,8 +23,10 @@ class UIFocus;
 
 class HandleInGameTutorial : public engine::Component {
 public:
-    // The step after the last one shown: the board is the player's from here on.
+    // The step after the guided board steps: the board is the player's from here on.
     static constexpr int kLastStep = 5;
+    // The resting step after the street's two steps.
+    static constexpr int kRestStep = 7;
     static constexpr const char* kIndexKey = "tutorial/idx";
     // The generator the player's first merges build and the tutorial taps.
     static constexpr int32_t kGeneratorGroup = 200;
@@ -64,6 +67,15 @@ private:
     void GeneratorTap();
     void OnPinnedItem(BoardItemBehaviour& item);
     engine::Task<> FirstOrder();
+    void GoToStreetStep();
+    void OnChangedGold();
+    engine::Task<> ProgressGotoOutGameTutorial();
+    void HireManagerStep();
+    engine::Task<> WatchHireSpot();
+    void ProgressHireManager(engine::GameObject& target);
+    // Without the tutorial: the step is the resting one and the start board's guided items
+    // are opened, so every item can be played.
+    engine::Task<> Skip();
     void Unsubscribe();
     // Lets the item of the cell take part in the step (a boxed or frozen one is opened).
     void PrepareItem(BoardCellBehaviour& cell);
@@ -76,6 +88,8 @@ private:
     engine::Subscription merged_;
     engine::Subscription generated_;
     engine::Subscription moved_;
+    engine::Subscription gold_;
+    bool streetGuideShown_ = false;
 };
 
 } // namespace game

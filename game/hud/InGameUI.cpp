@@ -13,6 +13,7 @@
 #include "game/data/art/GameArt.h"
 #include "game/hud/UIGameHud.h"
 #include "game/orders/UIOrderList.h"
+#include "game/orders/UIOrderListEventCell.h"
 #include "game/outgame/OutGameMessage.h"
 #include "game/ui/UIFactory.h"
 
@@ -144,14 +145,16 @@ InGameUI* InGameUI::Build(engine::GameObject* inGame, engine::GameObject* outGam
                                            {kEdge + kEventCellSize.x / 2, y}, {0, 1});
         auto* cell = UIFactory::Rect("EventCell", &cellHolder->transform(), kEventCellSize);
         UIFactory::Panel(cell, kButtonColor, GameArt::kHudPanelPath);
-        auto* gift = UIFactory::Rect("icon", &cell->transform(), {60, 60}, {0, 10});
-        auto* giftImage = gift->AddComponent<engine::Image>();
-        giftImage->SetSprite(GameResLoader::DailyBonus());
-        giftImage->SetPreserveAspect(true);
-        giftImage->SetRaycastTarget(false);
+        auto* icon = UIFactory::Rect("imgItem", &cell->transform(), {60, 60}, {0, 10});
+        auto* iconImage = icon->AddComponent<engine::Image>();
+        iconImage->SetPreserveAspect(true);
+        iconImage->SetRaycastTarget(false);
         auto* count =
             UIFactory::Label("txtEventCount", &cell->transform(), {84, 28}, {0, -34}, "", 22);
         count->SetBold(true);
+        ui->eventItemCell = UIOrderListEventCell::Attach(*cell, iconImage, count);
+        // Hidden until the box holds something.
+        cell->SetActive(false);
         ui->eventCell = cellHolder;
     }
     if (auto* street = outGame) {

@@ -18,6 +18,7 @@ class OutGameMessage;
 class UIGameBottom;
 class UIGameHud;
 class UIOrderList;
+class UIOrderListEventCell;
 
 class InGameUI : public engine::Component {
 public:
@@ -38,6 +39,7 @@ public:
     engine::Ref<OutGameMessage> outGameMsg;
     // The event box's holder at the order bar's left end; its first child is the cell.
     engine::Ref<engine::GameObject> eventCell;
+    engine::Ref<UIOrderListEventCell> eventItemCell;
     engine::Ref<engine::GameObject> leftButtons;
     engine::Ref<engine::GameObject> rightButtons;
 

@@ -134,6 +134,12 @@ OrderOrigin::CreateRewards(const OrderOriginProperty& prop, int32_t orderNum,
                    : orderLen == 2 ? prop.rewardGold2
                                    : prop.rewardGold3;
     rewards.push_back({0, 0, ItemType::Gold, gold});
+    int32_t exp = orderLen <= 1   ? prop.rewardExp1
+                  : orderLen == 2 ? prop.rewardExp2
+                                  : prop.rewardExp3;
+    if (exp > 0) {
+        rewards.push_back({0, 0, ItemType::Exp, exp});
+    }
     bool energy = false;
     if (prop.energySpawnRate >= 1) {
         energy = order_random::Percent(OrderManager::Random()) <= prop.energySpawnRate;

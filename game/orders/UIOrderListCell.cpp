@@ -17,6 +17,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/orders/OrderArt.h"
 #include "game/ui/GenerateCellsFromData.h"
@@ -215,11 +216,16 @@ void UIOrderListCell::UpdateItemStatus() {
     }
 }
 
+bool UIOrderListCell::DeliveryHeld() {
+    auto* hold = GameRun::FindCurrent<DeliveryHold>();
+    return hold != nullptr && hold->held && hold->held();
+}
+
 void UIOrderListCell::UpdateCompleteBtn() {
     if (!btnComplete) {
         return;
     }
-    if (!order_ || isOrderComplete_ || !order_->IsClearPossible()) {
+    if (!order_ || isOrderComplete_ || !order_->IsClearPossible() || DeliveryHeld()) {
         btnComplete->SetActive(false);
         return;
     }
@@ -235,7 +241,8 @@ void UIOrderListCell::UpdateCompleteBtn() {
 }
 
 void UIOrderListCell::OnClickComplete() {
-    if (!order_ || isOrderComplete_ || !services_.board || UIScrollViewButtonEvent::scrolling()) {
+    if (!order_ || isOrderComplete_ || !services_.board || UIScrollViewButtonEvent::scrolling() ||
+        DeliveryHeld()) {
         return;
     }
     if (auto* body = CompleteBtn()) {

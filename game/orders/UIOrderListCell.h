@@ -75,11 +75,22 @@ public:
     // Stops listening to the board (the bar does it when it takes a cell back).
     void UnRegisterEvents() { subscriptions_.Clear(); }
 
+    // While its rule answers true no order can be delivered (the first play's guided steps
+    // before the delivery): one of the run's instances, which the first-play tutorial sets for
+    // as long as it lives.
+    struct DeliveryHold {
+        std::function<bool()> held;
+    };
+    static bool DeliveryHeld();
+
     // Layout: the cell's height and its two widths in points.
+
     static constexpr float kHeight = 112;
     static constexpr float kNarrowWidth = 230;
     static constexpr float kWideWidth = 310;
     static UIOrderListCell* Build(engine::Transform* parent);
+    // Shows the complete button when the order can be delivered now.
+    void UpdateCompleteBtn();
 
 protected:
     void OnDestroy() override;
@@ -87,7 +98,6 @@ protected:
 private:
     void RegisterEvents();
     void UpdateItemStatus();
-    void UpdateCompleteBtn();
     void FlyIn(const std::vector<std::pair<size_t, IOrderBoard::Taken>>& taken);
     void LoadNextOrder();
 

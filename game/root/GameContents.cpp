@@ -55,7 +55,7 @@ void GameContents::Build(const GameTables& tables) {
     fixedOrder_ = std::make_unique<FixedOrderManager>(tables.orderFixedData);
     quest_ = std::make_unique<QuestManager>(tables.dailyQuestData);
     order_->SetQuestManager(quest_.get());
-    eventItem_ = std::make_unique<game::EventItemManager>(tables.eventItemData);
+    eventItem_ = std::make_unique<game::EventItemManager>(tables.eventItemData, order_.get());
     levelUpReward_ = std::make_unique<LevelUpRewardManager>(tables.levelUpRewardData);
     // The inventory's manager (from tables.inventoryCostData) takes its place here once the
     // board's inventory exists.

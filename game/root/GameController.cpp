@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
+#include "engine/json/StateReport.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -20,6 +21,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/GameSound.h"
+#include "game/data/Order.h"
 #include "game/data/PlatformServices.h"
 #include "game/data/SoundManager.h"
 #include "game/data/UserAPI.h"
@@ -27,8 +29,12 @@
 #include "game/events/EventItemBehaviour.h"
 #include "game/events/EventItemManager.h"
 #include "game/hud/HandleInGameTutorial.h"
+#include "game/hud/InGameUI.h"
 #include "game/orders/BoardOrderAccess.h"
+#include "game/orders/OrderManager.h"
+#include "game/orders/OrderOrigin.h"
 #include "game/orders/UIOrderList.h"
+#include "game/orders/UIOrderListEventCell.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/root/GameContents.h"
@@ -43,6 +49,7 @@
 #include "game/ui/ViewBackKey.h"
 #include "game/ui/ViewController.h"
 #include "game/ui/library/UI_Controller.h"
+#include "game/unlocks/GameUnlockContents.h"
 
 namespace game {
 
@@ -59,11 +66,27 @@ GameController* GameController::Instance() {
 void GameController::Awake() {
     GameRun::Replace(this);
     GameRun::Replace<ViewSwitch>(this);
+    // The event box, top last, and the tutorial's step, for scripts and tests.
+    report_ = engine::StateReport::Add("eventBox", [] {
+        nlohmann::ordered_json box = nlohmann::ordered_json::array();
+        if (UserAPI::IsLoaded()) {
+            for (const auto& item : UserAPI::GetContentsData().EventItems) {
+                box.push_back(std::to_string(item.group) + "_" + std::to_string(item.value));
+            }
+        }
+        return box;
+    });
+    tutorialReport_ = engine::StateReport::Add("tutorial", [] {
+        return nlohmann::ordered_json{
+            {"step", UserAPI::IsLoaded() ? HandleInGameTutorial::TutorialIdx() : 0}};
+    });
 }
 
 void GameController::OnDestroy() {
     soundViews_.Reset();
     screenSounds_.Clear();
+    report_.Reset();
+    tutorialReport_.Reset();
     GameRun::Unregister<ViewSwitch>(this);
     GameRun::Unregister(this);
 }
@@ -96,6 +119,7 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
     if (outGame != nullptr) {
         outGame->Init();
     }
+    InitEventItemBox();
     BindBoardItemAbility();
     if (auto* sound = GameRun::FindCurrent<SoundManager>()) {
         soundViews_ = sound->BindViews([this] {
@@ -107,8 +131,37 @@ engine::Task<> GameController::InitGameController(InGameMain* inGame, OutGameMai
         [](const std::string& clip, float volume) { GameSound::PlayEffect(clip, volume); });
     screenSounds_ += ViewController::OnWeakVibe().Subscribe(
         [] { GameSound::Vibrate(GameSound::VibeOptions::WeekVibe); });
-    buildAdded_ =
-        GameEvents::OnAddedOutGameBuild().Subscribe([this](int32_t) { BindBoardItemAbility(); });
+    if (auto* ui = InGameUI::Instance(); ui && ui->eventItemCell) {
+        // A landed item may be the generator that opens power mode.
+        ui->eventItemCell->OnThrownItem = [] {
+            GameUnlockContents::Instance().CheckUnlockContents(GameMode::InGame);
+        };
+        ui->eventItemCell->UpdateEventItemCell();
+    }
+    eventRules_.Clear();
+    eventRules_ +=
+        GameEvents::OnUserLevelUp().Subscribe([this](int32_t level) { OnUserLevelUp(level); });
+    eventRules_ += GameEvents::OnOrderStart().Subscribe([](const Order& order) {
+        auto* box = GameContents::Instance() ? GameContents::Instance()->EventItem() : nullptr;
+        if (box != nullptr && GameController::Instance() != nullptr) {
+            GameController::Instance()->CheckEventItem(
+                box->GetPropAtOrderNum(order.OriginGroup(), order.Prop.orderNum));
+        }
+    });
+    eventRules_ += GameEvents::OnAddedOutGameBuild().Subscribe([this](int32_t buildNum) {
+        auto* box = GameContents::Instance() ? GameContents::Instance()->EventItem() : nullptr;
+        if (box != nullptr) {
+            CheckEventItem(box->GetPropAtBuildNum(buildNum));
+        }
+        BindBoardItemAbility();
+    });
+    // Spawns added from here on bring their event order to the bar; the ones restored above
+    // do not.
+    eventRules_ += GameEvents::OnAddedEventSpawn().Subscribe([](int32_t origin, int32_t spawn) {
+        if (auto* main = GameMain::Instance(); main && main->orderList) {
+            main->orderList->InsertEventOrder(origin, spawn);
+        }
+    });
     ShowInGame(true);
     if (Tutorial == nullptr) {
         Tutorial = gameObject().AddComponent<HandleInGameTutorial>();
@@ -142,6 +195,72 @@ void GameController::BindBoardItemAbility() {
     }
 }
 
+void GameController::InitEventItemBox() {
+    auto* contents = GameContents::Instance();
+    auto* box = contents ? contents->EventItem() : nullptr;
+    if (box == nullptr || !InGame || !InGame->initialized()) {
+        return;
+    }
+    const int32_t level = UserAPI::GetLevelData().Level;
+    auto* builds = GameRun::FindCurrent<OutGameBuilds>();
+    const auto buildCount = builds != nullptr ? static_cast<int32_t>(builds->Builds().size()) : 0;
+    auto* orders = contents->Order();
+    for (const auto& row : box->Props()) {
+        auto* origin = InGame->Mgr().GetOriginItem(row.triggerOriginGroup);
+        if (origin == nullptr || row.id == 0) {
+            continue;
+        }
+        const auto* orderOrigin =
+            orders != nullptr ? orders->GetOrderOrigin(row.triggerOriginGroup) : nullptr;
+        bool due = (row.triggerUserLv != 0 && level >= row.triggerUserLv) ||
+                   (row.triggerOrderNum > 0 && orderOrigin != nullptr &&
+                    orderOrigin->OrderNums() >= row.triggerOrderNum) ||
+                   (row.triggerBuildNum > 0 && buildCount >= row.triggerBuildNum);
+        if (due) {
+            origin->AddEventSpawn(row.id, row.addItemGroup, row.addSpawnRate);
+        }
+    }
+    // Without a mark (a new game, or a save from before it was kept) the levels reached so
+    // far have had their rows.
+    levelMark_ = static_cast<int32_t>(UserAPI::GetLogData(kEventItemLevelKey, level));
+    box->RegisterBoxedOrigins();
+}
+
+void GameController::CheckEventItem(const EventItemProperty* prop) {
+    auto* contents = GameContents::Instance();
+    auto* box = contents ? contents->EventItem() : nullptr;
+    if (prop == nullptr || prop->id == 0 || box == nullptr) {
+        return;
+    }
+    for (const auto& item : prop->addItems) {
+        box->AddEventItem(item.group, item.value);
+    }
+    if (InGame && InGame->initialized()) {
+        if (auto* origin = InGame->Mgr().GetOriginItem(prop->triggerOriginGroup)) {
+            origin->AddEventSpawn(prop->id, prop->addItemGroup, prop->addSpawnRate);
+        }
+    }
+    engine::Log::Info(kSource, "event-item row {} fired", prop->id);
+}
+
+void GameController::OnUserLevelUp(int32_t level) {
+    auto* contents = GameContents::Instance();
+    auto* box = contents ? contents->EventItem() : nullptr;
+    if (box == nullptr) {
+        return;
+    }
+    const int32_t last = levelMark_;
+    if (level <= last) {
+        return;
+    }
+    levelMark_ = level;
+    UserAPI::UpdateLogData(kEventItemLevelKey, level);
+    // Each level passed has its row, also when one gain jumps several levels.
+    for (int32_t reached = last + 1; reached <= level; ++reached) {
+        CheckEventItem(box->GetPropAtUserLv(reached));
+    }
+}
+
 bool GameController::IsInGameMode() const {
     return InGame && InGame->gameObject().activeSelf();
 }
@@ -164,7 +283,12 @@ void GameController::ShowInGame(bool board) {
 void GameController::Update() {
     // The game root's input lock holds the board too; a board without the root (a test's)
     // takes its touches whatever the screens' animations do.
-    if (GameMain::Instance() != nullptr && InputSwitch::IsLocked()) {
+    auto* main = GameMain::Instance();
+    if (main != nullptr && InputSwitch::IsLocked()) {
+        return;
+    }
+    // The loading screen covers the board until start-up is done: touches stay with it.
+    if (main && main->pendingCanvas && main->pendingCanvas->gameObject().activeInHierarchy()) {
         return;
     }
     if (EventTouchRouting::Counts()) {

@@ -17,6 +17,7 @@
 
 namespace game {
 
+struct EventItemProperty;
 class HandleInGameTutorial;
 class InGameMain;
 class OutGameMain;
@@ -33,6 +34,17 @@ public:
     // Hands each shop floor's ability work item to the generator its pair of floors boosts
     // (floors 1 and 2 the generator of build number 2's event row, 3 and 4 that of 4's, ...).
     void BindBoardItemAbility();
+
+    // The event box's rules. At start every row that fired in the past gives its generator
+    // the extra spawn again (the items themselves are in the saved box); later a row fires on
+    // reaching its level, on its order starting and on its floor being added: its items go
+    // into the box and its generator gets the spawn.
+    void InitEventItemBox();
+    void CheckEventItem(const EventItemProperty* prop);
+    // A level's row fires once: the last level whose row was looked at is kept in the record,
+    // so the level screen's claims and the start-up's level announcement fire nothing again.
+    void OnUserLevelUp(int32_t level);
+    static constexpr const char* kEventItemLevelKey = "event_item/user_lv";
 
     void GoToInGame(std::function<void()> callback) override;
     void GoToOutGame() override;
@@ -58,12 +70,15 @@ private:
     void ShowInGame(bool board);
 
     engine::Ref<UIViews> views_;
-    engine::Subscription buildAdded_;
     // The sound's question whether the street is shown, and the screens' sounds and taps.
     engine::Subscription soundViews_;
     engine::SubscriptionSet screenSounds_;
     BoardTouchRouting touches_;
     EventTouchRouting eventTouches_;
+    engine::SubscriptionSet eventRules_;
+    int32_t levelMark_ = 0;
+    engine::Subscription report_;
+    engine::Subscription tutorialReport_;
 };
 
 } // namespace game

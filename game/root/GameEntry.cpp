@@ -46,16 +46,9 @@
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/QuestManager.h"
+#include "game/orders/UIOrderListCell.h"
 #include "game/outgame/Cutscene.h"
 #include "game/outgame/OutGameBuilds.h"
-#include "game/services/Analytics.h"
-#include "game/services/AppNotification.h"
-#include "game/services/FreeCashManager.h"
-#include "game/services/MaxAdsMain.h"
-#include "game/services/OdeeoController.h"
-#include "game/services/SDKInitializer.h"
-#include "game/services/ServiceConfig.h"
-#include "game/services/ServiceScreens.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameFeatures.h"
 #include "game/root/GameLetterCover.h"
@@ -73,6 +66,7 @@
 #include "game/services/OdeeoController.h"
 #include "game/services/SDKInitializer.h"
 #include "game/services/ServiceConfig.h"
+#include "game/services/ServiceScreens.h"
 #include "game/shop/CommandRewardAD.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
@@ -115,6 +109,7 @@ void MakeInstances(GameRun& run) {
     run.Make<InventoryManager>();
     run.Make<BoardOriginItemBehaviour::UnlockSlot>();
     run.Make<HandleInGameTutorial::Settings>();
+    run.Make<UIOrderListCell::DeliveryHold>();
     run.Make<GameEffect::RunState>();
     run.Make<LanguageDropBox::RunState>();
     run.Make<StringTables::Lookup>();

@@ -4,6 +4,9 @@
 #include "game/board/UIGameBottom.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/hud/InGameUI.h"
+#include "game/ui/UIViews.h"
+#include "engine/ui/Button.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameController.h"
 #include "game/root/GameMain.h"
@@ -78,6 +81,46 @@ void GameFeatures::Start(GameMain& main) {
     street.hole = 150;
     street.onTap = GoToStreet;
     registrations_ += unlocks.Register(std::move(street));
+
+    // The bag opens at the first level and power mode with the first kettle; each points at
+    // its button once. The other level features wait for their screens.
+    auto bottomOf = [board]() -> UIGameBottom* {
+        auto* view = board ? board->GetComponent<InGameMain>() : nullptr;
+        return view ? view->Bottom() : nullptr;
+    };
+    auto bag = GameUnlockContents::Preset(UnLockContent::Inven);
+    bag.button = [bottomOf]() -> engine::GameObject* {
+        auto* bottom = bottomOf();
+        return bottom && bottom->btnInventory ? &bottom->btnInventory->gameObject() : nullptr;
+    };
+    bag.onTap = [] {
+        if (auto* views = UIViews::Instance()) {
+            if (auto* screen = views->Find("inventory")) {
+                screen->Open();
+            }
+        }
+    };
+    registrations_ += unlocks.Register(std::move(bag));
+    auto power = GameUnlockContents::Preset(UnLockContent::PowerMode);
+    power.button = []() -> engine::GameObject* {
+        auto* ui = InGameUI::Instance();
+        return ui && ui->btnPowerMode ? ui->btnPowerMode.get() : nullptr;
+    };
+    power.onTap = [bottomOf] {
+        if (auto* bottom = bottomOf()) {
+            bottom->OnClickPowerMode();
+        }
+    };
+    registrations_ += unlocks.Register(std::move(power));
+    if (auto* ui = InGameUI::Instance(); ui && ui->btnPowerMode) {
+        if (auto* button = ui->btnPowerMode->GetComponent<engine::Button>()) {
+            registrations_ += button->onClick.Subscribe([bottomOf] {
+                if (auto* bottom = bottomOf()) {
+                    bottom->OnClickPowerMode();
+                }
+            });
+        }
+    }
 
     auto& sequencer = OpenSequencer::Instance();
     if (main.views) {

@@ -16,6 +16,7 @@
 #include "game/hud/UIGameHud.h"
 #include "game/hud/UIItemCollection.h"
 #include "game/orders/UIDailyQuest.h"
+#include "game/orders/UILevelUpReward.h"
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/outgame/UICutscene.h"
@@ -353,6 +354,10 @@ GameMain* GameMain::Build() {
                      InGameUI::Instance() ? &InGameUI::Instance()->transform() : nullptr);
     UIDevTool::Build(*main->views);
     UICutscene::Build(*main->views);
+    UILevelUpReward::Build(*main->views, [] {
+        auto* contents = GameContents::Instance();
+        return contents ? contents->LevelUpReward() : nullptr;
+    });
     // The quests' button stands in the room the order bar keeps free at its right end.
     UIDailyQuest::BuildOpenButton(
         &board->transform(),

@@ -32,6 +32,10 @@ struct WalletStartup::Links : IQuestProgress, IEventBox, IChargeReminders, IRewa
             contents->EventItem()->AddEventItem(group, value);
         }
     }
+    bool PopEventItem() override {
+        auto* contents = GameContents::Instance();
+        return contents && contents->EventItem() && contents->EventItem()->PopEventItem().group != 0;
+    }
     bool PermissionGranted() override { return AppNotification::isNotificationPermissionGranted(); }
     void OnPush(const std::string& id, const std::string& itemName, int64_t seconds) override {
         AppNotification::OnPush(id, itemName, seconds);

@@ -53,6 +53,19 @@ GameUnlockContents::Feature GameUnlockContents::Preset(UnLockContent flag) {
     };
     Feature feature;
     feature.flag = flag;
+    if (flag == UnLockContent::PowerMode) {
+        // Power mode opens once the player has made (or been handed) the first kettle.
+        feature.mode = GameMode::InGame;
+        feature.due = [] {
+            const auto& book = UserAPI::GetCollectionData().boardCollection;
+            auto it = book.find(kPowerModeItem);
+            return it != book.end() && it->second;
+        };
+        feature.tutorial = "power_mode";
+        feature.message = "unlock_msg_powermode";
+        feature.title = "unlock_title_powermode";
+        return feature;
+    }
     for (const auto& row : kRows) {
         if (row.flag != flag) {
             continue;

@@ -58,7 +58,9 @@ public:
     // and the daily bonus track at 2 on the board, the collection book at 3 and the pass at 4
     // in the building view, each with its spotlight's key and texts. The feature adds its
     // button and its tap. Any other flag comes back with no rule.
+    // Power mode opens once the item book holds the first kettle generator.
     static Feature Preset(UnLockContent flag);
+    static constexpr const char* kPowerModeItem = "700_3";
     // Adds the feature to its view's check; dropping the subscription takes it out.
     [[nodiscard]] engine::Subscription Register(Feature feature);
 

@@ -22,6 +22,8 @@ protected:
 };
 
 TEST_F(InventoryScript, StoreChooseBackAndSellWithUndoSurviveARestart) {
+    // The bag opens at the first level.
+    SeedLevel(1);
     auto stored = Play("drag //3_5 //btnInventory\nframes 40\n"
                        "drag //4_6 //btnInventory\nframes 40\n"
                        "expect //btnInventory/txtInven text \"2/2\"\n",

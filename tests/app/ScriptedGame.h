@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/TempDir.h"
 #include "tests/app/RunQuillory.h"
 
@@ -39,6 +41,22 @@ protected:
         std::ifstream in(dir / (name + ".json"));
         auto dump = nlohmann::json::parse(in, nullptr, false);
         return dump.is_discarded() ? nlohmann::json() : dump["state"];
+    }
+
+    // A save of a player at this level who has claimed its rewards and seen the spotlights
+    // of what it opened, and nothing else, as if earlier sessions had played.
+    void SeedLevel(int level) {
+        engine::Engine seeder(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
+        nlohmann::json claimed = nlohmann::json::object();
+        for (int reached = 1; reached <= level; ++reached) {
+            claimed[std::to_string(reached)] = true;
+        }
+        nlohmann::json record = {
+            {"Level", {{"Level", level}, {"Exp", 0}, {"LevelReward", claimed}}},
+            {"Log", {{"log", {{"finish_tutorial/inven", 1}}}}},
+        };
+        engine::PlayerPrefs::SetString("USERDATA", record.dump());
+        engine::PlayerPrefs::Save();
     }
 
     engine::testing::TempDir temp;

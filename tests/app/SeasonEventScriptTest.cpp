@@ -17,6 +17,7 @@
 #include "engine/time/DeviceClock.h"
 #include "game/data/UserAPI.h"
 #include "game/root/GameEntry.h"
+#include "game/unlocks/GameUnlockContents.h"
 #include "tests/app/ScriptedGame.h"
 
 namespace {
@@ -51,6 +52,8 @@ protected:
         game::GameEntry::MakeRun(engine);
         game::UserAPI::LoadAllData();
         game::UserAPI::GetLevelData().Level = 4;
+        // The features of those levels were announced before: no spotlight covers the board.
+        game::GameUnlockContents::FinishTutorial("inven");
         game::UserAPI::GetBoardData().eventBoardSpawnItems["Sakura"] = {{7001, 1, 6}};
         game::UserAPI::SaveAllData(false);
         engine.Shutdown();

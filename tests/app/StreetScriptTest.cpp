@@ -47,6 +47,10 @@ TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen
         lines += "expect " + slot + "/bubble active\ntap " + slot + "\nwait 2\nexpect " + slot +
                  "/bubble inactive\nexpect //Frame_1/level/txtLevel text \"" + levels[idx - 1] +
                  "\"\n";
+        if (idx == 2) {
+            // The first level opens the level screen; the player closes it.
+            lines += "expect //levelUpReward active\nkey back\nwait 1\n";
+        }
     }
     lines += "tap //Frame_1/btnHire\nframes 5\n"
              "tap //Frame_1/goldWork/btnGold\nframes 5\n"
@@ -61,7 +65,9 @@ TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen
     EXPECT_EQ(played[0]["gold"]["finish"], false) << "collected; the next cycle runs";
     EXPECT_EQ(played[1]["id"], 2);
 
-    auto again = Play("tap //btnHome\nwait 2\n"
+    // Back on the board at level 4 the bag's spotlight shows first; its tap opens the bag.
+    auto again = Play("expect //focus active\ntap //focus/hitFocus\nwait 1\nkey back\nwait 1\n"
+                      "tap //btnHome\nwait 2\n"
                       "expect //Frame_2/level/txtLevel text \"1\"\n"
                       "expect //Frame_1/level/txtLevel text \"4\"\n"
                       "expect //Frame_1/btnHire inactive\n"

@@ -24,9 +24,14 @@ struct OrderOriginProperty {
     std::vector<float> orderCountRates;
     int32_t energySpawnRate = 0;
     int32_t energySpawnValue = 0;
+    // Experience paid for an order of 1, 2, 3 or more items (0: none), beside the gold.
+    int32_t rewardExp1 = 0;
+    int32_t rewardExp2 = 0;
+    int32_t rewardExp3 = 0;
     QUILLORY_JSON_FIELDS(originGroup, orderNumRange, mergeScopeMin, mergeScopeMax, orderCountMin,
                          orderCountMax, rewardGold1, rewardGold2, rewardGold3, customerCharacterIds,
-                         orderCountRates, energySpawnRate, energySpawnValue)
+                         orderCountRates, energySpawnRate, energySpawnValue, rewardExp1, rewardExp2,
+                         rewardExp3)
 };
 
 class OrderOriginData : public ListData<OrderOriginProperty> {};

@@ -39,17 +39,21 @@ TEST_F(BoardTest, NewBoardIsTheStartLayoutOnScreenAndInTheRecord) {
                 continue;
             }
             std::string id = game::ItemIdentity::Text(start.group, start.value);
+            // Without the first-play tutorial its guided items start open.
+            const bool guided = (y == 4 && x >= 2 && x <= 5) || (x == 5 && y == 5);
+            const bool box = start.state == 'B' && !guided;
+            const bool freeze = start.state == 'F' && !guided;
             EXPECT_EQ(at(x, y), id);
-            EXPECT_EQ(item(x, y)->IsBox, start.state == 'B');
-            EXPECT_EQ(item(x, y)->IsFreeze, start.state == 'F');
+            EXPECT_EQ(item(x, y)->IsBox, box);
+            EXPECT_EQ(item(x, y)->IsFreeze, freeze);
             EXPECT_EQ(record.id, game::BoardController::CellKey(x, y));
             EXPECT_EQ(record.group, start.group);
             EXPECT_EQ(record.value, start.value);
-            EXPECT_EQ(record.isBox, start.state == 'B');
-            EXPECT_EQ(record.isFreeze, start.state == 'F');
+            EXPECT_EQ(record.isBox, box);
+            EXPECT_EQ(record.isFreeze, freeze);
             EXPECT_EQ(shown["item"], id);
-            EXPECT_EQ(shown["box"], start.state == 'B');
-            EXPECT_EQ(shown["freeze"], start.state == 'F');
+            EXPECT_EQ(shown["box"], box);
+            EXPECT_EQ(shown["freeze"], freeze);
         }
     }
     // The layout's landmarks, as a player sees them.

@@ -71,6 +71,9 @@ struct BottomBarTest : BoardTest {
 
 TEST_F(BottomBarTest, EachItemIsOfferedTheActionsThatFitIt) {
     Start();
+    // Power mode has opened for this player.
+    game::UserAPI::GetContentsData().UnLockContents.insert_or_assign(
+        game::UnLockContent::PowerMode, true);
     struct Case {
         int group;
         int value;
@@ -198,6 +201,11 @@ TEST_F(BottomBarTest, PowerModeSwitchesAndStaysAcrossARestart) {
         game::GameEvents::OnChangedPowerMode().Subscribe([&](bool on) { told.push_back(on); });
     Put(3, 5, 200, 3);
     Tap(3, 5);
+    EXPECT_FALSE(Shows("btnPowerMode")) << "not offered before it opens";
+    game::UserAPI::GetContentsData().UnLockContents.insert_or_assign(
+        game::UnLockContent::PowerMode, true);
+    Tap(3, 5);
+    ASSERT_TRUE(Shows("btnPowerMode"));
     Press("btnPowerMode");
     EXPECT_TRUE(game::PowerMode::IsOn());
     ASSERT_FALSE(told.empty());

@@ -196,8 +196,8 @@ TEST_F(GeneratorTest, BatteryKeysLeaveWithTheirGeneratorsAndStayWhileTheyAreOnTh
     }
     EXPECT_EQ(left, KeysOf(Gen(1, 4)->OriginId));
 
-    // A restart keeps the battery of a generator on the board, and the clock moved on by ten
-    // minutes recharges it (one charge per 90 s).
+    // A restart keeps the battery of a generator on the board, and the clock moved on by five
+    // minutes recharges it (one charge per 30 s).
     Gen(1, 4)->Battery()->Consume(Gen(1, 4)->Battery()->Count() - 10);
     int64_t id = Gen(1, 4)->OriginId;
     Restart();
@@ -205,8 +205,8 @@ TEST_F(GeneratorTest, BatteryKeysLeaveWithTheirGeneratorsAndStayWhileTheyAreOnTh
     EXPECT_EQ(Gen(1, 4)->OriginId, id);
     EXPECT_EQ(Gen(1, 4)->Battery()->Count(), 10);
     UserAPI::SaveAllData(false);
-    Start([this] { driver->DeviceClock().AdvanceSeconds(600); });
-    EXPECT_EQ(Gen(1, 4)->Battery()->Count(), 16);
+    Start([this] { driver->DeviceClock().AdvanceSeconds(300); });
+    EXPECT_EQ(Gen(1, 4)->Battery()->Count(), 20);
 }
 
 TEST_F(GeneratorTest, TimedBoxesOpenOneAtATime) {
@@ -251,13 +251,15 @@ TEST_F(GeneratorTest, TimedBoxesOpenOneAtATime) {
 }
 
 TEST_F(GeneratorTest, TheGaugeShowsTheOverChargeAndTheCountdownOfAnEmptyBattery) {
-    auto* gen = PutGen(3, 5, 200, 3, 30);
+    // A full battery (the coffee machine holds 40).
+    auto* gen = PutGen(3, 5, 200, 3, 40);
     auto overWidth = [gen] {
         return gen->gaugeOver->activeSelf()
                    ? gen->gaugeOver->GetComponent<engine::SpriteRenderer>()->size().x
                    : 0.f;
     };
-    gen->Battery()->OverCharge(15);
+    // Half the battery's size again.
+    gen->Battery()->OverCharge(gen->Battery()->FullCount() / 2);
     gen->UpdateBatteryUI();
     float full = gen->gaugeFill->GetComponent<engine::SpriteRenderer>()->size().x;
     EXPECT_NEAR(overWidth(), full / 2, 1e-4);

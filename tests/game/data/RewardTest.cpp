@@ -80,6 +80,13 @@ struct Feedback : game::IRewardFeedback {
 struct EventBox : game::IEventBox {
     std::vector<std::pair<int32_t, int32_t>> added;
     void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
+    bool PopEventItem() override {
+        if (added.empty()) {
+            return false;
+        }
+        added.pop_back();
+        return true;
+    }
 };
 
 class RewardTest : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "game/events/EventItemBehaviour.h"
 #include "game/events/SeasonEvents.h"
 #include "game/events/UISeasonEventBoard.h"
+#include "game/unlocks/GameUnlockContents.h"
 #include "tests/game/root/StartupFixture.h"
 
 namespace {
@@ -35,6 +36,8 @@ protected:
         driver->DeviceClock().Set(now);
         ASSERT_TRUE(ReachBoard());
         UserAPI::GetLevelData().Level = 4;
+        // The features of those levels were announced before: no spotlight covers the board.
+        game::GameUnlockContents::FinishTutorial("inven");
         driver->Wait(1.2);
     }
     static game::SeasonEvents& Season() { return *game::SeasonEvents::Current(); }

@@ -225,17 +225,16 @@ TEST_F(HudTest, TheBatteryPointerStandsOverTheSelectedGeneratorWhileItIsEmpty) {
 }
 
 TEST_F(HudTest, WithALevelUpRewardScreenTheBadgeCountsAndThePointerLeadsToIt) {
-    // A plain screen in the level-up reward screen's place.
+    // The game's level screen.
     auto* views = game::UIViews::Instance();
-    auto* root = game::UIFactory::Fill("levelUpReward", &views->transform());
-    auto* screen = root->AddComponent<game::ViewController>();
-    screen->tweenType = game::ViewController::TweenType::None;
-    root->SetActive(false);
-    views->Add("levelUpReward", screen);
+    auto* screen = views->Find("levelUpReward");
+    ASSERT_NE(screen, nullptr);
     auto& hud = *game::InGameUI::Instance()->Hud();
     hud.gameObject().SetActive(false);
     hud.gameObject().SetActive(true);
 
+    // The bag's spotlight of these levels was seen before.
+    UserAPI::UpdateLogData("finish_tutorial/inven", 1);
     auto& level = UserAPI::GetLevelData();
     level.Level = 5;
     level.LevelReward = {{1, true}, {2, true}};

@@ -15,6 +15,7 @@
 #include "game/board/InGamePowerMode.h"
 #include "game/data/ColorUtil.h"
 #include "game/data/UserAPI.h"
+#include "game/data/WalletLinks.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/UIOrderList.h"
 #include "game/orders/UIOrderListCell.h"
@@ -95,6 +96,9 @@ TEST_F(UIRootTest, TheTopBarStaysOverTheStreetAndTheEventCellStaysWithTheBoard) 
 
     game::GameController::Instance()->GoToInGame({});
     driver->Wait(2);
+    EXPECT_FALSE(driver->IsActive("//eventCell/EventCell")) << "an empty box shows no cell";
+    game::WalletLinks::Get().eventBox()->AddEventItem(1, 1);
+    driver->Frames(2);
     EXPECT_TRUE(driver->IsActive("//eventCell/EventCell"));
 }
 

@@ -37,6 +37,13 @@ using game::UserAPI;
 struct EventBox : game::IEventBox {
     std::vector<std::pair<int32_t, int32_t>> added;
     void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
+    bool PopEventItem() override {
+        if (added.empty()) {
+            return false;
+        }
+        added.pop_back();
+        return true;
+    }
 };
 
 // Seven daily rows (one of them the magic-pot quest) and a weekly row that is never offered.

@@ -39,6 +39,13 @@ using game::UIOrderListCell;
 struct EventBox : game::IEventBox {
     std::vector<std::pair<int32_t, int32_t>> added;
     void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
+    bool PopEventItem() override {
+        if (added.empty()) {
+            return false;
+        }
+        added.pop_back();
+        return true;
+    }
 };
 
 struct OrderBarTest : ::testing::Test {

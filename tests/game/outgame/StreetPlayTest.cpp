@@ -41,6 +41,17 @@ struct StreetPlay : StartupTest {
         return controller && controller->IsOutGameMode();
     }
     void GoToStreet() {
+        if (driver->IsActive("//focus")) {
+            // A spotlight comes first: the bag's (its tap opens the bag) or the street button's
+            // own (its tap goes to the street).
+            ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
+            driver->Wait(1.5);
+            if (OnTheStreet()) {
+                return;
+            }
+            driver->Back();
+            driver->Wait(1);
+        }
         ASSERT_TRUE(driver->IsActive("//btnHome"));
         ASSERT_TRUE(driver->Tap("//btnHome"));
         driver->Wait(1.5);
@@ -78,6 +89,11 @@ TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItSt
         std::string slot = "//Frame_1/deco_" + std::to_string(idx);
         ASSERT_TRUE(driver->Tap(slot)) << idx;
         driver->Wait(1.9);
+        if (driver->IsActive("//levelUpReward")) {
+            // The first level opens the level screen; the player closes it.
+            driver->Back();
+            driver->Wait(0.5);
+        }
         EXPECT_FALSE(driver->IsActive(slot + "/bubble")) << idx << " bought";
         EXPECT_EQ(Text("//Frame_1/level/txtLevel"), levels[idx - 1]) << idx;
     }

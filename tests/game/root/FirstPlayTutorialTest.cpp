@@ -8,6 +8,8 @@
 
 #include "engine/json/StateReport.h"
 #include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
+#include "game/root/GameController.h"
 #include "tests/game/root/StartupFixture.h"
 
 namespace shell_test {
@@ -52,6 +54,7 @@ TEST_F(StartupTest, ANewPlayerIsLedToTheFirstDeliveryAndKeepsAWorkingGenerator) 
     driver->Frames(180);
     EXPECT_EQ(Step(), 3);
 
+    EXPECT_FALSE(driver->IsActive(kDeliver)) << "no delivery before its guided step";
     ASSERT_TRUE(driver->Drag("//5_5", "//5_4"));
     driver->Frames(300);
     EXPECT_EQ(Step(), 4);
@@ -61,7 +64,20 @@ TEST_F(StartupTest, ANewPlayerIsLedToTheFirstDeliveryAndKeepsAWorkingGenerator) 
     driver->Frames(240);
     EXPECT_EQ(Step(), 5);
     EXPECT_GT(game::UserAPI::GetAssetData().Gold, gold);
-    EXPECT_FALSE(driver->IsActive("//focus"));
+    // The first order pays for the first decoration and the first level: the bag's spotlight
+    // and the way to the street are pointed at, one after the other.
+    ASSERT_TRUE(driver->IsActive("//focus"));
+    for (int shown = 0; shown < 4 && Step() < 6; ++shown) {
+        if (driver->IsActive("//focus")) {
+            ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
+        } else {
+            driver->Back();
+        }
+        driver->Wait(2);
+    }
+    EXPECT_EQ(Step(), 6);
+    game::GameController::Instance()->GoToInGame({});
+    driver->Wait(2);
 
     // The board is the player's: the coffee machine makes another item.
     const int64_t energy = game::UserAPI::GetAssetData().Energy;
@@ -91,6 +107,67 @@ TEST_F(StartupTest, ARestartShowsTheSavedTutorialStepAgain) {
     driver->Frames(180);
     EXPECT_EQ(Step(), 2);
     EXPECT_EQ(ItemAt("2_4"), "200_3");
+}
+
+TEST_F(StartupTest, TheStreetStepsLeadToTheFirstHireAlsoAfterARestart) {
+    Boot({});
+    ASSERT_TRUE(ReachBoard());
+    // Past the board's steps, with nothing to buy yet.
+    game::UserAPI::UpdateLogData("tutorial/idx", 5);
+    game::UserAPI::SaveAllData(false);
+    Boot({});
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(120);
+    EXPECT_EQ(Step(), 5);
+    EXPECT_FALSE(driver->IsActive("//focus")) << "nothing on the street to buy";
+
+    // Enough gold for the whole first floor: the guide points at the way to the street.
+    game::UserController::Instance()->AddGold(1200, false);
+    // The manager's wage.
+    game::UserController::Instance()->AddDia(60);
+    driver->Frames(120);
+    driver->Frames(120);
+    ASSERT_TRUE(driver->IsActive("//focus"));
+    ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
+    driver->Wait(2);
+    EXPECT_EQ(Step(), 6);
+    auto* controller = game::GameController::Instance();
+    ASSERT_TRUE(controller->IsOutGameMode()) << "the tap took the player to the street";
+
+    for (int idx = 1; idx <= 12; ++idx) {
+        ASSERT_TRUE(driver->Tap("//Frame_1/deco_" + std::to_string(idx))) << idx;
+        driver->Wait(1.9);
+        if (driver->IsActive("//levelUpReward")) {
+            driver->Back();
+            driver->Frames(30);
+        }
+    }
+    driver->Frames(30);
+    ASSERT_TRUE(driver->IsActive("//focus")) << "the hire spot is pointed at";
+    game::UserAPI::SaveAllData(false);
+
+    // Restarted with the spot already made: the guide shows on the next visit to the street.
+    Boot({});
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(120);
+    EXPECT_EQ(Step(), 6);
+    if (driver->IsActive("//focus")) {
+        // A feature's spotlight of the levels reached.
+        ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
+        driver->Frames(60);
+        driver->Back();
+        driver->Frames(60);
+    }
+    game::GameController::Instance()->GoToOutGame();
+    driver->Wait(2);
+    ASSERT_TRUE(driver->IsActive("//focus"));
+    ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
+    driver->Frames(30);
+    EXPECT_EQ(Step(), 7);
+    ASSERT_TRUE(driver->IsActive("//Frame_1/btnHire"));
+    ASSERT_TRUE(driver->Tap("//Frame_1/btnHire"));
+    driver->Frames(10);
+    EXPECT_EQ(engine::StateReport::Collect()["outgame"]["floors"][0]["manager"], true);
 }
 
 } // namespace

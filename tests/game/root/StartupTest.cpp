@@ -76,6 +76,8 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     // idle at full, and the play time.
     defaults.Contents.LoginDay = 1;
     defaults.Log.log["daily_check_in"] = 1;
+    // Started without the first-play tutorial, which is then at rest.
+    defaults.Log.log["tutorial/idx"] = 7;
     int64_t midnight = engine::DateTime(firstSession).Date().AddDays(1).Ticks();
     defaults.Cycle.dateCycle["LoginDayLifeCycle"] = midnight;
     defaults.Cycle.dateCycle["daily_check_in"] = midnight;

@@ -297,9 +297,12 @@ TEST_F(ShippedTables, LevelsRunWithoutGapsAndRewardsFollowThem) {
         }
     }
     std::set<int> rewarded;
-    for (const auto& row : tables_->levelUpRewardData.properties) {
+    const auto& rewards = tables_->levelUpRewardData.properties;
+    for (size_t i = 0; i < rewards.size(); ++i) {
+        const auto& row = rewards[i];
         EXPECT_TRUE(rewarded.insert(row.level).second) << row.level;
-        EXPECT_GE(row.level, 2);
+        // The row at position n - 1 is the one the level screen pays for level n.
+        EXPECT_EQ(row.level, static_cast<int>(i) + 1);
         EXPECT_LE(row.level, static_cast<int>(exp.size()));
         EXPECT_FALSE(row.rewards.empty()) << row.level;
     }

@@ -1,0 +1,434 @@
+// A patient player without purchases, from a fresh data folder: it follows the first-play
+// tutorial, taps generators, merges equal items, delivers what it can, claims level rewards,
+// takes the event box's items onto the board, decorates the street when it can afford it and
+// waits (the device clock moves on) when energy or batteries are empty. It records, in play
+// time and actions, when each pacing mark is reached. The short form checks the first marks;
+// QUILLORY_PACING=1 plays on to level 10 and the second floor and prints the table.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/json/StateReport.h"
+#include "engine/ui/Button.h"
+#include "game/data/UserAPI.h"
+#include "game/hud/HandleInGameTutorial.h"
+#include "game/outgame/OutGameBuild.h"
+#include "game/outgame/OutGameBuildDecoItem.h"
+#include "game/outgame/OutGameBuilds.h"
+#include "game/root/GameController.h"
+#include "game/ui/ViewController.h"
+#include "tests/game/root/StartupFixture.h"
+
+namespace shell_test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Generators the player may own, by group; level 3 and up spawn. Reward boxes spawn from
+// their first level; energy items are cashed with a double tap.
+const std::set<int> kGenerators = {200, 700, 800, 900};
+const std::set<int> kBoxes = {400, 20200, 20201, 20202, 9000};
+constexpr int kEnergyGroup = 401;
+
+struct Mark {
+    std::string name;
+    double limitSeconds;  // the design's mark; 0: recorded only
+    std::optional<double> at;
+    int actions = 0;
+};
+
+class PacingBot {
+public:
+    PacingBot(StartupTest& test, engine::testing::TestDriver& driver) : test_(test), d_(driver) {}
+
+    // A patient player looks a moment before each tap or drag.
+    static constexpr double kThinkSeconds = 4;
+
+    double PlaySeconds() const { return frames_ / 60.0 + waited_ + thought_; }
+    double WaitedSeconds() const { return waited_; }
+    int Actions() const { return actions_; }
+
+    // One decision; false when the bot had to wait.
+    bool Step() {
+        Json state = engine::StateReport::Collect();
+        if (HandleScreens()) {
+            return true;
+        }
+        const int step = game::HandleInGameTutorial::TutorialIdx();
+        if (step < game::HandleInGameTutorial::kLastStep) {
+            return Tutorial(step, state);
+        }
+        return Deliver(state) || TakeEventItem(state) || Decorate() || Merge(state) ||
+               Spawn(state) || Wait();
+    }
+
+    void Frames(int n) {
+        d_.Frames(n);
+        frames_ += n;
+    }
+
+private:
+    bool Tap(const std::string& path, int settle = 20) {
+        if (!d_.Tap(path)) {
+            return false;
+        }
+        frames_ += 2;
+        Think();
+        Frames(settle);
+        return true;
+    }
+    bool Drag(const std::string& from, const std::string& to) {
+        if (!d_.Drag(from, to, 6)) {
+            return false;
+        }
+        frames_ += 8;
+        Think();
+        Frames(20);
+        return true;
+    }
+
+    void Think() {
+        ++actions_;
+        d_.Clock(kThinkSeconds);
+        thought_ += kThinkSeconds;
+    }
+
+    bool HandleScreens() {
+        if (d_.IsActive("//levelUpReward")) {
+            auto* btn = d_.Find("//levelUpReward/Panel/btn");
+            auto* button = btn ? btn->GetComponent<engine::Button>() : nullptr;
+            if (button && button->IsInteractable()) {
+                return Tap("//levelUpReward/Panel/btn", 40);
+            }
+            d_.Back();
+            Frames(30);
+            return true;
+        }
+        if (d_.IsActive("//focus") && game::HandleInGameTutorial::TutorialIdx() >=
+                                          game::HandleInGameTutorial::kLastStep) {
+            // A feature's spotlight: the player taps the highlighted button.
+            if (Tap("//focus/hitFocus", 40)) {
+                return true;
+            }
+        }
+        if (auto* view = game::ViewController::GetFocusedView();
+            view && view->gameObject().name() != "focus") {
+            d_.Back();
+            Frames(30);
+            return true;
+        }
+        return false;
+    }
+
+    bool Tutorial(int step, const Json& state) {
+        Frames(30);
+        switch (step) {
+        case 0:
+            return Drag("//3_4", "//4_4");
+        case 1:
+            return Drag("//4_4", "//2_4");
+        case 2:
+            return Tap("//2_4");
+        case 3:
+            return Drag("//5_5", "//5_4");
+        default:
+            for (const auto& order : state["orders"]["orders"]) {
+                if (order["deliverable"] == true) {
+                    return Tap("//" + order["cell"].get<std::string>() + "/root/btnComplete", 60);
+                }
+            }
+            return true;
+        }
+    }
+
+    bool Deliver(const Json& state) {
+        for (const auto& order : state["orders"]["orders"]) {
+            if (order["deliverable"] == true && order["delivering"] == false) {
+                if (Tap("//" + order["cell"].get<std::string>() + "/root/btnComplete", 90)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static bool HasEmptyCell(const Json& state) {
+        for (const auto& [name, cell] : state["board"]["cells"].items()) {
+            if (cell["lock"] == false && cell["item"].is_null()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool TakeEventItem(const Json& state) {
+        if (state["eventBox"].empty() || !HasEmptyCell(state) || boxStuck_ ||
+            !d_.IsActive("//eventCell/EventCell")) {
+            return false;
+        }
+        const auto before = game::UserAPI::GetContentsData().EventItems.size();
+        Tap("//eventCell/EventCell", 50);
+        // No room where the item can land: the player tries again later.
+        boxStuck_ = game::UserAPI::GetContentsData().EventItems.size() == before;
+        return !boxStuck_;
+    }
+
+    bool Decorate() {
+        auto& builds = game::OutGameBuilds::Get();
+        if (!builds.IsLoaded()) {
+            return false;
+        }
+        const int64_t gold = game::UserAPI::GetAssetData().Gold;
+        std::string target;
+        for (const auto& build : builds.Builds()) {
+            for (const auto* deco : build->GetActiveDecoItems()) {
+                if (!deco->Equipped && deco->Cost <= gold && target.empty()) {
+                    target = "//Frame_" + std::to_string(build->ID()) + "/deco_" +
+                             std::to_string(deco->Idx);
+                }
+            }
+            if (target.empty()) {
+                for (const char* done : {"/btnHire", "/btnReward"}) {
+                    std::string path = "//Frame_" + std::to_string(build->ID()) + done;
+                    if (OnStreet() && d_.IsActive(path) && target.empty()) {
+                        target = path;
+                    }
+                }
+            }
+        }
+        if (target.empty()) {
+            if (OnStreet()) {
+                Tap("//btnPlay", 90);
+                return true;
+            }
+            return false;
+        }
+        if (!OnStreet()) {
+            if (!Tap("//btnHome", 100)) {
+                return false;
+            }
+        }
+        if (!Tap(target, 120)) {
+            Tap("//btnPlay", 90);
+            return false;
+        }
+        return true;
+    }
+
+    static bool OnStreet() {
+        auto* controller = game::GameController::Instance();
+        return controller && controller->IsOutGameMode();
+    }
+
+    // Equal items, the lowest first: two free ones, or a free one onto a frozen one (which
+    // frees it). Copies an order asks for are kept.
+    bool Merge(const Json& state) {
+        std::map<std::string, int> asked;
+        for (const auto& order : state["orders"]["orders"]) {
+            for (const auto& item : order["items"]) {
+                ++asked[std::to_string(item["group"].get<int>()) + "_" +
+                        std::to_string(item["value"].get<int>())];
+            }
+        }
+        std::map<std::string, std::vector<std::string>> free;
+        std::map<std::string, std::vector<std::string>> frozen;
+        for (const auto& [name, cell] : state["board"]["cells"].items()) {
+            if (!cell["item"].is_string() || cell["lock"] == true || cell["box"] == true ||
+                cell["bubble"] == true) {
+                continue;
+            }
+            (cell["freeze"] == true ? frozen : free)[cell["item"].get<std::string>()].push_back(
+                name);
+        }
+        for (const auto& [item, cells] : free) {
+            const int spare = static_cast<int>(cells.size()) - asked[item];
+            std::string to;
+            if (spare >= 2 || (cells.size() >= 2 && !asked.contains(item))) {
+                to = cells[1];
+            } else if (spare >= 1 && frozen.contains(item)) {
+                to = frozen[item][0];
+            }
+            if (to.empty() || tried_.contains(cells[0] + to)) {
+                continue;
+            }
+            tried_.insert(cells[0] + to);
+            return Drag("//" + cells[0], "//" + to);
+        }
+        return false;
+    }
+
+    bool Spawn(const Json& state) {
+        if (!HasEmptyCell(state)) {
+            return false;
+        }
+        for (const auto& [name, cell] : state["board"]["cells"].items()) {
+            if (!cell["item"].is_string() || cell["box"] == true || cell["freeze"] == true) {
+                continue;
+            }
+            auto text = cell["item"].get<std::string>();
+            int group = std::stoi(text.substr(0, text.find('_')));
+            int value = std::stoi(text.substr(text.find('_') + 1));
+            if (group == kEnergyGroup) {
+                // A double tap turns it into energy.
+                Tap("//" + name, 0);
+                Tap("//" + name, 20);
+                return true;
+            }
+            const bool spawns = (kGenerators.contains(group) && value >= 3) || kBoxes.contains(group);
+            if (!spawns || empty_.contains(name)) {
+                continue;
+            }
+            const auto energy = game::UserAPI::GetAssetData().Energy;
+            const auto items = CountItems();
+            if (state["board"]["selected"] != name) {
+                Tap("//" + name, 4);
+            }
+            Tap("//" + name, 30);
+            if (game::UserAPI::GetAssetData().Energy == energy && CountItems() <= items) {
+                empty_.insert(name);
+                continue;
+            }
+            tried_.clear();
+            boxStuck_ = false;
+            return true;
+        }
+        return false;
+    }
+
+    static int CountItems() {
+        int n = 0;
+        const auto report = engine::StateReport::Collect();
+        for (const auto& [name, cell] : report["board"]["cells"].items()) {
+            n += cell["item"].is_string() ? 1 : 0;
+        }
+        return n;
+    }
+
+    bool Wait() {
+        // Nothing to do: the player comes back a minute later.
+        d_.Clock(60);
+        waited_ += 60;
+        Frames(10);
+        empty_.clear();
+        tried_.clear();
+        boxStuck_ = false;
+        return false;
+    }
+
+    StartupTest& test_;
+    engine::testing::TestDriver& d_;
+    long frames_ = 0;
+    double waited_ = 0;
+    double thought_ = 0;
+    int actions_ = 0;
+    bool boxStuck_ = false;
+    std::set<std::string> empty_;
+    std::set<std::string> tried_;
+};
+
+int FloorsOpen() {
+    auto& builds = game::OutGameBuilds::Get();
+    return builds.IsLoaded() ? static_cast<int>(builds.Builds().size()) : 0;
+}
+
+bool FirstFloorDecorated() {
+    auto& builds = game::OutGameBuilds::Get();
+    if (!builds.IsLoaded() || builds.Builds().empty()) {
+        return false;
+    }
+    for (const auto* deco : builds.Builds().front()->GetActiveDecoItems()) {
+        if (!deco->Equipped) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
+    const bool full = std::getenv("QUILLORY_PACING") != nullptr;
+    Boot({});
+    ASSERT_TRUE(ReachBoard());
+    PacingBot bot(*this, *driver);
+
+    std::vector<Mark> marks = {
+        {"first delivery", 90}, {"level 2", 300}, {"level 3", 0},  {"level 4", 0},
+        {"level 5", 0},         {"level 6", 0},   {"level 7", 0},  {"level 8", 0},
+        {"level 9", 0},         {"level 10", 0},  {"first floor decorated", 45 * 60},
+        {"second floor", 0},
+    };
+    auto reached = [&](const Mark& mark) {
+        const auto& name = mark.name;
+        if (name == "first delivery") {
+            return game::UserAPI::GetPassData().salesCount > 0;
+        }
+        if (name.rfind("level ", 0) == 0) {
+            return game::UserAPI::GetLevelData().Level >= std::stoi(name.substr(6));
+        }
+        if (name == "first floor decorated") {
+            return FirstFloorDecorated();
+        }
+        return FloorsOpen() >= 2;
+    };
+    const double limit = full ? 4 * 3600 : 6 * 60;
+    double waitedInFirstHour = 0;
+    while (bot.PlaySeconds() < limit) {
+        bot.Step();
+        if (bot.PlaySeconds() <= 3600) {
+            waitedInFirstHour = bot.WaitedSeconds();
+        }
+        bool all = true;
+        for (auto& mark : marks) {
+            if (!mark.at && reached(mark)) {
+                mark.at = bot.PlaySeconds();
+                mark.actions = bot.Actions();
+            }
+            all = all && (mark.at || (!full && mark.limitSeconds > 300) ||
+                          (!full && mark.limitSeconds == 0));
+        }
+        if (all) {
+            break;
+        }
+    }
+
+    if (full) {
+        std::printf("%-24s %10s %8s %8s\n", "mark", "play time", "actions", "target");
+        for (const auto& mark : marks) {
+            std::string at = "-";
+            if (mark.at) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%d:%02d", static_cast<int>(*mark.at) / 60,
+                              static_cast<int>(*mark.at) % 60);
+                at = buf;
+            }
+            std::string target = mark.limitSeconds > 0
+                                     ? "<= " + std::to_string(static_cast<int>(mark.limitSeconds / 60)) + "m"
+                                     : "";
+            std::printf("%-24s %10s %8d %8s\n", mark.name.c_str(), at.c_str(), mark.actions,
+                        target.c_str());
+        }
+        std::printf("waiting in the first hour: %d s of %d s\n", static_cast<int>(waitedInFirstHour),
+                    static_cast<int>(std::min(3600.0, bot.PlaySeconds())));
+    }
+    for (const auto& mark : marks) {
+        if (mark.limitSeconds > 0 && (full || mark.limitSeconds <= 300)) {
+            ASSERT_TRUE(mark.at) << mark.name << " not reached";
+            EXPECT_LE(*mark.at, mark.limitSeconds) << mark.name;
+        }
+    }
+    if (full) {
+        EXPECT_LE(waitedInFirstHour, 1200) << "waiting more than a third of the first hour";
+        for (const auto& mark : marks) {
+            EXPECT_TRUE(mark.at) << mark.name << " not reached";
+        }
+    }
+}
+
+} // namespace
+} // namespace shell_test
