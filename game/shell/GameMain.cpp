@@ -24,6 +24,7 @@
 #include "game/shell/StorageNotices.h"
 #include "game/shell/WalletStartup.h"
 #include "game/shop/IAPController.h"
+#include "game/ui/StringTables.h"
 
 namespace game {
 
@@ -291,7 +292,7 @@ GameMain* GameMain::Build() {
         &board->transform(),
         {-UIOrderList::kTrailingInset / 2, -UIOrderList::kTopOffset - UIOrderList::kHeight / 2},
         {1, 1});
-    main->pendingCanvas = PendingCanvas::Build();
+    main->pendingCanvas = PendingCanvas::Build(StringTables::Current().Get("loading_text"));
     root->SetActive(true);
     return main;
 }

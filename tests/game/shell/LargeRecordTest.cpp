@@ -1,0 +1,40 @@
+// A record far larger than play makes: a hundred thousand orders waiting. The game starts on it
+// and quits as the player would, each in seconds (ctest's time limit stops a start or a
+// teardown that grows with the square of the record).
+
+#include <gtest/gtest.h>
+
+#include "game/data/UserAPI.h"
+#include "tests/game/shell/StartupFixture.h"
+
+namespace shell_test {
+namespace {
+
+constexpr int kOrders = 100000;
+
+TEST_F(StartupTest, AHundredThousandOrdersStartAndQuit) {
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(60);
+    auto& active = game::UserAPI::GetOrderData().activeOrders;
+    ASSERT_FALSE(active.empty());
+    const game::Order first = active.front();
+    active.clear();
+    for (int i = 0; i < kOrders; ++i) {
+        game::Order order = first;
+        order.Prop.orderNum = first.Prop.orderNum + i;
+        active.push_back(order);
+    }
+    game::UserAPI::SaveAllData(false);
+    Stop();
+
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(60);
+    EXPECT_EQ(game::UserAPI::GetOrderData().activeOrders.size(), static_cast<size_t>(kOrders));
+    Stop();
+    EXPECT_EQ(StoredOnDisk()["Order"]["activeOrders"].size(), static_cast<size_t>(kOrders));
+}
+
+} // namespace
+} // namespace shell_test
