@@ -14,6 +14,9 @@ namespace {
 constexpr int kOrders = 10000;
 
 TEST_F(StartupTest, TenThousandOrdersStartAndQuit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own cost per object would hide what this measures";
+#endif
     Boot();
     ASSERT_TRUE(ReachBoard());
     driver->Frames(60);
