@@ -47,8 +47,8 @@ void BM_ScriptedActions(benchmark::State& state) {
     SdlBackendOptions so;
     so.headless = true;
     SdlBackend sdl(so);
-    Engine engine(EngineOptions{
-        .dataDir = dir.path, .assetsDir = Engine::SourceAssetsDir(), .seed = 5});
+    Engine engine(
+        EngineOptions{.dataDir = dir.path, .assetsDir = Engine::SourceAssetsDir(), .seed = 5});
     sdl.Install(engine);
     engine.Module<RenderModule>().SetDrawEveryFrame(false);
     game::GameEntry::Start(engine, {.firstPlayTutorial = false});

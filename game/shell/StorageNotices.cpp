@@ -51,8 +51,8 @@ void StorageNotices::AddStartupNotices() {
                                              : (engine.dataDir() / "prefs.db").string();
         // What was kept and where, in the player's words: the old progress, from when, inside
         // which file (the record's key inside it means nothing to a player).
-        auto when = UserAPI::InGameData().keptUnreadableAt().ToLocalTime().ToString(
-            "yyyy-MM-dd HH:mm");
+        auto when =
+            UserAPI::InGameData().keptUnreadableAt().ToLocalTime().ToString("yyyy-MM-dd HH:mm");
         waiting_.push_back(strings.Get("notice_record_unreadable", {when, file}));
     }
     if (auto* platform = engine.FindModule<engine::PlatformModule>()) {

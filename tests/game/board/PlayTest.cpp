@@ -106,9 +106,7 @@ struct PlayTest : BoardTest {
 
     int FreeCells() const {
         int free = 0;
-        board().ForEachCell([&](BoardCellBehaviour& c) {
-            free += !c.Item() && !c.IsLock ? 1 : 0;
-        });
+        board().ForEachCell([&](BoardCellBehaviour& c) { free += !c.Item() && !c.IsLock ? 1 : 0; });
         return free;
     }
     // Two cells holding equal items, one of them picked at random.
