@@ -16,6 +16,7 @@
 #include "engine/i18n/StringTable.h"
 #include "engine/platform/LocalDevice.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/testing/ScriptRunner.h"
 
@@ -116,6 +117,10 @@ int App::Run(GameEntry entry) {
         eo.seed = options_.seed;
         engine::Engine engine(eo);
         sdl.Install(engine);
+        if (options_.headless) {
+            // Nobody sees a headless frame: only the pictures asked for are drawn.
+            engine.Module<engine::RenderModule>().SetDrawEveryFrame(false);
+        }
         engine::Log::Info("App", "data in {}, seed {}{}", options_.dataDir.string(), engine.seed(),
                           options_.headless ? ", headless" : "");
         entry(engine, options_);
@@ -124,7 +129,7 @@ int App::Run(GameEntry entry) {
         } else {
             Loop(engine, sdl);
         }
-        if (!options_.screenshot.empty() && !WriteScreenshot(sdl)) {
+        if (!options_.screenshot.empty() && !WriteScreenshot(engine, sdl)) {
             status = status == 0 ? 1 : status;
         }
         engine.Shutdown();
@@ -200,7 +205,11 @@ int App::RunScript(engine::Engine& engine, engine::SdlBackend& sdl) {
     return status;
 }
 
-bool App::WriteScreenshot(engine::SdlBackend& sdl) {
+bool App::WriteScreenshot(engine::Engine& engine, engine::SdlBackend& sdl) {
+    auto& render = engine.Module<engine::RenderModule>();
+    if (!render.drawsEveryFrame()) {
+        render.RenderFrame();
+    }
     engine::Bitmap frame = sdl.render().ReadPixels();
     std::error_code ec;
     if (options_.screenshot.has_parent_path()) {

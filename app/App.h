@@ -29,7 +29,7 @@ private:
     // Steps and draws frames until a quit is asked for.
     void Loop(engine::Engine& engine, engine::SdlBackend& sdl);
     int RunScript(engine::Engine& engine, engine::SdlBackend& sdl);
-    bool WriteScreenshot(engine::SdlBackend& sdl);
+    bool WriteScreenshot(engine::Engine& engine, engine::SdlBackend& sdl);
 
     AppOptions options_;
 };

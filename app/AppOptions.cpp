@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
+#include <string>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
@@ -49,6 +51,23 @@ CLI::Validator WholeNumber() {
         "");
 }
 
+// What a refused command line is told. An option given without its value names the value it
+// needs, not the parser's count of arguments.
+std::string Told(const CLI::App& cli, const CLI::ParseError& e) {
+    std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+        auto colon = what.find(':');
+        for (const CLI::Option* option : cli.get_options()) {
+            std::string name = option->get_name();
+            if (colon != std::string::npos && what.compare(0, colon, name) == 0) {
+                return name + " needs " + option->get_type_name() + ": " + name + " " +
+                       option->get_type_name() + " (" + option->get_description() + ")";
+            }
+        }
+    }
+    return what;
+}
+
 } // namespace
 
 std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
@@ -78,7 +97,8 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
         ->type_name("FILE");
     cli.add_option("--script", script, "Play a line script of player actions and checks from FILE")
         ->type_name("FILE");
-    cli.add_flag("--no-tutorial{false}", out.firstPlayTutorial,
+    bool noTutorial = false;
+    cli.add_flag("--no-tutorial", noTutorial,
                  "Start a new player without the first-play tutorial (for scripted tests)");
     cli.add_option("--seed", out.seed, "Seed of the random streams (0: from the clock)")
         ->type_name("N")
@@ -110,16 +130,25 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
                 return "\"" + text + "\" is not one of the game's languages: " + LanguageList();
             },
             ""));
+    cli.set_version_flag("--version", std::string("quillory ") + QUILLORY_VERSION,
+                         "Print the game's version and quit");
     cli.footer("Exit status: 0 when the run ends as the player quits (or a script passes), 1 "
                "for an error\nwhile running, 2 for a malformed or missing script, 3 for a failed "
-               "script expectation,\n4 when the game is already running on the data folder, and "
-               "another\nnon-zero status for a "
-               "bad option.");
+               "script expectation,\n4 when the game is already running on the data folder, 64 "
+               "for a bad option.");
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "quillory: " << Told(cli, e) << "\nquillory --help lists the options.\n";
+        return kBadOptionStatus;
     }
+    out.firstPlayTutorial = !noTutorial;
     out.dataDir = cli.count("--data-dir") ? std::filesystem::path(dataDir) : DefaultDataDir();
     out.screenshot = screenshot;
     out.script = script;

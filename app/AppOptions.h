@@ -10,6 +10,10 @@
 namespace quillory {
 
 struct AppOptions {
+    // The exit status of a refused command line (an unknown option, a missing or bad value),
+    // the usage error of the BSD sysexits.
+    static constexpr int kBadOptionStatus = 64;
+
     std::filesystem::path dataDir;
     // SDL's dummy drivers, the software renderer, a fixed 1/60 s step without waiting.
     bool headless = false;
@@ -25,8 +29,8 @@ struct AppOptions {
     // The command line as given, for a relaunch of the same run.
     std::vector<std::string> arguments;
 
-    // Reads the command line. Returns an exit status when the run ends here (--help, a bad
-    // option), nothing when the game should run.
+    // Reads the command line. Returns an exit status when the run ends here (0 after --help
+    // or --version, kBadOptionStatus for a bad option), nothing when the game should run.
     static std::optional<int> Parse(int argc, char** argv, AppOptions& out);
     // $XDG_DATA_HOME/quillory, else ~/.local/share/quillory.
     static std::filesystem::path DefaultDataDir();

@@ -3,6 +3,7 @@
 // calls: Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy, and the
 // application's pause, focus and quit notifications.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -64,6 +65,10 @@ private:
     bool started_ = false;
     bool live_ = false; // between OnEnable and OnDisable
     bool destroyed_ = false;
+    // Where the engine keeps this component in its live and start lists (kNoSlot: in none).
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    size_t liveSlot_ = kNoSlot;
+    size_t startSlot_ = kNoSlot;
 };
 
 } // namespace engine

@@ -123,20 +123,41 @@ void Engine::RunHooks(Phase phase) {
     }
 }
 
+// Each component knows its slot in the live list and in the start list, so joining and leaving
+// take the same time however many components there are (a large scene tears down in one pass).
 void Engine::RegisterLive(Component* c) {
+    c->liveSlot_ = live_.size();
     live_.push_back(c);
 }
 
 void Engine::UnregisterLive(Component* c) {
-    auto it = std::find(live_.begin(), live_.end(), c);
-    if (it != live_.end()) {
-        *it = nullptr; // compacted after the current walk
+    if (c->liveSlot_ < live_.size() && live_[c->liveSlot_] == c) {
+        live_[c->liveSlot_] = nullptr; // compacted after the current walk
     }
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    c->liveSlot_ = Component::kNoSlot;
+    if (c->startSlot_ < pendingStart_.size() && pendingStart_[c->startSlot_] == c) {
+        pendingStart_[c->startSlot_] = nullptr;
+    }
+    c->startSlot_ = Component::kNoSlot;
 }
 
 void Engine::ScheduleStart(Component* c) {
+    if (c->startSlot_ < pendingStart_.size() && pendingStart_[c->startSlot_] == c) {
+        return;
+    }
+    c->startSlot_ = pendingStart_.size();
     pendingStart_.push_back(c);
+}
+
+void Engine::CompactLive() {
+    size_t kept = 0;
+    for (Component* c : live_) {
+        if (c) {
+            c->liveSlot_ = kept;
+            live_[kept++] = c;
+        }
+    }
+    live_.resize(kept);
 }
 
 void Engine::ScheduleDestroy(GameObject* go) {
@@ -168,6 +189,11 @@ void Engine::RunStarts() {
         auto batch = std::move(pendingStart_);
         pendingStart_.clear();
         for (Component* c : batch) {
+            if (c) {
+                c->startSlot_ = Component::kNoSlot;
+            }
+        }
+        for (Component* c : batch) {
             if (!c || c->started_ || !c->live_) {
                 continue;
             }
@@ -192,7 +218,7 @@ void Engine::ForEachLive(void (*call)(Component&)) {
             Log::Error("Engine", "{} threw in an update", c->name());
         }
     }
-    std::erase(live_, nullptr);
+    CompactLive();
 }
 
 void Engine::RunDestroys() {

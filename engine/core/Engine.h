@@ -134,6 +134,8 @@ public:
     // Behaviour bookkeeping, used by Component.
     void RegisterLive(Component* c);
     void UnregisterLive(Component* c);
+    // Drops the live list's empty slots, keeping each component's slot true.
+    void CompactLive();
     void ScheduleStart(Component* c);
     void ScheduleDestroy(class GameObject* go);
     void ScheduleDestroy(Component* c);

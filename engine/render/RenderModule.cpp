@@ -26,7 +26,11 @@ const std::vector<std::string>& SortingLayers::Names() {
 }
 
 RenderModule::RenderModule(Engine& engine) : engine_(engine), backend_(&nullBackend_) {
-    hook_ = engine.AddHook(Engine::Phase::Render, [this] { RenderFrame(); });
+    hook_ = engine.AddHook(Engine::Phase::Render, [this] {
+        if (drawEveryFrame_) {
+            RenderFrame();
+        }
+    });
 }
 
 RenderModule::~RenderModule() = default;

@@ -49,8 +49,13 @@ public:
 
     Color clearColor = Color::FromRgba8(0x2b, 0x2f, 0x3a);
 
-    // Builds the frame's draw list in order and draws it; runs in the engine's Render phase.
+    // Builds the frame's draw list in order and draws it; runs in the engine's Render phase
+    // while every frame is drawn.
     void RenderFrame();
+    // Off, frames are drawn only when someone calls RenderFrame: a headless run draws just the
+    // pictures it keeps (a screenshot), not the frames nobody sees.
+    void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    bool drawsEveryFrame() const { return drawEveryFrame_; }
     const DrawList& lastFrame() const { return frame_; }
 
     static RenderModule& Get() { return Engine::Current().Module<RenderModule>(); }
@@ -63,6 +68,7 @@ private:
     std::vector<std::pair<IDrawSource*, size_t>> ordered_;
     DrawList frame_;
     DrawList scratch_;
+    bool drawEveryFrame_ = true;
     Subscription hook_;
 };
 

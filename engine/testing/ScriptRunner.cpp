@@ -322,7 +322,7 @@ bool ScriptRunner::Execute(const Command& command, const std::filesystem::path& 
         if (!to) {
             return fail(why);
         }
-        driver_.Drag(PlayerView::ScreenPoint(*from), PlayerView::ScreenPoint(*to));
+        driver_.Drag(PlayerView::ScreenPoint(*from), PlayerView::ScreenPoint(*to), kDragMoveFrames);
         return true;
     }
     case Kind::KeyBack:

@@ -28,6 +28,10 @@ public:
     static constexpr int kSuccess = 0;
     static constexpr int kMalformed = 2;
     static constexpr int kFailed = 3;
+    // A scripted drag's pointer moves, a frame each: half way (past the drag threshold, so the
+    // drag starts) and onto the target. More would only draw the path for an eye a script
+    // does not have; a tap is a press and a release, a frame each.
+    static constexpr int kDragMoveFrames = 2;
 
     // The step function is the app's frame (update and draw); by default Engine::Step.
     explicit ScriptRunner(Engine& engine, TestDriver::StepFunction step = {});

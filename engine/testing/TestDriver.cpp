@@ -216,7 +216,11 @@ void TestDriver::SetScreensProvider(OpenScreens::Provider provider) {
 }
 
 Bitmap TestDriver::Screenshot() const {
-    return engine_.Module<RenderModule>().backend().ReadPixels();
+    auto& render = engine_.Module<RenderModule>();
+    if (!render.drawsEveryFrame()) {
+        render.RenderFrame();
+    }
+    return render.backend().ReadPixels();
 }
 
 bool TestDriver::SaveScreenshot(const std::filesystem::path& file) const {

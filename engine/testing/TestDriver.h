@@ -85,7 +85,8 @@ public:
     std::vector<std::string> OpenScreenNames() const;
     // Sets the provider for as long as this driver lives.
     void SetScreensProvider(OpenScreens::Provider provider);
-    // The last drawn frame; empty without a drawing back end.
+    // The last drawn frame (drawn now when frames are not drawn every step); empty without a
+    // drawing back end.
     Bitmap Screenshot() const;
     // Writes the last frame as PNG, creating its folder; false (and a log line) when it cannot.
     bool SaveScreenshot(const std::filesystem::path& file) const;

@@ -80,4 +80,8 @@ private:
     int stepsFired_ = 0;
 };
 
+// Files a tween under its target again after the target changed, so that killing by target
+// finds it (TweenModule keeps tweens by target).
+void IndexTweenTarget(const std::shared_ptr<Tween>& tween);
+
 } // namespace engine

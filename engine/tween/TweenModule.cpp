@@ -15,7 +15,35 @@ TweenModule& TweenModule::Get() {
 }
 
 void TweenModule::Add(std::shared_ptr<Tween> tween) {
+    Index(tween);
     (updating_ ? added_ : tweens_).push_back(std::move(tween));
+}
+
+void TweenModule::Index(const std::shared_ptr<Tween>& tween) {
+    if (tween->target != nullptr) {
+        byTarget_[tween->target].push_back(tween);
+        ++indexed_;
+    }
+}
+
+void TweenModule::PruneIndex() {
+    size_t running = tweens_.size() + added_.size();
+    if (indexed_ <= 2 * running + 64) {
+        return;
+    }
+    byTarget_.clear();
+    indexed_ = 0;
+    for (const auto* list : {&tweens_, &added_}) {
+        for (const auto& t : *list) {
+            if (t->active()) {
+                Index(t);
+            }
+        }
+    }
+}
+
+void IndexTweenTarget(const std::shared_ptr<Tween>& tween) {
+    TweenModule::Get().Index(tween);
 }
 
 void TweenModule::SetCapacity(int tweens, int sequences) {
@@ -26,20 +54,31 @@ void TweenModule::SetCapacity(int tweens, int sequences) {
 }
 
 int TweenModule::Kill(const void* target, bool complete) {
-    int n = 0;
-    for (size_t i = 0; i < tweens_.size(); ++i) {
-        auto tween = tweens_[i];
-        if (tween->active() && !tween->inSequence && tween->target == target) {
-            tween->Kill(complete);
-            ++n;
-        }
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) {
+        return 0;
     }
-    for (size_t i = 0; i < added_.size(); ++i) {
-        auto tween = added_[i];
-        if (tween->active() && !tween->inSequence && tween->target == target) {
-            tween->Kill(complete);
-            ++n;
+    // Taken out first: a completion may start new tweens on the same target, which live on.
+    auto filed = std::move(it->second);
+    byTarget_.erase(it);
+    indexed_ -= filed.size();
+    std::vector<std::shared_ptr<Tween>> kept;
+    int n = 0;
+    for (const auto& entry : filed) {
+        auto tween = entry.lock();
+        // Ended, or filed again under another target since.
+        if (!tween || !tween->active() || tween->target != target) {
+            continue;
         }
+        if (tween->inSequence) {
+            kept.push_back(std::move(tween));
+            continue;
+        }
+        tween->Kill(complete);
+        ++n;
+    }
+    for (const auto& tween : kept) {
+        Index(tween);
     }
     return n;
 }
@@ -99,6 +138,7 @@ void TweenModule::Update() {
         tweens_.push_back(std::move(t));
     }
     added_.clear();
+    PruneIndex();
 }
 
 } // namespace engine

@@ -56,7 +56,11 @@ public:
     // Targets: the id that Tweens::Kill matches, and an object whose destruction ends the
     // tween silently. SetTarget with an object or a transform does both.
     Self& SetId(const void* id) {
-        return With([&](Tween& t) { t.target = id; });
+        With([&](Tween& t) { t.target = id; });
+        if (auto t = tween_.lock(); t && t->active()) {
+            IndexTweenTarget(t);
+        }
+        return static_cast<Self&>(*this);
     }
     template <class T>
     Self& SetLink(const T& object) {

@@ -55,11 +55,13 @@ void CanvasUpdateRegistry::MarkLayoutRoot(RectTransform& root) {
     if (rebuilding_) {
         return;
     }
-    for (const auto& r : pendingLayouts_) {
-        if (r.get() == &root) {
-            return;
-        }
+    // Looked up, not searched: a long list marks one root per element it builds.
+    auto [at, added] = pendingIndex_.try_emplace(&root, pendingLayouts_.size());
+    if (!added && at->second < pendingLayouts_.size() &&
+        pendingLayouts_[at->second].get() == &root) {
+        return;
     }
+    at->second = pendingLayouts_.size();
     pendingLayouts_.emplace_back(&root);
 }
 
@@ -95,6 +97,7 @@ void CanvasUpdateRegistry::PerformLayoutUpdate() {
     }
     working_.swap(pendingLayouts_);
     pendingLayouts_.clear();
+    pendingIndex_.clear();
     // Outer roots first, so inner ones see their final sizes.
     std::stable_sort(working_.begin(), working_.end(), [](const auto& a, const auto& b) {
         int da = a ? Depth(a->transform()) : 0;

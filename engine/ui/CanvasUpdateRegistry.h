@@ -4,6 +4,7 @@
 // before drawing, and only for roots that something marked dirty.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -45,6 +46,8 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> frontToBack_;
     std::vector<Ref<RectTransform>> pendingLayouts_;
+    // Where each marked root stands in pendingLayouts_.
+    std::unordered_map<const RectTransform*, size_t> pendingIndex_;
     std::vector<Ref<RectTransform>> working_;
     std::vector<LayoutGroup*> groups_;
     bool rebuilding_ = false;

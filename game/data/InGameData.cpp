@@ -70,6 +70,7 @@ void InGameData::KeepUnreadable(const std::string& text) {
     }
     PlayerPrefs::SetString(key, text);
     keptUnreadableKey_ = key;
+    keptUnreadableAt_ = engine::DeviceClock::Now();
     if (PlayerPrefs::Save()) {
         Log::Warn("UserAPI", "the unreadable save record was kept under {}; a fresh one starts",
                   key);

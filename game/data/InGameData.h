@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/event/Event.h"
 #include "engine/json/JsonResult.h"
+#include "engine/time/DateTime.h"
 #include "game/data/UserData.h"
 
 namespace game {
@@ -55,6 +56,8 @@ public:
     engine::Event<>& SaveFailed() { return saveFailed_; }
     // The key an unreadable stored record was kept under at loading (empty if none).
     const std::string& keptUnreadableKey() const { return keptUnreadableKey_; }
+    // When the unreadable record was set aside (the device's clock).
+    engine::DateTime keptUnreadableAt() const { return keptUnreadableAt_; }
     // Keeps callers' load callbacks subscribed for the run.
     void Keep(engine::Subscription subscription) { kept_.Add(std::move(subscription)); }
 
@@ -70,6 +73,7 @@ private:
     engine::Event<> saved_{"Saved"};
     engine::Event<> saveFailed_{"SaveFailed"};
     std::string keptUnreadableKey_;
+    engine::DateTime keptUnreadableAt_;
     engine::SubscriptionSet kept_;
 };
 

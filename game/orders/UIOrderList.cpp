@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -474,24 +475,22 @@ void UIOrderList::UpdateCellsPosition() {
 }
 
 void UIOrderList::GetFirstOrderCellOrder() {
-    if (cells_.empty()) {
-        return;
-    }
-    const UIOrderListCell* first = nullptr;
-    for (const auto& cell : cells_) {
-        if (!cell || !cell->order() || cell->isOrderComplete() ||
-            cell->order()->IsClearPossible()) {
-            continue;
-        }
-        if (!first || cell->transform().GetSiblingIndex() < first->transform().GetSiblingIndex()) {
-            first = cell.get();
-        }
-    }
-    if (first) {
-        firstCellOrder_ = *first->order();
-    } else {
+    firstOrderStale_ = true;
+}
+
+const Order* UIOrderList::FirstOrder() const {
+    // Looked for when asked, not at every cell's change: a long row changes cell by cell.
+    if (firstOrderStale_) {
+        firstOrderStale_ = false;
         firstCellOrder_.reset();
+        for (const auto* cell : OrderCellsInRowOrder()) {
+            if (!cell->isOrderComplete() && !cell->order()->IsClearPossible()) {
+                firstCellOrder_ = *cell->order();
+                break;
+            }
+        }
     }
+    return firstCellOrder_ ? &*firstCellOrder_ : nullptr;
 }
 
 bool UIOrderList::IsAsked(int32_t group, int32_t value) const {
@@ -561,16 +560,33 @@ void UIOrderList::ReturnCell(UIOrderListCell* cell) {
     }
 }
 
-nlohmann::ordered_json UIOrderList::Report() const {
-    std::vector<const UIOrderListCell*> row;
+std::vector<const UIOrderListCell*> UIOrderList::OrderCellsInRowOrder() const {
+    std::unordered_set<const UIOrderListCell*> held;
     for (const auto& cell : cells_) {
         if (cell && cell->order()) {
+            held.insert(cell.get());
+        }
+    }
+    // One walk along the row's children, so a long row costs its length, not its square.
+    std::vector<const UIOrderListCell*> row;
+    const engine::Transform& parent = rootListCell ? rootListCell->transform() : transform();
+    for (int i = 0; i < parent.childCount() && !held.empty(); ++i) {
+        const auto* cell = parent.GetChild(i)->gameObject().GetComponent<UIOrderListCell>();
+        if (cell && held.erase(cell) > 0) {
+            row.push_back(cell);
+        }
+    }
+    // A cell held elsewhere for the moment (none is, today) follows the row.
+    for (const auto& cell : cells_) {
+        if (cell && held.contains(cell.get())) {
             row.push_back(cell.get());
         }
     }
-    std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) {
-        return a->transform().GetSiblingIndex() < b->transform().GetSiblingIndex();
-    });
+    return row;
+}
+
+nlohmann::ordered_json UIOrderList::Report() const {
+    const auto row = OrderCellsInRowOrder();
     auto orders = nlohmann::ordered_json::array();
     for (const auto* cell : row) {
         const auto& p = cell->order()->Prop;

@@ -46,7 +46,7 @@ public:
     // The order cells in use, in the order they were made (their places are the row's).
     const std::vector<engine::Ref<UIOrderListCell>>& Cells() const { return cells_; }
     // The first order, in row order, that cannot be delivered yet; none when all can.
-    const Order* FirstOrder() const { return firstCellOrder_ ? &*firstCellOrder_ : nullptr; }
+    const Order* FirstOrder() const;
     // Whether a shown order asks for the item (the board highlights such items).
     bool IsAsked(int32_t group, int32_t value) const;
     engine::GameObject* Root() const { return rootListCell.get(); }
@@ -122,6 +122,7 @@ private:
     void InitCell(const Order& order, UIOrderListCell& cell);
     UIOrderListCell& GetOrCreateCell();
     void ReturnCell(UIOrderListCell* cell);
+    // Marks the first order for a new look when it is next asked for.
     void GetFirstOrderCellOrder();
     nlohmann::ordered_json Report() const;
 
@@ -130,9 +131,12 @@ private:
     engine::Ref<engine::ScrollRect> scroll_;
     std::vector<engine::Ref<UIOrderListCell>> cells_;
     std::deque<engine::Ref<UIOrderListCell>> inactiveCells_;
-    std::optional<Order> firstCellOrder_;
+    mutable std::optional<Order> firstCellOrder_;
+    mutable bool firstOrderStale_ = true;
     std::vector<Order> heldBack_;
     std::vector<engine::Ref<UIOrderListHighLevelReward>> highLevelRewardCells_;
+    // The cells holding an order, in the row's order (front first).
+    std::vector<const UIOrderListCell*> OrderCellsInRowOrder() const;
     int startSiblingIdx_ = 0;
     int64_t tmpGold_ = -1;
     bool outGameFlag_ = false;

@@ -33,6 +33,7 @@
 #include "game/shop/IAPController.h"
 #include "game/ui/Hide.h"
 #include "game/ui/InputSwitch.h"
+#include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -363,7 +364,7 @@ GameMain* GameMain::Build() {
         &board->transform(),
         {-UIOrderList::kTrailingInset / 2, -UIOrderList::kTopOffset - UIOrderList::kHeight / 2},
         {1, 1});
-    main->pendingCanvas = PendingCanvas::Build();
+    main->pendingCanvas = PendingCanvas::Build(StringTables::Current().Get("loading_text"));
     root->SetActive(true);
     return main;
 }

@@ -33,19 +33,19 @@ void PendingCanvas::StartDots() {
         return;
     }
     engine::Ref<engine::Text> label = loadingText;
-    auto show = [label](const char* text) {
-        return [label, text] {
+    auto show = [label, word = loadingWord](const char* dots) {
+        return [label, text = word + " " + dots] {
             if (label) {
                 label->SetText(text);
             }
         };
     };
     dotSequence_ = engine::Tweens::Sequence();
-    dotSequence_.AppendCallback(show("Loading ."))
+    dotSequence_.AppendCallback(show("."))
         .AppendInterval(kDotSeconds)
-        .AppendCallback(show("Loading .."))
+        .AppendCallback(show(".."))
         .AppendInterval(kDotSeconds)
-        .AppendCallback(show("Loading ..."))
+        .AppendCallback(show("..."))
         .AppendInterval(kDotSeconds)
         .SetLoops(-1)
         .SetTarget(*this);
@@ -74,7 +74,7 @@ void PendingCanvas::UpdateSlider(float targetProgress) {
     }
 }
 
-PendingCanvas* PendingCanvas::Build() {
+PendingCanvas* PendingCanvas::Build(std::string loadingWord) {
     auto* root = engine::GameObject::CreateUI("PendingCanvas");
     root->SetActive(false);
     auto& rt = *root->transform().rectTransform();
@@ -98,9 +98,10 @@ PendingCanvas* PendingCanvas::Build() {
     text->SetFontSize(34);
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
     text->SetRaycastTarget(false);
-    text->SetText("Loading .");
+    text->SetText(loadingWord + " .");
 
     auto* canvas = root->AddComponent<PendingCanvas>();
+    canvas->loadingWord = std::move(loadingWord);
     canvas->slider = slider;
     canvas->loadingText = text;
     root->SetActive(true);

@@ -3,6 +3,8 @@
 // "Loading" label whose dots cycle while it shows. Giving the bar the target 100 raises
 // OnLoadComplete at once, without waiting for the bar to get there.
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
@@ -21,6 +23,8 @@ public:
 
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::Text> loadingText;
+    // The word before the dots, in the player's language.
+    std::string loadingWord = "Loading";
 
     // The bar: shown at 0 of 100, then moved to each target in turn.
     void InitializeLoadingBar();
@@ -28,8 +32,9 @@ public:
     float currentProgress() const { return currentProgress_; }
     engine::Event<> OnLoadComplete{"OnLoadComplete"};
 
-    // Builds the canvas with its bar and label as a root of the active scene.
-    static PendingCanvas* Build();
+    // Builds the canvas with its bar and label as a root of the active scene; `loadingWord` is
+    // the label's word in the player's language.
+    static PendingCanvas* Build(std::string loadingWord);
 
 protected:
     void OnEnable() override;

@@ -49,7 +49,11 @@ void StorageNotices::AddStartupNotices() {
     if (const auto& key = UserAPI::InGameData().keptUnreadableKey(); !key.empty()) {
         auto file = engine.dataDir().empty() ? std::string("prefs.db")
                                              : (engine.dataDir() / "prefs.db").string();
-        waiting_.push_back(strings.Get("notice_record_unreadable", {key, file}));
+        // What was kept and where, in the player's words: the old progress, from when, inside
+        // which file (the record's key inside it means nothing to a player).
+        auto when =
+            UserAPI::InGameData().keptUnreadableAt().ToLocalTime().ToString("yyyy-MM-dd HH:mm");
+        waiting_.push_back(strings.Get("notice_record_unreadable", {when, file}));
     }
     if (auto* platform = engine.FindModule<engine::PlatformModule>()) {
         if (auto kept = platform->backend().localDatabase().movedAsidePath(); !kept.empty()) {

@@ -17,6 +17,26 @@ TMP_Refresh::Registry* Current() {
     return GameRun::FindCurrent<TMP_Refresh::Registry>();
 }
 
+// Drops the emptied and destroyed entries and files the rest again.
+void Compact(TMP_Refresh::Registry& registry) {
+    std::erase_if(registry.texts, [](const auto& t) { return !t; });
+    registry.slots.clear();
+    for (size_t i = 0; i < registry.texts.size(); ++i) {
+        registry.slots[registry.texts[i].get()] = i;
+    }
+    registry.emptied = 0;
+}
+
+// The label's entry, or texts.size() when it has none.
+size_t SlotOf(const TMP_Refresh::Registry& registry, const engine::Text* label) {
+    auto it = registry.slots.find(label);
+    if (it == registry.slots.end() || it->second >= registry.texts.size() ||
+        registry.texts[it->second].get() != label) {
+        return registry.texts.size();
+    }
+    return it->second;
+}
+
 } // namespace
 
 void TMP_Refresh::RegisterText(engine::Text* label) {
@@ -24,21 +44,29 @@ void TMP_Refresh::RegisterText(engine::Text* label) {
     if (!label || !registry || IsRegistered(label)) {
         return;
     }
+    registry->slots[label] = registry->texts.size();
     registry->texts.emplace_back(label);
 }
 
 void TMP_Refresh::UnregisterText(engine::Text* label) {
-    if (auto* registry = Current()) {
-        std::erase_if(registry->texts, [label](const engine::Ref<engine::Text>& t) {
-            return !t || t.get() == label;
-        });
+    auto* registry = Current();
+    if (!registry) {
+        return;
+    }
+    size_t slot = SlotOf(*registry, label);
+    if (slot == registry->texts.size()) {
+        return;
+    }
+    registry->texts[slot] = nullptr;
+    registry->slots.erase(label);
+    if (++registry->emptied > registry->texts.size() / 2) {
+        Compact(*registry);
     }
 }
 
 bool TMP_Refresh::IsRegistered(const engine::Text* label) {
     auto* registry = Current();
-    return registry && std::any_of(registry->texts.begin(), registry->texts.end(),
-                                   [label](const auto& t) { return t.get() == label; });
+    return registry && SlotOf(*registry, label) < registry->texts.size();
 }
 
 void TMP_Refresh::RefreshAllTexts() {
@@ -58,7 +86,7 @@ void TMP_Refresh::RefreshAllTexts() {
             label->SetLayoutDirty();
         }
     }
-    std::erase_if(registry->texts, [](const auto& t) { return !t; });
+    Compact(*registry);
 }
 
 } // namespace game

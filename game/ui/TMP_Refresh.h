@@ -3,6 +3,8 @@
 // a label destroyed meanwhile is simply skipped. A label with a localised-text component is
 // looked up again in the new language; a plain label is redrawn as it stands.
 
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -15,6 +17,10 @@ public:
     // The registered labels, one of the run's instances.
     struct Registry {
         std::vector<engine::Ref<engine::Text>> texts;
+        // Where each label stands in texts, so that a screen of thousands of labels registers
+        // and leaves in time proportional to its own size.
+        std::unordered_map<const engine::Text*, size_t> slots;
+        size_t emptied = 0;
     };
 
     // Registration, by the labels' localised-text components while they are enabled.

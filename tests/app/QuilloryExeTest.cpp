@@ -96,7 +96,6 @@ TEST_F(QuilloryExe, CommandLineErrorsAndScripts) {
     std::ofstream(script) << "# a short look\nframes 5\nscreenshot shot.png\nquit\n";
     fs::path malformed = dir / "bad.txt";
     std::ofstream(malformed) << "frames many\n";
-    constexpr int kRefused = -2; // any failing status
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -104,8 +103,10 @@ TEST_F(QuilloryExe, CommandLineErrorsAndScripts) {
     };
     const Case cases[] = {
         {"help", {"--help"}, 0},
-        {"an unknown option", {"--no-such-option"}, kRefused},
-        {"negative frames", Headless({"--frames", "-3"}), kRefused},
+        {"version", {"--version"}, 0},
+        {"an unknown option", {"--no-such-option"}, 64},
+        {"negative frames", Headless({"--frames", "-3"}), 64},
+        {"frames without their number", Headless({"--frames"}), 64},
         {"a script", Headless({"--script", script.string()}), 0},
         {"a malformed script", Headless({"--script", malformed.string()}), 2},
         {"a missing script", Headless({"--script", (dir / "none.txt").string()}), 2},
@@ -113,12 +114,7 @@ TEST_F(QuilloryExe, CommandLineErrorsAndScripts) {
          Headless({"--frames", "1", "--screenshot", "/proc/none/x.png"}), 1},
     };
     for (const auto& c : cases) {
-        int status = RunQuillory(c.args, dir / "output.txt");
-        if (c.status == kRefused) {
-            EXPECT_GT(status, 0) << c.what;
-        } else {
-            EXPECT_EQ(status, c.status) << c.what;
-        }
+        EXPECT_EQ(RunQuillory(c.args, dir / "output.txt"), c.status) << c.what;
     }
 
     // Refused values are told plainly, before anything runs.
@@ -133,16 +129,22 @@ TEST_F(QuilloryExe, CommandLineErrorsAndScripts) {
         {Headless({"--frames", "1", "--region", "KOR"}), "not a region code of two letters"},
         {Headless({"--frames", "1", "--lang", "xx"}), "en, ko, ja, zh-Hans, zh-Hant"},
         {{"--headless", "--frames", "1", "--data-dir", ""}, "--data-dir: give a folder"},
+        {Headless({"--frames"}), "--frames needs N: --frames N (Run N frames"},
     };
     for (const auto& r : refusals) {
         fs::path out = dir / "refused.txt";
-        EXPECT_GT(RunQuillory(r.args, out), 0) << r.told;
+        EXPECT_EQ(RunQuillory(r.args, out), 64) << r.told;
         std::ifstream in(out);
         std::string told{std::istreambuf_iterator<char>(in), {}};
         EXPECT_NE(told.find(r.told), std::string::npos) << told;
         EXPECT_EQ(told.find("17976931348623157"), std::string::npos) << told;
     }
     EXPECT_EQ(RunQuillory(Headless({"--frames", "1", "--region", "kr"})), 0);
+    fs::path version = dir / "version.txt";
+    ASSERT_EQ(RunQuillory({"--version"}, version), 0);
+    std::ifstream versionText(version);
+    std::string told{std::istreambuf_iterator<char>(versionText), {}};
+    EXPECT_EQ(told, "quillory " QUILLORY_VERSION "\n");
 
     // The help names each value as the README does and gives the exit statuses.
     fs::path help = dir / "help.txt";
@@ -154,6 +156,9 @@ TEST_F(QuilloryExe, CommandLineErrorsAndScripts) {
           "--frames N", "zh-Hant", "Exit status", "3 for a failed"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << " in:\n" << text;
     }
+    EXPECT_EQ(text.find("{false}"), std::string::npos) << text;
+    EXPECT_NE(text.find("--no-tutorial "), std::string::npos) << text;
+    EXPECT_NE(text.find("64 for a bad option"), std::string::npos) << text;
     EXPECT_TRUE(fs::exists(dir / "shot.png")) << "the script's screenshot, beside the script";
 }
 

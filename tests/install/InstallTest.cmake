@@ -2,18 +2,26 @@
 # part a desktop needs is where it looks, and the game finds the installed assets.
 # Called by ctest with -DBUILD_DIR=... -DPREFIX=...
 file(REMOVE_RECURSE "${PREFIX}")
+# Installed as the README says, stripped of the debugging symbols.
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                        --strip
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(rc)
     message(FATAL_ERROR "cmake --install failed: ${err}")
 endif()
 foreach(part bin/quillory bin/quillory-admin share/quillory/assets/strings/General.json
              share/quillory/assets/tables/ItemData.json share/quillory/assets/config/sdk.json
-             share/applications/quillory.desktop share/icons/hicolor/scalable/apps/quillory.svg)
+             share/applications/quillory.desktop share/metainfo/org.quillory.Quillory.metainfo.xml
+             share/icons/hicolor/scalable/apps/quillory.svg)
     if(NOT EXISTS "${PREFIX}/${part}")
         message(FATAL_ERROR "cmake --install left out ${part}")
     endif()
 endforeach()
+file(SIZE "${BUILD_DIR}/app/quillory" built)
+file(SIZE "${PREFIX}/bin/quillory" installed)
+if(NOT installed LESS built)
+    message(FATAL_ERROR "the installed game (${installed} bytes) is not stripped (${built})")
+endif()
 execute_process(COMMAND "${PREFIX}/bin/quillory" --headless --frames 2 --data-dir "${PREFIX}/data"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc)

@@ -125,8 +125,24 @@ TEST_F(ScriptTest, TapAndDragReachTheObjectsUnderThePointer) {
     EXPECT_TRUE(other->pressedHere);
     EXPECT_FALSE(other->releasedHere);
     EXPECT_TRUE(slot->releasedHere);
-    EXPECT_GE(other->heldMoves, 5) << "a drag moves over several frames";
+    EXPECT_EQ(other->heldMoves, 2) << "half way, then onto the target";
     EXPECT_EQ(slot->clicks, 0);
+}
+
+TEST_F(ScriptTest, ATapAndADragStepOnlyTheFramesTheirTouchesNeed) {
+    GameObject* canvas = GameObject::CreateUI("Canvas");
+    canvas->GetComponent<RectTransform>()->Stretch();
+    Box("from", {160, 940}, &canvas->transform());
+    Box("to", {560, 940}, &canvas->transform());
+    struct Case {
+        const char* script;
+        int64_t frames;
+    };
+    for (const Case& c : {Case{"tap //from\n", 2}, Case{"drag //from //to\n", 4}}) {
+        int64_t before = engine.time().frameCount;
+        ASSERT_EQ(Run(c.script), ScriptRunner::kSuccess) << runner.error();
+        EXPECT_EQ(engine.time().frameCount - before, c.frames) << c.script;
+    }
 }
 
 TEST_F(ScriptTest, ScriptedTapsClickUiButtonsAndDragsDoNot) {
@@ -260,6 +276,26 @@ TEST_F(ScriptTest, ScreenshotsSaveTheLastFrameAndFailWithoutOne) {
         << runner.error();
     EXPECT_EQ(backend.saved, (std::vector<std::filesystem::path>{dir / "shots" / "first.png"}));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "shots"));
+    RenderModule::Get().SetBackend(nullptr);
+}
+
+// A headless run draws no frame nobody sees; a screenshot draws the one it keeps.
+TEST_F(ScriptTest, WithoutDrawingEveryFrameOnlyAScreenshotDraws) {
+    struct CountingBackend : FrameBackend {
+        int draws = 0;
+        void Draw(const DrawList& list, Color clear) override { ++draws; }
+    } backend;
+    RenderModule::Get().SetBackend(&backend);
+    RenderModule::Get().SetDrawEveryFrame(false);
+    EXPECT_EQ(Run("frames 30\n"), ScriptRunner::kSuccess) << runner.error();
+    EXPECT_EQ(backend.draws, 0);
+    EXPECT_EQ(Run("frames 2\nscreenshot shot.png\nframes 2\n"), ScriptRunner::kSuccess)
+        << runner.error();
+    EXPECT_EQ(backend.draws, 1);
+    EXPECT_EQ(backend.saved, (std::vector<std::filesystem::path>{dir / "shot.png"}));
+    RenderModule::Get().SetDrawEveryFrame(true);
+    EXPECT_EQ(Run("frames 3\n"), ScriptRunner::kSuccess) << runner.error();
+    EXPECT_EQ(backend.draws, 4);
     RenderModule::Get().SetBackend(nullptr);
 }
 

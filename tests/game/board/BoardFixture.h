@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,8 @@
 #include "engine/task/Task.h"
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/time/ManualClock.h"
+#include "game/root/GameEntry.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
@@ -47,6 +50,7 @@ struct BoardTest : ::testing::Test {
     std::unique_ptr<engine::testing::TestDriver> driver;
     game::InGameMain* main = nullptr;
     game::OutGameMain* street = nullptr;
+    std::optional<engine::DateTime> deviceTime;
 
     ~BoardTest() override { Stop(); }
 
@@ -57,6 +61,9 @@ struct BoardTest : ::testing::Test {
         engine = std::make_unique<engine::Engine>(engine::EngineOptions{
             .dataDir = dir->path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 7});
         driver = std::make_unique<engine::testing::TestDriver>(*engine);
+        if (deviceTime) {
+            driver->DeviceClock().Set(*deviceTime);
+        }
         game::GameEntry::MakeRun(*engine);
         game::GameArt::RegisterPlaceholderArt(game::GameTables::Get());
         UserAPI::LoadAllData();
@@ -80,9 +87,14 @@ struct BoardTest : ::testing::Test {
     void NewPlayer() {
         Stop();
         dir = std::make_unique<engine::testing::TempDir>();
+        deviceTime.reset();
     }
+    // The device's clock goes on across a restart: it is where the last run left it (a new
+    // driver alone would start from the wall clock again, hours behind a run that moved it on,
+    // and every recharge stamped in those hours would wait for the clock to catch up).
     void Stop() {
         if (engine) {
+            deviceTime = driver->DeviceClock().UtcNow();
             driver.reset();
             engine->Shutdown();
             engine.reset();

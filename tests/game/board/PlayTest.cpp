@@ -1,8 +1,9 @@
 // A seeded play session from a fresh data directory: random taps on generators and items, drags
 // between random cells, the back key, pause and resume and the device clock moved on, with the
 // board's invariants checked after every input and the save record loaded back now and then.
-// QUILLORY_PLAY_INPUTS sets how many inputs run (a longer soak outside CI); the default keeps
-// the suite quick.
+// A player short of room sells or discards. QUILLORY_PLAY_INPUTS sets how many inputs run: the
+// default keeps the suite quick, and the release build's ctest also runs a 20,000-input soak
+// (PlayTest.Soak).
 
 #include "BoardFixture.h"
 
@@ -22,6 +23,11 @@ namespace {
 
 constexpr int kDefaultInputs = 2000;
 constexpr int kReloadEvery = 250;
+// Every window of this many inputs must spawn and merge: a session that stalls for good (an
+// empty wallet that never refills, a board that fills up) fails in the window where it stops.
+constexpr int kActivityWindow = 1000;
+constexpr int kWindowSpawns = kActivityWindow / 60;
+constexpr int kWindowMerges = kActivityWindow / 100;
 
 int Inputs() {
     if (const char* text = std::getenv("QUILLORY_PLAY_INPUTS")) {
@@ -98,6 +104,11 @@ struct PlayTest : BoardTest {
         return report;
     }
 
+    int FreeCells() const {
+        int free = 0;
+        board().ForEachCell([&](BoardCellBehaviour& c) { free += !c.Item() && !c.IsLock ? 1 : 0; });
+        return free;
+    }
     // Two cells holding equal items, one of them picked at random.
     std::optional<std::tuple<int, int, int, int>> EqualPair() {
         std::vector<std::tuple<int, int, int, int>> pairs;
@@ -138,6 +149,16 @@ struct PlayTest : BoardTest {
             spawned += static_cast<int>(board().GetBoardItems().size()) > before ? 1 : 0;
         } else if (kind < 55) {
             driver->Tap(Name(x, y));
+            // A player short of room sells or discards what they picked.
+            if (FreeCells() < 3 || Roll(8) == 0) {
+                driver->Frames(2);
+                for (const char* button : {"//btnSell", "//btnDiscard"}) {
+                    if (driver->IsActive(button)) {
+                        driver->Tap(button);
+                        break;
+                    }
+                }
+            }
         } else if (kind < 85) {
             auto [tx, ty] = AnyCell();
             // Like a player, mostly drag an item onto its equal when the board has a pair.
@@ -176,8 +197,19 @@ TEST_F(PlayTest, ThousandsOfRandomInputsKeepTheBoardWholeAndItsRecordTrue) {
     Put(4, 5, 700, 4);
     Put(3, 6, 20201, 1);
     const int inputs = Inputs();
+    int windowSpawns = 0;
+    int64_t windowMerges = 0;
     for (int input = 1; input <= inputs && !HasFailure(); ++input) {
         PlayOne(input);
+        if (input % kActivityWindow == 0) {
+            int64_t merges = UserAPI::GetLogData("Quilly_merge", 0);
+            EXPECT_GE(spawned - windowSpawns, kWindowSpawns)
+                << "inputs " << input - kActivityWindow + 1 << " to " << input << " spawned";
+            EXPECT_GE(merges - windowMerges, kWindowMerges)
+                << "inputs " << input - kActivityWindow + 1 << " to " << input << " merged";
+            windowSpawns = spawned;
+            windowMerges = merges;
+        }
         if (input % kReloadEvery == 0) {
             driver->Frames(40);
             auto before = Board();

@@ -45,7 +45,7 @@ TEST_F(StorageNoticesTest, DamagedFilesAreToldOnceTheBoardShowsInThePlayersLangu
              ASSERT_TRUE(store.Save());
          },
          "en",
-         {"a new game has started", "USERDATA_CORRUPT_", "prefs.db"}},
+         {"a new game has started", "kept as it was on 20", "inside the save file", "prefs.db"}},
         {"backend.db is not a database",
          [](const fs::path& d) { std::ofstream(d / "backend.db") << "not sqlite"; },
          "ko",
@@ -62,6 +62,7 @@ TEST_F(StorageNoticesTest, DamagedFilesAreToldOnceTheBoardShowsInThePlayersLangu
         for (const auto& fragment : c.fragments) {
             EXPECT_NE(shown.find(fragment), std::string::npos) << fragment << " in: " << shown;
         }
+        EXPECT_EQ(shown.find("USERDATA"), std::string::npos) << "no internal key: " << shown;
         ASSERT_TRUE(driver->Tap(kOk));
         EXPECT_EQ(ShownMessage(), "") << "told once";
         Stop();
