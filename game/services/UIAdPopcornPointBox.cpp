@@ -44,13 +44,8 @@ UIAdPopcornPointBox* UIAdPopcornPointBox::Build(engine::Transform* parent) {
     UIFactory::Label("txtDesc", &panel->transform(), {500, 90}, {0, 0}, "point_box_desc", 26);
     auto* button = UIFactory::Button("btnPointPage", &panel->transform(), {340, 96}, {0, -140},
                                      "btn_point_page", kButtonColor);
-    auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
-                                    {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
-    close->transform()
-        .Find("txtLabel")
-        ->gameObject()
-        .GetComponent<engine::Text>()
-        ->SetText("\u2715");
+    auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
+                                         {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
     engine::Ref<UIAdPopcornPointBox> self(view);
     view->clicks_ += button->onClick.Subscribe([self] {
         if (self) {

@@ -158,13 +158,8 @@ UIFreeCash* UIFreeCash::Build(engine::Transform* parent) {
     view->imgButton = action->GetComponent<engine::Image>();
     view->txtButton =
         action->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
-    auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
-                                    {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
-    close->transform()
-        .Find("txtLabel")
-        ->gameObject()
-        .GetComponent<engine::Text>()
-        ->SetText("\u2715");
+    auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
+                                         {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
     engine::Ref<UIFreeCash> self(view);
     view->clicks_ += action->onClick.Subscribe([self] {
         if (self) {

@@ -170,13 +170,8 @@ UINaverPoint* UINaverPoint::Build(engine::Transform* parent) {
     view->naver = &link->gameObject();
     view->naverUnSign = unsign;
 
-    auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
-                                    {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
-    close->transform()
-        .Find("txtLabel")
-        ->gameObject()
-        .GetComponent<engine::Text>()
-        ->SetText("\u2715");
+    auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
+                                         {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
     engine::Ref<UINaverPoint> self(view);
     view->clicks_ += games->onClick.Subscribe([self] {
         if (self) {

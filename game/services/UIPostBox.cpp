@@ -125,13 +125,8 @@ UIPostBox* UIPostBox::Build(engine::Transform* parent) {
     view->txtEmpty =
         &UIFactory::Label("txtEmpty", &panel->transform(), {520, 60}, {0, 0}, "post_box_empty", 28)
              ->gameObject();
-    auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
-                                    {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
-    close->transform()
-        .Find("txtLabel")
-        ->gameObject()
-        .GetComponent<engine::Text>()
-        ->SetText("\u2715");
+    auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
+                                         {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
     engine::Ref<UIPostBox> self(view);
     view->clicks_ += close->onClick.Subscribe([self] {
         if (self) {

@@ -219,13 +219,8 @@ UIRateApp* UIRateApp::Build(engine::Transform* parent) {
         UIFactory::Button("btn", &panel->transform(), {360, 100}, {0, -170}, "", kButtonOff);
     view->btn = &action->gameObject();
     view->txtBtn = action->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
-    auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
-                                    {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
-    close->transform()
-        .Find("txtLabel")
-        ->gameObject()
-        .GetComponent<engine::Text>()
-        ->SetText("\u2715");
+    auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
+                                         {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
     engine::Ref<UIRateApp> self(view);
     view->clicks_ += action->onClick.Subscribe([self] {
         if (self) {

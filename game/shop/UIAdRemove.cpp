@@ -89,13 +89,8 @@ UIAdRemove* UIAdRemove::Build(engine::Transform* parent) {
         UIFactory::Button("btnPurchase", &panel->transform(), {320, 110}, {0, -200}, "", kBuyColor);
     buy->GetComponent<engine::Image>()->SetSprite(engine::Resources::Load(GameArt::kHudPanelPath));
     view->price = buy->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
-    auto* close = UIFactory::Button("btnClose", &panel->transform(), {76, 76},
-                                    {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, "", kCloseColor);
-    close->transform()
-        .Find("txtLabel")
-        ->gameObject()
-        .GetComponent<engine::Text>()
-        ->SetText("\u2715");
+    auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
+                                         {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
 
     engine::Ref<UIAdRemove> self(view);
     view->clicks_ += buy->onClick.Subscribe([self] {

@@ -60,4 +60,15 @@ engine::Button* UIFactory::Button(std::string name, engine::Transform* parent, e
     return button;
 }
 
+engine::Button* UIFactory::CloseButton(engine::Transform* parent, engine::Vec2 size,
+                                       engine::Vec2 position, engine::Color color) {
+    auto* button = Button("btnClose", parent, size, position, "", color);
+    button->transform()
+        .Find("txtLabel")
+        ->gameObject()
+        .GetComponent<engine::Text>()
+        ->SetText("\u2715");
+    return button;
+}
+
 } // namespace game

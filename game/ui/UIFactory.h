@@ -34,6 +34,9 @@ public:
     static engine::Button* Button(std::string name, engine::Transform* parent, engine::Vec2 size,
                                   engine::Vec2 position, std::string_view stringId,
                                   engine::Color color);
+    // A screen's close button, "btnClose", marked with a cross.
+    static engine::Button* CloseButton(engine::Transform* parent, engine::Vec2 size,
+                                       engine::Vec2 position, engine::Color color);
 };
 
 } // namespace game
