@@ -333,11 +333,14 @@ engine::Task<> HandleInGameTutorial::FirstOrder() {
     EnableAllItemInput(false);
     cell->UpdateCompleteBtn();
     // The hole goes where the button has come to rest on screen.
-    co_await engine::Tasks::WaitUntil([cell] {
+    // Built before it is awaited: GCC 12 may destroy the temporaries of a co_await expression
+    // twice, and this one holds a handle.
+    auto settled = engine::Tasks::WaitUntil([cell] {
         auto* body = cell ? cell->CompleteBtn() : nullptr;
         return !cell || (body != nullptr && body->activeInHierarchy() &&
                          body->transform().localScale().x >= 1);
     });
+    co_await std::move(settled);
     auto* button = cell ? cell->CompleteBtn() : nullptr;
     if (button == nullptr) {
         EnableAllItemInput(true);

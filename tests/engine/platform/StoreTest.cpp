@@ -323,6 +323,7 @@ TEST_F(StoreTest, AProductPaidOutsideTheGameIsDeliveredAtStartOncePerFolder) {
         EXPECT_EQ(listener->purchases[0].productId, "qz_dia_02");
         EXPECT_FALSE(listener->purchases[0].deferred);
         // Left pending, it comes again with the next start, as any unconfirmed purchase.
+        store.reset(); // the store goes down with its run
         Restart();
         listener = std::make_shared<Listener>();
         auto again = StartedStore(settings);
