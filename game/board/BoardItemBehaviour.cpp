@@ -31,7 +31,6 @@
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
-#include "game/data/GameSound.h"
 #include "game/ui/InGameBubbleMessage.h"
 
 namespace game {

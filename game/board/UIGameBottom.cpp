@@ -25,7 +25,6 @@
 #include "game/board/InventoryManager.h"
 #include "game/board/PowerMode.h"
 #include "game/board/UIGameInventory.h"
-#include "game/unlocks/GameUnlockContents.h"
 #include "game/board/UIInventory.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
@@ -42,6 +41,7 @@
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
+#include "game/unlocks/GameUnlockContents.h"
 
 namespace game {
 

@@ -30,7 +30,6 @@
 #include "game/data/MergeItemComparer.h"
 #include "game/data/StringUtil.h"
 #include "game/data/UserAPI.h"
-#include "game/data/GameSound.h"
 #include "game/ui/GenerateCellsFromData.h"
 #include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"

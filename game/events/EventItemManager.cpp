@@ -124,7 +124,8 @@ void EventItemManager::RegisterBoxedOrigins() {
 void EventItemManager::CheckOriginItem(int32_t group, int32_t value) {
     try {
         auto* board = BoardController::Current();
-        const auto* prop = board && board->IsInitialized() ? board->Mgr().GetItemProp(group, value) : nullptr;
+        const auto* prop =
+            board && board->IsInitialized() ? board->Mgr().GetItemProp(group, value) : nullptr;
         if (prop == nullptr || prop->mergeItemType != MergeItemType::Origin) {
             return;
         }

@@ -241,23 +241,26 @@ UILevelUpReward* UILevelUpReward::Build(UIViews& views,
     auto* badge = UIFactory::Rect("level", &page->transform(), {110, 110},
                                   {-kPageWidth / 2 + 90, kPageHeight / 2 - 90});
     UIFactory::Panel(badge, engine::Color::FromRgba8(120, 176, 226), OrderArt::kPanel);
-    view->txtLevel =
-        UIFactory::Label("txtLevel", &badge->transform(), {110, 110}, {}, "", 48, engine::Color::White());
+    view->txtLevel = UIFactory::Label("txtLevel", &badge->transform(), {110, 110}, {}, "", 48,
+                                      engine::Color::White());
     auto* bar = UIFactory::Rect("bar", &page->transform(), {360, 44}, {60, kPageHeight / 2 - 90});
     UIFactory::Panel(bar, engine::Color::FromRgba8(226, 214, 196), OrderArt::kPanel);
     auto* fillGo = UIFactory::Fill("progress", &bar->transform(), {4, 4}, {-4, -4});
-    view->progress = UIFactory::Panel(fillGo, engine::Color::FromRgba8(120, 200, 120), OrderArt::kPanel);
+    view->progress =
+        UIFactory::Panel(fillGo, engine::Color::FromRgba8(120, 200, 120), OrderArt::kPanel);
     view->progress->SetType(engine::Image::Type::Filled);
     view->progress->SetFillMethod(engine::Image::FillMethod::Horizontal);
     view->progress->SetFillAmount(0);
-    view->txtProgress = UIFactory::Label("txtProgress", &bar->transform(), {360, 44}, {}, "", 24, kInk);
+    view->txtProgress =
+        UIFactory::Label("txtProgress", &bar->transform(), {360, 44}, {}, "", 24, kInk);
 
-    view->txtRewardLevel =
-        UIFactory::Label("txtRewardLevel", &page->transform(), {kPageWidth, 50}, {0, 120}, "", 36, kInk);
+    view->txtRewardLevel = UIFactory::Label("txtRewardLevel", &page->transform(), {kPageWidth, 50},
+                                            {0, 120}, "", 36, kInk);
     view->txtReward = &UIFactory::Label("txtReward", &page->transform(), {kPageWidth, 36}, {0, 76},
                                         "level_reward_caption", 24, kInk)
                            ->gameObject();
-    view->rootRewardCell = UIFactory::Rect("rootRewardCell", &page->transform(), {kPageWidth, kCellSize}, {0, -40});
+    view->rootRewardCell =
+        UIFactory::Rect("rootRewardCell", &page->transform(), {kPageWidth, kCellSize}, {0, -40});
     view->btn = OrderArt::Soften(UIFactory::Button("btn", &page->transform(), {260, 84},
                                                    {0, -kPageHeight / 2 + 80}, "level_reward_claim",
                                                    engine::Color::FromRgba8(104, 176, 110)));

@@ -13,11 +13,11 @@
 #include <optional>
 #include <vector>
 
-#include "engine/task/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
+#include "engine/task/Task.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/data/Order.h"
 #include "game/orders/IOrderBoard.h"

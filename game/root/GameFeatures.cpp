@@ -1,12 +1,11 @@
 #include "game/root/GameFeatures.h"
 
+#include "engine/ui/Button.h"
 #include "game/board/InGameMain.h"
 #include "game/board/UIGameBottom.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/hud/InGameUI.h"
-#include "game/ui/UIViews.h"
-#include "engine/ui/Button.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameController.h"
 #include "game/root/GameMain.h"
@@ -14,6 +13,7 @@
 #include "game/services/ServiceScreens.h"
 #include "game/shop/ShopScreens.h"
 #include "game/shop/UIAdRemove.h"
+#include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
 #include "game/unlocks/OpenSequencer.h"
 

@@ -5,13 +5,13 @@
 #include "game/data/UserAPI.h"
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
+#include "game/root/GameContents.h"
+#include "game/root/GameMain.h"
+#include "game/root/WalletStartup.h"
 #include "game/services/Analytics.h"
 #include "game/services/AppNotification.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
-#include "game/root/GameContents.h"
-#include "game/root/GameMain.h"
-#include "game/root/WalletStartup.h"
 #include "game/shop/CommandRewardAD.h"
 
 namespace game {

@@ -4,14 +4,14 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/MainLooper.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/hud/InGameUI.h"
-#include "game/services/AppNotification.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameMain.h"
-#include "game/data/GameSound.h"
+#include "game/services/AppNotification.h"
 
 namespace game {
 
@@ -34,7 +34,8 @@ struct WalletStartup::Links : IQuestProgress, IEventBox, IChargeReminders, IRewa
     }
     bool PopEventItem() override {
         auto* contents = GameContents::Instance();
-        return contents && contents->EventItem() && contents->EventItem()->PopEventItem().group != 0;
+        return contents && contents->EventItem() &&
+               contents->EventItem()->PopEventItem().group != 0;
     }
     bool PermissionGranted() override { return AppNotification::isNotificationPermissionGranted(); }
     void OnPush(const std::string& id, const std::string& itemName, int64_t seconds) override {

@@ -25,7 +25,6 @@
 #include "game/services/SDKInitializer.h"
 #include "game/services/UIDevTool.h"
 #include "game/shop/InAppPurchase.h"
-#include "game/ui/library/UI_Controller.h"
 #include "game/ui/ButtonPress.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/StringTables.h"
@@ -33,6 +32,7 @@
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
+#include "game/ui/library/UI_Controller.h"
 
 namespace game {
 
@@ -485,7 +485,8 @@ void UISetting::OnClickRestore() {
         return;
     }
     auto* panels = UI_Controller::GetUIController();
-    auto* opened = panels ? panels->Open<WaitingSpinner>(UIType::WaitingSpinner, "Waiting") : nullptr;
+    auto* opened =
+        panels ? panels->Open<WaitingSpinner>(UIType::WaitingSpinner, "Waiting") : nullptr;
     if (opened == nullptr) {
         return;
     }

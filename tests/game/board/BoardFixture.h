@@ -19,7 +19,6 @@
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/time/ManualClock.h"
-#include "game/root/GameEntry.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"

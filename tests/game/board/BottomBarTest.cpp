@@ -72,8 +72,8 @@ struct BottomBarTest : BoardTest {
 TEST_F(BottomBarTest, EachItemIsOfferedTheActionsThatFitIt) {
     Start();
     // Power mode has opened for this player.
-    game::UserAPI::GetContentsData().UnLockContents.insert_or_assign(
-        game::UnLockContent::PowerMode, true);
+    game::UserAPI::GetContentsData().UnLockContents.insert_or_assign(game::UnLockContent::PowerMode,
+                                                                     true);
     struct Case {
         int group;
         int value;
@@ -202,8 +202,8 @@ TEST_F(BottomBarTest, PowerModeSwitchesAndStaysAcrossARestart) {
     Put(3, 5, 200, 3);
     Tap(3, 5);
     EXPECT_FALSE(Shows("btnPowerMode")) << "not offered before it opens";
-    game::UserAPI::GetContentsData().UnLockContents.insert_or_assign(
-        game::UnLockContent::PowerMode, true);
+    game::UserAPI::GetContentsData().UnLockContents.insert_or_assign(game::UnLockContent::PowerMode,
+                                                                     true);
     Tap(3, 5);
     ASSERT_TRUE(Shows("btnPowerMode"));
     Press("btnPowerMode");

@@ -12,9 +12,9 @@
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/root/GameMain.h"
-#include "game/data/UserController.h"
 #include "tests/game/root/StartupFixture.h"
 
 namespace shell_test {

@@ -39,7 +39,7 @@ constexpr int kEnergyGroup = 401;
 
 struct Mark {
     std::string name;
-    double limitSeconds;  // the design's mark; 0: recorded only
+    double limitSeconds; // the design's mark; 0: recorded only
     std::optional<double> at;
     int actions = 0;
 };
@@ -111,8 +111,8 @@ private:
             Frames(30);
             return true;
         }
-        if (d_.IsActive("//focus") && game::HandleInGameTutorial::TutorialIdx() >=
-                                          game::HandleInGameTutorial::kLastStep) {
+        if (d_.IsActive("//focus") &&
+            game::HandleInGameTutorial::TutorialIdx() >= game::HandleInGameTutorial::kLastStep) {
             // A feature's spotlight: the player taps the highlighted button.
             if (Tap("//focus/hitFocus", 40)) {
                 return true;
@@ -281,7 +281,8 @@ private:
                 Tap("//" + name, 20);
                 return true;
             }
-            const bool spawns = (kGenerators.contains(group) && value >= 3) || kBoxes.contains(group);
+            const bool spawns =
+                (kGenerators.contains(group) && value >= 3) || kBoxes.contains(group);
             if (!spawns || empty_.contains(name)) {
                 continue;
             }
@@ -358,9 +359,17 @@ TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
     PacingBot bot(*this, *driver);
 
     std::vector<Mark> marks = {
-        {"first delivery", 90}, {"level 2", 300}, {"level 3", 0},  {"level 4", 0},
-        {"level 5", 0},         {"level 6", 0},   {"level 7", 0},  {"level 8", 0},
-        {"level 9", 0},         {"level 10", 0},  {"first floor decorated", 45 * 60},
+        {"first delivery", 90},
+        {"level 2", 300},
+        {"level 3", 0},
+        {"level 4", 0},
+        {"level 5", 0},
+        {"level 6", 0},
+        {"level 7", 0},
+        {"level 8", 0},
+        {"level 9", 0},
+        {"level 10", 0},
+        {"first floor decorated", 45 * 60},
         {"second floor", 0},
     };
     auto reached = [&](const Mark& mark) {
@@ -407,13 +416,15 @@ TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
                               static_cast<int>(*mark.at) % 60);
                 at = buf;
             }
-            std::string target = mark.limitSeconds > 0
-                                     ? "<= " + std::to_string(static_cast<int>(mark.limitSeconds / 60)) + "m"
-                                     : "";
+            std::string target =
+                mark.limitSeconds > 0
+                    ? "<= " + std::to_string(static_cast<int>(mark.limitSeconds / 60)) + "m"
+                    : "";
             std::printf("%-24s %10s %8d %8s\n", mark.name.c_str(), at.c_str(), mark.actions,
                         target.c_str());
         }
-        std::printf("waiting in the first hour: %d s of %d s\n", static_cast<int>(waitedInFirstHour),
+        std::printf("waiting in the first hour: %d s of %d s\n",
+                    static_cast<int>(waitedInFirstHour),
                     static_cast<int>(std::min(3600.0, bot.PlaySeconds())));
     }
     for (const auto& mark : marks) {

@@ -10,15 +10,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/root/GameEntry.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameAnalytics.h"
 #include "game/data/GameRun.h"
 #include "game/data/Order.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
-#include "game/services/Analytics.h"
 #include "game/root/GameContents.h"
+#include "game/root/GameEntry.h"
+#include "game/services/Analytics.h"
 
 namespace shell_test {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/task/Tasks.h"
 #include "engine/testing/TestDriver.h"
-#include "game/root/GameEntry.h"
 #include "game/data/ExceptionLogger.h"
+#include "game/root/GameEntry.h"
 #include "game/root/StartupSteps.h"
 
 namespace shell_test {

@@ -6,9 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformModule.h"
-#include "game/root/GameEntry.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/UserAPI.h"
+#include "game/root/GameEntry.h"
 #include "game/root/GameSplashMain.h"
 
 namespace shell_test {

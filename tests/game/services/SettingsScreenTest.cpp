@@ -9,9 +9,9 @@
 
 #include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/data/SoundManager.h"
 #include "game/data/GameSound.h"
 #include "game/data/SettingConfig.h"
+#include "game/data/SoundManager.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
