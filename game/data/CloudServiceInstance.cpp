@@ -237,6 +237,11 @@ void CloudServiceInstance::Delete(CloudAction action) {
     RunDelete(request, alive_).Forget();
 }
 
+void CloudServiceInstance::SaveRecordAndCopy(CloudAction action) {
+    UserAPI::SaveAllData(false);
+    Save(std::move(action));
+}
+
 engine::Task<> CloudServiceInstance::RunSave(std::shared_ptr<Request> request, Alive alive) {
     try {
         co_await IsAuthenticate();

@@ -56,6 +56,8 @@ public:
     void StartAuth();
     // The requests. A save without an action only logs its outcome.
     void Save(std::optional<CloudAction> action = std::nullopt);
+    // The player's own save: the record is written locally first, then copied.
+    void SaveRecordAndCopy(CloudAction action);
     void Recovery(CloudAction action);
     void Delete(CloudAction action);
     // The interactive sign-in: the player's id, or empty when it did not succeed in time.

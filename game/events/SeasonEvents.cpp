@@ -181,4 +181,8 @@ nlohmann::ordered_json SeasonEvents::Report() const {
     return report;
 }
 
+void SeasonEvents::Save() {
+    UserAPI::SaveAllData(false);
+}
+
 } // namespace game

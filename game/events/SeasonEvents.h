@@ -29,6 +29,9 @@ public:
     SeasonEvents();
     ~SeasonEvents() override;
 
+    // Writes the save record (the board's cells, the stock and the ladder are in it).
+    static void Save();
+
     // The run's, or nullptr.
     static SeasonEvents* Current();
 

@@ -254,7 +254,7 @@ void UISeasonEventBoard::OnWillOpen() {
 
 void UISeasonEventBoard::OnClose() {
     pressedFor_ = -1;
-    UserAPI::SaveAllData(false);
+    SeasonEvents::Save();
 }
 
 void UISeasonEventBoard::ShowMessage(const std::string& stringId) {
@@ -291,7 +291,7 @@ bool UISeasonEventBoard::OnGenerate() {
 void UISeasonEventBoard::OnClickTotalReward() {
     auto* season = SeasonEvents::Current();
     if (season && season->Mission() && season->Mission()->ReceiveTotal()) {
-        UserAPI::SaveAllData(false);
+        SeasonEvents::Save();
     }
     Refresh();
 }

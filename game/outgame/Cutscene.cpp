@@ -2,11 +2,14 @@
 
 #include <exception>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
+#include "game/data/UserAPI.h"
 #include "game/outgame/UICutscene.h"
 #include "game/ui/InputSwitch.h"
 #include "game/ui/UIViews.h"
@@ -60,6 +63,14 @@ engine::Task<> Cutscene::Play(int32_t id, bool immediate, int delay) {
         engine::Log::Error("Cutscene", "cutscene {} could not start: {}", id, e.what());
     }
     InputSwitch::Release();
+}
+
+void Cutscene::MarkSeenBefore(int32_t id) {
+    UserAPI::UpdateLogData(fmt::format("cutscene/history/{}", id - 1), 1);
+}
+
+void Cutscene::MarkFinished(int32_t id) {
+    UserAPI::UpdateLogData(fmt::format("cutscene/Finish_{}", id), 1);
 }
 
 } // namespace game

@@ -28,6 +28,11 @@ public:
     void StartSequence(int32_t id, bool immediate, int delay);
     bool Has(int32_t id) const { return dic_.properties.contains(id); }
 
+    // The marks a played cutscene leaves in the record's log store: the one before it seen
+    // (its history), and this one ended.
+    static void MarkSeenBefore(int32_t id);
+    static void MarkFinished(int32_t id);
+
 private:
     engine::Task<> Play(int32_t id, bool immediate, int delay);
 

@@ -1,4 +1,5 @@
 #include "game/outgame/UICutscene.h"
+#include "game/outgame/Cutscene.h"
 
 #include <algorithm>
 #include <string>
@@ -87,7 +88,7 @@ void UICutscene::OnWillOpen() {
 }
 
 void UICutscene::OnDidOpen() {
-    UserAPI::UpdateLogData(fmt::format("cutscene/history/{}", id_ - 1), 1);
+    Cutscene::MarkSeenBefore(id_);
     containMainCharacter_ = std::any_of(seq_.begin(), seq_.end(),
                                         [](const ScriptInfo& l) { return l.characterId == 0; });
     StartTask(*this, [](engine::Ref<UICutscene> self) -> engine::Task<> {
@@ -122,7 +123,7 @@ void UICutscene::OnTap() {
 void UICutscene::Skip() {
     if (!finish_) {
         GameAnalytics::CustomEvent(fmt::format("cutscene_skip_{}", id_), false);
-        UserAPI::UpdateLogData(fmt::format("cutscene/Finish_{}", id_), 1);
+        Cutscene::MarkFinished(id_);
         OfferRating();
     }
     Close();
@@ -203,7 +204,7 @@ UICutsceneCell* UICutscene::AddCell(int pos, const ScriptInfo& line) {
 
 void UICutscene::Finish(bool skipped) {
     finish_ = true;
-    UserAPI::UpdateLogData(fmt::format("cutscene/Finish_{}", id_), 1);
+    Cutscene::MarkFinished(id_);
     if (!skipped) {
         OfferRating();
     }

@@ -7,8 +7,32 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/data/GameItemProvider.h"
+#include "game/data/UserAPI.h"
 
 namespace game {
+
+namespace {
+
+std::string SocialKey(const std::string& url) {
+    return "setting_social/" + url;
+}
+
+} // namespace
+
+bool SettingLinks::SocialRewardTaken(const std::string& url) {
+    return UserAPI::GetLogData(SocialKey(url), 0) == 1;
+}
+
+bool SettingLinks::GiveSocialReward(const std::string& url) const {
+    if (SocialRewardTaken(url)) {
+        return false;
+    }
+    GameItemProvider::Provide(ItemType::Dia, socialRewardQty);
+    UserAPI::UpdateLogData(SocialKey(url), 1);
+    UserAPI::SaveAllData(false);
+    return true;
+}
 
 namespace {
 

@@ -21,6 +21,11 @@ struct SettingLinks {
     // Korean, English (and any other), Simplified Chinese, Japanese.
     std::array<std::string, 4> subjectNames;
 
+    // Whether the social link at `url` has given its diamonds; GiveSocialReward pays them once
+    // and saves (false, nothing paid, when they were given before).
+    static bool SocialRewardTaken(const std::string& url);
+    bool GiveSocialReward(const std::string& url) const;
+
     static SettingLinks Load(const std::filesystem::path& file);
     static SettingLinks FromAssets();
     static SettingLinks Parse(std::string_view text, std::string_view source);

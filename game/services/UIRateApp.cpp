@@ -9,6 +9,7 @@
 #include "game/data/ExceptionLogger.h"
 #include "game/data/PlatformServices.h"
 #include "game/data/UserAPI.h"
+#include "game/services/RatePrompt.h"
 #include "game/services/ServiceConfig.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/StringTables.h"
@@ -52,7 +53,7 @@ void UIRateAppCell::OnPointerUp(engine::PointerEventData&) {
 }
 
 bool UIRateApp::IsRated() {
-    return UserAPI::GetLogData(kLogKey, 0) != 0;
+    return RatePrompt::IsRated();
 }
 
 bool UIRateApp::IsDueAfterCutScene(int cutSceneId) {
@@ -159,11 +160,11 @@ void UIRateApp::OnClickBtn() {
     const int mode = mode_;
     Close();
     if (mode == Store) {
-        UserAPI::UpdateLogData(kLogKey, 2);
+        RatePrompt::Remember(Store);
         OpenRateUI();
     } else if (mode == Mail) {
         Contact();
-        UserAPI::UpdateLogData(kLogKey, 1);
+        RatePrompt::Remember(Mail);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/task/Task.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Text.h"
+#include "game/services/RatePrompt.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
@@ -35,7 +36,7 @@ public:
 
 class UIRateApp : public ViewController {
 public:
-    static constexpr const char* kLogKey = "rate_app";
+    static constexpr const char* kLogKey = RatePrompt::kLogKey;
     static constexpr double kIdleSeconds = 3;
     enum Mode { None = 0, Mail = 1, Store = 2, TimedOut = 3 };
 

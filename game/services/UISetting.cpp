@@ -119,10 +119,6 @@ void ToggleButton::Show() {
 
 // --- the screen ------------------------------------------------------------------------------
 
-std::string UISetting::SocialKey(const std::string& url) {
-    return "setting_social/" + url;
-}
-
 bool UISetting::IsOpenSetting() {
     auto* views = Views();
     auto* view = views ? views->Find(kName) : nullptr;
@@ -227,7 +223,7 @@ void UISetting::RefreshLabels() {
 void UISetting::RefreshSocialBadges() {
     for (size_t i = 0; i < socialBadges.size(); ++i) {
         if (socialBadges[i]) {
-            bool canUse = UserAPI::GetLogData(SocialKey(links_.socialUrls[i]), 0) != 1;
+            bool canUse = !SettingLinks::SocialRewardTaken(links_.socialUrls[i]);
             socialBadges[i]->SetActive(canUse);
         }
     }
@@ -239,15 +235,13 @@ void UISetting::OnApplicationPause(bool paused) {
         return;
     }
     for (size_t i = 0; i < socialArmed_.size(); ++i) {
-        const auto key = SocialKey(links_.socialUrls[i]);
-        if (!socialArmed_[i] || UserAPI::GetLogData(key, 0) == 1) {
+        if (!socialArmed_[i]) {
             continue;
         }
-        socialArmed_[i] = false;
-        Log::Info(kSource, "Invoke");
-        GameItemProvider::Provide(ItemType::Dia, links_.socialRewardQty);
-        UserAPI::UpdateLogData(key, 1);
-        UserAPI::SaveAllData(false);
+        if (links_.GiveSocialReward(links_.socialUrls[i])) {
+            socialArmed_[i] = false;
+            Log::Info(kSource, "Invoke");
+        }
     }
     RefreshSocialBadges();
 }
@@ -327,8 +321,7 @@ void UISetting::OnClickSave() {
                 self->ShowResult(text, false);
             }
         };
-        UserAPI::SaveAllData(false);
-        CloudServiceInstance::Instance().Save(CloudAction(
+        CloudServiceInstance::Instance().SaveRecordAndCopy(CloudAction(
             CloudAction::ActionType::Save, [done] { done("Save Complete"); },
             [done] { done("Save Fail"); }));
     });
@@ -470,7 +463,7 @@ void UISetting::OnClickSocial(int idx) {
     GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
     const auto& url = links_.socialUrls[static_cast<size_t>(idx)];
     // Armed once; the return to the game gives the reward once and disarms it.
-    if (UserAPI::GetLogData(SocialKey(url), 0) != 1) {
+    if (!SettingLinks::SocialRewardTaken(url)) {
         socialArmed_[static_cast<size_t>(idx)] = true;
     }
     if (!PlatformServices::Instance().device().OpenUrl(url)) {

@@ -44,8 +44,6 @@ public:
     static constexpr const char* kName = "setting";
     // The gold from which the view switch works before the street was ever opened.
     static constexpr int64_t kGoHomeGold = 450;
-    // The log key that marks a social link's reward as given.
-    static std::string SocialKey(const std::string& url);
 
     // Whether the settings screen is open (the board ignores touches meanwhile).
     static bool IsOpenSetting();

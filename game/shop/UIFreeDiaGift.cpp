@@ -8,13 +8,14 @@
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/hud/InGameUI.h"
+#include "game/shop/OfferRecords.h"
 #include "game/shop/ShopPanels.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
 
 bool UIFreeDiaGift::ReceivedFreeDia() {
-    return UserAPI::GetLogData(UserController::kFreeDiaReceivedKey, 0) == 1;
+    return OfferRecords::FreeDiamondGiftTaken();
 }
 
 void UIFreeDiaGift::OnClickReward() {
@@ -25,15 +26,10 @@ void UIFreeDiaGift::OnClickReward() {
 }
 
 void UIFreeDiaGift::Take() {
-    if (ReceivedFreeDia()) {
+    if (!OfferRecords::TakeFreeDiamondGift(FREE_DIA_QTY)) {
         return;
     }
     GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
-    GameItemProvider::Provide(ItemType::Dia, FREE_DIA_QTY);
-    UserAPI::UpdateLogData(UserController::kFreeDiaReceivedKey, 1);
-    if (!UserAPI::SaveAllData(false)) {
-        engine::Log::Error("UIFreeDiaGift", "the free diamond gift is not saved yet");
-    }
     if (auto* ui = InGameUI::Instance(); ui && ui->btnFreeDia) {
         ui->btnFreeDia->SetActive(false);
     }

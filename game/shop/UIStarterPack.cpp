@@ -9,6 +9,7 @@
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/shop/IAPController.h"
+#include "game/shop/OfferRecords.h"
 #include "game/shop/ShopPanels.h"
 #include "game/shop/UIProductItem.h"
 #include "game/ui/UIFactory.h"
@@ -21,22 +22,22 @@ bool UIStarterPack::Purchased() {
 }
 
 void UIStarterPack::InitPurchaseStatus() {
-    if (UserAPI::GetLogData(kFinishKey, 0) <= 0) {
+    if (OfferRecords::WindowEnd(kFinishKey).Ticks() <= 0) {
         AddBuyableTime();
     }
 }
 
 void UIStarterPack::AddBuyableTime() {
     const auto end = TimeProvider::Now() + engine::TimeSpan(kWindowHours, 0, 0);
-    UserAPI::UpdateLogData(kFinishKey, end.Ticks());
+    OfferRecords::SetWindowEnd(kFinishKey, end);
 }
 
 engine::TimeSpan UIStarterPack::RemainTime() {
-    const auto end = UserAPI::GetLogData(kFinishKey, 0);
-    if (end <= 0) {
+    const auto end = OfferRecords::WindowEnd(kFinishKey);
+    if (end.Ticks() <= 0) {
         return engine::TimeSpan::Zero();
     }
-    return engine::DateTime(end) - TimeProvider::Now();
+    return end - TimeProvider::Now();
 }
 
 std::string UIStarterPack::RemainText() {

@@ -10,6 +10,7 @@
 #include "game/data/UserAPI.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/shop/IAPController.h"
+#include "game/shop/OfferRecords.h"
 #include "game/shop/ShopPanels.h"
 #include "game/shop/UIShop.h"
 #include "game/ui/UIFactory.h"
@@ -23,19 +24,19 @@ const engine::TimeSpan kFirstDay(24, 0, 0);
 } // namespace
 
 bool UIWeeklyPackage::DailyVisit() const {
-    return UserAPI::GetLogData(sku + "/daily_visit", 0) == 1;
+    return OfferRecords::Flag(sku + "/daily_visit");
 }
 
 void UIWeeklyPackage::SetDailyVisit(bool value) {
-    UserAPI::UpdateLogData(sku + "/daily_visit", value ? 1 : 0);
+    OfferRecords::SetFlag(sku + "/daily_visit", value);
 }
 
 bool UIWeeklyPackage::DailyPurchase() const {
-    return UserAPI::GetLogData(sku + "/daily_purchase", 0) == 1;
+    return OfferRecords::Flag(sku + "/daily_purchase");
 }
 
 void UIWeeklyPackage::SetDailyPurchase(bool value) {
-    UserAPI::UpdateLogData(sku + "/daily_purchase", value ? 1 : 0);
+    OfferRecords::SetFlag(sku + "/daily_purchase", value);
 }
 
 bool UIWeeklyPackage::IsOfferDay(engine::DateTime at) const {

@@ -1,0 +1,43 @@
+#include "game/shop/OfferRecords.h"
+
+#include "engine/core/Log.h"
+#include "game/data/GameItemProvider.h"
+#include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
+
+namespace game {
+
+bool OfferRecords::Flag(const std::string& key) {
+    return UserAPI::GetLogData(key, 0) == 1;
+}
+
+void OfferRecords::SetFlag(const std::string& key, bool value) {
+    UserAPI::UpdateLogData(key, value ? 1 : 0);
+}
+
+engine::DateTime OfferRecords::WindowEnd(const std::string& key) {
+    const auto end = UserAPI::GetLogData(key, 0);
+    return end > 0 ? engine::DateTime(end) : engine::DateTime();
+}
+
+void OfferRecords::SetWindowEnd(const std::string& key, engine::DateTime end) {
+    UserAPI::UpdateLogData(key, end.Ticks());
+}
+
+bool OfferRecords::FreeDiamondGiftTaken() {
+    return Flag(UserController::kFreeDiaReceivedKey);
+}
+
+bool OfferRecords::TakeFreeDiamondGift(int32_t diamonds) {
+    if (FreeDiamondGiftTaken()) {
+        return false;
+    }
+    GameItemProvider::Provide(ItemType::Dia, diamonds);
+    SetFlag(UserController::kFreeDiaReceivedKey, true);
+    if (!UserAPI::SaveAllData(false)) {
+        engine::Log::Error("UIFreeDiaGift", "the free diamond gift is not saved yet");
+    }
+    return true;
+}
+
+} // namespace game
