@@ -163,8 +163,12 @@ engine::Task<> ChargeValueUpdater::UpdateLoop() {
     }
 }
 
+void ChargeValueUpdater::StoreCharged(const std::string& key, int64_t value) {
+    UserAPI::GetChargeData().Charged.insert_or_assign(key, value);
+}
+
 void ChargeValueUpdater::Store(const std::string& suffix, int64_t value) {
-    UserAPI::GetChargeData().Charged.insert_or_assign(id_ + suffix, value);
+    StoreCharged(id_ + suffix, value);
 }
 
 } // namespace game

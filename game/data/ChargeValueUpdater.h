@@ -35,6 +35,10 @@ public:
     bool IsFull = false;
     int64_t TotalChargeTimeSeconds = 0;
 
+    // Writes one value of the save record's charge section (a counter's start stamp, its
+    // counted seconds); the energy counter and the batteries keep theirs through here.
+    static void StoreCharged(const std::string& key, int64_t value);
+
     // Loads the start stamp and the counted seconds of the id.
     void SetId(std::string id);
     // Seconds per unit and minutes of a whole refill; 0 or less is logged and taken as 1.

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
+#include "game/data/ChargeValueUpdater.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
@@ -49,7 +50,7 @@ void UIChargeValueUpdater::Charge(int value) {
 
 void UIChargeValueUpdater::Store(int64_t ticks) {
     if (!id_.empty()) {
-        UserAPI::GetChargeData().Charged.insert_or_assign(id_, ticks);
+        ChargeValueUpdater::StoreCharged(id_, ticks);
     }
 }
 
