@@ -224,6 +224,10 @@ bool ScriptRunner::Parse(std::string_view text, std::string_view name, std::vect
                         problem = "the only key is back";
                     }
                 }
+            } else if (verb == "type") {
+                if (expectArgs(1)) {
+                    command.kind = Kind::Type;
+                }
             } else if (verb == "pause" || verb == "resume" || verb == "quit") {
                 if (expectArgs(0)) {
                     command.kind = verb == "pause"    ? Kind::Pause
@@ -327,6 +331,9 @@ bool ScriptRunner::Execute(const Command& command, const std::filesystem::path& 
     }
     case Kind::KeyBack:
         driver_.Back();
+        return true;
+    case Kind::Type:
+        driver_.Type(command.args[0]);
         return true;
     case Kind::Pause:
         driver_.Pause();

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a line script through the test driver, one command a line:
-//   frames N | wait SECONDS | clock +SECONDS | tap PATH | drag PATH PATH | key back | pause |
-//   resume | expect PATH active|inactive|text "..." | screenshot FILE | dump FILE | quit
+//   frames N | wait SECONDS | clock +SECONDS | tap PATH | drag PATH PATH | key back |
+//   type TEXT | pause | resume | expect PATH active|inactive|text "..." | screenshot FILE |
+//   dump FILE | quit
 // Blank lines are skipped, and so is everything from a word starting with '#'. A PATH, FILE or
 // text with spaces is written in double quotes (\" and \\ inside them). PATHs are as
 // ObjectPath reads them ("Canvas/Panel/btnClose", "//btnClose"). `clock` also takes -SECONDS
@@ -56,6 +57,7 @@ private:
             Tap,
             Drag,
             KeyBack,
+            Type,
             Pause,
             Resume,
             ExpectActive,

@@ -173,6 +173,11 @@ void TestDriver::Back() {
     Frames(1);
 }
 
+void TestDriver::Type(std::string_view utf8) {
+    engine_.Module<Input>().TypeText(std::string(utf8));
+    Frames(1);
+}
+
 void TestDriver::Pause() {
     engine_.SetApplicationPaused(true);
 }

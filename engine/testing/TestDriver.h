@@ -70,6 +70,8 @@ public:
 
     // The phone's back key, then a frame.
     void Back();
+    // Text typed on the keyboard (into the focused text field), then a frame.
+    void Type(std::string_view utf8);
     // The application going to the background and coming back.
     void Pause();
     void Resume();

@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -168,6 +169,23 @@ TEST_F(ScriptTest, BackKeyPauseAndResumeReachTheGame) {
         << runner.error();
     EXPECT_EQ(probe->backs, 1);
     EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ScriptTest, TypedTextGoesIntoTheFieldTheTapFocused) {
+    GameObject* root = GameObject::Create("Canvas");
+    root->AddComponent<RectTransform>();
+    root->GetComponent<RectTransform>()->Stretch();
+    root->AddComponent<Canvas>();
+    GameObject* box = Box("inputItem", {360, 600}, &root->transform());
+    box->AddComponent<Image>();
+    auto* label = Box("txtInput", {360, 600}, &box->transform())->AddComponent<Text>();
+    auto* field = box->AddComponent<InputField>();
+    field->SetTextComponent(label);
+    ASSERT_EQ(Run("frames 1\ntype ignored\ntap //inputItem\ntype \"20202 1\"\n"),
+              ScriptRunner::kSuccess)
+        << runner.error();
+    EXPECT_EQ(field->text(), "20202 1") << "text typed before the tap has no field to go to";
+    EXPECT_EQ(Run("type\n"), ScriptRunner::kMalformed);
 }
 
 TEST_F(ScriptTest, WaitRunsWholeFramesOfFixedLength) {
