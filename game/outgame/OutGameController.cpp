@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/outgame/OutGameAnalytics.h"
 #include "game/outgame/OutGameBuildFrame.h"
@@ -380,6 +381,18 @@ void OutGameController::OnCompleteReward(OutGameBuildFrame& frame) {
 }
 
 // --- the row's movement ------------------------------------------------------------------------
+
+OutGameController* OutGameController::Current() {
+    return GameRun::Registered<OutGameController>();
+}
+
+void OutGameController::Awake() {
+    GameRun::Replace(this);
+}
+
+void OutGameController::OnDestroy() {
+    GameRun::Unregister(this);
+}
 
 void OutGameController::FixedUpdate() {
     if (builds_) {

@@ -99,7 +99,12 @@ public:
     // Turns the purchase zoom off (the developer tool's switch).
     bool effectOff = false;
 
+    // The street's controller of this run, while its view exists.
+    static OutGameController* Current();
+
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
     void LateUpdate() override;
     void OnDisable() override;

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <iterator>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,9 +16,14 @@
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/data/GameItemProvider.h"
+#include "game/data/GameResLoader.h"
 #include "game/data/Sha256.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserController.h"
+#include "game/events/EventBoardItemDisplay.h"
+#include "game/events/SeasonEvents.h"
+#include "game/outgame/OutGameController.h"
+#include "game/services/FreeCashManager.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 
@@ -140,6 +147,77 @@ void UIDevTool::OnClickNewRewardBox() {
     GameItemProvider::Params params;
     params.ItemValue = "20202_1";
     GameItemProvider::Provide(ItemType::BoardItem, 1, params);
+}
+
+void UIDevTool::OnClickMagic(const std::string& val) {
+    // The same test as for any reward: only an item the tables know goes into the box.
+    auto id = GameResLoader::ParseIdentity(val);
+    if (!id || !GameResLoader::FindItem(id->first, id->second)) {
+        Log::Warn(kSource, "no item \"{}\" to put into the event box", val);
+        return;
+    }
+    GameItemProvider::Params params;
+    params.ItemValue = val;
+    GameItemProvider::Provide(ItemType::BoardItem, 1, params);
+}
+
+void UIDevTool::OnClickConfirm() {
+    if (inputField) {
+        OnClickMagic(inputField->text());
+    }
+}
+
+void UIDevTool::OnClickGetBoardItem() {
+    if (itemIdInputField && !itemIdInputField->text().empty()) {
+        OnClickMagic(itemIdInputField->text());
+    }
+}
+
+void UIDevTool::OnClickOnOffDecoAction() {
+    if (auto* street = OutGameController::Current()) {
+        street->effectOff = !street->effectOff;
+        Log::Info(kSource, "street purchase zoom {}", street->effectOff ? "off" : "on");
+    }
+}
+
+void UIDevTool::OnClickAddSeasonEventItems() {
+    auto* season = SeasonEvents::Current();
+    const ContentsType type = season ? season->ActiveType() : ContentsType::None;
+    if (type == ContentsType::None || !season->Display()) {
+        Log::Info(kSource, "[UIDevTool] No active season event");
+        return;
+    }
+    const auto group = static_cast<int32_t>(type);
+    season->Display()->SetEventItem(group, 4, 10);
+    Log::Info(kSource, "[UIDevTool] Added event items for {} (group: {}), value 4 x10",
+              engine::EnumToString(type), group);
+}
+
+void UIDevTool::OnClickResetFreeCash() {
+    FreeCashManager::SetHadReward(false);
+    FreeCashManager::SetLinked(false);
+    Log::Info(kSource, "[DevTool] FreeCash 상태 초기화 완료");
+}
+
+void UIDevTool::ShowPage(int page) {
+    if (pages.empty()) {
+        return;
+    }
+    const int count = static_cast<int>(pages.size());
+    currentPage_ = ((page % count) + count) % count;
+    for (int i = 0; i < count; ++i) {
+        if (pages[static_cast<size_t>(i)]) {
+            pages[static_cast<size_t>(i)]->SetActive(i == currentPage_);
+        }
+    }
+}
+
+void UIDevTool::OnClickNextPage() {
+    ShowPage(currentPage_ + 1);
+}
+
+void UIDevTool::OnClickPrevPage() {
+    ShowPage(currentPage_ - 1);
 }
 
 void UIDevTool::OnClick(int idx) {
@@ -295,14 +373,15 @@ void UIDevTool::Build(UIViews& views) {
     auto* tool = root->AddComponent<UIDevTool>();
     tool->tweenType = TweenType::None;
     tool->showDim = true;
-    auto* page = UIFactory::Rect("Panel", &root->transform(), {660, 1000});
-    UIFactory::Panel(page, Color::FromRgba8(236, 242, 250));
-    auto* pt = &page->transform();
-    tool->txtDate = UIFactory::Label("txtDate", pt, {300, 50}, {-60, 440}, "", 30, kInk);
-    tool->txtDay = UIFactory::Label("txtDay", pt, {100, 50}, {130, 440}, "", 30, kInk);
+    auto* panel = UIFactory::Rect("Panel", &root->transform(), {660, 1000});
+    UIFactory::Panel(panel, Color::FromRgba8(236, 242, 250));
+    auto* panelT = &panel->transform();
+    tool->txtDate = UIFactory::Label("txtDate", panelT, {300, 50}, {-60, 440}, "", 30, kInk);
+    tool->txtDay = UIFactory::Label("txtDay", panelT, {100, 50}, {130, 440}, "", 30, kInk);
     engine::Ref<UIDevTool> self(tool);
-    auto add = [&](const std::string& name, const char* text, engine::Vec2 at, auto action) {
-        auto* b = UIFactory::Button(name, pt, {190, 70}, at, "", kKey);
+    auto add = [&](engine::Transform* parent, const std::string& name, const char* text,
+                   engine::Vec2 at, auto action) {
+        auto* b = UIFactory::Button(name, parent, {190, 70}, at, "", kKey);
         b->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText(text);
         tool->clicks_ += b->onClick.Subscribe([self, action] {
             if (self) {
@@ -310,20 +389,69 @@ void UIDevTool::Build(UIViews& views) {
             }
         });
     };
+    auto grid = [](int i) {
+        return engine::Vec2{-210.f + 210.f * static_cast<float>(i % 3),
+                            340.f - 90.f * static_cast<float>(i / 3)};
+    };
+
+    // Page one: the wallet, the generators, the board and the clock.
+    auto* first = UIFactory::Fill("page_0", panelT);
+    auto* pt = &first->transform();
     const char* names[] = {"Charge all",      "Star +10000", "Gold +5M",     "Exp +100",
                            "Energy +100",     "Level +18",   "Dia +10000",   "Generators up",
                            "Drain batteries", "Clear board", "Unlock in 10s"};
     for (int i = 0; i < 11; ++i) {
-        add("btnDev_" + std::to_string(i), names[i],
-            {-210.f + 210.f * static_cast<float>(i % 3), 340.f - 90.f * static_cast<float>(i / 3)},
+        add(pt, "btnDev_" + std::to_string(i), names[i], grid(i),
             [i](UIDevTool& t) { t.OnClick(i); });
     }
-    add("btnGoldZero", "Gold 0", {210, 70}, [](UIDevTool& t) { t.OnClickGoldZero(); });
-    add("btnRewardBox", "Reward box", {-210, -20}, [](UIDevTool& t) { t.OnClickNewRewardBox(); });
-    add("btnPrevTimer", "- 1 day", {-210, -110}, [](UIDevTool& t) { t.OnClickPrevTimer(); });
-    add("btnResetTimer", "Today", {0, -110}, [](UIDevTool& t) { t.OnClickResetTimer(); });
-    add("btnNextTimer", "+ 1 day", {210, -110}, [](UIDevTool& t) { t.OnClickNextTimer(); });
-    add("btnClose", "Close", {0, -420}, [](UIDevTool& t) { t.Close(); });
+    add(pt, "btnGoldZero", "Gold 0", {210, 70}, [](UIDevTool& t) { t.OnClickGoldZero(); });
+    add(pt, "btnRewardBox", "Reward box", {-210, -20},
+        [](UIDevTool& t) { t.OnClickNewRewardBox(); });
+    add(pt, "btnPrevTimer", "- 1 day", {-210, -110}, [](UIDevTool& t) { t.OnClickPrevTimer(); });
+    add(pt, "btnResetTimer", "Today", {0, -110}, [](UIDevTool& t) { t.OnClickResetTimer(); });
+    add(pt, "btnNextTimer", "+ 1 day", {210, -110}, [](UIDevTool& t) { t.OnClickNextTimer(); });
+
+    // Page two: items into the event box and onto the board, the season, the street, partners.
+    auto* second = UIFactory::Fill("page_1", panelT);
+    auto* st = &second->transform();
+    auto field = [&](const std::string& name, engine::Vec2 at, const char* hint) {
+        auto* box = UIFactory::Rect(name, st, {400, 70}, at);
+        UIFactory::Panel(box, Color::FromRgba8(255, 255, 255));
+        auto* text = UIFactory::Label("txtInput", &box->transform(), {380, 60}, {}, "", 28, kInk);
+        auto* hintText = UIFactory::Label("txtHint", &box->transform(), {380, 60}, {}, "", 26,
+                                          Color::FromRgba8(150, 140, 130));
+        hintText->SetText(hint);
+        auto* input = box->AddComponent<engine::InputField>();
+        input->SetTextComponent(text);
+        input->SetPlaceholder(hintText);
+        input->SetCharacterLimit(16);
+        return input;
+    };
+    tool->inputField = field("inputEventItem", {-100, 340}, "event item 1001_1");
+    add(st, "btnConfirm", "Add to box", {210, 340}, [](UIDevTool& t) { t.OnClickConfirm(); });
+    tool->itemIdInputField = field("inputBoardItem", {-100, 250}, "board item 5_3");
+    add(st, "btnGetBoardItem", "Get item", {210, 250},
+        [](UIDevTool& t) { t.OnClickGetBoardItem(); });
+    // The magic tools and the pot, one tap each.
+    const std::pair<const char*, const char*> magic[] = {
+        {"1001_1", "Wand"},   {"1002_1", "Scissors"}, {"1003_1", "Battery"},  {"1004_1", "Joker"},
+        {"1005_1", "Opener"}, {"1006_1", "Dart"},     {"6666_1", "Magic pot"}};
+    for (size_t i = 0; i < std::size(magic); ++i) {
+        const std::string val = magic[i].first;
+        add(st, "btnMagic_" + val, magic[i].second, grid(static_cast<int>(i) + 6),
+            [val](UIDevTool& t) { t.OnClickMagic(val); });
+    }
+    add(st, "btnSeasonItems", "Season +10", {-210, -200},
+        [](UIDevTool& t) { t.OnClickAddSeasonEventItems(); });
+    add(st, "btnDecoAction", "Zoom", {0, -200}, [](UIDevTool& t) { t.OnClickOnOffDecoAction(); });
+    add(st, "btnResetFreeCash", "Offer wall", {210, -200},
+        [](UIDevTool& t) { t.OnClickResetFreeCash(); });
+
+    tool->pages = {first, second};
+    tool->ShowPage(0);
+    add(panelT, "btnPrevPage", "<", {-210, -420}, [](UIDevTool& t) { t.OnClickPrevPage(); });
+    add(panelT, "btnClose", "Close", {0, -420}, [](UIDevTool& t) { t.Close(); });
+    add(panelT, "btnNextPage", ">", {210, -420}, [](UIDevTool& t) { t.OnClickNextPage(); });
     root->SetActive(false);
     views.Add(kName, tool);
 

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ViewController.h"
 
@@ -66,6 +67,11 @@ public:
 
     engine::Ref<engine::Text> txtDate;
     engine::Ref<engine::Text> txtDay;
+    // An event item as "group_value", and a board item id.
+    engine::Ref<engine::InputField> inputField;
+    engine::Ref<engine::InputField> itemIdInputField;
+    std::vector<engine::Ref<engine::GameObject>> pages;
+    int currentPage() const { return currentPage_; }
 
     // The grants, by index: 0 charge batteries, 1 star points, 2 gold, 3 experience, 4 energy,
     // 5 eighteen levels, 6 diamonds, 7 level the generators up, 8 drain the batteries, 9 clear
@@ -73,6 +79,19 @@ public:
     void OnClick(int idx);
     void OnClickGoldZero();
     void OnClickNewRewardBox();
+    // Puts the event item "group_value" into the event box; Confirm takes it from inputField.
+    void OnClickMagic(const std::string& val);
+    void OnClickConfirm();
+    // Grants one board item of the id in itemIdInputField.
+    void OnClickGetBoardItem();
+    // The street's purchase zoom on or off.
+    void OnClickOnOffDecoAction();
+    // Ten level-4 items of the running season onto its event board's stock.
+    void OnClickAddSeasonEventItems();
+    // The offer wall's partner flags back to a fresh player's.
+    void OnClickResetFreeCash();
+    void OnClickNextPage();
+    void OnClickPrevPage();
     // The game clock: a day back, a day ahead, back to the real date.
     void OnClickPrevTimer();
     void OnClickNextTimer();
@@ -90,7 +109,9 @@ protected:
 
 private:
     engine::Task<> ClearBoard();
+    void ShowPage(int page);
     engine::SubscriptionSet clicks_;
+    int currentPage_ = 0;
 };
 
 } // namespace game

@@ -219,15 +219,31 @@ TEST_F(DevTool, TheClockButtonsMoveTheGameClockByWholeDays) {
     auto* tool = views->Get<game::UIDevTool>(game::UIDevTool::kName);
     tool->OpenImmediate();
     driver.Frames(2);
-    Tap("//devTool/Panel/btnNextTimer");
-    Tap("//devTool/Panel/btnNextTimer");
-    Tap("//devTool/Panel/btnPrevTimer");
+    Tap("//devTool/Panel/page_0/btnNextTimer");
+    Tap("//devTool/Panel/page_0/btnNextTimer");
+    Tap("//devTool/Panel/page_0/btnPrevTimer");
     EXPECT_EQ(game::TimeProvider::GetOffset(), engine::TimeSpan(1, 0, 0, 0));
     auto now = game::TimeProvider::Now();
     EXPECT_EQ(tool->txtDate->text(),
               fmt::format("{:04}.{:02}.{:02}", now.Year(), now.Month(), now.Day()));
-    Tap("//devTool/Panel/btnResetTimer");
+    Tap("//devTool/Panel/page_0/btnResetTimer");
     EXPECT_EQ(game::TimeProvider::GetOffset(), engine::TimeSpan(0));
+}
+
+TEST_F(DevTool, PagesTurnRoundInBothDirections) {
+    if (alert() == nullptr) {
+        GTEST_SKIP() << "this build has no developer tool";
+    }
+    auto* tool = views->Get<game::UIDevTool>(game::UIDevTool::kName);
+    tool->OpenImmediate();
+    driver.Frames(2);
+    Tap("//devTool/Panel/btnNextPage");
+    EXPECT_TRUE(driver.IsActive("//devTool/Panel/page_1"));
+    EXPECT_FALSE(driver.IsActive("//devTool/Panel/page_0"));
+    Tap("//devTool/Panel/btnNextPage");
+    EXPECT_EQ(tool->currentPage(), 0) << "the last page is followed by the first";
+    Tap("//devTool/Panel/btnPrevPage");
+    EXPECT_EQ(tool->currentPage(), 1) << "and the first is preceded by the last";
 }
 
 } // namespace
