@@ -26,6 +26,7 @@
 #include "game/services/FreeCashManager.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
+#include "game/ui/library/UI_Controller.h"
 
 #ifndef QUILLORY_DEV_TOOL_DIGEST
 #define QUILLORY_DEV_TOOL_DIGEST ""
@@ -75,9 +76,14 @@ void Dev_Locker::OnClick() {
         return;
     }
     currentCount_ = 0;
-    if (auto* alert = View<DevAlert>(DevAlert::kName)) {
-        alert->OpenImmediate();
+    if (auto* ui = UI_Controller::GetUIController(); ui && DevAlert::Current()) {
+        ui->Open(UIType::DevAlert, UI_Controller::kPopupLayer);
     }
+}
+
+DevAlert* DevAlert::Current() {
+    auto* ui = UI_Controller::GetUIController();
+    return ui ? dynamic_cast<DevAlert*>(ui->Find(UIType::DevAlert)) : nullptr;
 }
 
 bool DevAlert::Available() {
@@ -333,10 +339,10 @@ void UIDevTool::Build(UIViews& views) {
         return;
     }
     // The pad: ten keys, confirm, and the hidden button to the panel.
-    auto* padRoot = UIFactory::Fill(DevAlert::kName, &views.transform());
+    auto* ui = views.uiController.get();
+    auto* padRoot = UIFactory::Fill(DevAlert::kName, ui ? &ui->transform() : &views.transform());
     auto* alert = padRoot->AddComponent<DevAlert>();
-    alert->tweenType = TweenType::None;
-    alert->showDim = true;
+    alert->tweenType = UI_Base::TweenType::None;
     auto* pad = UIFactory::Rect("Panel", &padRoot->transform(), {420, 620});
     UIFactory::Panel(pad, Color::FromRgba8(255, 248, 236));
     engine::Ref<DevAlert> alertRef(alert);
@@ -366,7 +372,9 @@ void UIDevTool::Build(UIViews& views) {
         }
     });
     padRoot->SetActive(false);
-    views.Add(DevAlert::kName, alert);
+    if (ui) {
+        ui->Register(*alert);
+    }
 
     // The panel.
     auto* root = UIFactory::Fill(kName, &views.transform());

@@ -15,6 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ViewController.h"
+#include "game/ui/library/UI_Base.h"
 
 namespace game {
 
@@ -36,10 +37,13 @@ private:
     friend class UIDevTool;
 };
 
-// The digit pad.
-class DevAlert : public ViewController {
+// The digit pad, a panel of the UI library.
+class DevAlert : public UI_Base {
 public:
     static constexpr const char* kName = "devAlert";
+    UIType uiType() const override { return UIType::DevAlert; }
+    // The run's pad, when this build has one.
+    static DevAlert* Current();
     static constexpr size_t kCodeLength = 7;
 
     // Whether this build has a code at all.
@@ -52,7 +56,11 @@ public:
     size_t enteredCount() const { return inputPassCodes_.size(); }
 
 protected:
-    void OnWillOpen() override { inputPassCodes_.clear(); }
+    // Each showing starts with no digits.
+    void OnEnable() override {
+        UI_Base::OnEnable();
+        inputPassCodes_.clear();
+    }
 
 private:
     std::deque<int> inputPassCodes_;

@@ -76,6 +76,14 @@ void UI_Controller::BuildRegistry() {
     }
 }
 
+void UI_Controller::Register(UI_Base& panel) {
+    panel.eventSo = eventSo;
+    serializedDatabase_.insert_or_assign(panel.uiType(), engine::Ref<UI_Base>(&panel));
+    if (std::find(activateUIs_.begin(), activateUIs_.end(), panel.uiType()) == activateUIs_.end()) {
+        panel.gameObject().SetActive(false);
+    }
+}
+
 engine::Task<> UI_Controller::ActivateUIs() {
     // A copy: an open during the walk may change the registry.
     auto panels = serializedDatabase_;

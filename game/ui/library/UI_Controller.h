@@ -60,6 +60,9 @@ public:
     void OpenSetting();
     void EventSystemLock();
     void EventSystemUnLock();
+    // Takes a panel laid out under the controller after it started (a subsystem's own panel),
+    // hidden until it is opened.
+    void Register(UI_Base& panel);
     // Runs the start-up walk over the panels again.
     void OnStartUI();
     // Destroys the pooled objects and forgets the open panels.

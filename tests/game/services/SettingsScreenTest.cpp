@@ -152,7 +152,7 @@ TEST_F(SettingsScreen, ASocialLinkGivesItsRewardOnceOnTheReturnToTheGame) {
 }
 
 struct DevTool : SettingsScreen {
-    game::DevAlert* alert() { return views->Get<game::DevAlert>(game::DevAlert::kName); }
+    game::DevAlert* alert() { return game::DevAlert::Current(); }
     void Enter(const std::string& digits) {
         for (char d : digits) {
             Tap("//devAlert/Panel/key_" + std::string(1, d));
