@@ -20,6 +20,7 @@
 #include "game/root/StartupSteps.h"
 #include "game/services/SDKInitializer.h"
 #include "game/services/SettingLinks.h"
+#include "game/ui/GradientImage.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/anim/Anim_Effects.h"
@@ -221,11 +222,26 @@ GameSplashMain* GameSplashMain::Build() {
     rt.Stretch();
     root->AddComponent<engine::Canvas>();
     root->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(246, 231, 200));
+    // A warm light from the left across the background.
+    auto* background = UIFactory::Fill("imgBackground", &root->transform());
+    auto* gradient = background->AddComponent<GradientGraphic>();
+    gradient->SetRaycastTarget(false);
+    gradient->material = std::make_shared<GradientMaterial>();
+    auto* tones = background->AddComponent<GradientImage>();
+    tones->material = gradient->material;
+    tones->leftColor = engine::Color::FromRgba8(250, 238, 212);
+    tones->rightColor = engine::Color::FromRgba8(240, 214, 184);
 
     auto* logo = UIFactory::Rect("imgLogo", &root->transform(), {420, 420}, {0, 140});
     auto* logoImage = logo->AddComponent<engine::Image>();
     logoImage->SetPreserveAspect(true);
     logoImage->SetRaycastTarget(false);
+
+    // The studio's title under the logo.
+    auto* title = UIFactory::Label("txtTitle", &root->transform(), {600, 60}, {0, -120}, "", 34,
+                                   engine::Color::FromRgba8(120, 84, 60));
+    title->SetRaycastTarget(false);
+    title->gameObject().AddComponent<TMP_WaveAnimation>();
 
     auto* version = UIFactory::Rect("txtVersion", &root->transform(), {400, 40}, {-20, 30}, {1, 0});
     version->transform().rectTransform()->SetPivot({1, 0.5f});

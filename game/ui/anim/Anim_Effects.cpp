@@ -1,6 +1,7 @@
 #include "game/ui/anim/Anim_Effects.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 
 namespace game {
@@ -49,6 +50,32 @@ void OneTimeDotEffect::OnEnable() {
 
 void OneTimeDotEffect::OnDisable() {
     Tweens::Kill(&transform());
+}
+
+void TMP_WaveAnimation::Awake() {
+    if (!label) {
+        label = GetComponent<engine::Text>();
+    }
+    if (!label) {
+        engine::Log::Error("TMP_WaveAnimation", "{} has no text label", gameObject().name());
+    }
+}
+
+void TMP_WaveAnimation::OnEnable() {
+    AnimateText(kTitle);
+}
+
+void TMP_WaveAnimation::OnDisable() {
+    sequence_.Kill();
+}
+
+void TMP_WaveAnimation::AnimateText(const std::string& text) {
+    if (!label) {
+        return;
+    }
+    label->SetText(text);
+    sequence_.Kill();
+    sequence_ = Tweens::Sequence();
 }
 
 } // namespace game

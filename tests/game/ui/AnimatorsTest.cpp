@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/ui/GradientImage.h"
 #include "game/ui/anim/Anim_Effects.h"
 #include "game/ui/anim/Anim_MoveXYZ.h"
 #include "game/ui/anim/Anim_SequenceGenerator.h"
@@ -142,6 +144,52 @@ TEST_F(AnimatorsTest, TheSplashDimTurnsWhileShown) {
     go->SetActive(false);
     driver.Wait(1);
     EXPECT_NEAR(image->transform().localEulerAngles().z, stopped, 3);
+}
+
+TEST_F(AnimatorsTest, TheTitleSetsItsTextEachTimeItShows) {
+    auto* go = Hidden();
+    auto* label = go->AddComponent<engine::Text>();
+    auto* title = go->AddComponent<TMP_WaveAnimation>();
+    go->SetActive(true);
+    EXPECT_EQ(label->text(), TMP_WaveAnimation::kTitle) << "the label is found on its object";
+    title->AnimateText("other");
+    EXPECT_EQ(label->text(), "other");
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(label->text(), TMP_WaveAnimation::kTitle);
+    // Without a label there is nothing to set, and nothing breaks.
+    auto* bare = Hidden();
+    bare->AddComponent<TMP_WaveAnimation>();
+    bare->SetActive(true);
+    bare->SetActive(false);
+}
+
+TEST_F(AnimatorsTest, AGradientRunsFromItsLeftColourToItsRight) {
+    auto* go = Hidden();
+    go->AddComponent<engine::Canvas>();
+    auto* rect = UIFactory::Rect("gradient", &go->transform(), {400, 100});
+    auto* graphic = rect->AddComponent<GradientGraphic>();
+    graphic->material = std::make_shared<GradientMaterial>();
+    auto* image = rect->AddComponent<GradientImage>();
+    image->material = graphic->material;
+    image->leftColor = engine::Color(1, 0, 0, 1);
+    image->rightColor = engine::Color(0, 0, 1, 1);
+    go->SetActive(true);
+    EXPECT_EQ(graphic->material->GetColor(GradientMaterial::kColor2).b, 1.f) << "set when shown";
+
+    engine::DrawList out;
+    graphic->PopulateDraws(out, {});
+    ASSERT_GT(out.size(), 10u) << "a strip every few pixels";
+    const auto& first = out.commands().front();
+    const auto& last = out.commands().back();
+    EXPECT_FLOAT_EQ(first.tint.r, 1);
+    EXPECT_FLOAT_EQ(last.tint.b, 1);
+    EXPECT_LT(first.dest.x, last.dest.x) << "left to right";
+    float covered = 0;
+    for (const auto& c : out.commands()) {
+        covered += c.dest.width;
+    }
+    EXPECT_NEAR(covered, 400, 0.5) << "the strips cover the rect once";
 }
 
 } // namespace
