@@ -32,6 +32,7 @@
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
+#include "game/ui/library/MessageModal.h"
 #include "game/ui/library/UI_Controller.h"
 
 namespace game {
@@ -268,16 +269,27 @@ void UISetting::OnClickGoHome() {
 }
 
 void UISetting::Confirm(const char* titleId, const char* messageId, std::function<void()> next) {
-    auto* views = Views();
-    if (!views || !views->messagePopup) {
+    auto* panels = UI_Controller::GetUIController();
+    auto* modal = panels
+                      ? panels->Open<MessageModal>(UIType::MessageModal, UI_Controller::kPopupLayer)
+                      : nullptr;
+    if (!modal) {
         return;
     }
-    auto& strings = StringTables::Current();
-    auto& popup = *views->messagePopup;
-    popup.SetMessage(strings.Get(titleId) + "\n\n" + strings.Get(messageId)).SetTwoButton();
-    popup.SetButtonLabel(strings.Get("btn_confirm"), strings.Get("btn_cancel"));
-    popup.SetConfirmAction(std::move(next));
-    popup.OpenImmediate();
+    engine::Ref<MessageModal> ref(modal);
+    modal->SetupMessage(titleId, messageId);
+    modal->SetupBtn({{"btn_confirm",
+                      [ref, next = std::move(next)] {
+                          if (ref) {
+                              ref->Close();
+                          }
+                          next();
+                      }},
+                     {"btn_cancel", [ref] {
+                          if (ref) {
+                              ref->Close();
+                          }
+                      }}});
 }
 
 void UISetting::ShowWaiting() {

@@ -60,9 +60,10 @@ TEST_F(SettingsScript, SwitchesAndTheLanguageAreKeptAcrossARestart) {
 
 TEST_F(SettingsScript, ARecoveryGivesAWipedInstallItsBoardAndWalletBack) {
     Progress();
+    const std::string ask = "tap //MessageModal/btn0\nwait 4\n";
     const std::string confirm = "tap //messagePopup/Panel/btnConfirm\nwait 4\n";
     auto saved =
-        PlayState("tap //btnSetting\nwait 1\ntap //setting/Panel/btnCloudSave\nwait 1\n" + confirm +
+        PlayState("tap //btnSetting\nwait 1\ntap //setting/Panel/btnCloudSave\nwait 1\n" + ask +
                       "expect //messagePopup/Panel/txtMsg text \"Save Complete\"\n" + confirm,
                   "save");
     ASSERT_FALSE(saved.is_null());
@@ -75,7 +76,7 @@ TEST_F(SettingsScript, ARecoveryGivesAWipedInstallItsBoardAndWalletBack) {
     std::filesystem::remove(dir / "data" / "prefs.db-wal");
     std::filesystem::remove(dir / "data" / "prefs.db-shm");
     auto recovered = PlayState(
-        "tap //btnSetting\nwait 1\ntap //setting/Panel/btnRecovery\nwait 1\n" + confirm +
+        "tap //btnSetting\nwait 1\ntap //setting/Panel/btnRecovery\nwait 1\n" + ask +
             "expect //messagePopup/Panel/txtMsg text \"Recovery Complete<br>Restart Game\"\n",
         "recovery");
     ASSERT_FALSE(recovered.is_null());
@@ -86,15 +87,16 @@ TEST_F(SettingsScript, ARecoveryGivesAWipedInstallItsBoardAndWalletBack) {
 }
 
 TEST_F(SettingsScript, DeletingTheCloudCopyAsksFirstAndSaysThatItWent) {
+    const std::string ask = "tap //MessageModal/btn0\nwait 4\n";
     const std::string confirm = "tap //messagePopup/Panel/btnConfirm\nwait 4\n";
     auto state = PlayState(
-        "tap //btnSetting\nwait 1\ntap //setting/Panel/btnCloudSave\nwait 1\n" + confirm + confirm +
+        "tap //btnSetting\nwait 1\ntap //setting/Panel/btnCloudSave\nwait 1\n" + ask + confirm +
             "tap //setting/Panel/btnDelete\nwait 1\n"
-            "tap //messagePopup/Panel/btnCancel\nwait 1\n"
+            "tap //MessageModal/btn1\nwait 1\n"
+            "expect //MessageModal inactive\n"
             "expect //setting/Panel/btnDelete active\n"
             "tap //setting/Panel/btnDelete\nwait 1\n" +
-            confirm +
-            "expect //messagePopup/Panel/txtMsg text \"Delete Complete<br>Restart Game\"\n",
+            ask + "expect //messagePopup/Panel/txtMsg text \"Delete Complete<br>Restart Game\"\n",
         "delete");
     ASSERT_FALSE(state.is_null());
     EXPECT_EQ(state["cloud"]["hasCopy"], false);
