@@ -404,6 +404,36 @@ def icon(emoji, glyph, frame):
     return surf
 
 
+def logo(emoji):
+    """The game's mark: a feather over a cup on a warm tile, with the name below."""
+    size = 420
+    surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, size, size)
+    ctx = cairo.Context(surf)
+    rounded(ctx, 20, 20, size - 40, size - 40, 70)
+    grad = cairo.LinearGradient(0, 20, 0, size - 20)
+    grad.add_color_stop_rgb(0, *rgb(0xf7c873))
+    grad.add_color_stop_rgb(1, *rgb(0xe08a4c))
+    ctx.set_source(grad)
+    ctx.fill_preserve()
+    ctx.set_line_width(10)
+    ctx.set_source_rgb(*rgb(0x8a4b2a))
+    ctx.stroke()
+    place(ctx, emoji.surface("☕"), size / 2 + 30, 185, 170)
+    place(ctx, emoji.surface("🪶"), size / 2 - 60, 150, 150)
+    ctx.select_font_face("DejaVu Serif", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    ctx.set_font_size(64)
+    name = "Quillory"
+    ext = ctx.text_extents(name)
+    x = (size - ext.width) / 2 - ext.x_bearing
+    ctx.move_to(x + 3, 340 + 3)
+    ctx.set_source_rgba(0.35, 0.18, 0.08, 0.5)
+    ctx.show_text(name)
+    ctx.move_to(x, 340)
+    ctx.set_source_rgb(*rgb(0xfff8ec))
+    ctx.show_text(name)
+    return surf
+
+
 def rows(assets):
     out = []
     for table, box in (("ItemData.json", False), ("RewardBoxItemData.json", True)):
@@ -453,6 +483,11 @@ def main():
             made += 2
     for path, (glyph, frame) in ICONS.items():
         save(icon(emoji, glyph, frame), os.path.join(assets, path + ".png"))
+        made += 1
+    mark = logo(emoji)
+    # One mark for every language: the name is written the same in each.
+    for lang in ("en", "ko", "ja"):
+        save(mark, os.path.join(assets, "Img", "Logo", "logo_%s.png" % lang))
         made += 1
     print("%d pictures written under %s" % (made, assets))
     if missing:
