@@ -17,6 +17,7 @@
 #include "game/events/EventItemBehaviour.h"
 #include "game/events/EventMission.h"
 #include "game/events/SeasonEvents.h"
+#include "game/events/UISeasonEvents.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
@@ -272,6 +273,10 @@ bool UISeasonEventBoard::OnGenerate() {
     auto next = display->GetEventItem();
     if (!next) {
         ShowMessage("season_stock_empty");
+        // An empty stock offers the event's packages.
+        if (auto* screens = UISeasonEvents::Current()) {
+            screens->OpenScreen(EValentineCellType::Package);
+        }
         return false;
     }
     auto area = imgNext->transform().rectTransform()->worldRect();

@@ -68,6 +68,7 @@ TEST_F(SeasonEventScript, TheSpringBoardIsPlayedKeptOverARestartAndClosedAfterTh
 
     auto played = PlayAt(spring,
                          "expect //btnEvent active\ntap //btnEvent\nwait 1\n"
+                         "tap //eventPage/Panel/cell_Board\nwait 1\n"
                          "tap //btnGenerator\nframes 10\ntap //btnGenerator\nframes 10\n"
                          "tap //btnGenerator\nframes 10\ntap //btnGenerator\nwait 1.5\n"
                          "drag //event_1_0 //event_0_0\nwait 1\n"
