@@ -30,7 +30,7 @@ UIDailySeasonEvent* UIDailySeasonEvent::Build(UIViews& views) {
         bool last = i == 6;
         engine::Vec2 size = last ? engine::Vec2{kDay.x * 3 + 24, kDay.y - 20} : kDay;
         float x = last ? 0 : (static_cast<float>(i % 3) - 1) * (kDay.x + 12);
-        float y = last ? -260 : 110 - static_cast<float>(i / 3) * (kDay.y + 12);
+        float y = last ? -282 : 110 - static_cast<float>(i / 3) * (kDay.y + 12);
         auto* cell = UIFactory::Rect("day_" + std::to_string(i + 1), &page->transform(), size,
                                      {x, y});
         UIFactory::Panel(cell, last ? engine::Color::FromRgba8(255, 226, 170)

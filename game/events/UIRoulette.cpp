@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/board/IBoardServices.h"
 #include "game/data/GameEvents.h"
+#include "game/data/art/GameArt.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
 #include "game/data/TimeProvider.h"
@@ -46,7 +47,8 @@ UIRoulette* UIRoulette::Build(UIViews& views) {
     view->_timer = UIFactory::Label("_timer", &page->transform(), {kPage.x - 160, 30},
                                     {0, kPage.y / 2 - 90}, "", 22, kInk);
     auto* wheel = UIFactory::Rect("_roulette", &page->transform(), {kWheel, kWheel}, {0, 70});
-    UIFactory::Panel(wheel, engine::Color::FromRgba8(255, 232, 200))->SetRaycastTarget(false);
+    UIFactory::Panel(wheel, engine::Color::FromRgba8(255, 232, 200), GameArt::kBubblePath)
+        ->SetRaycastTarget(false);
     view->_roulette = wheel;
     for (int i = 0; i < RouletteData::kSlots; ++i) {
         // Slot i sits where a turn of 45 degrees per slot brings it under the pointer.

@@ -98,9 +98,10 @@ void UISeasonEventParade::InitializeParade() {
                                          {kItem + 20, 110},
                                          {-120 + (kItem + 24) * static_cast<float>(k), 0});
             auto* icon = UIFactory::Button("infoBtn", &item->transform(), {kItem, kItem}, {0, 14},
-                                           "", engine::Color::FromRgba8(255, 255, 255, 0));
+                                           "", engine::Color::FromRgba8(255, 255, 255));
             auto* image = icon->gameObject().GetComponent<engine::Image>();
             image->SetSprite(GameResLoader::Item(info.type, info.itemName));
+            image->SetColor(engine::Color::FromRgba8(255, 255, 255));
             image->SetPreserveAspect(true);
             if (info.type == ItemType::BoardItem) {
                 auto id = GameResLoader::ParseIdentity(info.itemName);
