@@ -112,6 +112,7 @@ void SeasonEvents::UpdateButton() {
 
 void SeasonEvents::Tick() {
     UpdateButton();
+    onSecond.Raise();
     if (!settings_ || !calendar_ || closed_) {
         return;
     }

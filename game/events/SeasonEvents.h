@@ -64,6 +64,8 @@ public:
     // The per-second check, held for the run by the start-up step that subscribes it.
     engine::Subscription tick;
     engine::Event<> onChanged{"SeasonEvents.onChanged"};
+    // Raised by every per-second check, after the button was decided.
+    engine::Event<> onSecond{"SeasonEvents.onSecond"};
 
     // IEventStockLinks
     int32_t FeedingEventGroup() override;

@@ -102,6 +102,13 @@ void UIOrderListSeasonEventCell::SetEventCell(UIOrderList* orderList) {
                 self->gameObject().SetActive(false);
             }
         });
+        // The cell shows once the player reaches the event's level.
+        subs_ += season->onSecond.Subscribe([self] {
+            auto* events = SeasonEvents::Current();
+            if (self && events && events->IsOpen() && !self->gameObject().activeSelf()) {
+                self->SetEventCell(self->orderList_.get());
+            }
+        });
     }
     SetTransform();
     SetIcon();

@@ -118,6 +118,8 @@ void UISeasonEvents::Start(SeasonEvents& season, UIOrderList* orderList) {
         return;
     }
     parade_ = std::make_unique<SeasonEventParadeBody>(settings->parade);
+    // A purchase granted while the game was closed counts before anything shows the ladder.
+    parade_->InitializeParade();
     dailyGift_ = std::make_unique<SeasonDailyGift>(*settings);
     if (daily_) {
         daily_->SetGift(dailyGift_.get());
