@@ -6,12 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/json/EnumNames.h"
 #include "engine/json/StateReport.h"
+#include "game/board/IBoardServices.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameLog.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
-#include "game/board/IBoardServices.h"
 
 namespace game {
 
@@ -37,19 +37,22 @@ RouletteData::RouletteData() {
     rewardConsumeData[ERouletteRewardConsumeType::Free] = {
         Slot(0, Dia, 1), Slot(1, Dia, 2), Slot(2, Dia, 3), Slot(3, Dia, 4),
         Slot(4, Dia, 5), Slot(5, Dia, 6), Slot(6, Dia, 7), Slot(7, Dia, 10)};
-    rewardConsumeData[ERouletteRewardConsumeType::Ads] = {
-        Slot(0, Dia, 5),  Slot(1, Dia, 10), Slot(2, Dia, 15),
-        Slot(3, Dia, 15), Slot(4, Dia, 20), Slot(5, Dia, 25),
-        Slot(6, BoardItem, 1, "400_3"), Slot(7, BoardItem, 1, "600_3")};
-    rewardConsumeData[ERouletteRewardConsumeType::Dia] = {
-        Slot(0, Dia, 12),
-        Slot(1, Energy, 25),
-        Slot(2, BoardItem, 1, "400_3"),
-        Slot(3, BoardItem, 1, "600_3"),
-        Slot(4, BoardItem, 1, "1001_1"),
-        Slot(5, BoardItem, 1, "1002_1"),
-        Slot(6, BoardItem, 1, "1003_1"),
-        Slot(7, BoardItem, 1, "1005_1")};
+    rewardConsumeData[ERouletteRewardConsumeType::Ads] = {Slot(0, Dia, 5),
+                                                          Slot(1, Dia, 10),
+                                                          Slot(2, Dia, 15),
+                                                          Slot(3, Dia, 15),
+                                                          Slot(4, Dia, 20),
+                                                          Slot(5, Dia, 25),
+                                                          Slot(6, BoardItem, 1, "400_3"),
+                                                          Slot(7, BoardItem, 1, "600_3")};
+    rewardConsumeData[ERouletteRewardConsumeType::Dia] = {Slot(0, Dia, 12),
+                                                          Slot(1, Energy, 25),
+                                                          Slot(2, BoardItem, 1, "400_3"),
+                                                          Slot(3, BoardItem, 1, "600_3"),
+                                                          Slot(4, BoardItem, 1, "1001_1"),
+                                                          Slot(5, BoardItem, 1, "1002_1"),
+                                                          Slot(6, BoardItem, 1, "1003_1"),
+                                                          Slot(7, BoardItem, 1, "1005_1")};
 }
 
 void RouletteController::CalculateChance(ERouletteRewardConsumeType type) {
@@ -99,8 +102,7 @@ int32_t DailyRoulette::DiaReceived() {
     return static_cast<int32_t>(UserAPI::GetLogData(ReceivedKey(DiaLogPrefix), 0));
 }
 
-void DailyRoulette::CheckDay(std::unique_ptr<DateLifeCycle>& dlc, const char* prefix,
-                             bool visit) {
+void DailyRoulette::CheckDay(std::unique_ptr<DateLifeCycle>& dlc, const char* prefix, bool visit) {
     if (!dlc) {
         dlc = std::make_unique<DateLifeCycle>(DateLifeCycle::Type::Day, prefix, [prefix, visit] {
             UserAPI::UpdateLogData(ReceivedKey(prefix), 0);

@@ -19,8 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/event/Event.h"
-#include "game/data/DateLifeCycle.h"
 #include "engine/json/EnumNames.h"
+#include "game/data/DateLifeCycle.h"
 #include "game/data/ItemType.h"
 
 namespace game {

@@ -40,9 +40,9 @@ engine::GameObject* EventPackageBase::BuildPage(engine::Vec2 size, const char* s
                                    {0, size.y / 2 - 88}, subtitleId, 24, kInk);
     remainTimer = UIFactory::Label("remainTimer", &page->transform(), {size.x - 160, 30},
                                    {0, size.y / 2 - 122}, "", 20, kInk);
-    auto* close = UIFactory::CloseButton(&page->transform(), {64, 64},
-                                         {size.x / 2 - 48, size.y / 2 - 48},
-                                         engine::Color::FromRgba8(200, 120, 110));
+    auto* close =
+        UIFactory::CloseButton(&page->transform(), {64, 64}, {size.x / 2 - 48, size.y / 2 - 48},
+                               engine::Color::FromRgba8(200, 120, 110));
     engine::Ref<EventPackageBase> self(this);
     subs_ += close->onClick.Subscribe([self] {
         if (self) {

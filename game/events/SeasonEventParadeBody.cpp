@@ -140,10 +140,9 @@ nlohmann::ordered_json SeasonEventParadeBody::Report() const {
     nlohmann::ordered_json report;
     int32_t next = ReadyCell();
     report["nextCell"] = next;
-    report["nextType"] = next < 0 ? ""
-                         : Row(next).cellType == ESeasonEventParadeCellType::Purchase
-                             ? "purchase"
-                             : "free";
+    report["nextType"] = next < 0                                                     ? ""
+                         : Row(next).cellType == ESeasonEventParadeCellType::Purchase ? "purchase"
+                                                                                      : "free";
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     for (int32_t cell = 0; cell < CellCount(); ++cell) {
         cells.push_back(engine::EnumToString(CellState(cell)));

@@ -31,8 +31,8 @@ UIDailySeasonEvent* UIDailySeasonEvent::Build(UIViews& views) {
         engine::Vec2 size = last ? engine::Vec2{kDay.x * 3 + 24, kDay.y - 20} : kDay;
         float x = last ? 0 : (static_cast<float>(i % 3) - 1) * (kDay.x + 12);
         float y = last ? -282 : 110 - static_cast<float>(i / 3) * (kDay.y + 12);
-        auto* cell = UIFactory::Rect("day_" + std::to_string(i + 1), &page->transform(), size,
-                                     {x, y});
+        auto* cell =
+            UIFactory::Rect("day_" + std::to_string(i + 1), &page->transform(), size, {x, y});
         UIFactory::Panel(cell, last ? engine::Color::FromRgba8(255, 226, 170)
                                     : engine::Color::FromRgba8(255, 255, 255));
         DayView day;
@@ -44,15 +44,15 @@ UIDailySeasonEvent* UIDailySeasonEvent::Build(UIViews& views) {
         day.icon = icon->AddComponent<engine::Image>();
         day.icon->SetPreserveAspect(true);
         day.icon->SetRaycastTarget(false);
-        day.qty = UIFactory::Label("txtQty", &cell->transform(), {size.x, 28}, {0, -44}, "", 22,
-                                   kInk);
+        day.qty =
+            UIFactory::Label("txtQty", &cell->transform(), {size.x, 28}, {0, -44}, "", 22, kInk);
         auto* done = UIFactory::Fill("goCompleteMark", &cell->transform());
         UIFactory::Panel(done, engine::Color::FromRgba8(90, 160, 110, 120))
             ->SetRaycastTarget(false);
         day.doneMark = done;
-        auto* receive = UIFactory::Button("btnReceive", &cell->transform(), {150, 44},
-                                          {0, -size.y / 2 + 28}, "btn_receive",
-                                          engine::Color::FromRgba8(120, 190, 120));
+        auto* receive =
+            UIFactory::Button("btnReceive", &cell->transform(), {150, 44}, {0, -size.y / 2 + 28},
+                              "btn_receive", engine::Color::FromRgba8(120, 190, 120));
         day.btnReceive = &receive->gameObject();
         view->subs_ += receive->onClick.Subscribe([self] {
             if (self) {
@@ -85,8 +85,7 @@ void UIDailySeasonEvent::Init() {
         // With several rewards the first one's picture shows; all are paid.
         const auto& value = gift.rewardValues.empty() ? std::string() : gift.rewardValues[0];
         days_[i].icon->SetSprite(GameResLoader::Item(gift.rewardTypes[0], value));
-        days_[i].qty->SetText(gift.rewardQtys.empty() ? "0"
-                                                      : std::to_string(gift.rewardQtys[0]));
+        days_[i].qty->SetText(gift.rewardQtys.empty() ? "0" : std::to_string(gift.rewardQtys[0]));
     }
 }
 

@@ -42,8 +42,8 @@ UIOrderListSeasonEventCell* UIOrderListSeasonEventCell::Build(engine::Transform*
     cell->icon = iconGo->AddComponent<engine::Image>();
     cell->icon->SetPreserveAspect(true);
     cell->icon->SetRaycastTarget(false);
-    cell->remainTime = UIFactory::Label("remainTime", &button->transform(), {kWidth, 20},
-                                        {0, 44}, "", 14, kInk);
+    cell->remainTime =
+        UIFactory::Label("remainTime", &button->transform(), {kWidth, 20}, {0, 44}, "", 14, kInk);
     auto* bar = UIFactory::Rect("progress", &button->transform(), {kWidth - 20, 10}, {0, -22});
     UIFactory::Panel(bar, engine::Color::FromRgba8(236, 228, 246))->SetRaycastTarget(false);
     auto* fill = UIFactory::Fill("fill", &bar->transform(), {1, 1}, {-1, -1});
@@ -52,13 +52,13 @@ UIOrderListSeasonEventCell* UIOrderListSeasonEventCell::Build(engine::Transform*
     cell->progress->SetType(engine::Image::Type::Filled);
     cell->progress->SetFillMethod(engine::Image::FillMethod::Horizontal);
     cell->progress->SetFillAmount(0);
-    cell->txtCount = UIFactory::Label("txtCount", &button->transform(), {kWidth, 24}, {0, -40},
-                                      "", 18, kInk);
+    cell->txtCount =
+        UIFactory::Label("txtCount", &button->transform(), {kWidth, 24}, {0, -40}, "", 18, kInk);
     auto* badge = UIFactory::Rect("goIndicator", &button->transform(), {40, 26},
                                   {kWidth / 2 - 22, size.y / 2 - 16});
     UIFactory::Panel(badge, engine::Color::FromRgba8(230, 70, 60))->SetRaycastTarget(false);
-    cell->quantityText = UIFactory::Label("quantityText", &badge->transform(), {40, 24}, {}, "",
-                                          15, engine::Color::FromRgba8(255, 255, 255));
+    cell->quantityText = UIFactory::Label("quantityText", &badge->transform(), {40, 24}, {}, "", 15,
+                                          engine::Color::FromRgba8(255, 255, 255));
     cell->goIndicator = badge;
     badge->SetActive(false);
     engine::Ref<UIOrderListSeasonEventCell> self(cell);

@@ -12,11 +12,11 @@
 #include "engine/ui/Button.h"
 #include "game/board/IBoardServices.h"
 #include "game/data/GameEvents.h"
-#include "game/data/art/GameArt.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
+#include "game/data/art/GameArt.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
@@ -42,8 +42,8 @@ UIRoulette* UIRoulette::Build(UIViews& views) {
     view->showDim = true;
     auto* page = UIFactory::Rect("Panel", &root->transform(), kPage);
     UIFactory::Panel(page, engine::Color::FromRgba8(250, 246, 255));
-    UIFactory::Label("txtTitle", &page->transform(), {kPage.x - 160, 50},
-                     {0, kPage.y / 2 - 46}, "roulette_title", 34, kInk);
+    UIFactory::Label("txtTitle", &page->transform(), {kPage.x - 160, 50}, {0, kPage.y / 2 - 46},
+                     "roulette_title", 34, kInk);
     view->_timer = UIFactory::Label("_timer", &page->transform(), {kPage.x - 160, 30},
                                     {0, kPage.y / 2 - 90}, "", 22, kInk);
     auto* wheel = UIFactory::Rect("_roulette", &page->transform(), {kWheel, kWheel}, {0, 70});
@@ -53,8 +53,9 @@ UIRoulette* UIRoulette::Build(UIViews& views) {
     for (int i = 0; i < RouletteData::kSlots; ++i) {
         // Slot i sits where a turn of 45 degrees per slot brings it under the pointer.
         const float angle = (90.f - 45.f * static_cast<float>(i)) * 3.14159265f / 180.f;
-        auto* cell = UIFactory::Rect(fmt::format("cell_{}", i), &wheel->transform(), {96, 110},
-                                     {kSlotRadius * std::cos(angle), kSlotRadius * std::sin(angle)});
+        auto* cell =
+            UIFactory::Rect(fmt::format("cell_{}", i), &wheel->transform(), {96, 110},
+                            {kSlotRadius * std::cos(angle), kSlotRadius * std::sin(angle)});
         auto* icon = UIFactory::Rect("icon", &cell->transform(), {70, 70}, {0, 14});
         view->cells_[i].icon = icon->AddComponent<engine::Image>();
         view->cells_[i].icon->SetPreserveAspect(true);
@@ -62,8 +63,8 @@ UIRoulette* UIRoulette::Build(UIViews& views) {
         view->cells_[i].qty =
             UIFactory::Label("qty", &cell->transform(), {96, 28}, {0, -36}, "", 22, kInk);
     }
-    auto* pointer = UIFactory::Rect("pointer", &page->transform(), {36, 48},
-                                    {0, 70 + kWheel / 2 + 10});
+    auto* pointer =
+        UIFactory::Rect("pointer", &page->transform(), {36, 48}, {0, 70 + kWheel / 2 + 10});
     UIFactory::Panel(pointer, engine::Color::FromRgba8(230, 70, 60))->SetRaycastTarget(false);
     engine::Ref<UIRoulette> self(view);
     auto button = [&](const char* name, const char* label, float x, engine::Color color,
@@ -220,7 +221,9 @@ void UIRoulette::InitCell() {
             .SetTarget(*cell)
             .OnComplete([cell, set] {
                 set();
-                engine::Tweens::Scale(*cell, 1.f, 0.4f).SetEase(engine::Ease::OutBounce).SetTarget(*cell);
+                engine::Tweens::Scale(*cell, 1.f, 0.4f)
+                    .SetEase(engine::Ease::OutBounce)
+                    .SetTarget(*cell);
             });
     }
 }

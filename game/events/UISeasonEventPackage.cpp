@@ -25,8 +25,8 @@ const engine::Color kInk = engine::Color::FromRgba8(60, 52, 46);
 UISeasonEventPackage* UISeasonEventPackage::Build(UIViews& views) {
     auto* view = MakeScreen<UISeasonEventPackage>(views, kName);
     auto* page = view->BuildPage(kPage, "season_package_title");
-    view->list_ = UIFactory::Rect("packages", &page->transform(), {kEntry.x, kPage.y - 200},
-                                  {0, -70});
+    view->list_ =
+        UIFactory::Rect("packages", &page->transform(), {kEntry.x, kPage.y - 200}, {0, -70});
     return view;
 }
 
@@ -52,24 +52,25 @@ void UISeasonEventPackage::SetPackages(const std::vector<std::string>& skus) {
     for (size_t i = 0; i < skus.size(); ++i) {
         const auto& sku = skus[i];
         float y = (kPage.y - 200) / 2 - kEntry.y / 2 - static_cast<float>(i) * (kEntry.y + 16);
-        auto* button = UIFactory::Button("package_" + std::to_string(i), &list_->transform(),
-                                         kEntry, {0, y}, "", engine::Color::FromRgba8(255, 240, 214));
+        auto* button =
+            UIFactory::Button("package_" + std::to_string(i), &list_->transform(), kEntry, {0, y},
+                              "", engine::Color::FromRgba8(255, 240, 214));
         Entry entry;
         entry.sku = sku;
         entry.root = &button->gameObject();
-        auto* items = UIFactory::Rect("itemRoot", &button->transform(), {kEntry.x - 20, 120},
-                                      {0, 40});
+        auto* items =
+            UIFactory::Rect("itemRoot", &button->transform(), {kEntry.x - 20, 120}, {0, 40});
         const auto* row = store ? store->Product(sku) : nullptr;
         if (row) {
             const size_t count = row->provideItems.size();
             float first = -(kItem + 10) * static_cast<float>(count - 1) / 2;
             for (size_t k = 0; k < count; ++k) {
                 const auto& item = row->provideItems[k];
-                auto* cell = UIFactory::Rect("item_" + std::to_string(k), &items->transform(),
-                                             {kItem, 110},
-                                             {first + (kItem + 10) * static_cast<float>(k), 0});
-                auto* icon = UIFactory::Rect("itemImage", &cell->transform(), {kItem, kItem},
-                                             {0, 16});
+                auto* cell =
+                    UIFactory::Rect("item_" + std::to_string(k), &items->transform(), {kItem, 110},
+                                    {first + (kItem + 10) * static_cast<float>(k), 0});
+                auto* icon =
+                    UIFactory::Rect("itemImage", &cell->transform(), {kItem, kItem}, {0, 16});
                 auto* image = icon->AddComponent<engine::Image>();
                 image->SetPreserveAspect(true);
                 image->SetRaycastTarget(false);
@@ -106,8 +107,7 @@ void UISeasonEventPackage::Refresh() {
         entry.dim->SetActive(left <= 0);
         entry.packagePriceText->SetText(store ? store->PriceText(entry.sku) : "");
         entry.purchaseCountText->SetText(
-            row && row->purchaseLimit > 0 ? fmt::format(" : {}/{}", left, row->purchaseLimit)
-                                          : "");
+            row && row->purchaseLimit > 0 ? fmt::format(" : {}/{}", left, row->purchaseLimit) : "");
     }
 }
 

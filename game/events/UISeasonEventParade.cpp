@@ -82,10 +82,9 @@ void UISeasonEventParade::InitializeParade() {
     for (int32_t i = 0; i < count; ++i) {
         const auto& row = body_->Row(i);
         const bool purchase = row.cellType == ESeasonEventParadeCellType::Purchase;
-        auto* cell = UIFactory::Rect(fmt::format("cell_{}", i), &cellRoot_->transform(),
-                                     {kCellWidth, kCellHeight},
-                                     {0, -kCellHeight / 2 - step * static_cast<float>(i)},
-                                     {0.5f, 1});
+        auto* cell = UIFactory::Rect(
+            fmt::format("cell_{}", i), &cellRoot_->transform(), {kCellWidth, kCellHeight},
+            {0, -kCellHeight / 2 - step * static_cast<float>(i)}, {0.5f, 1});
         UIFactory::Panel(cell, purchase ? engine::Color::FromRgba8(255, 232, 200)
                                         : engine::Color::FromRgba8(255, 255, 255));
         CellView view;
@@ -94,9 +93,9 @@ void UISeasonEventParade::InitializeParade() {
         const size_t n = row.paradeItemInfos.size();
         for (size_t k = 0; k < n; ++k) {
             const auto& info = row.paradeItemInfos[k];
-            auto* item = UIFactory::Rect(fmt::format("item_{}", k), &items->transform(),
-                                         {kItem + 20, 110},
-                                         {-120 + (kItem + 24) * static_cast<float>(k), 0});
+            auto* item =
+                UIFactory::Rect(fmt::format("item_{}", k), &items->transform(), {kItem + 20, 110},
+                                {-120 + (kItem + 24) * static_cast<float>(k), 0});
             auto* icon = UIFactory::Button("infoBtn", &item->transform(), {kItem, kItem}, {0, 14},
                                            "", engine::Color::FromRgba8(255, 255, 255));
             auto* image = icon->gameObject().GetComponent<engine::Image>();

@@ -78,8 +78,7 @@ void UISeasonEvents::Build(UIViews& views) {
 bool UISeasonEvents::ResetAllIfDue(const EventTypeDataSO& settings, engine::DateTime closeTime,
                                    EventBoardItemDisplay& display) {
     const std::string member = engine::EnumToString(settings.ContentsType);
-    const std::string mark =
-        fmt::format("finish_tutorial/{}/{}", Lower(member), closeTime.Year());
+    const std::string mark = fmt::format("finish_tutorial/{}/{}", Lower(member), closeTime.Year());
     if (UserAPI::GetLogData(mark, 0) == 1) {
         return false;
     }
@@ -164,13 +163,14 @@ void UISeasonEvents::Start(SeasonEvents& season, UIOrderList* orderList) {
     auto& sequencer = OpenSequencer::Instance();
     auto& shown = GameOpenSequence::Instance();
     engine::Ref<UISeasonEventInstant> instant = instant_;
-    subs_ += sequencer.Add(OpenSequencer::Queue::Arrival,
-                           {"seasonMini", kMiniRank, [instant, settings, &shown]() -> ViewController* {
-                                return instant && EventPackageBase::IsContents() &&
-                                               !shown.GetPopupOpened(settings->MiniPopupSequenceType)
-                                           ? instant.get()
-                                           : nullptr;
-                            }});
+    subs_ +=
+        sequencer.Add(OpenSequencer::Queue::Arrival,
+                      {"seasonMini", kMiniRank, [instant, settings, &shown]() -> ViewController* {
+                           return instant && EventPackageBase::IsContents() &&
+                                          !shown.GetPopupOpened(settings->MiniPopupSequenceType)
+                                      ? instant.get()
+                                      : nullptr;
+                       }});
     engine::Ref<UIDailySeasonEvent> daily = daily_;
     auto* gift = dailyGift_.get();
     subs_ += sequencer.Add(
@@ -186,16 +186,15 @@ void UISeasonEvents::Start(SeasonEvents& season, UIOrderList* orderList) {
                         : nullptr;
          }});
     engine::Ref<UISeasonEventParade> parade = paradeView_;
-    subs_ += sequencer.Add(OpenSequencer::Queue::Arrival,
-                           {"seasonParade", kParadeRank,
-                            [parade, settings, &shown]() -> ViewController* {
-                                return parade && EventPackageBase::IsContents() &&
-                                               !settings->parade.properties.empty() &&
-                                               !shown.GetPopupOpened(
-                                                   settings->ParadePopupSequenceType)
-                                           ? parade.get()
-                                           : nullptr;
-                            }});
+    subs_ += sequencer.Add(
+        OpenSequencer::Queue::Arrival,
+        {"seasonParade", kParadeRank, [parade, settings, &shown]() -> ViewController* {
+             return parade && EventPackageBase::IsContents() &&
+                            !settings->parade.properties.empty() &&
+                            !shown.GetPopupOpened(settings->ParadePopupSequenceType)
+                        ? parade.get()
+                        : nullptr;
+         }});
 }
 
 void UISeasonEvents::OpenBoard() {

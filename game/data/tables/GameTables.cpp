@@ -416,8 +416,8 @@ std::vector<EventTypeDataSO> ReadSeasonEvents(const std::filesystem::path& dir,
                                           data.totalReward.itemValue)) {
                 return error;
             }
-            if (!data.dailyGifts.empty() && (data.dailyLogPrefix.empty() ||
-                                             data.dailyGifts.size() != 7)) {
+            if (!data.dailyGifts.empty() &&
+                (data.dailyLogPrefix.empty() || data.dailyGifts.size() != 7)) {
                 return RowError{"dailyGifts", "a daily gift has a prefix and seven days"};
             }
             for (const auto& gift : data.dailyGifts) {
@@ -426,8 +426,8 @@ std::vector<EventTypeDataSO> ReadSeasonEvents(const std::filesystem::path& dir,
                     return RowError{"dailyGifts", "each reward has a quantity and a value"};
                 }
                 for (size_t i = 0; i < gift.rewardTypes.size(); ++i) {
-                    if (auto error = known.Reward("dailyGifts", gift.rewardTypes[i],
-                                                  gift.rewardValues[i])) {
+                    if (auto error =
+                            known.Reward("dailyGifts", gift.rewardTypes[i], gift.rewardValues[i])) {
                         return error;
                     }
                 }

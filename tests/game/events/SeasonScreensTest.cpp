@@ -293,8 +293,8 @@ TEST_F(SeasonScreensTest, ANewYearlyRunOfAThemeStartsItsSavedStateAfresh) {
     display.SetEventItem(kChristmas, 1, 5);
     ASSERT_TRUE(Parade().GetReward(0));
     game::IAPController::Instance().OnPurchaseSuccess("qz_christmas_energy_pkg");
-    const auto close = game::SeasonEvents::Current()->Calendar()->GetCloseTime(
-        game::ContentsType::Christmas);
+    const auto close =
+        game::SeasonEvents::Current()->Calendar()->GetCloseTime(game::ContentsType::Christmas);
     // This year's run was reset at its first start already.
     EXPECT_FALSE(game::UISeasonEvents::ResetAllIfDue(settings, close, display));
     EXPECT_EQ(display.Total(), 5);
