@@ -11,6 +11,7 @@
 #include "engine/json/StateReport.h"
 #include "engine/time/ClockModule.h"
 #include "engine/time/DateTime.h"
+#include "game/board/IBoardServices.h"
 #include "game/data/UserAPI.h"
 #include "game/events/DailyRoulette.h"
 #include "game/events/EventBoardItemDisplay.h"
@@ -134,6 +135,42 @@ TEST_F(SeasonScreensTest, TheRouletteSpinsFreeThenForDiamondsAtRisingPricesAndPa
     EXPECT_FALSE(roulette.SpinDia().has_value());
     EXPECT_EQ(Dia(), 39);
     EXPECT_EQ(State("roulette")["spinsToday"], 5);
+}
+
+// Rewarded ads that pay, or not, at once.
+struct InstantAds : game::IBoardServices {
+    bool pays = true;
+    std::vector<std::string> placements;
+    void CustomEvent(const std::string&) override {}
+    void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) override {
+        placements.push_back(placement);
+        (pays ? onReward : onFail)();
+    }
+};
+
+TEST_F(SeasonScreensTest, TheAdSpinTurnsTheAdWheelOnlyForAnAdThatPays) {
+    Play(winter);
+    InstantAds ads;
+    auto attached = game::IBoardServices::Set(&ads);
+    auto& roulette = Roulette();
+    roulette.drawForTest = [] { return 0.f; }; // slot 0
+    ASSERT_TRUE(roulette.SpinFree().has_value());
+    roulette.PayPending();
+
+    ads.pays = false;
+    std::optional<game::RouletteRewardInfo> spun{game::RouletteRewardInfo{}};
+    roulette.SpinAd([&spun](auto slot) { spun = slot; });
+    EXPECT_FALSE(spun.has_value());
+    EXPECT_EQ(roulette.CurrentWheel(), ERouletteRewardConsumeType::Ads) << "still available";
+
+    ads.pays = true;
+    auto dia = Dia();
+    roulette.SpinAd([&spun](auto slot) { spun = slot; });
+    ASSERT_TRUE(spun.has_value());
+    roulette.PayPending();
+    EXPECT_EQ(Dia(), dia + 5) << "slot 0 of the ad wheel pays 5 diamonds";
+    EXPECT_EQ(roulette.CurrentWheel(), ERouletteRewardConsumeType::Dia);
+    EXPECT_EQ(ads.placements, (std::vector<std::string>{"roulette", "roulette"}));
 }
 
 TEST_F(SeasonScreensTest, ASpinInterruptedByARestartIsPaidAtTheNextStartAndTheDayResetsOnce) {
