@@ -97,6 +97,15 @@ bool SeasonEventParadeBody::GetReward(int32_t cell, Done done) {
         }
         return false;
     }
+    // A product this edition already counts was paid and granted (its answer came too late
+    // for this cell): the cell is claimed without a second purchase.
+    if (store->PurchaseCount(row.packageName) > 0) {
+        ProvideReward(cell, true);
+        if (done) {
+            done(true);
+        }
+        return true;
+    }
     buying_ = true;
     // The command grants the product's items itself; the cell only records its claim.
     store->Buy(row.packageName, [this, cell, done = std::move(done)](bool success) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
@@ -40,12 +41,12 @@ UIDailySeasonEvent* UIDailySeasonEvent::Build(UIViews& views) {
         auto* label = UIFactory::Label("txtDay", &cell->transform(), {size.x, 30},
                                        {0, size.y / 2 - 22}, "", 22, kInk);
         label->SetText(StringTables::Current().Get("season_daily_day", {std::to_string(i + 1)}));
-        auto* icon = UIFactory::Rect("imgItem", &cell->transform(), {80, 80}, {0, 8});
+        auto* icon = UIFactory::Rect("imgItem", &cell->transform(), {80, 80}, {0, 14});
         day.icon = icon->AddComponent<engine::Image>();
         day.icon->SetPreserveAspect(true);
         day.icon->SetRaycastTarget(false);
         day.qty =
-            UIFactory::Label("txtQty", &cell->transform(), {size.x, 28}, {0, -44}, "", 22, kInk);
+            UIFactory::Label("txtQty", &cell->transform(), {size.x, 28}, {0, -30}, "", 22, kInk);
         auto* done = UIFactory::Fill("goCompleteMark", &cell->transform());
         UIFactory::Panel(done, engine::Color::FromRgba8(90, 160, 110, 120))
             ->SetRaycastTarget(false);
@@ -82,10 +83,36 @@ void UIDailySeasonEvent::Init() {
         if (gift.rewardTypes.empty()) {
             continue;
         }
-        // With several rewards the first one's picture shows; all are paid.
-        const auto& value = gift.rewardValues.empty() ? std::string() : gift.rewardValues[0];
-        days_[i].icon->SetSprite(GameResLoader::Item(gift.rewardTypes[0], value));
-        days_[i].qty->SetText(gift.rewardQtys.empty() ? "0" : std::to_string(gift.rewardQtys[0]));
+        auto show = [&gift](size_t k, engine::Image& icon, engine::Text& qty) {
+            const std::string value = k < gift.rewardValues.size() ? gift.rewardValues[k] : "";
+            icon.SetSprite(GameResLoader::Item(gift.rewardTypes[k], value));
+            qty.SetText(k < gift.rewardQtys.size() ? std::to_string(gift.rewardQtys[k]) : "0");
+        };
+        show(0, *days_[i].icon, *days_[i].qty);
+        if (i + 1 < days_.size()) {
+            // Days 1 to 6 show their first reward (all are paid).
+            continue;
+        }
+        // The seventh day shows every reward side by side.
+        const size_t count = gift.rewardTypes.size();
+        auto& cell = days_[i].root->transform();
+        auto place = [count](size_t k) {
+            return (static_cast<float>(k) - static_cast<float>(count - 1) / 2.f) * 130.f;
+        };
+        days_[i].icon->transform().rectTransform()->SetAnchoredPosition({place(0), 14});
+        days_[i].qty->transform().rectTransform()->SetAnchoredPosition({place(0), -30});
+        for (size_t k = 1; k < count; ++k) {
+            auto* iconGo =
+                UIFactory::Rect("imgItem_" + std::to_string(k), &cell, {80, 80}, {place(k), 14});
+            auto* icon = iconGo->AddComponent<engine::Image>();
+            icon->SetPreserveAspect(true);
+            icon->SetRaycastTarget(false);
+            auto* qty = UIFactory::Label("txtQty_" + std::to_string(k), &cell, {120, 28},
+                                         {place(k), -30}, "", 22, kInk);
+            show(k, *icon, *qty);
+        }
+        days_[i].doneMark->transform().SetAsLastSibling();
+        days_[i].btnReceive->transform().SetAsLastSibling();
     }
 }
 
