@@ -46,7 +46,9 @@ void SeasonEvents::Start(EventScheduleManager& calendar, const GameTables& table
         return;
     }
     display_ = std::make_unique<EventBoardItemDisplay>(static_cast<int32_t>(type));
-    UISeasonEvents::ResetAllIfDue(*settings_, calendar.GetCloseTime(type), *display_);
+    UISeasonEvents::ResetAllIfDue(
+        *settings_, calendar.GetCloseTime(type), *display_,
+        UserAPI::GetBoardData().isInitEventBoard.contains(FirstOpenKey()));
     display_->InitializeDisplay();
     mission_ = std::make_unique<EventMission>(*settings_);
     // A visited edition's ladder loads now; a new edition's waits for the board's first visit,

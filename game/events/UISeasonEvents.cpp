@@ -76,10 +76,15 @@ void UISeasonEvents::Build(UIViews& views) {
 }
 
 bool UISeasonEvents::ResetAllIfDue(const EventTypeDataSO& settings, engine::DateTime closeTime,
-                                   EventBoardItemDisplay& display) {
+                                   EventBoardItemDisplay& display, bool editionStarted) {
     const std::string member = engine::EnumToString(settings.ContentsType);
     const std::string mark = fmt::format("finish_tutorial/{}/{}", Lower(member), closeTime.Year());
     if (UserAPI::GetLogData(mark, 0) == 1) {
+        return false;
+    }
+    if (editionStarted) {
+        // What the player has of this edition stays theirs.
+        UserAPI::UpdateLogData(mark, 1);
         return false;
     }
     UserAPI::UpdateLogData("finish_tutorial/daily_" + member, 0);

@@ -46,9 +46,11 @@ public:
 
     // Clears a theme's saved state when this yearly run of it starts (once per theme and year
     // of its close): popup flags, mission count, the board's first-visit mark, the packages'
-    // counts, the daily gift, the stock and the parade. True when it did.
+    // counts, the daily gift, the stock and the parade. An edition whose board was visited
+    // already (`editionStarted`, a record from before this rule) keeps its state. True when it
+    // reset.
     static bool ResetAllIfDue(const EventTypeDataSO& settings, engine::DateTime closeTime,
-                              EventBoardItemDisplay& display);
+                              EventBoardItemDisplay& display, bool editionStarted = false);
     static void ResetAll(const EventTypeDataSO& settings, EventBoardItemDisplay& display);
 
     // Opens one of the event's screens (the board by way of the main board).

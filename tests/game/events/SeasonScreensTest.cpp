@@ -341,6 +341,11 @@ TEST_F(SeasonScreensTest, ANewYearlyRunOfAThemeStartsItsSavedStateAfresh) {
     EXPECT_EQ(display.Total(), 0);
     EXPECT_EQ(Parade().ReadyCell(), 0);
     EXPECT_EQ(game::IAPController::Instance().GetPurchaseCount("qz_christmas_energy_pkg"), 0);
+    // A record whose edition was played before this rule keeps what it has.
+    display.SetEventItem(kChristmas, 2, 3);
+    EXPECT_FALSE(game::UISeasonEvents::ResetAllIfDue(settings, close.AddYears(2), display, true));
+    EXPECT_FALSE(game::UISeasonEvents::ResetAllIfDue(settings, close.AddYears(2), display));
+    EXPECT_EQ(display.Total(), 3);
 }
 
 } // namespace
