@@ -147,11 +147,15 @@ void UIRoulette::UpdateButton() {
     if (!button_ || !roulette) {
         return;
     }
-    roulette->Initialize();
     const bool show = !ViewSwitch::IsInGame() && UserAPI::GetLevelData().Level > kButtonLevel;
     if (button_->activeSelf() != show) {
         button_->SetActive(show);
     }
+    if (!show) {
+        return;
+    }
+    // The day's checks run while the button shows.
+    roulette->Initialize();
     if (badge_) {
         badge_->SetActive(roulette->FreeAvailable());
     }

@@ -215,7 +215,10 @@ void AddStartupSteps(StartupSteps& steps) {
         auto* ui = InGameUI::Instance();
         season.BindButton(ui ? ui->btnEvent.get() : nullptr);
         UISeasonEvents::Current()->Start(season, ui ? ui->OrderList() : nullptr);
-        DailyRoulette::Current()->Initialize();
+        // A spin the last run left turning is paid now.
+        if (DailyRoulette::Current()->HasPending()) {
+            DailyRoulette::Current()->Initialize();
+        }
         if (auto* views = UIViews::Instance(); views && ui) {
             if (auto* roulette = views->Get<UIRoulette>(UIRoulette::kName)) {
                 roulette->BindButton(ui->btnRoulette.get());
