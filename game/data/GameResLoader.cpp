@@ -67,7 +67,21 @@ engine::SpritePtr GameResLoader::BoardItem(const BoardItemProperty* prop, bool o
 }
 
 engine::SpritePtr GameResLoader::BoardItem(int32_t group, int32_t value) {
-    return BoardItem(FindItem(group, value), false);
+    if (const auto* prop = FindItem(group, value)) {
+        return BoardItem(prop, false);
+    }
+    // The reward boxes (the lunch box, the jewel case, the gift boxes) have a table of their
+    // own; a box is shown closed, as it lands.
+    for (const auto& row : GameTables::Get().rewardBoxItemData.properties) {
+        if (row.group == group && row.value == value && !row.resource.empty()) {
+            std::string plain = std::string(kItemPrefix) + row.resource;
+            if (auto look = engine::Resources::TryLoad(plain + "_c")) {
+                return look;
+            }
+            return Load(plain);
+        }
+    }
+    return nullptr;
 }
 
 std::optional<std::string> GameResLoader::ItemPath(ItemType type, std::string_view value) {

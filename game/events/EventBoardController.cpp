@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "game/board/BoardManager.h"
+#include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/GameSound.h"
 #include "game/data/UserAPI.h"
@@ -254,6 +255,9 @@ void EventBoardController::SetSelected(EventItemBehaviour* item) {
         old->VisibleSelectedCursor(false);
     }
     selected_ = item;
+    // The board screen's level strip marks the level of a selected event item.
+    GameEvents::OnEventBoardSelected().Raise(
+        item && item->Prop().mergeItemType == MergeItemType::Object ? item->Value() : -1);
 }
 
 EventCellBehaviour* EventBoardController::CellAt(engine::Vec2 screen) const {

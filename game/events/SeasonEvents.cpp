@@ -14,6 +14,7 @@
 #include "game/events/EventBoardController.h"
 #include "game/events/EventScheduleManager.h"
 #include "game/events/UISeasonEventBoard.h"
+#include "game/events/UISeasonEvents.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -45,6 +46,9 @@ void SeasonEvents::Start(EventScheduleManager& calendar, const GameTables& table
         return;
     }
     display_ = std::make_unique<EventBoardItemDisplay>(static_cast<int32_t>(type));
+    UISeasonEvents::ResetAllIfDue(
+        *settings_, calendar.GetCloseTime(type), *display_,
+        UserAPI::GetBoardData().isInitEventBoard.contains(FirstOpenKey()));
     display_->InitializeDisplay();
     mission_ = std::make_unique<EventMission>(*settings_);
     // A visited edition's ladder loads now; a new edition's waits for the board's first visit,
@@ -91,7 +95,13 @@ void SeasonEvents::BindButton(engine::GameObject* target) {
         image->SetRaycastTarget(false);
     }
     if (auto* press = target->GetComponent<engine::Button>()) {
-        click_ = press->onClick.Subscribe([] { UISeasonEventBoard::OpenScreen(); });
+        click_ = press->onClick.Subscribe([this] {
+            if (openEntry) {
+                openEntry();
+            } else {
+                UISeasonEventBoard::OpenScreen();
+            }
+        });
     }
     UpdateButton();
 }
@@ -104,6 +114,7 @@ void SeasonEvents::UpdateButton() {
 
 void SeasonEvents::Tick() {
     UpdateButton();
+    onSecond.Raise();
     if (!settings_ || !calendar_ || closed_) {
         return;
     }
@@ -177,6 +188,12 @@ nlohmann::ordered_json SeasonEvents::Report() const {
                              : nlohmann::ordered_json();
         }
         report["board"] = std::move(saved);
+    }
+    if (auto* screens = UISeasonEvents::Current()) {
+        auto extra = screens->Report();
+        for (auto it = extra.begin(); it != extra.end(); ++it) {
+            report[it.key()] = std::move(it.value());
+        }
     }
     return report;
 }

@@ -6,6 +6,7 @@
 // paid, once. It answers the main board's merges that feed the stock.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,7 @@ public:
     void Tick();
 
     ContentsType ActiveType() const;
+    EventScheduleManager* Calendar() const { return calendar_; }
     const EventTypeDataSO* Settings() const { return settings_; }
     // Open, not finished or closed, and the player's level reached the theme's.
     bool IsOpen() const;
@@ -57,9 +59,13 @@ public:
     void BindButton(engine::GameObject* button);
     void UpdateButton();
     engine::Ref<engine::GameObject> button;
+    // What the button opens (the event's page once its screens are up; the board until then).
+    std::function<void()> openEntry;
     // The per-second check, held for the run by the start-up step that subscribes it.
     engine::Subscription tick;
     engine::Event<> onChanged{"SeasonEvents.onChanged"};
+    // Raised by every per-second check, after the button was decided.
+    engine::Event<> onSecond{"SeasonEvents.onSecond"};
 
     // IEventStockLinks
     int32_t FeedingEventGroup() override;

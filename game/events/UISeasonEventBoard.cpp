@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardManager.h"
+#include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
 #include "game/data/GameString.h"
@@ -17,6 +18,7 @@
 #include "game/events/EventItemBehaviour.h"
 #include "game/events/EventMission.h"
 #include "game/events/SeasonEvents.h"
+#include "game/events/UISeasonEvents.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
@@ -105,6 +107,8 @@ UISeasonEventBoard* UISeasonEventBoard::Build(UIViews& views) {
     view->imgNext = Picture("currentItem", &generator->transform(), {90, 90}, {-40, 0});
     view->txtCount = UIFactory::Label("currentItemValue", &generator->transform(), {80, 50},
                                       {50, 0}, "", 32, kInk);
+    view->levelStrip_ = UIFactory::Rect("levelStrip", &page->transform(), {kPageWidth - 40, 56},
+                                        {0, -kPageHeight / 2 + 196});
     view->txtMessage = UIFactory::Label("txtMessage", &page->transform(), {kPageWidth - 40, 40},
                                         {0, -kPageHeight / 2 + 180}, "", 22, kInk);
     view->txtMessage->gameObject().SetActive(false);
@@ -175,6 +179,51 @@ void UISeasonEventBoard::EnsureBoard() {
         }
     });
     BuildMissionCells();
+    BuildLevelStrip();
+}
+
+void UISeasonEventBoard::BuildLevelStrip() {
+    auto* season = SeasonEvents::Current();
+    if (!season || !levelStrip_ || !levelCells_.empty()) {
+        return;
+    }
+    const auto group = static_cast<int32_t>(season->ActiveType());
+    std::vector<int32_t> levels;
+    for (int32_t value = 1; GameResLoader::FindItem(group, value); ++value) {
+        levels.push_back(value);
+    }
+    constexpr float kCell = 56;
+    const float step = kCell + 8;
+    const float first = -step * static_cast<float>(levels.size() - 1) / 2.f;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        auto* cell =
+            UIFactory::Rect("level_" + std::to_string(levels[i]), &levelStrip_->transform(),
+                            {kCell, kCell}, {first + step * static_cast<float>(i), 0});
+        auto* highlight = UIFactory::Fill("highlight", &cell->transform(), {-4, -4}, {4, 4});
+        UIFactory::Panel(highlight, engine::Color::FromRgba8(255, 200, 80))
+            ->SetRaycastTarget(false);
+        highlight->SetActive(false);
+        Picture("icon", &cell->transform(), {kCell - 6, kCell - 6})
+            ->SetSprite(GameResLoader::BoardItem(group, levels[i]));
+        UIFactory::Label("index", &cell->transform(), {24, 20}, {kCell / 2 - 8, -kCell / 2 + 8}, "",
+                         14, kInk)
+            ->SetText(std::to_string(levels[i]));
+        levelCells_.push_back({highlight, levels[i]});
+    }
+    engine::Ref<UISeasonEventBoard> self(this);
+    subs_ += GameEvents::OnEventBoardSelected().Subscribe([self](int32_t value) {
+        if (self) {
+            self->UpdateHighlight(value);
+        }
+    });
+}
+
+void UISeasonEventBoard::UpdateHighlight(int32_t value) {
+    for (auto& cell : levelCells_) {
+        if (cell.highlight) {
+            cell.highlight->SetActive(cell.value == value);
+        }
+    }
 }
 
 void UISeasonEventBoard::BuildMissionCells() {
@@ -272,6 +321,10 @@ bool UISeasonEventBoard::OnGenerate() {
     auto next = display->GetEventItem();
     if (!next) {
         ShowMessage("season_stock_empty");
+        // An empty stock offers the event's packages.
+        if (auto* screens = UISeasonEvents::Current()) {
+            screens->OpenScreen(EValentineCellType::Package);
+        }
         return false;
     }
     auto area = imgNext->transform().rectTransform()->worldRect();

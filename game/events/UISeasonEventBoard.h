@@ -59,6 +59,15 @@ private:
         engine::Ref<engine::Text> rewardQty;
     };
     std::vector<MissionView> missionViews_;
+    // The level strip: one cell per level of the event's items, the selected item's marked.
+    void BuildLevelStrip();
+    void UpdateHighlight(int32_t value);
+    struct LevelCell {
+        engine::Ref<engine::GameObject> highlight;
+        int32_t value = 0;
+    };
+    std::vector<LevelCell> levelCells_;
+    engine::Ref<engine::GameObject> levelStrip_;
     engine::SubscriptionSet subs_;
     double pressedFor_ = -1;
     double repeatIn_ = 0;

@@ -42,7 +42,10 @@
 #include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
+#include "game/events/DailyRoulette.h"
 #include "game/events/SeasonEvents.h"
+#include "game/events/UIRoulette.h"
+#include "game/events/UISeasonEvents.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/QuestManager.h"
@@ -68,6 +71,7 @@
 #include "game/services/ServiceConfig.h"
 #include "game/services/ServiceScreens.h"
 #include "game/shop/CommandRewardAD.h"
+#include "game/shop/EventStoreLink.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/shop/LimitedGoods.h"
@@ -78,6 +82,7 @@
 #include "game/ui/TMP_Refresh.h"
 #include "game/ui/UIIemTouchRestriction.h"
 #include "game/ui/UILocalizationRefreshHub.h"
+#include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
 #include "game/unlocks/GameOpenSequence.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -129,6 +134,8 @@ void MakeInstances(GameRun& run) {
     run.MakeAs<IBoardLinks, BoardLink>();
     run.MakeAs<IOrderBarLinks, OrderBarLink>();
     run.MakeAs<IEventStockLinks, SeasonEvents>();
+    run.Make<UISeasonEvents>();
+    run.Make<DailyRoulette>();
     run.Make<GameFeatures>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<CloudServiceInstance>(services);
@@ -138,6 +145,7 @@ void MakeInstances(GameRun& run) {
     run.Make<AppNotification>(engine);
     run.Make<IAPController>(engine);
     run.Make<InAppPurchase>(services, run.Make<PurchaseDesk>());
+    run.MakeAs<IEventStore, EventStoreLink>();
     run.Make<LimitedGoods>();
     run.Make<ShopScreens>();
     run.Make<MaxAdsMain>(engine);
@@ -206,6 +214,16 @@ void AddStartupSteps(StartupSteps& steps) {
         }
         auto* ui = InGameUI::Instance();
         season.BindButton(ui ? ui->btnEvent.get() : nullptr);
+        UISeasonEvents::Current()->Start(season, ui ? ui->OrderList() : nullptr);
+        // A spin the last run left turning is paid now.
+        if (DailyRoulette::Current()->HasPending()) {
+            DailyRoulette::Current()->Initialize();
+        }
+        if (auto* views = UIViews::Instance(); views && ui) {
+            if (auto* roulette = views->Get<UIRoulette>(UIRoulette::kName)) {
+                roulette->BindButton(ui->btnRoulette.get());
+            }
+        }
         auto* looper = GameMain::Instance()->gameObject().GetComponent<MainLooper>();
         if (looper) {
             season.tick = looper->AddExecuteEverySecond([] {

@@ -11,7 +11,9 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/events/UIRoulette.h"
 #include "game/events/UISeasonEventBoard.h"
+#include "game/events/UISeasonEvents.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/hud/UIItemCollection.h"
@@ -349,6 +351,10 @@ GameMain* GameMain::Build() {
     UIItemCollection::Build(*main->views);
     UIDailyQuest::Build(*main->views);
     UISeasonEventBoard::Build(*main->views);
+    if (auto* seasonScreens = UISeasonEvents::Current()) {
+        seasonScreens->Build(*main->views);
+    }
+    UIRoulette::Build(*main->views);
     // The settings, with their gear at the top bar's right end over both views, and the
     // developer tool behind the settings' version label.
     UISetting::Build(*main->views,

@@ -1,7 +1,8 @@
 // A season event played through the real binary's line scripts, with the script's clock moved
 // into the spring season: the event button opens the event board, the generator throws the
 // stocked items, a merge raises two of them, a double tap delivers one; the next start shows
-// the same board, stock and missions, and a start after the season's end finds it closed.
+// the same board, stock and missions, and a start after the season's end finds it closed. In
+// winter the event's page leads to the parade, claimed in order, and the dump reports it.
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,7 @@ TEST_F(SeasonEventScript, TheSpringBoardIsPlayedKeptOverARestartAndClosedAfterTh
 
     auto played = PlayAt(spring,
                          "expect //btnEvent active\ntap //btnEvent\nwait 1\n"
+                         "tap //eventPage/Panel/cell_Board\nwait 1\n"
                          "tap //btnGenerator\nframes 10\ntap //btnGenerator\nframes 10\n"
                          "tap //btnGenerator\nframes 10\ntap //btnGenerator\nwait 1.5\n"
                          "drag //event_1_0 //event_0_0\nwait 1\n"
@@ -93,6 +95,25 @@ TEST_F(SeasonEventScript, TheSpringBoardIsPlayedKeptOverARestartAndClosedAfterTh
         PlayAt(engine::DateTime(2027, 4, 19, 9, 0, 0), "expect //btnEvent inactive\n", "after");
     EXPECT_TRUE(after["season"]["active"].is_null());
     EXPECT_EQ(after["season"]["open"], false);
+}
+
+TEST_F(SeasonEventScript, TheWinterPageLeadsToTheParadeAndTheDumpShowsItAndTheRoulette) {
+    const engine::DateTime winter{2026, 12, 28, 10, 0, 0};
+    ASSERT_TRUE(PlayAt(winter, "", "fresh").is_object());
+    Prepare();
+    auto played = PlayAt(winter,
+                         "expect //seasonEventCell active\ntap //btnEvent\nwait 1\n"
+                         "tap //eventPage/Panel/cell_Parade\nwait 1\n"
+                         "tap //seasonEventParade/Panel/scrollRect/cellRoot/cell_1/purchaseBtn\n"
+                         "wait 1\n"
+                         "tap //seasonEventParade/Panel/scrollRect/cellRoot/cell_0/purchaseBtn\n"
+                         "wait 1\n",
+                         "parade");
+    ASSERT_TRUE(played.is_object());
+    EXPECT_EQ(played["season"]["active"], "Christmas");
+    EXPECT_EQ(played["season"]["parade"]["nextCell"], 1) << "claimed in order only";
+    EXPECT_EQ(played["roulette"]["spinsToday"], 0);
+    EXPECT_EQ(played["roulette"]["nextPrice"], 0);
 }
 
 } // namespace

@@ -33,6 +33,17 @@ protected:
         engine::PlayerPrefs::SetString("USERDATA", record.dump());
         ASSERT_TRUE(engine::PlayerPrefs::Save());
     }
+
+    // The season events' street popups were seen already, whatever season the day is in.
+    void SeenSeasonPopups() {
+        engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
+        for (const char* theme : {"Sakura", "WaterPark", "Christmas"}) {
+            for (const char* kind : {"Mini", "Daily", "Parade"}) {
+                engine::PlayerPrefs::SetInt(std::string("Game_Popup_Opened_") + theme + kind, 1);
+            }
+        }
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+    }
 };
 
 TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen) {
@@ -65,6 +76,7 @@ TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen
     EXPECT_EQ(played[0]["gold"]["finish"], false) << "collected; the next cycle runs";
     EXPECT_EQ(played[1]["id"], 2);
 
+    SeenSeasonPopups();
     // Back on the board at level 4 the bag's spotlight shows first; its tap opens the bag.
     auto again = Play("expect //focus active\ntap //focus/hitFocus\nwait 1\nkey back\nwait 1\n"
                       "tap //btnHome\nwait 2\n"

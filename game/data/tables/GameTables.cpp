@@ -412,8 +412,41 @@ std::vector<EventTypeDataSO> ReadSeasonEvents(const std::filesystem::path& dir,
                     return error;
                 }
             }
-            return known.Reward("totalReward", data.totalReward.itemType,
-                                data.totalReward.itemValue);
+            if (auto error = known.Reward("totalReward", data.totalReward.itemType,
+                                          data.totalReward.itemValue)) {
+                return error;
+            }
+            if (!data.dailyGifts.empty() &&
+                (data.dailyLogPrefix.empty() || data.dailyGifts.size() != 7)) {
+                return RowError{"dailyGifts", "a daily gift has a prefix and seven days"};
+            }
+            for (const auto& gift : data.dailyGifts) {
+                if (gift.rewardQtys.size() != gift.rewardTypes.size() ||
+                    gift.rewardValues.size() != gift.rewardTypes.size()) {
+                    return RowError{"dailyGifts", "each reward has a quantity and a value"};
+                }
+                for (size_t i = 0; i < gift.rewardTypes.size(); ++i) {
+                    if (auto error =
+                            known.Reward("dailyGifts", gift.rewardTypes[i], gift.rewardValues[i])) {
+                        return error;
+                    }
+                }
+            }
+            if (!data.parade.properties.empty() && data.parade.SeasonEventParadeSaveKey.empty()) {
+                return RowError{"parade", "a parade needs its save key"};
+            }
+            for (const auto& cell : data.parade.properties) {
+                if (cell.cellType == ESeasonEventParadeCellType::Purchase &&
+                    cell.packageName.empty()) {
+                    return RowError{"parade", "a purchase cell names its product"};
+                }
+                for (const auto& item : cell.paradeItemInfos) {
+                    if (auto error = known.Reward("parade", item.type, item.itemName)) {
+                        return error;
+                    }
+                }
+            }
+            return std::nullopt;
         };
         EventTypeDataSO data;
         std::ifstream in(file);

@@ -111,6 +111,9 @@ TEST_F(SeasonEventPlayTest, ASpringSeasonIsPlayedThroughItsMissionsAndClosesClea
 
     ASSERT_TRUE(driver->Tap("//btnEvent"));
     driver->Wait(1);
+    // The button opens the event's page; its board entry opens the board.
+    ASSERT_TRUE(driver->Tap("//eventPage/Panel/cell_Board"));
+    driver->Wait(1);
     ASSERT_TRUE(driver->IsActive("//seasonEventBoard"));
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(driver->Tap("//btnGenerator"));
@@ -162,6 +165,9 @@ TEST_F(SeasonEventPlayTest, ASpringSeasonIsPlayedThroughItsMissionsAndClosesClea
     Stop();
     Play(DateTime(2027, 3, 20, 13, 0, 0));
     ASSERT_TRUE(driver->Tap("//btnEvent"));
+    driver->Wait(1);
+    // The button opens the event's page; its board entry opens the board.
+    ASSERT_TRUE(driver->Tap("//eventPage/Panel/cell_Board"));
     driver->Wait(1);
     auto after = engine::StateReport::Collect()["season"];
     EXPECT_EQ(after["board"], before["board"]);

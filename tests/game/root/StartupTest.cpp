@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/json/EnumNames.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Task.h"
@@ -10,6 +12,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/InGameData.h"
 #include "game/data/UserAPI.h"
+#include "game/events/SeasonEvents.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameLetterCover.h"
 #include "game/root/GameSplashMain.h"
@@ -65,6 +68,20 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     EXPECT_GT(firstSession, 0);
     EXPECT_EQ(GameMain::firstVisitTime().Ticks(), firstSession);
 
+    // A season open on the day starts its yearly run: its keys are written afresh.
+    std::vector<std::string> seasonKeys;
+    std::string seasonCompleteKey;
+    if (auto* season = game::SeasonEvents::Current(); season && season->Settings()) {
+        const auto& settings = *season->Settings();
+        std::string member = engine::EnumToString(settings.ContentsType);
+        std::string lower = member;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        seasonKeys = {settings.dailyLogPrefix + "/", settings.parade.SeasonEventParadeSaveKey + "_",
+                      "finish_tutorial/" + lower + "/", "finish_tutorial/daily_" + member};
+        seasonCompleteKey = settings.CompleteKey;
+    }
+
     // Closing the window saves the whole record, compact, with every member and the defaults.
     auto text = engine::PlayerPrefs::GetString("USERDATA");
     auto stored = StoredOnDisk();
@@ -103,6 +120,16 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     // clock.
     EXPECT_GE(stored["Cycle"]["runtime"].get<int64_t>(), 1);
     defaults.Cycle.runtime = stored["Cycle"]["runtime"].get<int64_t>();
+    for (const auto& [key, value] : stored["Log"]["log"].items()) {
+        for (const auto& prefix : seasonKeys) {
+            if (key.rfind(prefix, 0) == 0) {
+                defaults.Log.log[key] = value.get<int64_t>();
+            }
+        }
+    }
+    if (!seasonCompleteKey.empty()) {
+        defaults.Contents.eventMissionProgress.insert_or_assign(seasonCompleteKey, 0);
+    }
     auto expected = nlohmann::json::parse(game::InGameData::ToText(defaults));
     // The new player's board is laid out and every cell recorded; the rest keeps its defaults.
     EXPECT_EQ(stored["Board"]["onBoardItem"].size(), 63u);
