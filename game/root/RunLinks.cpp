@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/data/UserAPI.h"
+#include "game/orders/CustomerQuestManager.h"
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameContents.h"
@@ -104,6 +105,18 @@ void BoardLink::OfferHighLevelReward(int32_t group, int32_t value) {
     if (auto* main = GameMain::Instance(); main && main->orderList) {
         main->orderList->InsertHighLevelReward(group, value, true);
     }
+}
+
+std::optional<int32_t> BoardLink::CurrentCustomQuestGroup() {
+    auto* quests = CustomerQuestManager::Current();
+    auto* quest = quests ? quests->GetCurrentCustomQuest(false) : nullptr;
+    return quest ? std::optional<int32_t>(quest->Prop.mergeItemGroup) : std::nullopt;
+}
+
+bool BoardLink::HandInQuestItem(const BoardItemProperty& item, engine::Vec3 from) {
+    auto* main = GameMain::Instance();
+    auto* bar = main ? main->GetUIOrderList() : nullptr;
+    return bar && bar->HandInQuestItem(item, from);
 }
 
 void BoardLink::SetDailyQuestProgress(GameActionType type, int32_t amount) {
