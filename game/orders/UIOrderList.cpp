@@ -269,7 +269,7 @@ void UIOrderList::ScrollFirst(std::function<void()> onComplete, float seconds) {
 
 int UIOrderList::OrderCellFrontSiblingIdx() const {
     return startSiblingIdx_ + static_cast<int>(highLevelRewardCells_.size()) + SideCellCount() +
-           (fixedOrderCell_ ? 1 : 0);
+           (fixedOrderCell_ && fixedOrderCell_->order() ? 1 : 0);
 }
 
 void UIOrderList::InitHighLevelRewards() {
@@ -713,9 +713,8 @@ UIOrderList* UIOrderList::Build(engine::Transform* parent) {
     });
     outGame->SetActive(false);
     bar->outGameCell = outGame;
-    // The daily quests' cell stands first, before the go-to-building cell.
+    // The daily quests' cell stands right after the go-to-building cell.
     bar->questCell_ = UIOrderListQuestCell::Build(&content->transform());
-    bar->questCell_->transform().SetAsFirstSibling();
     bar->questCell_->gameObject().SetActive(false);
     // The order cells' template, last in the row; the first order takes it.
     auto* templ = UIOrderListCell::Build(&content->transform());

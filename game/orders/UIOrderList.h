@@ -25,8 +25,8 @@
 #include "game/orders/ReOrderCell.h"
 #include "game/orders/UIOrderListCell.h"
 #include "game/orders/UIOrderListCustomerQuestCell.h"
-#include "game/orders/UIOrderListQuestCell.h"
 #include "game/orders/UIOrderListHighLevelReward.h"
+#include "game/orders/UIOrderListQuestCell.h"
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -121,8 +121,8 @@ public:
     void WhenCellsBuilt(std::function<void()> action);
     bool CellsBuilt() const { return cellsBuilt_; }
 
-    // The daily quests' cell (first in the row): shown while a quest is open or the total
-    // reward can still be taken, with a badge while something can be claimed.
+    // The daily quests' cell (after the go-to-building cell): shown while a quest is open or the
+    // total reward can still be taken, with a badge while something can be claimed.
     UIOrderListQuestCell* QuestCell() const { return questCell_.get(); }
     void UpdateQuestCell();
     void OnClickQuestCell();

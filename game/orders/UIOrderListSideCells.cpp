@@ -82,9 +82,13 @@ void UIOrderList::PlaceSideCells() {
     for (const auto& cell : sideCells_) {
         cell->transform().SetSiblingIndex(startSiblingIdx_);
     }
-    if (fixedOrderCell_) {
+    // The fixed-order cell stands before the order cells while it offers an order; hidden, it
+    // waits at the row's end, out of the order cells' way.
+    if (fixedOrderCell_ && fixedOrderCell_->order()) {
         fixedOrderCell_->transform().SetSiblingIndex(
             startSiblingIdx_ + SideCellCount() + static_cast<int>(highLevelRewardCells_.size()));
+    } else if (fixedOrderCell_) {
+        fixedOrderCell_->transform().SetAsLastSibling();
     }
 }
 
