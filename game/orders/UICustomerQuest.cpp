@@ -14,6 +14,7 @@
 #include "game/orders/CustomerQuestManager.h"
 #include "game/orders/OrderArt.h"
 #include "game/ui/GenerateCellsFromData.h"
+#include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIOpenInfoView.h"
 #include "game/ui/UIViews.h"
@@ -128,6 +129,7 @@ UICustomerQuestListCell* UICustomerQuestListCell::Build(engine::Transform* paren
     auto* go = UIFactory::Rect("step", parent, {kWidth, kHeight});
     UIFactory::Panel(go, engine::Color::FromRgba8(246, 236, 252), OrderArt::kPanel);
     auto* cell = go->AddComponent<UICustomerQuestListCell>();
+    UICellTemplate::Mark(*go, [](engine::Transform* p) { return &Build(p)->gameObject(); });
     auto* item = UIFactory::Rect("imgItem", &go->transform(), {88, 88}, {-250, 0});
     cell->imgItem = item->AddComponent<engine::Image>();
     cell->imgItem->SetPreserveAspect(true);
@@ -200,6 +202,7 @@ UICustomerQuestRewardCell* UICustomerQuestRewardCell::Build(engine::Transform* p
     auto* go = UIFactory::Rect("clearReward", parent, {110, 110});
     UIFactory::Panel(go, engine::Color::FromRgba8(255, 240, 210), OrderArt::kPanel);
     auto* cell = go->AddComponent<UICustomerQuestRewardCell>();
+    UICellTemplate::Mark(*go, [](engine::Transform* p) { return &Build(p)->gameObject(); });
     auto* icon = UIFactory::Rect("imgItem", &go->transform(), {72, 72}, {0, 8});
     cell->imgItem = icon->AddComponent<engine::Image>();
     cell->imgItem->SetPreserveAspect(true);
