@@ -40,6 +40,15 @@ int32_t TopValue(int32_t group) {
     return top;
 }
 
+// A reward's picture: a board item's own, else its kind's.
+engine::SpritePtr RewardSprite(ItemType type, const std::string& value) {
+    if (type == ItemType::BoardItem) {
+        MergeItemProperty item(ShopType::Origin, value);
+        return GameResLoader::BoardItem(item.group, item.value);
+    }
+    return GameResLoader::Item(type, value);
+}
+
 void Shown(engine::GameObject* go, bool on) {
     if (go) {
         go->SetActive(on);
@@ -68,9 +77,9 @@ void UICustomerQuestListCell::SetQuest(CustomerQuest* quest, int idx) {
                 : GameResLoader::CustomQuest(quest_->CharacterId(), idx));
     }
     if (imgReward && i < p.completeRewardTypes.size()) {
-        imgReward->SetSprite(GameResLoader::Item(
+        imgReward->SetSprite(RewardSprite(
             p.completeRewardTypes[i],
-            i < p.completeRewardValues.size() ? p.completeRewardValues[i] : std::string_view()));
+            i < p.completeRewardValues.size() ? p.completeRewardValues[i] : std::string()));
     }
     if (txtRewardQty && i < p.completeRewardQtys.size()) {
         txtRewardQty->SetText(StringUtil::ToCurrencyUnit(p.completeRewardQtys[i]));
@@ -177,7 +186,7 @@ void UICustomerQuestRewardCell::SetItem(ItemType itemType, int32_t qty,
         Shown(&txtQty->gameObject(), qty > 1);
     }
     if (imgItem) {
-        imgItem->SetSprite(GameResLoader::Item(itemType, itemValue));
+        imgItem->SetSprite(RewardSprite(itemType, itemValue));
     }
     bool boardItem = itemType == ItemType::BoardItem;
     if (boardItem) {
