@@ -17,6 +17,7 @@
 #include "game/data/Sha256.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserController.h"
+#include "game/orders/CustomerQuestManager.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 
@@ -140,6 +141,18 @@ void UIDevTool::OnClickNewRewardBox() {
     GameItemProvider::Params params;
     params.ItemValue = "20202_1";
     GameItemProvider::Provide(ItemType::BoardItem, 1, params);
+}
+
+void UIDevTool::OnClickCustomerQuest() {
+    if (auto* quests = CustomerQuestManager::Current()) {
+        quests->Ctr().AddQuest(CustomerQuestManager::kFirstCharacterId);
+    }
+}
+
+void UIDevTool::OnClickAddCustomerQuestCount() {
+    if (auto* quests = CustomerQuestManager::Current()) {
+        quests->OnCheatCurrentCustomQuestCountAdd();
+    }
 }
 
 void UIDevTool::OnClick(int idx) {
@@ -323,6 +336,10 @@ void UIDevTool::Build(UIViews& views) {
     add("btnPrevTimer", "- 1 day", {-210, -110}, [](UIDevTool& t) { t.OnClickPrevTimer(); });
     add("btnResetTimer", "Today", {0, -110}, [](UIDevTool& t) { t.OnClickResetTimer(); });
     add("btnNextTimer", "+ 1 day", {210, -110}, [](UIDevTool& t) { t.OnClickNextTimer(); });
+    add("btnCustomerQuest", "Nell's quest", {-210, -200},
+        [](UIDevTool& t) { t.OnClickCustomerQuest(); });
+    add("btnCustomerQuestCount", "Quest +10", {0, -200},
+        [](UIDevTool& t) { t.OnClickAddCustomerQuestCount(); });
     add("btnClose", "Close", {0, -420}, [](UIDevTool& t) { t.Close(); });
     root->SetActive(false);
     views.Add(kName, tool);
