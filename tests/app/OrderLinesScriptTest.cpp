@@ -118,4 +118,46 @@ TEST_F(OrderLinesScript, AQuestsCellOpensItsStepsWhichPayOnceAndTheClearEndsIt) 
     EXPECT_EQ(Kinds(again), kinds);
 }
 
+TEST_F(OrderLinesScript, AQuestItemHandedInFromTheBoardCountsOnceAndLeavesTheBoard) {
+    Seed({{"101",
+           {{"characterId", 101},
+            {"customerQuestsReceive", nlohmann::json::object()},
+            {"customerProgress", 0},
+            {"customerOpen", true},
+            {"customerEnd", false}}}},
+         true);
+    ASSERT_TRUE(PlayState("", "first").is_object());
+    // Two finished stamps on the board, where the new player's first items lay.
+    {
+        engine::Engine editor(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
+        auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA", "{}"));
+        for (const char* cell : {"2,5", "2,6"}) {
+            auto& item = record["Board"]["onBoardItem"][cell];
+            item["group"] = 300;
+            item["value"] = 4;
+            item["id"] = cell;
+        }
+        engine::PlayerPrefs::SetString("USERDATA", record.dump());
+        engine::PlayerPrefs::Save();
+    }
+    // One by the bottom bar's button, which goes at once; one by a double tap on the item, tapped
+    // a third time.
+    auto played = PlayState("tap //2_5\nframes 10\n"
+                            "tap //btnCustomerQuest\nframes 2\n"
+                            "expect //btnCustomerQuest inactive\nframes 60\n"
+                            "tap //2_6\nframes 5\ntap //2_6\nframes 2\ntap //2_6\nframes 60\n",
+                            "handed");
+    ASSERT_TRUE(played.is_object()) << Output("handed");
+    EXPECT_EQ(played["customerQuests"]["current"]["items"], 2);
+    auto again = PlayState("", "again");
+    EXPECT_EQ(again["customerQuests"]["current"]["items"], 2) << "counted once, kept";
+    {
+        engine::Engine reader(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
+        auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA", "{}"));
+        // An empty cell's record has no id.
+        EXPECT_EQ(record["Board"]["onBoardItem"]["2,5"]["id"], "") << "the stamps are gone";
+        EXPECT_EQ(record["Board"]["onBoardItem"]["2,6"]["id"], "");
+    }
+}
+
 } // namespace
