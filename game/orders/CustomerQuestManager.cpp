@@ -286,7 +286,8 @@ CustomerQuest* CustomerQuestManager::GetCurrentCustomQuest(bool isCheat,
     size_t n = std::min(records.size(), quests_.size());
     for (size_t i = 0; i < n; ++i) {
         auto* quest = quests_[i].get();
-        if (!quest->Record() || !quest->IsRunning()) {
+        // A quest with every item in takes no more, so generators stop making them.
+        if (!quest->Record() || !quest->IsRunning() || quest->IsAllComplete()) {
             continue;
         }
         if (isCheat || order_random::Between(random, 0, 99) < kSpawnChance) {

@@ -120,8 +120,8 @@ public:
     // A handed-in item: counted by the running quest of its chain that still needs items.
     // False (nothing counted) when no quest takes it.
     bool AddQuestMergeItem(const BoardItemProperty& item);
-    // The running quest whose item a generator spawns now (each candidate rolls its chance
-    // unless isCheat), or null.
+    // The running quest whose item a generator spawns now (each candidate that still needs
+    // items rolls its chance unless isCheat), or null.
     CustomerQuest* GetCurrentCustomQuest(bool isCheat, std::mt19937_64& random) const;
     CustomerQuest* GetCurrentCustomQuest(bool isCheat) const;
     // Developer tool: ten more items on the running quest.

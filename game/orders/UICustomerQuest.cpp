@@ -334,14 +334,6 @@ void UICustomerQuest::OnWillOpen() {
     UpdateUI();
 }
 
-void UICustomerQuest::OnClose() {
-    if (onClose) {
-        auto done = std::move(onClose);
-        onClose = {};
-        done();
-    }
-}
-
 bool UICustomerQuest::OpenFor(int32_t characterId, UIType type, std::function<void()> onClose) {
     auto* views = UIViews::Instance();
     auto* view = views ? views->Get<UICustomerQuest>(kName) : nullptr;

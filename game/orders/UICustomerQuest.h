@@ -88,8 +88,6 @@ public:
     engine::Ref<engine::Button> btnReceive;
     engine::Ref<engine::GameObject> rewardInfos;
     std::vector<engine::Ref<UICustomerQuestListCell>> listCells;
-    // Runs once when the screen next closes.
-    std::function<void()> onClose;
 
     // Fills the screen for the character; false when the character has no quest.
     bool SetCustomerQuest(int32_t characterId);
@@ -101,13 +99,13 @@ public:
     void OnClickInfo();
     void UpdateUI();
 
-    // Fills and opens the registered screen for the character; false when there is none.
+    // Fills and opens the registered screen for the character; `onClose` runs once when it
+    // next closes. False when there is no screen or the character has no quest.
     static bool OpenFor(int32_t characterId, UIType type, std::function<void()> onClose = {});
     static UICustomerQuest* Build(UIViews& views);
 
 protected:
     void OnWillOpen() override;
-    void OnClose() override;
 
 private:
     CustomerQuest* quest_ = nullptr;

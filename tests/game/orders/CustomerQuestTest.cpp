@@ -211,6 +211,12 @@ TEST_F(CustomerQuestTest, GeneratorsSpawnTheRunningQuestsItemSixTimesInAHundred)
         hits += mgr->GetCurrentCustomQuest(false, random) != nullptr ? 1 : 0;
     }
     EXPECT_NEAR(hits / 20000.0, 0.06, 0.01);
+    auto* quest = mgr->GetQuestAtCharacter(101);
+    while (!quest->IsAllComplete()) {
+        ASSERT_TRUE(mgr->AddQuestMergeItem(Item(300)));
+    }
+    EXPECT_EQ(mgr->GetCurrentCustomQuest(true, random), nullptr)
+        << "every item is in: no more are made before the clear";
     ASSERT_TRUE(Finish(101));
     EXPECT_EQ(mgr->GetCurrentCustomQuest(true, random), nullptr) << "a cleared quest spawns none";
 }
