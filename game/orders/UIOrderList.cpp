@@ -498,6 +498,19 @@ const Order* UIOrderList::FirstOrder() const {
 }
 
 bool UIOrderList::IsAsked(int32_t group, int32_t value) const {
+    auto asks = [&](const UIOrderListCell* cell) {
+        if (!cell || !cell->order() || cell->isOrderComplete()) {
+            return false;
+        }
+        const auto& items = cell->order()->Items;
+        return std::any_of(items.begin(), items.end(), [&](const Order::OrderItem& i) {
+            return i.Group == group && i.Value == value;
+        });
+    };
+    // The fixed order's items are asked for too.
+    if (asks(fixedOrderCell_.get())) {
+        return true;
+    }
     return std::any_of(cells_.begin(), cells_.end(), [&](const auto& cell) {
         if (!cell || !cell->order() || cell->isOrderComplete()) {
             return false;

@@ -4,7 +4,9 @@
 // with its pop-in, takes delivered cells back into a pool, and keeps track of the first order
 // that cannot be delivered yet. It also holds the go-to-building cell (first in the row), the
 // one-time rewards for a chain's top item (before the order cells) and the re-order cell (last
-// in the row). Its orders are reported to the test driver's dump.
+// in the row). Beside them stand the daily quests' cell, the side cells of other features (the
+// customer quests' among them) and the fixed-order cell (UIOrderListSideCells.cpp). Its orders
+// and the row's cells are reported to the test driver's dump.
 
 #include <cstdint>
 #include <deque>
