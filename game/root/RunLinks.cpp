@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/data/UserAPI.h"
+#include "game/hud/ILimitedGoods.h"
 #include "game/orders/CustomerQuestManager.h"
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
@@ -167,6 +168,19 @@ bool OrderBarLink::IsPurchasableAnything() {
         }
     }
     return false;
+}
+
+IOrderBarLinks::ShopOffer OrderBarLink::FindShopOffer(int32_t group, int32_t value) {
+    auto* shop = ILimitedGoods::Current();
+    if (!shop) {
+        return ShopOffer::None;
+    }
+    for (const auto& offer : shop->ShopProducts()) {
+        if (offer.group == group && offer.value == value) {
+            return offer.purchased ? ShopOffer::Bought : ShopOffer::ForSale;
+        }
+    }
+    return ShopOffer::None;
 }
 
 bool RewardAdSourcesLink::IsPayTarget() const {

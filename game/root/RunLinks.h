@@ -59,6 +59,7 @@ struct BoardLink : IBoardLinks {
 // The shop floors, for the order bar.
 struct OrderBarLink : IOrderBarLinks {
     bool IsPurchasableAnything() override;
+    ShopOffer FindShopOffer(int32_t group, int32_t value) override;
 };
 
 // The board's bars and screens set theirs through the interface's own slot: rewarded ads by the

@@ -19,6 +19,7 @@
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/data/tables/GameTables.h"
+#include "game/hud/ILimitedGoods.h"
 #include "game/orders/CustomerQuestManager.h"
 #include "game/orders/FixedOrderManager.h"
 #include "game/orders/OrderManager.h"
@@ -219,6 +220,28 @@ TEST_F(OrderBarSideCellsTest, TheDailyQuestsCellCountsClaimsAndShowsItsBadge) {
     daily->SetDailyQuestProgress(first->Prop().actionType, first->Goal());
     driver.Frames(5);
     EXPECT_TRUE(cell->goIndicator->activeSelf()) << "a quest can be claimed";
+}
+
+struct Goods : game::ILimitedGoods {
+    std::vector<game::SavedItemInfo> offers;
+    std::vector<game::SavedItemInfo> ShopProducts() const override { return offers; }
+    void OnPurchase(const game::SavedItemInfo&) override {}
+    void OnLackOfDia() override {}
+};
+
+TEST_F(OrderBarSideCellsTest, AnAskedItemOnSaleInTheShopCarriesItsTagUntilBought) {
+    Goods goods;
+    goods.offers = {{.id = "a", .group = 1, .value = 4}};
+    auto shop = game::ILimitedGoods::Set(&goods);
+    Start({MakeOrder(200, 1, {{ShopType::A, 1, 4}, {ShopType::A, 1, 5}})});
+    const auto& slots = bar->Cells().front()->items();
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_TRUE(slots[0]->shopIcon->activeSelf());
+    EXPECT_FALSE(slots[1]->shopIcon->activeSelf()) << "not on sale";
+    goods.offers[0].purchased = true;
+    game::GameEvents::OnRemovedBoardItem().Raise();
+    driver.Frames(30);
+    EXPECT_FALSE(slots[0]->shopIcon->activeSelf()) << "bought: the tag goes";
 }
 
 } // namespace
