@@ -11,6 +11,7 @@
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/BoardManager.h"
 #include "game/board/BoardOriginItem.h"
+#include "game/board/UIGameBottom.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameLog.h"
@@ -52,6 +53,13 @@ void BoardItemClickHandler::Click(BoardItemBehaviour& item) {
 void BoardItemClickHandler::DoubleClick(BoardItemBehaviour& item) {
     // An item already collected (or never placed) pays nothing.
     auto* cell = item.WrappedCell.get();
+    if (cell != nullptr && cell->Item() == &item && !item.IsBubble() &&
+        item.Prop().mergeItemType == MergeItemType::CustomerQuest && !item.IsUpgradePossible()) {
+        if (auto* bottom = UIGameBottom::Current(); bottom && bottom->SelectedItem() == &item) {
+            bottom->OnClickCustomerQuest();
+        }
+        return;
+    }
     auto reward = RewardOf(item.Prop().mergeItemType);
     if (cell == nullptr || cell->Item() != &item || !reward || item.IsBubble()) {
         return;
@@ -93,6 +101,7 @@ bool BoardItemClickHandler::SpawnItem(BoardItemBehaviour& item, bool powerMode) 
     SpawnSources sources;
     if (auto* links = IBoardLinks::Current()) {
         sources.firstOpenOrder = [links] { return links->FirstOpenOrder(); };
+        sources.customQuestGroup = [links] { return links->CurrentCustomQuestGroup(); };
     }
     auto pick = origin->Spawn(item.Prop(), BoardController::PlayerLevel(), powerMode,
                               engine::Engine::Current().random(), sources);

@@ -26,6 +26,8 @@
 #include "game/board/PowerMode.h"
 #include "game/board/UIGameInventory.h"
 #include "game/board/UIInventory.h"
+#include "game/data/BoardLinks.h"
+#include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
 #include "game/data/GameRun.h"
@@ -275,10 +277,10 @@ void UIGameBottom::DisposeAll() {
     if (txtItemDesc) {
         txtItemDesc->SetText("");
     }
-    for (auto* go :
-         {descPanel.get(), goResource.get(), goSell.get(), unlockGroup.get(), btnPowerMode.get(),
-          goBubble.get(), goDiscard.get(), goSales.get(), goBubbleSell.get(), goUndoMsg.get(),
-          goUndoBtn.get(), goUnlockMsg.get(), goChargeGroup.get(), goAdFreeCharge.get()}) {
+    for (auto* go : {descPanel.get(), goResource.get(), goSell.get(), unlockGroup.get(),
+                     btnPowerMode.get(), goBubble.get(), goDiscard.get(), goSales.get(),
+                     goBubbleSell.get(), goUndoMsg.get(), goUndoBtn.get(), goUnlockMsg.get(),
+                     goChargeGroup.get(), goAdFreeCharge.get(), goCustomerQuest.get()}) {
         Shown(go, false);
     }
     selected_.reset();
@@ -341,6 +343,7 @@ void UIGameBottom::SetItemDesc(BoardItemBehaviour& item) {
     }
     Shown(goDiscard.get(), discard);
     Shown(goSales.get(), row.sales);
+    Shown(goCustomerQuest.get(), kind == MergeItemType::CustomerQuest && !upgradable);
     bool sell = !row.sales && item.SalePrice() >= 1 &&
                 (kind == MergeItemType::Object || kind == MergeItemType::CustomerQuest);
     Shown(goSell.get(), sell);
@@ -596,6 +599,23 @@ void UIGameBottom::OnClickSales() {
     } else {
         board->ThrowItem(group, 1, 0, from);
     }
+}
+
+void UIGameBottom::OnClickCustomerQuest() {
+    auto* item = selected_.get();
+    auto* links = IBoardLinks::Current();
+    if (item == nullptr || links == nullptr || !item->WrappedCell ||
+        item->Prop().mergeItemType != MergeItemType::CustomerQuest || item->IsUpgradePossible()) {
+        return;
+    }
+    // Counted at once and only when a quest takes it; then the item leaves the board, so a
+    // second tap finds nothing to hand in.
+    engine::Vec3 from = GameEffect::WorldToScreen(item->transform().position());
+    if (!links->HandInQuestItem(item->Prop(), from)) {
+        return;
+    }
+    RemoveSelected();
+    DisposeAll();
 }
 
 void UIGameBottom::OnClickLockItem() {
@@ -875,6 +895,10 @@ UIGameBottom* UIGameBottom::Build(engine::Transform* parent) {
     auto* sales = ActionButton("btnSales", &r, "btn_exchange", kBlue);
     bind(sales, &UIGameBottom::OnClickSales);
     bottom->goSales = &sales->gameObject();
+
+    auto* handIn = ActionButton("btnCustomerQuest", &r, "btn_hand_in", kGreen);
+    bind(handIn, &UIGameBottom::OnClickCustomerQuest);
+    bottom->goCustomerQuest = &handIn->gameObject();
 
     auto* undo = ActionButton("btnUndo", &r, "btn_undo", kBlue);
     bind(undo, &UIGameBottom::OnClickUndo);

@@ -69,6 +69,8 @@ public:
     void OnClickDiscard();
     void OnClickUndo();
     void OnClickSales();
+    // Hands the selected finished customer-quest item in to its quest's cell on the order bar.
+    void OnClickCustomerQuest();
     void OnClickLockItem();
     void OnClickUnlockAdItem();
     void OnClickResetUnlock();
@@ -93,6 +95,7 @@ public:
     engine::Ref<engine::Text> txtSellGold;
     engine::Ref<engine::GameObject> goDiscard;
     engine::Ref<engine::GameObject> goSales;
+    engine::Ref<engine::GameObject> goCustomerQuest;
     engine::Ref<engine::GameObject> goUndoMsg;
     engine::Ref<engine::GameObject> goUndoBtn;
     engine::Ref<engine::GameObject> unlockGroup;

@@ -6,8 +6,10 @@
 // the answering side as the run's IBoardLinks; with none, the board goes without them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/time/DateTime.h"
 #include "game/data/EventPassType.h"
 #include "game/data/GameActionType.h"
@@ -16,6 +18,7 @@
 namespace game {
 
 struct Order;
+struct BoardItemProperty;
 
 class IBoardLinks {
 public:
@@ -27,6 +30,13 @@ public:
     virtual void AddOrderOrigin(int32_t group) = 0;
     // The player made the top item of a chain: the order bar offers its one-time reward.
     virtual void OfferHighLevelReward(int32_t group, int32_t value) = 0;
+
+    // Customer quests: the chain a generator spawns for the running quest this time (its
+    // chance rolled), or none; and a finished quest item the player hands in, flying from
+    // `from` (a screen point). True when a running quest counted it (the item then leaves the
+    // board); false leaves it where it is.
+    virtual std::optional<int32_t> CurrentCustomQuestGroup() { return std::nullopt; }
+    virtual bool HandInQuestItem(const BoardItemProperty&, engine::Vec3) { return false; }
 
     // Quest counters.
     virtual void SetDailyQuestProgress(GameActionType type, int32_t amount) = 0;

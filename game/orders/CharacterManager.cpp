@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "engine/json/EnumNames.h"
+#include "game/data/UserAPI.h"
+
 namespace game {
 
 const CharacterProperty* CharacterManager::GetProp(int32_t characterId) const {
@@ -21,6 +26,15 @@ void CharacterManager::ConvertTransformDirection(engine::Transform& transform, i
     engine::Vec3 scale = transform.localScale();
     scale.x = std::fabs(scale.x) * static_cast<float>(dir < 0 ? -drawn : drawn);
     transform.SetLocalScale(scale);
+}
+
+void CharacterManager::AddCustomer(int32_t id) const {
+    const CharacterProperty* row = GetProp(id);
+    if (!row || !UserAPI::IsLoaded()) {
+        return;
+    }
+    UserAPI::GetCollectionData().characterCollection.try_emplace(
+        id, fmt::format("{}_{}", id, engine::EnumToString(row->type)));
 }
 
 } // namespace game

@@ -92,6 +92,7 @@ void UIOrderList::Init(OrderManager& mgr, std::shared_ptr<IOrderBoard> board) {
     VisibleOutGameCell(IsPurchasableAnything());
     InitHighLevelRewards();
     InitReOrderCell();
+    InitSideCells();
     report_ = engine::StateReport::Add(
         "orders", [self] { return self ? self->Report() : nlohmann::ordered_json(); });
     board_->CheckOrderItems();
@@ -125,6 +126,7 @@ engine::Task<> UIOrderList::InitCells() {
     co_await std::move(fill);
     GetFirstOrderCellOrder();
     board_->CheckOrderItems();
+    OnCellsBuilt();
 }
 
 void UIOrderList::InitCell(const Order& order, UIOrderListCell& cell) {
@@ -266,7 +268,8 @@ void UIOrderList::ScrollFirst(std::function<void()> onComplete, float seconds) {
 }
 
 int UIOrderList::OrderCellFrontSiblingIdx() const {
-    return startSiblingIdx_ + static_cast<int>(highLevelRewardCells_.size());
+    return startSiblingIdx_ + static_cast<int>(highLevelRewardCells_.size()) + SideCellCount() +
+           (fixedOrderCell_ && fixedOrderCell_->order() ? 1 : 0);
 }
 
 void UIOrderList::InitHighLevelRewards() {
@@ -465,6 +468,7 @@ void UIOrderList::OnEnable() {
 }
 
 void UIOrderList::UpdateCellsPosition() {
+    PlaceSideCells();
     if (orderCell_) {
         orderCell_->transform().SetAsLastSibling();
     }
@@ -494,6 +498,19 @@ const Order* UIOrderList::FirstOrder() const {
 }
 
 bool UIOrderList::IsAsked(int32_t group, int32_t value) const {
+    auto asks = [&](const UIOrderListCell* cell) {
+        if (!cell || !cell->order() || cell->isOrderComplete()) {
+            return false;
+        }
+        const auto& items = cell->order()->Items;
+        return std::any_of(items.begin(), items.end(), [&](const Order::OrderItem& i) {
+            return i.Group == group && i.Value == value;
+        });
+    };
+    // The fixed order's items are asked for too.
+    if (asks(fixedOrderCell_.get())) {
+        return true;
+    }
     return std::any_of(cells_.begin(), cells_.end(), [&](const auto& cell) {
         if (!cell || !cell->order() || cell->isOrderComplete()) {
             return false;
@@ -619,6 +636,7 @@ nlohmann::ordered_json UIOrderList::Report() const {
     }
     out["highLevelRewards"] = std::move(rewards);
     out["outGameCell"] = outGameCell && outGameCell->activeSelf();
+    out["row"] = RowReport();
     if (orderCell_) {
         out["reorder"] = {{"left", orderCell_->CurrentCount()},
                           {"price", orderCell_->NeedProfit()},
@@ -708,6 +726,9 @@ UIOrderList* UIOrderList::Build(engine::Transform* parent) {
     });
     outGame->SetActive(false);
     bar->outGameCell = outGame;
+    // The daily quests' cell stands right after the go-to-building cell.
+    bar->questCell_ = UIOrderListQuestCell::Build(&content->transform());
+    bar->questCell_->gameObject().SetActive(false);
     // The order cells' template, last in the row; the first order takes it.
     auto* templ = UIOrderListCell::Build(&content->transform());
     templ->gameObject().SetName("TemplateCell");

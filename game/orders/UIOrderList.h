@@ -4,7 +4,9 @@
 // with its pop-in, takes delivered cells back into a pool, and keeps track of the first order
 // that cannot be delivered yet. It also holds the go-to-building cell (first in the row), the
 // one-time rewards for a chain's top item (before the order cells) and the re-order cell (last
-// in the row). Its orders are reported to the test driver's dump.
+// in the row). Beside them stand the daily quests' cell, the side cells of other features (the
+// customer quests' among them) and the fixed-order cell (UIOrderListSideCells.cpp). Its orders
+// and the row's cells are reported to the test driver's dump.
 
 #include <cstdint>
 #include <deque>
@@ -20,10 +22,13 @@
 #include "engine/task/Task.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/data/Order.h"
+#include "game/data/tables/ItemData.h"
 #include "game/orders/IOrderBoard.h"
 #include "game/orders/ReOrderCell.h"
 #include "game/orders/UIOrderListCell.h"
+#include "game/orders/UIOrderListCustomerQuestCell.h"
 #include "game/orders/UIOrderListHighLevelReward.h"
+#include "game/orders/UIOrderListQuestCell.h"
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -43,8 +48,8 @@ public:
     // and from now on every released order comes in here.
     void Init(OrderManager& mgr, std::shared_ptr<IOrderBoard> board);
 
-    // The order cells in use, in the order they were made (their places are the row's).
-    const std::vector<engine::Ref<UIOrderListCell>>& Cells() const { return cells_; }
+    // The order cells in use, in the order they stand in the row (front first).
+    std::vector<engine::Ref<UIOrderListCell>> Cells() const;
     // The first order, in row order, that cannot be delivered yet; none when all can.
     const Order* FirstOrder() const;
     // Whether a shown order asks for the item (the board highlights such items).
@@ -100,12 +105,52 @@ public:
     static constexpr float kTopOffset = 124;
     // Room kept at the bar's left end for the event box's cell, so the row starts beside it.
     static constexpr float kLeadingInset = 104;
-    // Room kept at its right end for the daily quests' button.
-    static constexpr float kTrailingInset = 112;
+    // Room kept at its right end (the daily quests' cell stands in the row itself).
+    static constexpr float kTrailingInset = 0;
     static constexpr int kSortingOrder = 10;
     // The orders a bar shows at the least while any generator can order.
     static constexpr size_t kFewestOrders = 2;
     static UIOrderList* Build(engine::Transform* parent);
+
+    // Side cells: the cells of other features that stand at the row's start, after the
+    // go-to-building cell and before the fixed-order cell and the order cells. The newest
+    // stands first. Every layout refresh keeps them there; a destroyed one drops out.
+    void AddSideCell(engine::GameObject& cell);
+    void RemoveSideCell(const engine::GameObject& cell);
+    int SideCellCount() const;
+    // Runs the action once the order cells are built (the row's start index is known then):
+    // at once when they are.
+    void WhenCellsBuilt(std::function<void()> action);
+    bool CellsBuilt() const { return cellsBuilt_; }
+
+    // The daily quests' cell (after the go-to-building cell): shown while a quest is open or the
+    // total reward can still be taken, with a badge while something can be claimed.
+    UIOrderListQuestCell* QuestCell() const { return questCell_.get(); }
+    void UpdateQuestCell();
+    void OnClickQuestCell();
+
+    // The customer quests' cells, one per running quest.
+    void InitCustomerQuest();
+    void InsertCustomerQuest(int32_t characterId);
+    void RemoveCustomerQuest(int32_t characterId);
+    UIOrderListCustomerQuestCell* GetCustomerQuestCell(int32_t mergeItemGroup) const;
+    const std::vector<engine::Ref<UIOrderListCustomerQuestCell>>& CustomerQuestCells() const {
+        return customerQuestCells_;
+    }
+    // 1 while the latest customer-quest record runs, else 0.
+    static int CustomerQuestCount();
+    // The player hands a quest item in from the board: counted by the running quest of its
+    // chain, its picture flies from `from` (a screen point) to the quest's cell. False, with
+    // nothing counted, when no cell or quest takes it.
+    bool HandInQuestItem(const BoardItemProperty& item, engine::Vec3 from);
+
+    // The fixed-order cell, after the side cells and before the order cells: shown while the
+    // fixed line offers an order.
+    UIOrderListCell* FixedOrderCell() const { return fixedOrderCell_.get(); }
+    void InitFixedOrderCell();
+    void InsertFixedOrderCell();
+    void InsertFixedOrder(const Order& order);
+    void ReturnTodayFixedOrder();
 
 protected:
     void OnEnable() override;
@@ -145,6 +190,22 @@ private:
     engine::SubscriptionSet subscriptions_;
     engine::Subscription report_;
     engine::Subscription outGameClick_;
+
+    // The side cells, the daily quests' cell, the customer quests' cells and the fixed-order
+    // cell.
+    void InitSideCells();
+    void OnCellsBuilt();
+    void PlaceSideCells();
+    void UpdateFixedOrderCell();
+    void OnFixedOrderDelivered();
+    nlohmann::ordered_json RowReport() const;
+    std::vector<engine::Ref<engine::GameObject>> sideCells_;
+    std::vector<std::function<void()>> whenCellsBuilt_;
+    bool cellsBuilt_ = false;
+    engine::Ref<UIOrderListQuestCell> questCell_;
+    std::vector<engine::Ref<UIOrderListCustomerQuestCell>> customerQuestCells_;
+    engine::Ref<UIOrderListCell> fixedOrderCell_;
+    engine::SubscriptionSet sideSubscriptions_;
 };
 
 } // namespace game

@@ -18,7 +18,10 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
+#include "game/data/GameSound.h"
 #include "game/data/UserAPI.h"
+#include "game/data/tables/GameTables.h"
+#include "game/orders/CharacterManager.h"
 #include "game/orders/OrderArt.h"
 #include "game/ui/GenerateCellsFromData.h"
 #include "game/ui/InputSwitch.h"
@@ -103,6 +106,10 @@ void UIOrderListCell::SetOrder(const Order* orderConfig) {
 
     if (portrait_) {
         portrait_->SetSprite(GameResLoader::Character(order_->Prop.characterId));
+    }
+    // The customer is met: the collection book's people page keeps them.
+    if (auto* tables = GameRun::FindCurrent<GameTables>()) {
+        CharacterManager(tables->characterData).AddCustomer(order_->Prop.characterId);
     }
     if (bonixCh) {
         auto& t = bonixCh->transform();
@@ -290,6 +297,7 @@ void UIOrderListCell::OnClickComplete() {
         if (services_.deliverOrder) {
             services_.deliverOrder(delivered);
         }
+        GameSound::PlayEffect("orderComplete", 0.5f);
         services_.board->CheckOrderItems();
     } catch (const std::exception& e) {
         engine::Log::Error(kSource, "[UIOrderListCell] OnClickComplete failed: {}", e.what());

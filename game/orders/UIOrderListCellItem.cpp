@@ -1,5 +1,7 @@
 #include "game/orders/UIOrderListCellItem.h"
 
+#include <exception>
+
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/tween/Tweens.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameResLoader.h"
 #include "game/orders/OrderArt.h"
+#include "game/orders/OrderBarLinks.h"
 #include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIOpenInfoView.h"
@@ -29,6 +32,23 @@ void UIOrderListCellItem::SetItem(const Order::OrderItem& item) {
     if (completeMark) {
         completeMark->SetActive(false);
     }
+    SetPurchase();
+}
+
+void UIOrderListCellItem::SetPurchase() {
+    if (!shopIcon || !hasItem_) {
+        return;
+    }
+    try {
+        auto* links = IOrderBarLinks::Current();
+        auto offer = links ? links->FindShopOffer(item_.Group, item_.Value)
+                           : IOrderBarLinks::ShopOffer::None;
+        if (offer != IOrderBarLinks::ShopOffer::None) {
+            shopIcon->SetActive(offer == IOrderBarLinks::ShopOffer::ForSale);
+        }
+    } catch (const std::exception&) {
+        shopIcon->SetActive(false);
+    }
 }
 
 void UIOrderListCellItem::SetStatus(bool found) {
@@ -48,6 +68,7 @@ void UIOrderListCellItem::SetStatus(bool found) {
     if (completeMark) {
         completeMark->SetActive(found);
     }
+    SetPurchase();
 }
 
 void UIOrderListCellItem::DisposeItem() {
@@ -58,6 +79,9 @@ void UIOrderListCellItem::DisposeItem() {
     }
     if (completeMark) {
         completeMark->SetActive(false);
+    }
+    if (shopIcon) {
+        shopIcon->SetActive(false);
     }
 }
 
@@ -98,6 +122,12 @@ UIOrderListCellItem* UIOrderListCellItem::Build(engine::Transform* parent) {
                      engine::Color::FromRgba8(255, 255, 255))
         ->SetText("\u2713");
     slot->completeMark = mark;
+    auto* tag =
+        UIFactory::Rect("shopIcon", &go->transform(), kMark, {-kSize / 2 + 8, kSize / 2 - 8});
+    UIFactory::Panel(tag, engine::Color::FromRgba8(232, 120, 70), OrderArt::kPanel);
+    UIFactory::Label("txtSale", &tag->transform(), kMark, {}, "", 13, engine::Color::White())
+        ->SetText("$");
+    slot->shopIcon = tag;
     auto* button = go->AddComponent<engine::Button>();
     go->AddComponent<UIScrollViewButtonEvent>();
     engine::Ref<UIOrderListCellItem> self(slot);

@@ -17,6 +17,8 @@ public:
     engine::Ref<engine::Image> imgItem;
     engine::Ref<engine::GameObject> completeBg;
     engine::Ref<engine::GameObject> completeMark;
+    // The tag shown while the shop's limited goods sell the item.
+    engine::Ref<engine::GameObject> shopIcon;
 
     // The item shown, none once disposed.
     const Order::OrderItem* Item() const { return hasItem_ ? &item_ : nullptr; }
@@ -25,6 +27,8 @@ public:
     void SetStatus(bool found);
     bool found() const { return hasItem_ && item_.Success; }
     void DisposeItem();
+    // Shows the shop tag while the item's offer is for sale; without an offer the tag stays.
+    void SetPurchase();
     // The slot's tap: the item book opens on the asked-for item.
     void OnClickItem();
 

@@ -52,7 +52,7 @@ void GameContents::Build(const GameTables& tables) {
     orderItems_ = std::make_unique<TableOrderItems>(tables);
     order_ =
         std::make_unique<OrderManager>(tables.orderOriginData, tables.orderEventData, *orderItems_);
-    fixedOrder_ = std::make_unique<FixedOrderManager>(tables.orderFixedData);
+    fixedOrder_ = std::make_unique<FixedOrderManager>(tables.orderFixedData, *orderItems_);
     quest_ = std::make_unique<QuestManager>(tables.dailyQuestData);
     order_->SetQuestManager(quest_.get());
     eventItem_ = std::make_unique<game::EventItemManager>(tables.eventItemData, order_.get());

@@ -48,6 +48,8 @@
 #include "game/events/UISeasonEvents.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
+#include "game/orders/CustomerQuestManager.h"
+#include "game/orders/FixedOrderManager.h"
 #include "game/orders/QuestManager.h"
 #include "game/orders/UIOrderListCell.h"
 #include "game/outgame/Cutscene.h"
@@ -126,6 +128,8 @@ void MakeInstances(GameRun& run) {
     run.Make<OpenSequencer>(run.Make<GameOpenSequence>());
     run.Make<GameContents::RunState>();
     run.Make<QuestManager::RunState>();
+    run.Make<FixedOrderManager::RunState>();
+    run.Make<CustomerQuestManager::RunState>();
     run.Make<GameLetterCover::RunState>();
     run.Make<GameMain::RunState>();
     run.Make<WalletStartup>();

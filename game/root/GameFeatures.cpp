@@ -6,6 +6,9 @@
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/hud/InGameUI.h"
+#include "game/orders/CustomerQuestManager.h"
+#include "game/orders/UICustomerQuest.h"
+#include "game/orders/UIFixedOrderStart.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameController.h"
 #include "game/root/GameMain.h"
@@ -120,6 +123,23 @@ void GameFeatures::Start(GameMain& main) {
                 }
             });
         }
+    }
+
+    // The fixed-order line opens with its introduction, which sets the line's flag itself: the
+    // rule opens the popup when it is due and never answers due.
+    GameUnlockContents::Feature fixedOrders;
+    fixedOrders.flag = UnLockContent::FixedOrder;
+    fixedOrders.mode = GameMode::InGame;
+    fixedOrders.due = [] {
+        UIFixedOrderStart::TryOpen();
+        return false;
+    };
+    registrations_ += unlocks.Register(std::move(fixedOrders));
+    // A customer's quest that opens shows its screen at the start.
+    if (auto* quests = CustomerQuestManager::Current()) {
+        registrations_ += quests->OnQuestOpened.Subscribe([](int32_t characterId) {
+            UICustomerQuest::OpenFor(characterId, UICustomerQuest::UIType::StartMode);
+        });
     }
 
     auto& sequencer = OpenSequencer::Instance();

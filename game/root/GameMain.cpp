@@ -17,7 +17,9 @@
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/hud/UIItemCollection.h"
+#include "game/orders/UICustomerQuest.h"
 #include "game/orders/UIDailyQuest.h"
+#include "game/orders/UIFixedOrderStart.h"
 #include "game/orders/UILevelUpReward.h"
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
@@ -365,11 +367,12 @@ GameMain* GameMain::Build() {
         auto* contents = GameContents::Instance();
         return contents ? contents->LevelUpReward() : nullptr;
     });
-    // The quests' button stands in the room the order bar keeps free at its right end.
-    UIDailyQuest::BuildOpenButton(
-        &board->transform(),
-        {-UIOrderList::kTrailingInset / 2, -UIOrderList::kTopOffset - UIOrderList::kHeight / 2},
-        {1, 1});
+    // The customer quests' screen and the fixed-order line's introduction.
+    UICustomerQuest::Build(*main->views);
+    UIFixedOrderStart::Build(*main->views, [] {
+        auto* game = GameMain::Instance();
+        return game ? game->orderList.get() : nullptr;
+    });
     main->pendingCanvas = PendingCanvas::Build(StringTables::Current().Get("loading_text"));
     root->SetActive(true);
     return main;

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "game/data/UserAPI.h"
+#include "game/hud/ILimitedGoods.h"
+#include "game/orders/CustomerQuestManager.h"
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameContents.h"
@@ -106,6 +108,18 @@ void BoardLink::OfferHighLevelReward(int32_t group, int32_t value) {
     }
 }
 
+std::optional<int32_t> BoardLink::CurrentCustomQuestGroup() {
+    auto* quests = CustomerQuestManager::Current();
+    auto* quest = quests ? quests->GetCurrentCustomQuest(false) : nullptr;
+    return quest ? std::optional<int32_t>(quest->Prop.mergeItemGroup) : std::nullopt;
+}
+
+bool BoardLink::HandInQuestItem(const BoardItemProperty& item, engine::Vec3 from) {
+    auto* main = GameMain::Instance();
+    auto* bar = main ? main->GetUIOrderList() : nullptr;
+    return bar && bar->HandInQuestItem(item, from);
+}
+
 void BoardLink::SetDailyQuestProgress(GameActionType type, int32_t amount) {
     if (auto* contents = GameContents::Instance(); contents && contents->Quest()) {
         contents->Quest()->SetDailyQuestProgress(type, amount);
@@ -154,6 +168,19 @@ bool OrderBarLink::IsPurchasableAnything() {
         }
     }
     return false;
+}
+
+IOrderBarLinks::ShopOffer OrderBarLink::FindShopOffer(int32_t group, int32_t value) {
+    auto* shop = ILimitedGoods::Current();
+    if (!shop) {
+        return ShopOffer::None;
+    }
+    for (const auto& offer : shop->ShopProducts()) {
+        if (offer.group == group && offer.value == value) {
+            return offer.purchased ? ShopOffer::Bought : ShopOffer::ForSale;
+        }
+    }
+    return ShopOffer::None;
 }
 
 bool RewardAdSourcesLink::IsPayTarget() const {

@@ -45,6 +45,8 @@ struct BoardLink : IBoardLinks {
     const Order* FirstOpenOrder() override;
     void AddOrderOrigin(int32_t group) override;
     void OfferHighLevelReward(int32_t group, int32_t value) override;
+    std::optional<int32_t> CurrentCustomQuestGroup() override;
+    bool HandInQuestItem(const BoardItemProperty& item, engine::Vec3 from) override;
     void SetDailyQuestProgress(GameActionType type, int32_t amount) override;
     void AddSeasonPassQuestProgress(GameActionType type, int32_t amount) override;
     bool TryGetActiveEventPass(EventPassType& type, engine::DateTime now) override;
@@ -57,6 +59,7 @@ struct BoardLink : IBoardLinks {
 // The shop floors, for the order bar.
 struct OrderBarLink : IOrderBarLinks {
     bool IsPurchasableAnything() override;
+    ShopOffer FindShopOffer(int32_t group, int32_t value) override;
 };
 
 // The board's bars and screens set theirs through the interface's own slot: rewarded ads by the

@@ -22,6 +22,7 @@
 #include "game/data/UserController.h"
 #include "game/events/EventBoardItemDisplay.h"
 #include "game/events/SeasonEvents.h"
+#include "game/orders/CustomerQuestManager.h"
 #include "game/outgame/OutGameController.h"
 #include "game/services/FreeCashManager.h"
 #include "game/ui/UIFactory.h"
@@ -224,6 +225,18 @@ void UIDevTool::OnClickNextPage() {
 
 void UIDevTool::OnClickPrevPage() {
     ShowPage(currentPage_ - 1);
+}
+
+void UIDevTool::OnClickCustomerQuest() {
+    if (auto* quests = CustomerQuestManager::Current()) {
+        quests->Ctr().AddQuest(CustomerQuestManager::kFirstCharacterId);
+    }
+}
+
+void UIDevTool::OnClickAddCustomerQuestCount() {
+    if (auto* quests = CustomerQuestManager::Current()) {
+        quests->OnCheatCurrentCustomQuestCountAdd();
+    }
 }
 
 void UIDevTool::OnClick(int idx) {
@@ -454,6 +467,11 @@ void UIDevTool::Build(UIViews& views) {
     add(st, "btnDecoAction", "Zoom", {0, -200}, [](UIDevTool& t) { t.OnClickOnOffDecoAction(); });
     add(st, "btnResetFreeCash", "Offer wall", {210, -200},
         [](UIDevTool& t) { t.OnClickResetFreeCash(); });
+
+    add(st, "btnDevCustomerQuest", "Nell's quest", {-210, -110},
+        [](UIDevTool& t) { t.OnClickCustomerQuest(); });
+    add(st, "btnDevCustomerQuestCount", "Quest +10", {0, -110},
+        [](UIDevTool& t) { t.OnClickAddCustomerQuestCount(); });
 
     tool->pages = {first, second};
     tool->ShowPage(0);

@@ -104,6 +104,9 @@ public:
     void OnClickPrevTimer();
     void OnClickNextTimer();
     void OnClickResetTimer();
+    // Customer quests: start the first character's, ten more items on the running one.
+    void OnClickCustomerQuest();
+    void OnClickAddCustomerQuestCount();
     void RefreshDate();
 
     // Puts the tap area on an object (the settings' version label) when the build has a code.

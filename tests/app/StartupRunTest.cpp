@@ -139,6 +139,9 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     // The café's first two customers stand on the order bar.
     EXPECT_EQ(stored["Order"]["activeOrders"].size(), 2u);
     defaults["Order"] = stored["Order"];
+    // Both are met: the collection book's page of people keeps them.
+    EXPECT_EQ(stored["Collection"]["characterCollection"].size(), 2u);
+    defaults["Collection"]["characterCollection"] = stored["Collection"]["characterCollection"];
     // The day's five daily quests are picked.
     EXPECT_EQ(stored["Quest"]["todayQuests"].size(), 5u);
     defaults["Quest"]["todayQuests"] = stored["Quest"]["todayQuests"];

@@ -58,7 +58,7 @@ GROUP_FAMILY = {
     1: "brown", 2: "green", 3: "wheat", 4: "pink", 5: "rose", 6: "leaf", 7: "blue", 8: "lilac",
     200: "brown", 700: "wheat", 800: "rose", 900: "blue",
     201: "gold", 401: "amber", 501: "gold", 601: "sky",
-    300: "paper", 301: "paper",
+    300: "paper", 301: "paper", 302: "paper",
     1001: "purple", 1002: "purple", 1003: "purple", 1004: "purple", 1005: "purple",
     1006: "purple", 6666: "purple",
     9000: "orange", 9001: "red", 9002: "mint", 9101: "red", 9102: "orange", 9105: "pink",
@@ -159,6 +159,7 @@ ITEMS = {
     # Customers' notes
     "stamp_1": R("🎫"), "stamp_2": R("🎫", count=2), "stamp_3": R("🧾"), "stamp_4": R("📔"),
     "recipe_1": R("📃"), "recipe_2": R("🗒️"), "recipe_3": R("📒"), "recipe_4": R("📖"),
+    "postcard_1": R("✉️"), "postcard_2": R("💌"), "postcard_3": R("🖼️", "✉️"), "postcard_4": R("📬"),
     # Event chains
     "fruit_1": R("🍓"), "fruit_2": R("🍓", count=3), "fruit_3": R("🫐"), "fruit_4": R("🍹"),
     "fruit_5": R("🧺", "🍎"), "fruit_6": R("🚜", "🍉"),

@@ -141,6 +141,9 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     // The café's first two customers stand on the order bar.
     EXPECT_EQ(stored["Order"]["activeOrders"].size(), 2u);
     expected["Order"] = stored["Order"];
+    // Both are met: the collection book's page of people keeps them.
+    EXPECT_EQ(stored["Collection"]["characterCollection"].size(), 2u);
+    expected["Collection"]["characterCollection"] = stored["Collection"]["characterCollection"];
     EXPECT_EQ(stored["Quest"]["todayQuests"].size(), 5u);
     expected["Quest"]["todayQuests"] = stored["Quest"]["todayQuests"];
     // The game service's sign-in at start-up gave the record the player's id.
