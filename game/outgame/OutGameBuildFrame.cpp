@@ -17,6 +17,7 @@
 #include "game/outgame/OutGameArt.h"
 #include "game/outgame/OutGameBuild.h"
 #include "game/outgame/RewindCutScene_Btn.h"
+#include "game/outgame/StreetCharacters.h"
 #include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
@@ -137,7 +138,8 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
         work->type = gold ? 0 : 1;
         auto* box = UIFactory::Rect(gold ? "goldWork" : "energyWork", &t, {290, 110},
                                     {gold ? -150.f : 150.f, -342});
-        UIFactory::Panel(box, kCream, GameArt::kHudPanelPath);
+        work->box = box->AddComponent<engine::Button>();
+        work->box->SetTargetGraphic(UIFactory::Panel(box, kCream, GameArt::kHudPanelPath));
         work->root = box;
         auto* icon = UIFactory::Rect("icon", &box->transform(), {64, 64}, {-100, 0});
         Picture(icon, gold ? GameResLoader::Gold() : GameResLoader::Energy());
@@ -154,12 +156,18 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
         PlainButton("btnReward", &t, {460, 88}, {0, -448}, Color::FromRgba8(0xE0, 0x8A, 0x2E));
     UIFactory::Label("txtLabel", &frame->btnReward->transform(), {440, 80}, {},
                      "outgame_complete_reward", 32, Color::White());
+    if (id == StreetCharacters::kRiderFloor) {
+        StreetCharacters::AddRider(t);
+    }
     return frame;
 }
 
 void OutGameBuildFrame::SetBuild(OutGameBuild& build, Actions actions) {
     build_ = &build;
     actions_ = std::move(actions);
+    if (!manager_) {
+        manager_ = StreetCharacters::AddManager(transform(), id_, build.Prop().characterId);
+    }
     txtHireCost->SetText(std::to_string(build.Character().CostDia()));
     if (auto* label = btnHire->transform().Find("txtLabel")) {
         Localize(label->gameObject().GetComponent<engine::Text>(), "outgame_hire",
@@ -180,6 +188,11 @@ void OutGameBuildFrame::SetBuild(OutGameBuild& build, Actions actions) {
         work->click = work->button->onClick.Subscribe([this, type = work->type] {
             if (actions_.collectWork) {
                 actions_.collectWork(*this, type);
+            }
+        });
+        work->boxClick = work->box->onClick.Subscribe([this, type = work->type] {
+            if (actions_.openWork) {
+                actions_.openWork(*this, type);
             }
         });
     }
@@ -323,6 +336,9 @@ void OutGameBuildFrame::Refresh() {
                               ? Color::White()
                               : Color::FromRgba8(0xFF, 0xD0, 0xC8));
     txtManager->gameObject().SetActive(hired);
+    if (manager_ && manager_->activeSelf() != hired) {
+        manager_->SetActive(hired);
+    }
     if (hired) {
         Localize(txtManager.get(), "outgame_manager_working", {ManagerName(*build_)});
     }
@@ -343,6 +359,10 @@ void OutGameBuildFrame::Update() {
     nextTimerRefresh_ = now + 0.25;
     RefreshWork(gold_);
     RefreshWork(energy_);
+}
+
+engine::Transform* OutGameBuildFrame::GoldItemTransform() const {
+    return gold_.root ? &gold_.root->transform() : nullptr;
 }
 
 void OutGameBuildFrame::Refuse(engine::Transform& what) {

@@ -14,11 +14,16 @@
 #include "engine/ui/EventSystem.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
+#include "game/outgame/HolyCat.h"
 #include "game/outgame/OutGameAnalytics.h"
 #include "game/outgame/OutGameBuildFrame.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/SnapScrollRect.h"
+#include "game/outgame/UIBuildCharacterDetail.h"
+#include "game/outgame/UIBuildCompleteReward.h"
+#include "game/outgame/UIBuildWorkItemDetail.h"
 #include "game/ui/InputSwitch.h"
+#include "game/ui/UIViews.h"
 
 namespace game {
 
@@ -106,11 +111,14 @@ void OutGameController::UpdateBuildFrames() {
             actions.purchaseDeco = [this](OutGameBuildFrame& f, OutGameBuildDecoItem& item) {
                 OnPurchaseDecoItem(f, item);
             };
-            actions.hireManager = [this](OutGameBuildFrame& f) { OnHireManager(f); };
+            actions.hireManager = [this](OutGameBuildFrame& f) { OpenHireScreen(f); };
             actions.collectWork = [this](OutGameBuildFrame& f, int32_t type) {
                 OnCollectWork(f, type);
             };
-            actions.completeReward = [this](OutGameBuildFrame& f) { OnCompleteReward(f); };
+            actions.completeReward = [this](OutGameBuildFrame& f) { OpenCompleteReward(f); };
+            actions.openWork = [this](OutGameBuildFrame& f, int32_t type) {
+                OpenWorkItem(f, type);
+            };
             frame->SetBuild(*build, std::move(actions));
             frames_[id] = frame;
             if (id == lastAddedId_) {
@@ -338,10 +346,10 @@ void OutGameController::OnPurchaseDecoItem(OutGameBuildFrame& frame, OutGameBuil
                    {});
 }
 
-void OutGameController::OnHireManager(OutGameBuildFrame& frame) {
+bool OutGameController::OnHireManager(OutGameBuildFrame& frame) {
     auto* build = frame.GetBuild();
     if (build == nullptr) {
-        return;
+        return false;
     }
     if (!builds_->HireManager(build->ID())) {
         if (!build->Character().IsPurchased) {
@@ -349,18 +357,29 @@ void OutGameController::OnHireManager(OutGameBuildFrame& frame) {
                 frame.Refuse(*button);
             }
         }
-        return;
+        return false;
     }
     frame.Refresh();
     GameEvents::OnHireManager().Raise(frame.transform());
+    return true;
 }
 
 void OutGameController::OnCollectWork(OutGameBuildFrame& frame, int32_t workType) {
+    CollectReady(frame, workType);
+}
+
+bool OutGameController::CollectReady(OutGameBuildFrame& frame, int32_t workType) {
     auto* build = frame.GetBuild();
-    if (build != nullptr && builds_->CollectWork(build->ID(), workType)) {
-        frame.Refresh();
-        GameEvents::OnChangeOutMetaReward().Raise();
+    if (build == nullptr || !builds_->CollectWork(build->ID(), workType)) {
+        return false;
     }
+    frame.Refresh();
+    GameEvents::OnChangeOutMetaReward().Raise();
+    return true;
+}
+
+void OutGameController::SetCat(HolyCat* cat) {
+    cat_ = cat;
 }
 
 void OutGameController::OnCompleteReward(OutGameBuildFrame& frame) {
@@ -376,6 +395,65 @@ void OutGameController::OnCompleteReward(OutGameBuildFrame& frame) {
     GameEvents::OnChangeOutMetaReward().Raise();
     if (builds_->Builds().size() > before) {
         Opened(builds_->Builds().back()->ID());
+    }
+}
+
+void OutGameController::OpenHireScreen(OutGameBuildFrame& frame) {
+    auto* build = frame.GetBuild();
+    auto* views = UIViews::Instance();
+    auto* screen =
+        views ? views->Get<UIBuildCharacterDetail>(UIBuildCharacterDetail::kName) : nullptr;
+    if (build == nullptr || build->Character().IsPurchased) {
+        return;
+    }
+    if (screen == nullptr) {
+        OnHireManager(frame);
+        return;
+    }
+    screen->onHire = [this](int32_t id) {
+        auto* target = Frame(id);
+        return target != nullptr && OnHireManager(*target);
+    };
+    screen->SetCharacter(build->ID()).Open();
+}
+
+void OutGameController::OpenCompleteReward(OutGameBuildFrame& frame) {
+    auto* build = frame.GetBuild();
+    auto* views = UIViews::Instance();
+    auto* screen =
+        views ? views->Get<UIBuildCompleteReward>(UIBuildCompleteReward::kName) : nullptr;
+    if (build == nullptr || build->IsCompleteReward()) {
+        return;
+    }
+    if (screen == nullptr) {
+        OnCompleteReward(frame);
+        return;
+    }
+    int32_t id = build->ID();
+    screen->onRewarded = [this, id] {
+        if (auto* target = Frame(id)) {
+            OnCompleteReward(*target);
+        }
+    };
+    screen->SetBuild(id).Open();
+}
+
+void OutGameController::OpenWorkItem(OutGameBuildFrame& frame, int32_t workType) {
+    auto* build = frame.GetBuild();
+    if (build == nullptr || !build->Character().IsPurchased) {
+        return;
+    }
+    auto& item =
+        workType == OutGameBuildWorkItem::kWorkTypeGold ? build->GoldItem() : build->EnergyItem();
+    item.HandleWork();
+    if (item.Finish) {
+        OnCollectWork(frame, workType);
+        return;
+    }
+    auto* views = UIViews::Instance();
+    if (auto* screen =
+            views ? views->Get<UIBuildWorkItemDetail>(UIBuildWorkItemDetail::kName) : nullptr) {
+        screen->SetBuildItem(item).Open();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "game/orders/UILevelUpReward.h"
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
+#include "game/outgame/OutGameScreens.h"
 #include "game/outgame/UICutscene.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameController.h"
@@ -225,6 +226,11 @@ void GameMain::BuildEdgeHide(OutGameMain& building) {
     if (auto* elevator = street->Find("btnElevator")) {
         hide->hideGroup.emplace_back(&elevator->gameObject());
     }
+    for (const char* name : {"HolyCatBtn", "featureButtons"}) {
+        if (auto* part = street->Find(name)) {
+            hide->hideGroup.emplace_back(&part->gameObject());
+        }
+    }
     engine::Ref<Hide> self(hide);
     auto on = [self](auto action) {
         return [self, action](auto... args) {
@@ -355,6 +361,7 @@ GameMain* GameMain::Build() {
                      InGameUI::Instance() ? &InGameUI::Instance()->transform() : nullptr);
     UIDevTool::Build(*main->views);
     UICutscene::Build(*main->views);
+    OutGameScreens::Build(*main->views);
     UILevelUpReward::Build(*main->views, [] {
         auto* contents = GameContents::Instance();
         return contents ? contents->LevelUpReward() : nullptr;
