@@ -16,16 +16,13 @@ namespace game {
 using engine::Color;
 
 bool HolyCatBtn::OwnsProduct() {
-    if (!UserAPI::IsLoaded()) {
-        return false;
-    }
     const auto& bought = UserAPI::GetPurchase().InAppData;
     auto it = bought.find(kProductSku);
     return it != bought.end() && it->second.purchaseTime > 0;
 }
 
 bool HolyCatBtn::FreeUseSpent() {
-    return UserAPI::IsLoaded() && UserAPI::GetPurchase().OneTimeFreeData.contains(kProductSku);
+    return UserAPI::GetPurchase().OneTimeFreeData.contains(kProductSku);
 }
 
 HolyCatBtn* HolyCatBtn::Build(engine::Transform* parent, OutGameController& ctr, HolyCat& cat) {
@@ -130,7 +127,7 @@ void HolyCatBtn::OnPointerClick() {
         return;
     }
     // Without the offer screen the one free flight is still the player's.
-    if (!FreeUseSpent() && UserAPI::IsLoaded()) {
+    if (!FreeUseSpent()) {
         UserAPI::GetPurchase().OneTimeFreeData.insert_or_assign(kProductSku, 1);
         start();
         return;

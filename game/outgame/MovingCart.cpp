@@ -81,9 +81,6 @@ bool MovingCart::shown() const {
 }
 
 void MovingCart::OnEnable() {
-    if (!UserAPI::IsLoaded()) {
-        return;
-    }
     if (!day_) {
         day_ = std::make_unique<DateLifeCycle>(DateLifeCycle::Type::Day, DLC_Key,
                                                [] { SetCurrentAdViewCount(0); });
@@ -132,7 +129,7 @@ void MovingCart::CheckCooldown() {
 }
 
 void MovingCart::UpdateCart() {
-    bool may = UserAPI::IsLoaded() && CurrentAdViewCount() < maxAdViewCount &&
+    bool may = CurrentAdViewCount() < maxAdViewCount &&
                currentSeconds_ >= cooldownSeconds && ctr_ && ctr_->BuildCount() > kMinBuilds &&
                IStreetRewardAd::Current() != nullptr;
     if (rectTransform && rectTransform->gameObject().activeSelf() != may) {
