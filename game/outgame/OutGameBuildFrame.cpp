@@ -8,14 +8,17 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
+#include "game/data/GameSound.h"
 #include "game/data/StringUtil.h"
 #include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
 #include "game/outgame/OutGameArt.h"
 #include "game/outgame/OutGameBuild.h"
+#include "game/outgame/OutGameController.h"
 #include "game/outgame/RewindCutScene_Btn.h"
 #include "game/outgame/StreetCharacters.h"
 #include "game/ui/Localize_TMP.h"
@@ -344,7 +347,56 @@ void OutGameBuildFrame::Refresh() {
     }
     RefreshWork(gold_);
     RefreshWork(energy_);
-    btnReward->gameObject().SetActive(finished && !build_->IsCompleteReward());
+    bool reward = finished && !build_->IsCompleteReward();
+    btnReward->gameObject().SetActive(reward);
+    if (reward && !rewardShown_) {
+        PlayParticles();
+    }
+    rewardShown_ = reward;
+}
+
+std::string OutGameBuildFrame::ConfettiKey(int32_t id) {
+    return fmt::format("Build_Confetti_{}", id);
+}
+
+void OutGameBuildFrame::PlayParticles() {
+    auto& button = btnReward->transform();
+    engine::Tweens::Kill(&button, true);
+    engine::Tweens::Scale(button, 1.06f, 0.6f)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+    auto key = ConfettiKey(id_);
+    if (engine::PlayerPrefs::HasKey(key)) {
+        return;
+    }
+    engine::PlayerPrefs::SetInt(key, 1);
+    engine::PlayerPrefs::Save();
+    GameSound::PlayEffect("buildComplete", 0.5f);
+    // Three bursts of confetti around the finished shop, twice.
+    static constexpr Vec2 kBursts[] = {{-109, 375}, {303, 901}, {-448, 836}};
+    auto& t = transform();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 3; ++i) {
+            auto at = kBursts[i] * (OutGameController::kFrameWidth / 1080.f);
+            auto* piece = UIFactory::Rect(fmt::format("confetti{}_{}", pass, i), &t, {36, 36},
+                                          {at.x, at.y - 420});
+            auto* image = piece->AddComponent<engine::Image>();
+            image->SetColor(OutGameArt::FloorColor(id_ + i + 1));
+            image->SetRaycastTarget(false);
+            engine::Ref<engine::GameObject> ref(piece);
+            float delay = 0.2f * static_cast<float>(i) + 2.1f * static_cast<float>(pass);
+            piece->transform().SetLocalScale({0, 0, 1});
+            engine::Tweens::Scale(piece->transform(), 1.4f, 0.5f)
+                .SetDelay(delay)
+                .SetEase(engine::Ease::OutBack)
+                .OnStart([i] { GameSound::PlayEffect(fmt::format("confetti{}", i), 0.5f); })
+                .OnComplete([ref] {
+                    if (ref) {
+                        GameObject::Destroy(ref.get());
+                    }
+                });
+        }
+    }
 }
 
 void OutGameBuildFrame::Update() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -52,6 +53,8 @@ public:
     int ReadyWorkCount() const;
     // The placement of the gold work item's box, where the manager stands and the cat lands.
     engine::Transform* GoldItemTransform() const;
+    // The persistent mark of a floor whose finish was celebrated.
+    static std::string ConfettiKey(int32_t id);
     // A short shake of a button the player could not afford.
     void Refuse(engine::Transform& what);
 
@@ -81,6 +84,8 @@ private:
     };
 
     void BuildSlots();
+    // The finished floor's celebration, once per floor and install, and the button's pulse.
+    void PlayParticles();
     void RefreshSlot(Slot& slot, int64_t gold);
     void RefreshWork(Work& work);
     OutGameBuildWorkItem& Item(const Work& work) const;
@@ -106,6 +111,7 @@ private:
     engine::Subscription goldChanged_;
     engine::Subscription diaChanged_;
     double nextTimerRefresh_ = 0;
+    bool rewardShown_ = false;
 };
 
 } // namespace game

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/time/ClockModule.h"
@@ -183,6 +184,9 @@ TEST_F(StreetExtrasTest, TheCompleteRewardPaysOnceAndOpensOneNextFloorWithItsCut
     auto watch = game::GameEvents::OnAddedOutGameBuild().Subscribe(
         [&added](int32_t id) { added.push_back(id); });
     BuyAll(*builds.Find(1));
+    Frame(1).Refresh();
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey(game::OutGameBuildFrame::ConfettiKey(1)))
+        << "the finish is celebrated once, marked at once";
     UserAPI::GetAssetData().Dia = 0;
     ctr().OpenCompleteReward(Frame(1));
     driver.Wait(1);
