@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/data/GameEvents.h"
 #include "game/data/UserAPI.h"
+#include "game/outgame/BonixController.h"
 #include "game/outgame/HolyCat.h"
 #include "game/outgame/OutGameAnalytics.h"
 #include "game/outgame/OutGameBuildFrame.h"
@@ -374,6 +375,15 @@ bool OutGameController::CollectReady(OutGameBuildFrame& frame, int32_t workType)
         return false;
     }
     frame.Refresh();
+    // The floor's manager is pleased with the takings.
+    for (auto* manager : frame.gameObject().GetComponentsInChildren<BonixController>()) {
+        if (manager->gameObject().name() != "manager" || !manager->isActiveAndEnabled()) {
+            continue;
+        }
+        BonixState cheer;
+        cheer.SetForceBonixAction(ESpinAnimationName::wow, ESpinAnimationName::idle);
+        manager->ChangeAnimation(cheer);
+    }
     GameEvents::OnChangeOutMetaReward().Raise();
     return true;
 }

@@ -17,6 +17,7 @@
 #include "game/hud/UIItemCollection.h"
 #include "game/orders/UIDailyQuest.h"
 #include "game/orders/UILevelUpReward.h"
+#include "game/outgame/HolyCat.h"
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/outgame/OutGameScreens.h"
@@ -239,7 +240,13 @@ void GameMain::BuildEdgeHide(OutGameMain& building) {
             }
         };
     };
-    hide->links += button->onClick.Subscribe(on([](Hide& h) { h.OnClick(); }));
+    // While the cat flies the row, the edges stay as they are.
+    engine::Ref<OutGameController> row = building.Ctr();
+    hide->links += button->onClick.Subscribe(on([row](Hide& h) {
+        if (!row || !row->Cat() || !row->Cat()->isPlaying()) {
+            h.OnClick();
+        }
+    }));
     hide->links += building.Ctr()->onScrollingHide.Subscribe(
         on([](Hide& h, bool scrolling) { h.OnScrollingHide(scrolling); }));
     hide->links +=
