@@ -227,11 +227,11 @@ void OutGameBuildFrame::BuildSlots() {
             auto* lock = UIFactory::Rect("lock", &go->transform(), {64, 64}, {0, 0});
             Picture(lock, engine::Resources::Load(GameArt::kLockPath));
             slot.lock = lock;
-            auto* bubble = UIFactory::Rect("bubble", &go->transform(), {126, 46}, {0, -44});
+            auto* bubble = UIFactory::Rect("bubble", &go->transform(), {150, 46}, {0, -44});
             UIFactory::Panel(bubble, Color::White(), GameArt::kHudPanelPath);
-            auto* coin = UIFactory::Rect("icon", &bubble->transform(), {36, 36}, {-38, 0});
+            auto* coin = UIFactory::Rect("icon", &bubble->transform(), {34, 34}, {-52, 0});
             Picture(coin, GameResLoader::Gold());
-            slot.cost = Plain("txtCost", &bubble->transform(), {76, 40}, {16, 0}, 28);
+            slot.cost = Plain("txtCost", &bubble->transform(), {104, 40}, {16, 0}, 26);
             slot.cost->SetBold(true);
             slot.cost->SetText(StringUtil::ToCurrencyUnit(static_cast<int64_t>(item->Cost)));
             slot.bubble = bubble;

@@ -60,7 +60,7 @@ engine::GameObject* StreetCharacters::AddManager(engine::Transform& frame, int32
 }
 
 engine::GameObject* StreetCharacters::AddRider(engine::Transform& frame) {
-    const Vec2 origin{-330, kPavementY - 70};
+    const Vec2 origin{-330, kPavementY - 6};
     auto* go = UIFactory::Rect("bikeRider", &frame, {110, 110}, origin);
     go->SetActive(false);
     Skeleton(go, BonixBikeController::MakeSkeleton("Img/Character/rider", {110, 110}));
