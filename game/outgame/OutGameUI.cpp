@@ -6,8 +6,6 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIFactory.h"
-#include "game/ui/UIViews.h"
-#include "game/ui/ViewController.h"
 
 namespace game {
 
@@ -16,7 +14,7 @@ using engine::Color;
 OutGameUI* OutGameUI::Build(engine::GameObject& street, engine::Button& play) {
     auto* ui = street.AddComponent<OutGameUI>();
     ui->InGameBtn = &play;
-    // The shop beside the edge-hide toggle, the passes and the book above them.
+    // The passes beside the edge-hide toggle, the book above them.
     struct Spec {
         const char* name;
         const char* label;
@@ -24,9 +22,8 @@ OutGameUI* OutGameUI::Build(engine::GameObject& street, engine::Button& play) {
         engine::Vec2 at;
     };
     const Spec specs[] = {
-        {"btnShop", "outgame_shop", &OutGameUI::ShopBtn, {166, 66}},
-        {"btnPass", "outgame_pass", &OutGameUI::PassBtn, {166, 186}},
-        {"btnCollection", "outgame_collection", &OutGameUI::CollectionBtn, {70, 186}}};
+        {"btnPass", "outgame_pass", &OutGameUI::PassBtn, {166, 66}},
+        {"btnCollection", "outgame_collection", &OutGameUI::CollectionBtn, {166, 186}}};
     // One holder, so the street's edge hide takes the buttons away together.
     auto* holder = UIFactory::Fill("featureButtons", &street.transform());
     for (const auto& spec : specs) {
@@ -44,23 +41,6 @@ OutGameUI* OutGameUI::Build(engine::GameObject& street, engine::Button& play) {
         ui->*spec.slot = button;
     }
     return ui;
-}
-
-void OutGameUI::OnEnable() {
-    if (!ShopBtn || ShopBtn->gameObject().activeSelf()) {
-        return;
-    }
-    auto* views = UIViews::Instance();
-    if (views == nullptr || views->Find(kShopView) == nullptr) {
-        return;
-    }
-    registryShop_ = SetShop([] {
-        if (auto* registry = UIViews::Instance()) {
-            if (auto* shop = registry->Find(kShopView)) {
-                shop->Open();
-            }
-        }
-    });
 }
 
 engine::Subscription OutGameUI::SetFeature(engine::Ref<engine::Button>& button, Open open) {
