@@ -105,7 +105,11 @@ void MovingCart::OnEnable() {
 }
 
 void MovingCart::OnDisable() {
+    // A leg completed here runs its end, but no new leg starts while the cart is off.
+    disabling_ = true;
     StopTweens(true);
+    disabling_ = false;
+    isMove_ = false;
     if (rectTransform) {
         rectTransform->transform().SetLocalPosition({right_, 0, 0});
     }
@@ -129,9 +133,8 @@ void MovingCart::CheckCooldown() {
 }
 
 void MovingCart::UpdateCart() {
-    bool may = CurrentAdViewCount() < maxAdViewCount &&
-               currentSeconds_ >= cooldownSeconds && ctr_ && ctr_->BuildCount() > kMinBuilds &&
-               IStreetRewardAd::Current() != nullptr;
+    bool may = CurrentAdViewCount() < maxAdViewCount && currentSeconds_ >= cooldownSeconds &&
+               ctr_ && ctr_->BuildCount() > kMinBuilds && IStreetRewardAd::Current() != nullptr;
     if (rectTransform && rectTransform->gameObject().activeSelf() != may) {
         rectTransform->gameObject().SetActive(may);
     }
@@ -165,7 +168,7 @@ void MovingCart::MoveOnLeft() {
         horizontal_ = engine::Tweens::LocalMoveX(t, left_, moveDurationSecond)
                           .SetEase(moveEase)
                           .OnComplete([self] {
-                              if (self) {
+                              if (self && !self->disabling_) {
                                   self->MoveOnRight();
                               }
                           });
@@ -193,7 +196,9 @@ void MovingCart::MoveOnRight() {
                               }
                               self->currentSeconds_ = 0;
                               self->isMove_ = false;
-                              self->UpdateCart();
+                              if (!self->disabling_) {
+                                  self->UpdateCart();
+                              }
                           });
     }
     if (moveVertical) {

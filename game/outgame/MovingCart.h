@@ -83,6 +83,7 @@ private:
     float bob_ = 0;
     bool isMove_ = false;
     bool adPending_ = false;
+    bool disabling_ = false;
     int currentSeconds_ = 0;
     double tick_ = 0;
     engine::Subscription click_;
