@@ -2,7 +2,8 @@
 // claim and an upgrade charge and pay once however often they are tapped, a short wallet
 // charges nothing; the cat collects every ready work item of hired floors once, also when the
 // street is left mid-flight; the cart comes only to a long street, pays only an ad that
-// reported its reward, and never more often a day than its rule.
+// reported its reward, and never more often a day than its rule; the street's feature buttons
+// show only while their features are there.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/outgame/OutGameScreens.h"
+#include "game/outgame/OutGameUI.h"
 #include "game/outgame/SnapScrollRect.h"
 #include "game/outgame/UIBuildCharacterDetail.h"
 #include "game/outgame/UIBuildCompleteReward.h"
@@ -342,6 +344,23 @@ TEST_F(StreetExtrasTest, TheCartPaysOnlyARewardedAdAndNeverMoreThanTheDaysRule) 
     driver.Frames(1);
     street->gameObject().SetActive(true);
     EXPECT_EQ(game::MovingCart::CurrentAdViewCount(), 0);
+}
+
+TEST_F(StreetExtrasTest, APassOrBookButtonShowsOnlyWhileItsFeatureIsThere) {
+    ShowStreet();
+    EXPECT_FALSE(driver.IsActive("//featureButtons/btnPass"));
+    EXPECT_FALSE(driver.IsActive("//featureButtons/btnCollection"));
+    int opened = 0;
+    {
+        auto pass = street->UI()->SetPass([&opened] { ++opened; });
+        driver.Frames(1);
+        ASSERT_TRUE(driver.IsActive("//featureButtons/btnPass"));
+        EXPECT_FALSE(driver.IsActive("//featureButtons/btnCollection"));
+        ASSERT_TRUE(driver.Tap("//featureButtons/btnPass"));
+        EXPECT_EQ(opened, 1);
+    }
+    driver.Frames(1);
+    EXPECT_FALSE(driver.IsActive("//featureButtons/btnPass")) << "gone with its feature";
 }
 
 } // namespace
