@@ -15,20 +15,20 @@ OutGameUI* OutGameUI::Build(engine::GameObject& street, engine::Button& play) {
     auto* ui = street.AddComponent<OutGameUI>();
     ui->InGameBtn = &play;
     // The passes beside the edge-hide toggle, the book above them.
-    struct Spec {
+    struct Entry {
         const char* name;
         const char* label;
         engine::Ref<engine::Button> OutGameUI::*slot;
         engine::Vec2 at;
     };
-    const Spec specs[] = {
+    const Entry entries[] = {
         {"btnPass", "outgame_pass", &OutGameUI::PassBtn, {166, 66}},
         {"btnCollection", "outgame_collection", &OutGameUI::CollectionBtn, {166, 186}}};
     // One holder, so the street's edge hide takes the buttons away together.
     auto* holder = UIFactory::Fill("featureButtons", &street.transform());
-    for (const auto& spec : specs) {
-        auto* button = UIFactory::Button(spec.name, &holder->transform(), {90, 84}, {}, spec.label,
-                                         Color::FromRgba8(250, 226, 180));
+    for (const auto& entry : entries) {
+        auto* button = UIFactory::Button(entry.name, &holder->transform(), {90, 84}, {},
+                                         entry.label, Color::FromRgba8(250, 226, 180));
         if (auto* label = button->transform().Find("txtLabel")) {
             auto* text = label->gameObject().GetComponent<engine::Text>();
             text->SetFontSize(22);
@@ -36,9 +36,9 @@ OutGameUI* OutGameUI::Build(engine::GameObject& street, engine::Button& play) {
         }
         auto& rt = *button->transform().rectTransform();
         rt.SetAnchors({0, 0}, {0, 0});
-        rt.SetAnchoredPosition(spec.at);
+        rt.SetAnchoredPosition(entry.at);
         button->gameObject().SetActive(false);
-        ui->*spec.slot = button;
+        ui->*entry.slot = button;
     }
     return ui;
 }
