@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/outgame/BonixController.h"
 #include "game/outgame/HolyCat.h"
@@ -25,12 +26,16 @@
 #include "game/outgame/UIBuildWorkItemDetail.h"
 #include "game/ui/InputSwitch.h"
 #include "game/ui/UIViews.h"
+#include "game/unlocks/GameUnlockContents.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kSource = "OutGame";
+// A decoration of this floor up to this one unlocks the free diamond gift.
+constexpr int32_t kFreeDiaFloor = 2;
+constexpr int32_t kFreeDiaLastDeco = 3;
 
 void LockInput(bool lock) {
     lock ? InputSwitch::Lock() : InputSwitch::Release();
@@ -334,17 +339,25 @@ void OutGameController::OnPurchaseDecoItem(OutGameBuildFrame& frame, OutGameBuil
     // The experience is the player's the moment the gold is spent; the zoom only shows it.
     item.OnPlayPurchaseEffect();
     frame.Refresh();
-    ZoomWithScroll(kZoomScale, content_->transform(), kZoomSeconds,
-                   [keep, slotName] {
-                       if (!keep) {
-                           return;
-                       }
-                       if (auto* slot = keep->transform().Find(slotName)) {
-                           engine::Tweens::Kill(slot, true);
-                           engine::Tweens::PunchScale(*slot, {0.25f, 0.25f, 0}, 0.4f);
-                       }
-                   },
-                   {});
+    ZoomWithScroll(
+        kZoomScale, content_->transform(), kZoomSeconds,
+        [keep, slotName] {
+            if (!keep) {
+                return;
+            }
+            if (auto* slot = keep->transform().Find(slotName)) {
+                engine::Tweens::Kill(slot, true);
+                engine::Tweens::PunchScale(*slot, {0.25f, 0.25f, 0}, 0.4f);
+            }
+        },
+        [floor = frame.GetBuild() ? frame.GetBuild()->ID() : 0, idx = item.Idx] {
+            // The bakery's first row brings the free diamond gift.
+            if (floor == kFreeDiaFloor && idx <= kFreeDiaLastDeco) {
+                if (auto* unlocks = GameRun::FindCurrent<GameUnlockContents>()) {
+                    unlocks->UnlockFreeDiaGift();
+                }
+            }
+        });
 }
 
 bool OutGameController::OnHireManager(OutGameBuildFrame& frame) {

@@ -39,6 +39,7 @@
 #include "game/outgame/UIBuildWorkItemDetail.h"
 #include "game/root/GameEntry.h"
 #include "game/ui/UIViews.h"
+#include "game/unlocks/GameUnlockContents.h"
 
 namespace {
 
@@ -201,7 +202,13 @@ TEST_F(StreetExtrasTest, TheCompleteRewardPaysOnceAndOpensOneNextFloorWithItsCut
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 7) << "paid once";
     EXPECT_EQ(builds.Builds().size(), 2u) << "one next floor, no copy";
     EXPECT_EQ(added, std::vector<int32_t>{2});
-    EXPECT_NE(ctr().Frame(2), nullptr);
+    ASSERT_NE(ctr().Frame(2), nullptr);
+    // The next floor's first decoration brings the free diamond gift once its zoom is over.
+    UserAPI::GetAssetData().Gold += 100;
+    ctr().OnPurchaseDecoItem(Frame(2), *builds.Find(2)->DecoItems().front());
+    EXPECT_FALSE(game::GameUnlockContents::IsUnlocked(game::UnLockContent::FreeDia));
+    driver.Wait(2);
+    EXPECT_TRUE(game::GameUnlockContents::IsUnlocked(game::UnLockContent::FreeDia));
     // A replayed tap on the finished floor's button opens nothing and pays nothing.
     ctr().OpenCompleteReward(Frame(1));
     driver.Wait(1);
