@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/outgame/HolyCat.h"
 #include "game/outgame/OutGameController.h"
 #include "game/ui/InputSwitch.h"
 #include "game/ui/UIFactory.h"
@@ -18,7 +19,8 @@ float ElevatorScroll::NextTarget(int count) const {
 
 void ElevatorScroll::OnClick() {
     auto* content = ctr ? ctr->Content() : nullptr;
-    if (!content) {
+    // The cat's flight moves the row itself.
+    if (!content || (ctr->Cat() != nullptr && ctr->Cat()->isPlaying())) {
         return;
     }
     const float target = NextTarget(ctr->BuildCount());

@@ -161,6 +161,35 @@ void Backdrop(BitmapPainter& p, float) {
     p.FillRect({0, h * .8f, w, h * .012f}, Hex(0x8F8478));
 }
 
+void Cat(BitmapPainter& p, float s) {
+    p.Clear(Color::Clear());
+    Color fur = Hex(0xF2F0EA);
+    Color ink = Hex(0x3C342E);
+    p.FillEllipse({s * .5f, s * .58f}, {s * .36f, s * .3f}, fur);
+    for (float x : {.24f, .76f}) {
+        p.FillEllipse({s * x, s * .3f}, {s * .1f, s * .14f}, fur);
+        p.FillEllipse({s * x, s * .32f}, {s * .05f, s * .08f}, Hex(0xF2B8C0));
+    }
+    p.FillEllipse({s * .38f, s * .54f}, {s * .045f, s * .06f}, ink);
+    p.FillEllipse({s * .62f, s * .54f}, {s * .045f, s * .06f}, ink);
+    p.FillEllipse({s * .5f, s * .66f}, {s * .04f, s * .025f}, Hex(0xE88A9A));
+    // A halo: the cat collects for you.
+    p.FillEllipse({s * .5f, s * .1f}, {s * .22f, s * .05f}, Hex(0xF2C14E));
+    p.FillEllipse({s * .5f, s * .1f}, {s * .15f, s * .025f}, Color::Clear());
+}
+
+void Cart(BitmapPainter& p, float s) {
+    p.Clear(Color::Clear());
+    p.FillRect({s * .1f, s * .3f, s * .8f, s * .4f}, Hex(0xD36A8C));
+    p.FillRect({s * .1f, s * .25f, s * .8f, s * .08f}, Hex(0xF6E7C8));
+    p.FillRect({s * .45f, s * .05f, s * .04f, s * .25f}, Hex(0x8F8478));
+    p.FillEllipse({s * .47f, s * .08f}, {s * .3f, s * .08f}, Hex(0x5B8FD1));
+    for (float x : {.28f, .72f}) {
+        p.FillEllipse({s * x, s * .76f}, {s * .11f, s * .11f}, Hex(0x3C342E));
+        p.FillEllipse({s * x, s * .76f}, {s * .04f, s * .04f}, Hex(0xB9AFA3));
+    }
+}
+
 void RegisterPainter(std::string_view path, int width, int height, Paint paint) {
     art::RegisterPainter(path, width, height,
                          [paint](BitmapPainter& p, float w, float) { paint(p, w); });
@@ -173,8 +202,9 @@ std::string OutGameArt::Deco(int group, int n) {
 }
 
 Color OutGameArt::FloorColor(int id) {
-    static constexpr std::array<uint32_t, 4> kColors{0xC97B4A, 0xD9A441, 0xD36A8C, 0x5B8FD1};
-    return Hex(kColors[static_cast<size_t>(((id - 1) % 4 + 4) % 4)]);
+    static constexpr std::array<uint32_t, 8> kColors{0xC97B4A, 0xD9A441, 0xD36A8C, 0x5B8FD1,
+                                                     0x7A9E5A, 0x4FA3A0, 0x8C6BB8, 0xE58F6B};
+    return Hex(kColors[static_cast<size_t>(((id - 1) % 8 + 8) % 8)]);
 }
 
 void OutGameArt::Register() {
@@ -194,6 +224,8 @@ void OutGameArt::Register() {
     Resources::RegisterPlaceholder(std::string(kDecoPrefix), std::move(deco));
     RegisterPainter(kAwning, 256, 64, Awning);
     RegisterPainter(kStreet, 180, 320, Backdrop);
+    RegisterPainter(kHolyCat, 128, 128, Cat);
+    RegisterPainter(kCart, 128, 128, Cart);
 }
 
 } // namespace game

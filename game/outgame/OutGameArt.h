@@ -18,8 +18,11 @@ public:
     static std::string Deco(int group, int n);
     static constexpr std::string_view kAwning = "Img/Street/Awning";
     static constexpr std::string_view kStreet = "Img/Street/Backdrop";
+    // The auto-collect cat and the rewarded-ad cart.
+    static constexpr std::string_view kHolyCat = "Img/Street/HolyCat";
+    static constexpr std::string_view kCart = "Img/Street/Cart";
 
-    // Each floor's own colour, by id (the row repeats its colours past the fourth).
+    // Each floor's own colour, by id (the row repeats its colours past the eighth).
     static engine::Color FloorColor(int id);
 };
 

@@ -8,15 +8,19 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
+#include "game/data/GameSound.h"
 #include "game/data/StringUtil.h"
 #include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
 #include "game/outgame/OutGameArt.h"
 #include "game/outgame/OutGameBuild.h"
+#include "game/outgame/OutGameController.h"
 #include "game/outgame/RewindCutScene_Btn.h"
+#include "game/outgame/StreetCharacters.h"
 #include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
@@ -137,7 +141,8 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
         work->type = gold ? 0 : 1;
         auto* box = UIFactory::Rect(gold ? "goldWork" : "energyWork", &t, {290, 110},
                                     {gold ? -150.f : 150.f, -342});
-        UIFactory::Panel(box, kCream, GameArt::kHudPanelPath);
+        work->box = box->AddComponent<engine::Button>();
+        work->box->SetTargetGraphic(UIFactory::Panel(box, kCream, GameArt::kHudPanelPath));
         work->root = box;
         auto* icon = UIFactory::Rect("icon", &box->transform(), {64, 64}, {-100, 0});
         Picture(icon, gold ? GameResLoader::Gold() : GameResLoader::Energy());
@@ -154,12 +159,18 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
         PlainButton("btnReward", &t, {460, 88}, {0, -448}, Color::FromRgba8(0xE0, 0x8A, 0x2E));
     UIFactory::Label("txtLabel", &frame->btnReward->transform(), {440, 80}, {},
                      "outgame_complete_reward", 32, Color::White());
+    if (id == StreetCharacters::kRiderFloor) {
+        StreetCharacters::AddRider(t);
+    }
     return frame;
 }
 
 void OutGameBuildFrame::SetBuild(OutGameBuild& build, Actions actions) {
     build_ = &build;
     actions_ = std::move(actions);
+    if (!manager_) {
+        manager_ = StreetCharacters::AddManager(transform(), id_, build.Prop().characterId);
+    }
     txtHireCost->SetText(std::to_string(build.Character().CostDia()));
     if (auto* label = btnHire->transform().Find("txtLabel")) {
         Localize(label->gameObject().GetComponent<engine::Text>(), "outgame_hire",
@@ -180,6 +191,11 @@ void OutGameBuildFrame::SetBuild(OutGameBuild& build, Actions actions) {
         work->click = work->button->onClick.Subscribe([this, type = work->type] {
             if (actions_.collectWork) {
                 actions_.collectWork(*this, type);
+            }
+        });
+        work->boxClick = work->box->onClick.Subscribe([this, type = work->type] {
+            if (actions_.openWork) {
+                actions_.openWork(*this, type);
             }
         });
     }
@@ -211,11 +227,11 @@ void OutGameBuildFrame::BuildSlots() {
             auto* lock = UIFactory::Rect("lock", &go->transform(), {64, 64}, {0, 0});
             Picture(lock, engine::Resources::Load(GameArt::kLockPath));
             slot.lock = lock;
-            auto* bubble = UIFactory::Rect("bubble", &go->transform(), {126, 46}, {0, -44});
+            auto* bubble = UIFactory::Rect("bubble", &go->transform(), {150, 46}, {0, -44});
             UIFactory::Panel(bubble, Color::White(), GameArt::kHudPanelPath);
-            auto* coin = UIFactory::Rect("icon", &bubble->transform(), {36, 36}, {-38, 0});
+            auto* coin = UIFactory::Rect("icon", &bubble->transform(), {34, 34}, {-52, 0});
             Picture(coin, GameResLoader::Gold());
-            slot.cost = Plain("txtCost", &bubble->transform(), {76, 40}, {16, 0}, 28);
+            slot.cost = Plain("txtCost", &bubble->transform(), {104, 40}, {16, 0}, 26);
             slot.cost->SetBold(true);
             slot.cost->SetText(StringUtil::ToCurrencyUnit(static_cast<int64_t>(item->Cost)));
             slot.bubble = bubble;
@@ -323,12 +339,64 @@ void OutGameBuildFrame::Refresh() {
                               ? Color::White()
                               : Color::FromRgba8(0xFF, 0xD0, 0xC8));
     txtManager->gameObject().SetActive(hired);
+    if (manager_ && manager_->activeSelf() != hired) {
+        manager_->SetActive(hired);
+    }
     if (hired) {
         Localize(txtManager.get(), "outgame_manager_working", {ManagerName(*build_)});
     }
     RefreshWork(gold_);
     RefreshWork(energy_);
-    btnReward->gameObject().SetActive(finished && !build_->IsCompleteReward());
+    bool reward = finished && !build_->IsCompleteReward();
+    btnReward->gameObject().SetActive(reward);
+    if (reward && !rewardShown_) {
+        PlayParticles();
+    }
+    rewardShown_ = reward;
+}
+
+std::string OutGameBuildFrame::ConfettiKey(int32_t id) {
+    return fmt::format("Build_Confetti_{}", id);
+}
+
+void OutGameBuildFrame::PlayParticles() {
+    auto& button = btnReward->transform();
+    engine::Tweens::Kill(&button, true);
+    engine::Tweens::Scale(button, 1.06f, 0.6f)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+    auto key = ConfettiKey(id_);
+    if (engine::PlayerPrefs::HasKey(key)) {
+        return;
+    }
+    engine::PlayerPrefs::SetInt(key, 1);
+    engine::PlayerPrefs::Save();
+    GameSound::PlayEffect("buildComplete", 0.5f);
+    // Three bursts of confetti around the finished shop, twice.
+    static constexpr Vec2 kBursts[] = {{-109, 375}, {303, 901}, {-448, 836}};
+    auto& t = transform();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 3; ++i) {
+            auto at = kBursts[i] * (OutGameController::kFrameWidth / 1080.f);
+            auto* piece = UIFactory::Rect(fmt::format("confetti{}_{}", pass, i), &t, {36, 36},
+                                          {at.x, at.y - 420});
+            auto* image = piece->AddComponent<engine::Image>();
+            image->SetColor(OutGameArt::FloorColor(id_ + i + 1));
+            image->SetRaycastTarget(false);
+            engine::Ref<engine::GameObject> ref(piece);
+            float delay = 0.2f * static_cast<float>(i) + 2.1f * static_cast<float>(pass);
+            piece->transform().SetLocalScale({0, 0, 1});
+            engine::Tweens::Scale(piece->transform(), 1.4f, 0.5f)
+                .SetDelay(delay)
+                .SetEase(engine::Ease::OutBack)
+                .OnStart([i] { GameSound::PlayEffect(fmt::format("confetti{}", i), 0.5f); })
+                .OnComplete([ref] {
+                    if (ref) {
+                        GameObject::Destroy(ref.get());
+                    }
+                });
+        }
+    }
 }
 
 void OutGameBuildFrame::Update() {
@@ -343,6 +411,10 @@ void OutGameBuildFrame::Update() {
     nextTimerRefresh_ = now + 0.25;
     RefreshWork(gold_);
     RefreshWork(energy_);
+}
+
+engine::Transform* OutGameBuildFrame::GoldItemTransform() const {
+    return gold_.root ? &gold_.root->transform() : nullptr;
 }
 
 void OutGameBuildFrame::Refuse(engine::Transform& what) {

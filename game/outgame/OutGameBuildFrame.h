@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,8 @@ public:
         std::function<void(OutGameBuildFrame&)> hireManager;
         std::function<void(OutGameBuildFrame&, int32_t workType)> collectWork;
         std::function<void(OutGameBuildFrame&)> completeReward;
+        // A tap on a work item's box: collects a ready one, opens the upgrade screen otherwise.
+        std::function<void(OutGameBuildFrame&, int32_t workType)> openWork;
     };
 
     // Builds the placeholder template of one floor under the parent: the frame's object is
@@ -48,6 +51,10 @@ public:
     bool IsCharacterPurchased() const;
     // The frame's work items that are ready to collect (counted only once the manager works).
     int ReadyWorkCount() const;
+    // The placement of the gold work item's box, where the manager stands and the cat lands.
+    engine::Transform* GoldItemTransform() const;
+    // The persistent mark of a floor whose finish was celebrated.
+    static std::string ConfettiKey(int32_t id);
     // A short shake of a button the player could not afford.
     void Refuse(engine::Transform& what);
 
@@ -71,10 +78,14 @@ private:
         engine::Ref<engine::Button> button;
         engine::Ref<engine::Text> value;
         engine::Ref<engine::Text> timer;
+        engine::Ref<engine::Button> box;
         engine::Subscription click;
+        engine::Subscription boxClick;
     };
 
     void BuildSlots();
+    // The finished floor's celebration, once per floor and install, and the button's pulse.
+    void PlayParticles();
     void RefreshSlot(Slot& slot, int64_t gold);
     void RefreshWork(Work& work);
     OutGameBuildWorkItem& Item(const Work& work) const;
@@ -94,11 +105,13 @@ private:
     engine::Ref<engine::Text> txtHireCost;
     engine::Ref<engine::Text> txtManager;
     engine::Ref<engine::Button> btnReward;
+    engine::Ref<engine::GameObject> manager_;
     engine::Subscription hireClick_;
     engine::Subscription rewardClick_;
     engine::Subscription goldChanged_;
     engine::Subscription diaChanged_;
     double nextTimerRefresh_ = 0;
+    bool rewardShown_ = false;
 };
 
 } // namespace game

@@ -42,10 +42,11 @@ void OutGameBuilds::Load(const GameTables& tables) {
                 equipped += item->Equipped ? 1 : 0;
             }
             auto work = [](const OutGameBuildWorkItem& item) {
-                return nlohmann::ordered_json{{"enabled", item.WorkEnabled()},
-                                              {"finish", item.Finish},
-                                              {"remainSec", item.RemainChargeSec},
-                                              {"value", item.RewardValue()}};
+                return nlohmann::ordered_json{
+                    {"enabled", item.WorkEnabled()},     {"finish", item.Finish},
+                    {"remainSec", item.RemainChargeSec}, {"value", item.RewardValue()},
+                    {"chargeLevel", item.ChargeLevel()}, {"rewardLevel", item.RewardLevel()},
+                    {"abilityLevel", item.AbilityLevel}, {"chargeSec", item.ChargeSec()}};
             };
             floors.push_back({{"id", build->ID()},
                               {"level", build->Level()},

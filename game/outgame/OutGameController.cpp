@@ -15,17 +15,27 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/outgame/BonixController.h"
+#include "game/outgame/HolyCat.h"
 #include "game/outgame/OutGameAnalytics.h"
 #include "game/outgame/OutGameBuildFrame.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/SnapScrollRect.h"
+#include "game/outgame/UIBuildCharacterDetail.h"
+#include "game/outgame/UIBuildCompleteReward.h"
+#include "game/outgame/UIBuildWorkItemDetail.h"
 #include "game/ui/InputSwitch.h"
+#include "game/ui/UIViews.h"
+#include "game/unlocks/GameUnlockContents.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kSource = "OutGame";
+// A decoration of this floor up to this one unlocks the free diamond gift.
+constexpr int32_t kFreeDiaFloor = 2;
+constexpr int32_t kFreeDiaLastDeco = 3;
 
 void LockInput(bool lock) {
     lock ? InputSwitch::Lock() : InputSwitch::Release();
@@ -107,11 +117,14 @@ void OutGameController::UpdateBuildFrames() {
             actions.purchaseDeco = [this](OutGameBuildFrame& f, OutGameBuildDecoItem& item) {
                 OnPurchaseDecoItem(f, item);
             };
-            actions.hireManager = [this](OutGameBuildFrame& f) { OnHireManager(f); };
+            actions.hireManager = [this](OutGameBuildFrame& f) { OpenHireScreen(f); };
             actions.collectWork = [this](OutGameBuildFrame& f, int32_t type) {
                 OnCollectWork(f, type);
             };
-            actions.completeReward = [this](OutGameBuildFrame& f) { OnCompleteReward(f); };
+            actions.completeReward = [this](OutGameBuildFrame& f) { OpenCompleteReward(f); };
+            actions.openWork = [this](OutGameBuildFrame& f, int32_t type) {
+                OpenWorkItem(f, type);
+            };
             frame->SetBuild(*build, std::move(actions));
             frames_[id] = frame;
             if (id == lastAddedId_) {
@@ -326,23 +339,31 @@ void OutGameController::OnPurchaseDecoItem(OutGameBuildFrame& frame, OutGameBuil
     // The experience is the player's the moment the gold is spent; the zoom only shows it.
     item.OnPlayPurchaseEffect();
     frame.Refresh();
-    ZoomWithScroll(kZoomScale, content_->transform(), kZoomSeconds,
-                   [keep, slotName] {
-                       if (!keep) {
-                           return;
-                       }
-                       if (auto* slot = keep->transform().Find(slotName)) {
-                           engine::Tweens::Kill(slot, true);
-                           engine::Tweens::PunchScale(*slot, {0.25f, 0.25f, 0}, 0.4f);
-                       }
-                   },
-                   {});
+    ZoomWithScroll(
+        kZoomScale, content_->transform(), kZoomSeconds,
+        [keep, slotName] {
+            if (!keep) {
+                return;
+            }
+            if (auto* slot = keep->transform().Find(slotName)) {
+                engine::Tweens::Kill(slot, true);
+                engine::Tweens::PunchScale(*slot, {0.25f, 0.25f, 0}, 0.4f);
+            }
+        },
+        [floor = frame.GetBuild() ? frame.GetBuild()->ID() : 0, idx = item.Idx] {
+            // The bakery's first row brings the free diamond gift.
+            if (floor == kFreeDiaFloor && idx <= kFreeDiaLastDeco) {
+                if (auto* unlocks = GameRun::FindCurrent<GameUnlockContents>()) {
+                    unlocks->UnlockFreeDiaGift();
+                }
+            }
+        });
 }
 
-void OutGameController::OnHireManager(OutGameBuildFrame& frame) {
+bool OutGameController::OnHireManager(OutGameBuildFrame& frame) {
     auto* build = frame.GetBuild();
     if (build == nullptr) {
-        return;
+        return false;
     }
     if (!builds_->HireManager(build->ID())) {
         if (!build->Character().IsPurchased) {
@@ -350,18 +371,38 @@ void OutGameController::OnHireManager(OutGameBuildFrame& frame) {
                 frame.Refuse(*button);
             }
         }
-        return;
+        return false;
     }
     frame.Refresh();
     GameEvents::OnHireManager().Raise(frame.transform());
+    return true;
 }
 
 void OutGameController::OnCollectWork(OutGameBuildFrame& frame, int32_t workType) {
+    CollectReady(frame, workType);
+}
+
+bool OutGameController::CollectReady(OutGameBuildFrame& frame, int32_t workType) {
     auto* build = frame.GetBuild();
-    if (build != nullptr && builds_->CollectWork(build->ID(), workType)) {
-        frame.Refresh();
-        GameEvents::OnChangeOutMetaReward().Raise();
+    if (build == nullptr || !builds_->CollectWork(build->ID(), workType)) {
+        return false;
     }
+    frame.Refresh();
+    // The floor's manager is pleased with the takings.
+    for (auto* manager : frame.gameObject().GetComponentsInChildren<BonixController>()) {
+        if (manager->gameObject().name() != "manager" || !manager->isActiveAndEnabled()) {
+            continue;
+        }
+        BonixState cheer;
+        cheer.SetForceBonixAction(ESpinAnimationName::wow, ESpinAnimationName::idle);
+        manager->ChangeAnimation(cheer);
+    }
+    GameEvents::OnChangeOutMetaReward().Raise();
+    return true;
+}
+
+void OutGameController::SetCat(HolyCat* cat) {
+    cat_ = cat;
 }
 
 void OutGameController::OnCompleteReward(OutGameBuildFrame& frame) {
@@ -377,6 +418,65 @@ void OutGameController::OnCompleteReward(OutGameBuildFrame& frame) {
     GameEvents::OnChangeOutMetaReward().Raise();
     if (builds_->Builds().size() > before) {
         Opened(builds_->Builds().back()->ID());
+    }
+}
+
+void OutGameController::OpenHireScreen(OutGameBuildFrame& frame) {
+    auto* build = frame.GetBuild();
+    auto* views = UIViews::Instance();
+    auto* screen =
+        views ? views->Get<UIBuildCharacterDetail>(UIBuildCharacterDetail::kName) : nullptr;
+    if (build == nullptr || build->Character().IsPurchased) {
+        return;
+    }
+    if (screen == nullptr) {
+        OnHireManager(frame);
+        return;
+    }
+    screen->onHire = [this](int32_t id) {
+        auto* target = Frame(id);
+        return target != nullptr && OnHireManager(*target);
+    };
+    screen->SetCharacter(build->ID()).Open();
+}
+
+void OutGameController::OpenCompleteReward(OutGameBuildFrame& frame) {
+    auto* build = frame.GetBuild();
+    auto* views = UIViews::Instance();
+    auto* screen =
+        views ? views->Get<UIBuildCompleteReward>(UIBuildCompleteReward::kName) : nullptr;
+    if (build == nullptr || build->IsCompleteReward()) {
+        return;
+    }
+    if (screen == nullptr) {
+        OnCompleteReward(frame);
+        return;
+    }
+    int32_t id = build->ID();
+    screen->onRewarded = [this, id] {
+        if (auto* target = Frame(id)) {
+            OnCompleteReward(*target);
+        }
+    };
+    screen->SetBuild(id).Open();
+}
+
+void OutGameController::OpenWorkItem(OutGameBuildFrame& frame, int32_t workType) {
+    auto* build = frame.GetBuild();
+    if (build == nullptr || !build->Character().IsPurchased) {
+        return;
+    }
+    auto& item =
+        workType == OutGameBuildWorkItem::kWorkTypeGold ? build->GoldItem() : build->EnergyItem();
+    item.HandleWork();
+    if (item.Finish) {
+        OnCollectWork(frame, workType);
+        return;
+    }
+    auto* views = UIViews::Instance();
+    if (auto* screen =
+            views ? views->Get<UIBuildWorkItemDetail>(UIBuildWorkItemDetail::kName) : nullptr) {
+        screen->SetBuildItem(item).Open();
     }
 }
 

@@ -25,6 +25,7 @@ namespace game {
 class OutGameBuild;
 class OutGameBuildDecoItem;
 class OutGameBuildFrame;
+class HolyCat;
 class OutGameBuilds;
 class SnapScrollRect;
 
@@ -58,6 +59,10 @@ public:
     const std::map<int32_t, engine::Ref<OutGameBuildFrame>>& FrameCache() const { return frames_; }
     OutGameBuildFrame* Frame(int32_t id) const;
     bool IsScrolling() const { return isScrolling_; }
+    SnapScrollRect* Scroll() const { return scroll_.get(); }
+    // The auto-collect cat flying along the row, once the street has one.
+    HolyCat* Cat() const { return cat_.get(); }
+    void SetCat(HolyCat* cat);
     float MaxScrollPosition() const { return maxScrollPosition_; }
     // The content's x: 0 shows the first floor, -kFrameWidth * k floor k + 1.
     float ContentX() const;
@@ -92,9 +97,17 @@ public:
 
     // The taps of the frames.
     void OnPurchaseDecoItem(OutGameBuildFrame& frame, OutGameBuildDecoItem& item);
-    void OnHireManager(OutGameBuildFrame& frame);
+    // Hires the floor's manager; false when nothing was charged.
+    bool OnHireManager(OutGameBuildFrame& frame);
     void OnCollectWork(OutGameBuildFrame& frame, int32_t workType);
+    // Collects a ready work item as a tap would; false when it was not ready.
+    bool CollectReady(OutGameBuildFrame& frame, int32_t workType);
     void OnCompleteReward(OutGameBuildFrame& frame);
+    // The build screens the frames' buttons open; each acts through the taps above, so it
+    // charges and pays once. Without the screen registered the tap acts at once.
+    void OpenHireScreen(OutGameBuildFrame& frame);
+    void OpenCompleteReward(OutGameBuildFrame& frame);
+    void OpenWorkItem(OutGameBuildFrame& frame, int32_t workType);
 
     // Turns the purchase zoom off (the developer tool's switch).
     bool effectOff = false;
@@ -123,6 +136,7 @@ private:
     OutGameBuilds* builds_ = nullptr;
     engine::Ref<engine::RectTransform> content_;
     engine::Ref<SnapScrollRect> scroll_;
+    engine::Ref<HolyCat> cat_;
     std::map<int32_t, engine::Ref<OutGameBuildFrame>> frames_;
     int32_t lastAddedId_ = 0;
     float maxScrollPosition_ = 0;

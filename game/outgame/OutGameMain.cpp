@@ -16,11 +16,16 @@
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
 #include "game/outgame/ElevatorScroll.h"
+#include "game/outgame/HolyCat.h"
+#include "game/outgame/HolyCatBtn.h"
+#include "game/outgame/MovingCart.h"
 #include "game/outgame/OutGameArt.h"
 #include "game/outgame/OutGameBuildFrame.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/OutGameController.h"
+#include "game/outgame/OutGameUI.h"
 #include "game/outgame/SnapScrollRect.h"
+#include "game/outgame/StreetReport.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/ViewSwitch.h"
 
@@ -89,6 +94,7 @@ void OutGameMain::Init() {
     playRect.SetAnchoredPosition({0, 66});
     playClick_ = play->onClick.Subscribe([this] { OnClickPlay(); });
     ElevatorScroll::Build(&street->transform(), *ctr_);
+    ui_ = OutGameUI::Build(*street, *play);
 
     auto* builds = GameRun::FindCurrent<OutGameBuilds>();
     if (builds == nullptr) {
@@ -101,6 +107,11 @@ void OutGameMain::Init() {
         }
         RegisterFrameTemplates(*builds);
         ctr_->Init(*builds, contentRect, *scroll_);
+        auto* cat = HolyCat::Build(contentRect.transform(), *ctr_);
+        ctr_->SetCat(cat);
+        HolyCatBtn::Build(&street->transform(), *ctr_, *cat);
+        cart_ = MovingCart::Build(&street->transform(), *ctr_);
+        report_ = StreetReport::Add(*ctr_, *cart_);
     } catch (const std::exception& e) {
         ExceptionLogger::LogException(e);
         engine::Log::Error(kSource, "the street could not be built: {}", e.what());

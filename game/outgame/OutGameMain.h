@@ -11,7 +11,9 @@
 
 namespace game {
 
+class MovingCart;
 class OutGameController;
+class OutGameUI;
 class SnapScrollRect;
 
 class OutGameMain : public engine::Component {
@@ -26,6 +28,8 @@ public:
 
     OutGameController* Ctr() const { return ctr_.get(); }
     SnapScrollRect* HorizontalScrollRect() const { return scroll_.get(); }
+    OutGameUI* UI() const { return ui_.get(); }
+    MovingCart* Cart() const { return cart_.get(); }
     // The play button: back to the board.
     void OnClickPlay();
 
@@ -43,6 +47,9 @@ private:
     int entries_ = 0;
     engine::Ref<OutGameController> ctr_;
     engine::Ref<SnapScrollRect> scroll_;
+    engine::Ref<OutGameUI> ui_;
+    engine::Ref<MovingCart> cart_;
+    engine::Subscription report_;
     engine::Subscription playClick_;
 };
 

@@ -159,6 +159,7 @@ void MakeInstances(GameRun& run) {
     run.MakeAs<IRewardAdSources, RewardAdSourcesLink>();
     run.Make<ServiceScreens>();
     run.Make<BoardServicesLink>();
+    run.Make<StreetAdsLink>();
     run.Make<StartupSteps>();
 }
 

@@ -21,8 +21,10 @@
 #include "game/orders/UIDailyQuest.h"
 #include "game/orders/UIFixedOrderStart.h"
 #include "game/orders/UILevelUpReward.h"
+#include "game/outgame/HolyCat.h"
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
+#include "game/outgame/OutGameScreens.h"
 #include "game/outgame/UICutscene.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameController.h"
@@ -229,6 +231,11 @@ void GameMain::BuildEdgeHide(OutGameMain& building) {
     if (auto* elevator = street->Find("btnElevator")) {
         hide->hideGroup.emplace_back(&elevator->gameObject());
     }
+    for (const char* name : {"HolyCatBtn", "featureButtons"}) {
+        if (auto* part = street->Find(name)) {
+            hide->hideGroup.emplace_back(&part->gameObject());
+        }
+    }
     engine::Ref<Hide> self(hide);
     auto on = [self](auto action) {
         return [self, action](auto... args) {
@@ -237,7 +244,13 @@ void GameMain::BuildEdgeHide(OutGameMain& building) {
             }
         };
     };
-    hide->links += button->onClick.Subscribe(on([](Hide& h) { h.OnClick(); }));
+    // While the cat flies the row, the edges stay as they are.
+    engine::Ref<OutGameController> row = building.Ctr();
+    hide->links += button->onClick.Subscribe(on([row](Hide& h) {
+        if (!row || !row->Cat() || !row->Cat()->isPlaying()) {
+            h.OnClick();
+        }
+    }));
     hide->links += building.Ctr()->onScrollingHide.Subscribe(
         on([](Hide& h, bool scrolling) { h.OnScrollingHide(scrolling); }));
     hide->links +=
@@ -363,6 +376,7 @@ GameMain* GameMain::Build() {
                      InGameUI::Instance() ? &InGameUI::Instance()->transform() : nullptr);
     UIDevTool::Build(*main->views);
     UICutscene::Build(*main->views);
+    OutGameScreens::Build(*main->views);
     UILevelUpReward::Build(*main->views, [] {
         auto* contents = GameContents::Instance();
         return contents ? contents->LevelUpReward() : nullptr;

@@ -68,6 +68,26 @@ void BoardServicesLink::PreloadRewardedAd(const std::string& placement) {
     }
 }
 
+void StreetAdsLink::ShowRewardAd(const std::string& placement, Action onReward, Action onEnd) {
+    // Over the street's own buttons and screens.
+    constexpr int kSortOrder = 100;
+    if (!config) {
+        config = ServiceConfig::FromAssets();
+    }
+    auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
+                                                     std::move(onReward), onEnd, onEnd);
+    command->Execute(kSortOrder, config->PlacementKey(placement), true);
+}
+
+void StreetAdsLink::Preload(const std::string& placement) {
+    if (!config) {
+        config = ServiceConfig::FromAssets();
+    }
+    if (auto* popcorn = SDKInitializer::Instance().Popcorn()) {
+        popcorn->RequestPreload(config->PlacementKey(placement));
+    }
+}
+
 void OutGameAnalyticsLink::CustomEvent(const std::string& name) {
     Analytics::CustomEvent(name, false);
 }

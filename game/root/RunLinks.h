@@ -15,6 +15,7 @@
 #include "game/data/BoardLinks.h"
 #include "game/data/GameAnalytics.h"
 #include "game/orders/OrderBarLinks.h"
+#include "game/outgame/IStreetRewardAd.h"
 #include "game/outgame/OutGameAnalytics.h"
 #include "game/services/ServiceConfig.h"
 #include "game/shop/RewardAdSources.h"
@@ -69,6 +70,16 @@ struct BoardServicesLink : IBoardServices {
     void CustomEvent(const std::string& name) override;
     void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) override;
     void PreloadRewardedAd(const std::string& placement) override;
+    std::optional<ServiceConfig> config;
+    engine::Subscription link;
+};
+
+// The street's cart: the shop's rewarded-ad command on the cart's placement, with the ad skip.
+// Where the partner's reward choice is offered, this is where the choice screen takes over.
+struct StreetAdsLink : IStreetRewardAd {
+    StreetAdsLink() : link(IStreetRewardAd::Set(this)) {}
+    void ShowRewardAd(const std::string& placement, Action onReward, Action onEnd) override;
+    void Preload(const std::string& placement) override;
     std::optional<ServiceConfig> config;
     engine::Subscription link;
 };

@@ -63,10 +63,10 @@ TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen
             lines += "expect //levelUpReward active\nkey back\nwait 1\n";
         }
     }
-    lines += "tap //Frame_1/btnHire\nframes 5\n"
+    lines += "tap //Frame_1/btnHire\nwait 1\ntap //buildCharacterDetail/Panel/btn\nwait 1\n"
              "tap //Frame_1/goldWork/btnGold\nframes 5\n"
              "expect //Frame_1/goldWork/txtTimer active\n"
-             "tap //Frame_1/btnReward\nwait 2\n"
+             "tap //Frame_1/btnReward\nwait 1\ntap //buildCompleteReward/Panel/btnClaim\nwait 2\n"
              "expect //Frame_1/btnReward inactive\n"
              "expect //Frame_2/deco_1/bubble active\n";
     auto played = Play(lines, "played");

@@ -104,7 +104,10 @@ TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItSt
 
     ASSERT_TRUE(driver->IsActive("//Frame_1/btnHire"));
     ASSERT_TRUE(driver->Tap("//Frame_1/btnHire"));
-    driver->Frames(5);
+    driver->Wait(1.0);
+    ASSERT_TRUE(driver->IsActive("//buildCharacterDetail/Panel/btn")) << "the hire screen";
+    ASSERT_TRUE(driver->Tap("//buildCharacterDetail/Panel/btn"));
+    driver->Wait(1.0);
     ASSERT_TRUE(driver->IsActive("//Frame_1/goldWork/btnGold")) << "never collected: ready";
     int64_t gold = UserAPI::GetAssetData().Gold;
     ASSERT_TRUE(driver->Tap("//Frame_1/goldWork/btnGold"));
@@ -114,6 +117,8 @@ TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItSt
 
     EXPECT_EQ(Generator().GetDoublingLevel(), 0) << "the bakery is not open yet";
     ASSERT_TRUE(driver->Tap("//Frame_1/btnReward"));
+    driver->Wait(1.0);
+    ASSERT_TRUE(driver->Tap("//buildCompleteReward/Panel/btnClaim"));
     driver->Wait(1.0);
     EXPECT_EQ(Generator().GetDoublingLevel(), 1) << "the bakery's ability reached the board";
     floors = Floors();

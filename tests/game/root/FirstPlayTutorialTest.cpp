@@ -166,6 +166,8 @@ TEST_F(StartupTest, TheStreetStepsLeadToTheFirstHireAlsoAfterARestart) {
     EXPECT_EQ(Step(), 7);
     ASSERT_TRUE(driver->IsActive("//Frame_1/btnHire"));
     ASSERT_TRUE(driver->Tap("//Frame_1/btnHire"));
+    driver->Wait(1);
+    ASSERT_TRUE(driver->Tap("//buildCharacterDetail/Panel/btn")) << "hired on its screen";
     driver->Frames(10);
     EXPECT_EQ(engine::StateReport::Collect()["outgame"]["floors"][0]["manager"], true);
 }

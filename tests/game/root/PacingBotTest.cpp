@@ -187,6 +187,13 @@ private:
         }
         const int64_t gold = game::UserAPI::GetAssetData().Gold;
         std::string target;
+        // A build screen the bot opened is answered first.
+        for (const char* screen :
+             {"//buildCharacterDetail/Panel/btn", "//buildCompleteReward/Panel/btnClaim"}) {
+            if (OnStreet() && d_.IsActive(screen) && target.empty()) {
+                target = screen;
+            }
+        }
         for (const auto& build : builds.Builds()) {
             for (const auto* deco : build->GetActiveDecoItems()) {
                 if (!deco->Equipped && deco->Cost <= gold && target.empty()) {

@@ -1,0 +1,78 @@
+#include "game/outgame/StreetCharacters.h"
+
+#include <fmt/format.h>
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/outgame/BonixBikeController.h"
+#include "game/outgame/BonixController.h"
+#include "game/ui/UIFactory.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+// The pavement in front of a shop, in the frame's space.
+constexpr float kPavementY = -236;
+
+engine::SkeletonAnimation* Skeleton(engine::GameObject* go,
+                                    std::shared_ptr<engine::SkeletonData> data) {
+    auto* skeleton = go->AddComponent<engine::SkeletonAnimation>();
+    skeleton->SetSkeletonData(std::move(data));
+    return skeleton;
+}
+
+} // namespace
+
+engine::GameObject* StreetCharacters::AddManager(engine::Transform& frame, int32_t id,
+                                                 int32_t characterId) {
+    auto* go = UIFactory::Rect("manager", &frame, {96, 120}, {-200, kPavementY});
+    go->SetActive(false);
+    Skeleton(go, BonixController::MakeSkeleton(fmt::format("manager_{}", characterId),
+                                               fmt::format("Img/Character/manager_{}", characterId),
+                                               {96, 120}));
+    auto* bubble = UIFactory::Rect("speechBubble", &go->transform(), {260, 64}, {0, 100});
+    UIFactory::Panel(bubble, Color::White());
+    auto* text = UIFactory::Label("bubbleText", &bubble->transform(), {248, 60}, {}, "", 20,
+                                  Color::FromRgba8(60, 52, 46));
+    bubble->SetActive(false);
+    auto* bonix = go->AddComponent<BonixController>();
+    bonix->skinName = fmt::format("mn/CHA0{}_MN_A01", id);
+    bonix->speechBubble = bubble;
+    bonix->bubbleText = text;
+    bonix->interval = 0.5f;
+    // A stroll along the pavement, a wave, a look around and a happy moment.
+    const std::vector<Vec2> path{{-200, kPavementY}, {40, kPavementY}, {220, kPavementY}};
+    bonix->bonixStateList = {
+        {ESpinAnimationName::idle, EBonixAnimationRepeatType::SecondLoop, 3, {}},
+        {ESpinAnimationName::walk, EBonixAnimationRepeatType::AnimationLoop, 5, path},
+        {ESpinAnimationName::hi, EBonixAnimationRepeatType::CountLoop, 2, {}},
+        {ESpinAnimationName::walk, EBonixAnimationRepeatType::AnimationLoop, 4, path},
+        {ESpinAnimationName::happy, EBonixAnimationRepeatType::AnimationLoop, 0, {}},
+    };
+    bonix->bonixAnimationPlayMode = EBonixAnimationPlayMode::Sequential;
+    return go;
+}
+
+engine::GameObject* StreetCharacters::AddRider(engine::Transform& frame) {
+    const Vec2 origin{-330, kPavementY - 6};
+    auto* go = UIFactory::Rect("bikeRider", &frame, {110, 110}, origin);
+    go->SetActive(false);
+    Skeleton(go, BonixBikeController::MakeSkeleton("Img/Character/rider", {110, 110}));
+    auto* rider = go->AddComponent<BonixBikeController>();
+    rider->skinName = "rider_1";
+    rider->bonixStateList = {
+        {ESpinAnimationName::idle, EBonixAnimationRepeatType::AnimationLoop, 0, {}}};
+    rider->bonixAnimationPlayMode = EBonixAnimationPlayMode::Default;
+    rider->targetTrArray = {Vec2{-120, origin.y}, Vec2{300, origin.y}, Vec2{300, origin.y},
+                            Vec2{60, origin.y}, origin};
+    go->SetActive(true);
+    return go;
+}
+
+} // namespace game
