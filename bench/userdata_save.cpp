@@ -1,9 +1,10 @@
 // Saving the whole save record as the game's save points do (the record written as compact
 // JSON and committed durably to prefs.db), against a bare SQLite write of the same bytes with
 // the same pragmas (WAL, synchronous=FULL, one row replaced in one transaction). The two are
-// timed in turns within each iteration, so a busy machine slows both alike. Aims: a ratio of
-// 1.5 or less at 250 KB and at 2.5 MB, and a median under 5 ms at 250 KB. Reading a record
-// back grows linearly with its size, however many entries its dictionaries hold.
+// timed in turns within each iteration, so a busy machine slows both alike. Aim: a ratio of
+// 1.5 or less at 250 KB and at 2.5 MB (the times themselves are the disk's). text_ms is what
+// writing the text alone takes. Reading a record back grows linearly with its size, however
+// many entries its dictionaries hold.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/data/GameRun.h"
 #include "game/data/InGameData.h"
 #include "game/data/UserAPI.h"
@@ -39,11 +41,10 @@ void FillRecord(game::UserData& data, size_t bytes) {
             cell.originId = x * 100 + y;
         }
     }
-    size_t size = game::InGameData::ToText(data).size();
-    for (int i = 0; size < bytes; ++i) {
-        std::string key = fmt::format("visit_content/feature_{}", i);
-        size += key.size() + 16;
-        data.Log.log[key] = i * 7919;
+    for (int i = 0; game::InGameData::ToText(data).size() < bytes;) {
+        for (int end = i + 500; i < end; ++i) {
+            data.Log.log[fmt::format("visit_content/feature_{}", i)] = i * 7919;
+        }
     }
 }
 
@@ -92,12 +93,15 @@ void BM_SaveWholeRecord(benchmark::State& state) {
         engine::Engine engine{engine::EngineOptions{
             .dataDir = dir, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1}};
         game::GameEntry::MakeRun(engine);
+        // A line per save would time the log as well.
+        engine::Log::SetVerbose(false);
         game::UserAPI::LoadAllData();
         auto& record = game::UserAPI::GetAllData();
         FillRecord(record, static_cast<size_t>(state.range(0)));
         BareWrite bare(bareDir / "prefs.db");
         double saveSeconds = 0;
         double bareSeconds = 0;
+        double textSeconds = 0;
         int64_t round = 0;
         size_t bytes = 0;
         for (auto _ : state) {
@@ -111,6 +115,7 @@ void BM_SaveWholeRecord(benchmark::State& state) {
             auto saved = Clock::now();
             // The floor writes the very bytes the save wrote (made outside its clock).
             std::string text = game::InGameData::ToText(record);
+            textSeconds += std::chrono::duration<double>(Clock::now() - saved).count();
             bytes = text.size();
             auto bareStart = Clock::now();
             if (!bare.Write(text)) {
@@ -126,6 +131,8 @@ void BM_SaveWholeRecord(benchmark::State& state) {
         state.counters["record_kb"] = static_cast<double>(bytes) / 1024;
         state.counters["bare_ms"] =
             benchmark::Counter(bareSeconds * 1000, benchmark::Counter::kAvgIterations);
+        state.counters["text_ms"] =
+            benchmark::Counter(textSeconds * 1000, benchmark::Counter::kAvgIterations);
         state.counters["ratio"] = bareSeconds > 0 ? saveSeconds / bareSeconds : 0;
     }
     std::filesystem::remove_all(dir);

@@ -28,19 +28,19 @@ namespace json_text {
 // A JSON string: quotes and the escapes the tree's writer uses. Text with bytes outside ASCII
 // goes through the tree's writer too, which checks its UTF-8 and replaces what is not.
 inline void AppendString(std::string& out, std::string_view text) {
-    for (unsigned char c : text) {
-        if (c >= 0x80) {
-            out += DumpJson(Json(std::string(text)));
-            return;
-        }
-    }
     static constexpr char kHex[] = "0123456789abcdef";
+    const size_t mark = out.size();
     out += '"';
     size_t plain = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') {
+        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
             continue;
+        }
+        if (c >= 0x80) {
+            out.resize(mark);
+            out += DumpJson(Json(std::string(text)));
+            return;
         }
         out.append(text.data() + plain, i - plain);
         plain = i + 1;
@@ -143,7 +143,11 @@ void AppendDictionary(std::string& out, const Map& map) {
             out += ',';
         }
         first = false;
-        AppendString(out, JsonKey<K>::Write(key));
+        if constexpr (std::is_same_v<K, std::string>) {
+            AppendString(out, key);
+        } else {
+            AppendString(out, JsonKey<K>::Write(key));
+        }
         out += ':';
         AppendJsonText(out, value);
     }
