@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "bench/BenchRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/data/GameRun.h"
@@ -144,7 +145,7 @@ BENCHMARK(BM_SaveWholeRecord)
     ->Arg(2560 * 1024)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 
 // Reading a record whose log holds state.range(0) entries: time per entry stays flat.
@@ -165,7 +166,7 @@ void BM_ReadRecordWithLargeLog(benchmark::State& state) {
 BENCHMARK(BM_ReadRecordWithLargeLog)
     ->Unit(benchmark::kMillisecond)
     ->RangeMultiplier(4)
-    ->Range(1 << 10, 1 << 17)
+    ->Range(1 << 10, bench::Brief() ? 1 << 12 : 1 << 17)
     ->Complexity(benchmark::oN);
 
 } // namespace

@@ -121,8 +121,7 @@ PrefsStore::OpenResult PrefsStore::Open() {
     // A file that cannot switch keeps its rollback journal: slower, but just as atomic.
     std::string mode = QueryText("PRAGMA journal_mode=WAL");
     if (!path_.empty() && !mode.empty() && mode != "wal") {
-        Log::Warn(kSource, "{} stays in {} journal mode", path_.string(),
-                  mode);
+        Log::Warn(kSource, "{} stays in {} journal mode", path_.string(), mode);
     }
     if (!Exec("PRAGMA synchronous=FULL") ||
         !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
@@ -135,8 +134,8 @@ PrefsStore::OpenResult PrefsStore::Open() {
     }
     // A connection can open for writing and still refuse every write (its shared memory made
     // read-only): ask for the write lock once, so the player hears of it before a save fails.
-    if (!path_.empty() && (sqlite3_db_readonly(db_, "main") == 1 || !Exec("BEGIN IMMEDIATE") ||
-                           !Exec("ROLLBACK"))) {
+    if (!path_.empty() &&
+        (sqlite3_db_readonly(db_, "main") == 1 || !Exec("BEGIN IMMEDIATE") || !Exec("ROLLBACK"))) {
         return OpenResult::Unwritable;
     }
     usable_ = true;

@@ -58,7 +58,8 @@ void StorageNotices::AddStartupNotices() {
         waiting_.push_back(strings.Get("notice_record_unreadable", {when, file}));
     }
     // A store found unwritable at opening is told now, not at the first save point.
-    if (engine::PlayerPrefs::LastSaveFailure().kind != engine::PrefsStore::SaveFailure::Kind::None) {
+    if (engine::PlayerPrefs::LastSaveFailure().kind !=
+        engine::PrefsStore::SaveFailure::Kind::None) {
         AddSaveFailure();
     }
     if (const auto& damaged = GameTables::Get().damagedTables; !damaged.empty()) {

@@ -275,7 +275,8 @@ TEST_F(PrefsStoreTest, SavedFileInAFolderThatCannotBeWrittenIsReadAsItStands) {
     {
         LogCapture log;
         PrefsStore store(db);
-        EXPECT_EQ(store.GetString("USERDATA"), "{\"Gold\":4321}") << "the saved game, not a new one";
+        EXPECT_EQ(store.GetString("USERDATA"), "{\"Gold\":4321}")
+            << "the saved game, not a new one";
         EXPECT_TRUE(store.movedAsidePath().empty());
         EXPECT_EQ(store.lastSaveFailure().kind, PrefsStore::SaveFailure::Kind::NotWritable)
             << "known before the first save point";

@@ -104,7 +104,6 @@ TEST_F(StorageNoticesTest, AFolderThatCannotBeWrittenIsToldOnceAndSavedIntoLater
     EXPECT_NE(stored.GetString("USERDATA").find("\"Gold\":4321"), std::string::npos);
 }
 
-
 TEST_F(StorageNoticesTest, ASavedGameInAFolderThatCannotBeWrittenIsPlayedAndToldAtOnce) {
     Boot();
     ASSERT_TRUE(ReachBoard());
@@ -121,7 +120,8 @@ TEST_F(StorageNoticesTest, ASavedGameInAFolderThatCannotBeWrittenIsPlayedAndTold
     ASSERT_TRUE(ReachBoard());
     EXPECT_EQ(game::UserAPI::GetAssetData().Gold, 3) << "the saved game, not a new one";
     std::string shown = ShownMessage();
-    EXPECT_NE(shown.find("cannot be saved"), std::string::npos) << "before any save point: " << shown;
+    EXPECT_NE(shown.find("cannot be saved"), std::string::npos)
+        << "before any save point: " << shown;
     EXPECT_NE(shown.find("as it was last saved"), std::string::npos) << shown;
     ASSERT_TRUE(driver->Tap(kOk));
     game::UserAPI::GetAssetData().Gold = 5000;
