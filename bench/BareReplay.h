@@ -182,14 +182,28 @@ private:
             if (c.rotation != 0 || To8(c.tint.a) != 255) {
                 continue;
             }
-            if (c.texture) {
-                const Image* image = images_(c.texture->id());
-                if (!image || image->pixels.empty() || !image->opaque) {
-                    continue;
-                }
-            }
             int x0 = Round(c.dest.x), y0 = Round(c.dest.y);
             int x1 = x0 + Round(c.dest.width), y1 = y0 + Round(c.dest.height);
+            if (c.texture) {
+                const Image* image = images_(c.texture->id());
+                if (!image || image->pixels.empty()) {
+                    continue;
+                }
+                engine::SoftwareCanvas::IntRect src{Round(c.source.x), Round(c.source.y),
+                                                    Round(c.source.width), Round(c.source.height)};
+                if (src.w <= 0 || src.h <= 0) {
+                    src = {0, 0, image->width, image->height};
+                }
+                auto inside =
+                    engine::SoftwareCanvas::OpaqueInside(*image, src, {x0, y0, x1 - x0, y1 - y0});
+                if (inside.w <= 0 || inside.h <= 0) {
+                    continue;
+                }
+                x0 = inside.x;
+                y0 = inside.y;
+                x1 = inside.x + inside.w;
+                y1 = inside.y + inside.h;
+            }
             if (c.clipped) {
                 x0 = std::max(x0, Round(c.clip.x));
                 y0 = std::max(y0, Round(c.clip.y));

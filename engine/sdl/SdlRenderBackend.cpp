@@ -316,15 +316,29 @@ SoftwareCanvas::IntRect SdlRenderBackend::OpaqueCover(const DrawList& list) cons
         if (c.rotation != 0 || To8(c.tint.a) != 255) {
             continue;
         }
-        if (c.texture) {
-            auto it = textures_.find(c.texture->id());
-            if (it == textures_.end() || it->second.image.pixels.empty() ||
-                !it->second.image.opaque) {
-                continue;
-            }
-        }
         int x0 = Round(c.dest.x), y0 = Round(c.dest.y);
         int x1 = x0 + Round(c.dest.width), y1 = y0 + Round(c.dest.height);
+        if (c.texture) {
+            auto it = textures_.find(c.texture->id());
+            if (it == textures_.end() || it->second.image.pixels.empty()) {
+                continue;
+            }
+            // An image opaque but for its rim (rounded corners) covers its inside.
+            const auto& image = it->second.image;
+            SoftwareCanvas::IntRect src{Round(c.source.x), Round(c.source.y), Round(c.source.width),
+                                        Round(c.source.height)};
+            if (src.w <= 0 || src.h <= 0) {
+                src = {0, 0, image.width, image.height};
+            }
+            auto inside = SoftwareCanvas::OpaqueInside(image, src, {x0, y0, x1 - x0, y1 - y0});
+            if (inside.w <= 0 || inside.h <= 0) {
+                continue;
+            }
+            x0 = inside.x;
+            y0 = inside.y;
+            x1 = inside.x + inside.w;
+            y1 = inside.y + inside.h;
+        }
         if (c.clipped) {
             int cx = Round(c.clip.x), cy = Round(c.clip.y);
             x0 = std::max(x0, cx);

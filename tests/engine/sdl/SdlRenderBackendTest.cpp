@@ -203,6 +203,17 @@ TEST_F(SdlRenderBackendTest, OnlyOpaqueQuadsSpareTheFrameItsClear) {
     turned.rotation = 45;
     DrawCommand offFrame = image;
     offFrame.dest = Rect(56, 56, 16, 16);
+    // A panel with see-through corners, drawn twice its size: its inside covers the clear.
+    Bitmap panel(16, 16, kRed);
+    for (int y : {0, 1, 14, 15}) {
+        for (int x : {0, 1, 14, 15}) {
+            panel.at(x, y) = 0;
+        }
+    }
+    TexturePtr rounded = Texture::Create(panel);
+    DrawCommand roundedPanel = image;
+    roundedPanel.texture = rounded.get();
+    roundedPanel.dest = Rect(8, 8, 32, 32);
     struct Case {
         const char* what;
         DrawCommand command;
@@ -218,6 +229,9 @@ TEST_F(SdlRenderBackendTest, OnlyOpaqueQuadsSpareTheFrameItsClear) {
         {"in the corner of a turned image", turned, 8, 8, kBlack},
         {"past an image that leaves the frame", offFrame, 40, 40, kBlack},
         {"on an image that leaves the frame", offFrame, 60, 60, kRed},
+        {"in a see-through corner of a panel", roundedPanel, 8, 8, kBlack},
+        {"by a see-through corner of a panel", roundedPanel, 11, 9, kBlack},
+        {"inside a panel with see-through corners", roundedPanel, 24, 24, kRed},
     };
     DrawCommand white;
     white.dest = Rect(0, 0, 64, 64);
