@@ -61,8 +61,9 @@ public:
                 Store(Row(y), width_, clearArgb | 0xFF000000u);
             }
         }
-        for (const auto& c : list.commands()) {
-            DrawOne(c);
+        const auto& commands = list.commands();
+        for (size_t i = firstShown_; i < commands.size(); ++i) {
+            DrawOne(commands[i]);
         }
         auto t1 = std::chrono::steady_clock::now();
         return std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -175,8 +176,11 @@ private:
     }
 
     // The largest opaque, unturned quad of the list inside the frame, as the engine finds it.
-    void OpaqueCover(const engine::DrawList& list, int& bx0, int& by0, int& bx1, int& by1) const {
+    // Also finds the last quad that covers the whole frame (firstShown_): what lies under it is
+    // not drawn, as the engine does not draw it.
+    void OpaqueCover(const engine::DrawList& list, int& bx0, int& by0, int& bx1, int& by1) {
         bx0 = by0 = bx1 = by1 = 0;
+        firstShown_ = 0;
         int64_t best = 0;
         for (const auto& c : list.commands()) {
             if (c.rotation != 0 || To8(c.tint.a) != 255) {
@@ -220,6 +224,11 @@ private:
                 by0 = y0;
                 bx1 = x1;
                 by1 = y1;
+                if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+                    firstShown_ = static_cast<size_t>(&c - list.commands().data());
+                }
+            } else if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+                firstShown_ = static_cast<size_t>(&c - list.commands().data());
             }
         }
     }
@@ -430,6 +439,7 @@ private:
     std::vector<uint32_t> frame_;
     Lookup images_;
     std::map<Key, std::vector<uint32_t>> sized_;
+    size_t firstShown_ = 0;
 };
 
 // Reports `differ_pct` for the floor's last picture against the engine's frame, and fails the

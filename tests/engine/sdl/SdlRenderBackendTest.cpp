@@ -248,6 +248,40 @@ TEST_F(SdlRenderBackendTest, OnlyOpaqueQuadsSpareTheFrameItsClear) {
     }
 }
 
+TEST_F(SdlRenderBackendTest, AFullFrameOpaqueScreenHidesWhatIsUnderItAndShowsWhatIsOnIt) {
+    TexturePtr screen = Texture::Create(Bitmap(64, 64, kBlue));
+    Bitmap cornered(64, 64, kBlue);
+    cornered.at(0, 0) = 0;
+    TexturePtr seeThroughCorner = Texture::Create(cornered);
+    DrawCommand under;
+    under.dest = Rect(0, 0, 64, 64);
+    under.tint = Color(1, 0, 0, 1);
+    DrawCommand full;
+    full.texture = screen.get();
+    full.source = Rect(0, 0, 64, 64);
+    full.dest = Rect(0, 0, 64, 64);
+    DrawCommand onTop;
+    onTop.dest = Rect(30, 30, 4, 4);
+    onTop.tint = Color(0, 1, 0, 0.5f);
+    DrawList list;
+    list.Add(under);
+    list.Add(full);
+    list.Add(onTop);
+    backend.Draw(list, Color::Black());
+    Bitmap frame = backend.ReadPixels();
+    EXPECT_EQ(frame.at(0, 0), kBlue);
+    EXPECT_EQ(frame.at(20, 20), kBlue);
+    EXPECT_NE(frame.at(31, 31), kBlue) << "what lies on the screen is drawn";
+
+    // A screen that lets one pixel through hides nothing.
+    full.texture = seeThroughCorner.get();
+    DrawList corner;
+    corner.Add(under);
+    corner.Add(full);
+    backend.Draw(corner, Color::Black());
+    EXPECT_EQ(backend.ReadPixels().at(0, 0), kRed);
+}
+
 TEST_F(SdlRenderBackendTest, TurnedAndMirroredQuadsShowEachQuarterWhereItBelongs) {
     // Quarters of an 8 x 8 texture: red top-left, green top-right, blue bottom-left, white
     // bottom-right.
