@@ -154,13 +154,16 @@ bool PrefsStore::Connect(int flags) {
 
 bool PrefsStore::ConnectImmutable() {
     // A log-mode file needs its shared-memory file beside it even to be read; in a folder that
-    // cannot be written that file cannot be made. Without a write-ahead log holding commits
-    // not yet folded in, the main file alone is the whole store and can be read as it is.
-    std::error_code ec;
-    auto wal = path_;
-    wal += "-wal";
-    if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0) {
-        return false;
+    // cannot be written that file cannot be made. Only without a write-ahead log holding
+    // commits not yet folded in, and without a rollback journal left by a write that did not
+    // finish, is the main file the whole store, to be read as it stands.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        std::error_code ec;
+        auto beside = path_;
+        beside += suffix;
+        if (std::filesystem::exists(beside, ec) && std::filesystem::file_size(beside, ec) != 0) {
+            return false;
+        }
     }
     if (db_) {
         sqlite3_close_v2(db_);
