@@ -109,6 +109,9 @@ int App::Run(GameEntry entry) {
     try {
         engine::SdlBackendOptions so;
         so.headless = options_.headless;
+        so.iconFile = (assetsDir.empty() ? engine::Engine::SourceAssetsDir() : assetsDir) / "Img" /
+                      "quillory.png";
+        so.windowSizeFile = options_.dataDir / "window-size";
         // The back end outlives the engine so that textures and clips are freed into it.
         engine::SdlBackend sdl(so);
         engine::EngineOptions eo;

@@ -2,8 +2,11 @@
 // The floor a frame benchmark measures itself against: the frame's own draw list and texture
 // pixels, drawn into a frame of its own by the plainest fast code there is. No engine, no
 // caches to keep up: every resized image is made at its drawn size beforehand (not timed),
-// opaque rows are copied and the others blended four pixels at a time, rotated quads are
-// sampled nearest in fixed point over their bounds.
+// sampled as the engine samples its copies (bilinear); opaque rows are copied, the others and
+// translucent fills blended four pixels at a time; rotated quads are sampled nearest in fixed
+// point over their bounds. The frame is cleared as the engine clears it: all but the largest
+// opaque quad, which covers its part anyway. DifferingShare() compares the picture with the
+// engine's, so a floor that skips work the engine must do shows.
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +19,7 @@
 
 #include <emmintrin.h>
 
+#include "engine/render/Bitmap.h"
 #include "engine/render/DrawList.h"
 #include "engine/sdl/SoftwareCanvas.h"
 
@@ -47,17 +51,46 @@ public:
     // Draws the list and returns the time it took in milliseconds.
     double Draw(const engine::DrawList& list, uint32_t clearArgb) {
         auto t0 = std::chrono::steady_clock::now();
+        int kx0, ky0, kx1, ky1;
+        OpaqueCover(list, kx0, ky0, kx1, ky1);
         for (int y = 0; y < height_; ++y) {
-            Store(Row(y), width_, clearArgb | 0xFF000000u);
+            if (y >= ky0 && y < ky1) {
+                Store(Row(y), kx0, clearArgb | 0xFF000000u);
+                Store(Row(y) + kx1, width_ - kx1, clearArgb | 0xFF000000u);
+            } else {
+                Store(Row(y), width_, clearArgb | 0xFF000000u);
+            }
         }
-        for (const auto& c : list.commands()) {
-            DrawOne(c);
+        const auto& commands = list.commands();
+        for (size_t i = firstShown_; i < commands.size(); ++i) {
+            DrawOne(commands[i]);
         }
         auto t1 = std::chrono::steady_clock::now();
         return std::chrono::duration<double, std::milli>(t1 - t0).count();
     }
 
     const std::vector<uint32_t>& frame() const { return frame_; }
+
+    // The share of pixels (0 to 1) where the last Draw and the engine's frame (0xRRGGBBAA, as
+    // ReadPixels gives it) differ by more than `tolerance` in a channel.
+    double DifferingShare(const engine::Bitmap& engineFrame, int tolerance = 8) const {
+        if (engineFrame.width != width_ || engineFrame.height != height_) {
+            return 1;
+        }
+        size_t differ = 0;
+        for (size_t i = 0; i < frame_.size(); ++i) {
+            uint32_t a = frame_[i], b = engineFrame.pixels[i] >> 8;
+            for (int shift : {0, 8, 16}) {
+                int d =
+                    static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+                if (d > tolerance || d < -tolerance) {
+                    ++differ;
+                    break;
+                }
+            }
+        }
+        return static_cast<double>(differ) / static_cast<double>(frame_.size());
+    }
 
 private:
     using Key = std::tuple<uint32_t, int, int, int, int, int, int, int>;
@@ -127,6 +160,77 @@ private:
         __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
         return _mm_or_si128(_mm_add_epi8(_mm_packus_epi16(lo, hi), s),
                             _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    }
+
+    // One premultiplied colour over a row, four pixels at a time.
+    static void FillOver(uint32_t* d, int n, uint32_t p) {
+        const __m128i colour = _mm_set1_epi32(static_cast<int>(p));
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            auto* dp = reinterpret_cast<__m128i*>(d + i);
+            _mm_storeu_si128(dp, Over4(colour, _mm_loadu_si128(dp)));
+        }
+        for (; i < n; ++i) {
+            d[i] = Over(p, d[i]);
+        }
+    }
+
+    // The largest opaque, unturned quad of the list inside the frame, as the engine finds it.
+    // Also finds the last quad that covers the whole frame (firstShown_): what lies under it is
+    // not drawn, as the engine does not draw it.
+    void OpaqueCover(const engine::DrawList& list, int& bx0, int& by0, int& bx1, int& by1) {
+        bx0 = by0 = bx1 = by1 = 0;
+        firstShown_ = 0;
+        int64_t best = 0;
+        for (const auto& c : list.commands()) {
+            if (c.rotation != 0 || To8(c.tint.a) != 255) {
+                continue;
+            }
+            int x0 = Round(c.dest.x), y0 = Round(c.dest.y);
+            int x1 = x0 + Round(c.dest.width), y1 = y0 + Round(c.dest.height);
+            if (c.texture) {
+                const Image* image = images_(c.texture->id());
+                if (!image || image->pixels.empty()) {
+                    continue;
+                }
+                engine::SoftwareCanvas::IntRect src{Round(c.source.x), Round(c.source.y),
+                                                    Round(c.source.width), Round(c.source.height)};
+                if (src.w <= 0 || src.h <= 0) {
+                    src = {0, 0, image->width, image->height};
+                }
+                auto inside =
+                    engine::SoftwareCanvas::OpaqueInside(*image, src, {x0, y0, x1 - x0, y1 - y0});
+                if (inside.w <= 0 || inside.h <= 0) {
+                    continue;
+                }
+                x0 = inside.x;
+                y0 = inside.y;
+                x1 = inside.x + inside.w;
+                y1 = inside.y + inside.h;
+            }
+            if (c.clipped) {
+                x0 = std::max(x0, Round(c.clip.x));
+                y0 = std::max(y0, Round(c.clip.y));
+                x1 = std::min(x1, Round(c.clip.x) + Round(c.clip.width));
+                y1 = std::min(y1, Round(c.clip.y) + Round(c.clip.height));
+            }
+            x0 = std::max(x0, 0);
+            y0 = std::max(y0, 0);
+            x1 = std::min(x1, width_);
+            y1 = std::min(y1, height_);
+            if (x0 < x1 && y0 < y1 && int64_t(x1 - x0) * (y1 - y0) > best) {
+                best = int64_t(x1 - x0) * (y1 - y0);
+                bx0 = x0;
+                by0 = y0;
+                bx1 = x1;
+                by1 = y1;
+                if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+                    firstShown_ = static_cast<size_t>(&c - list.commands().data());
+                }
+            } else if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+                firstShown_ = static_cast<size_t>(&c - list.commands().data());
+            }
+        }
     }
 
     static void Blend(const uint32_t* s, uint32_t* d, int n, const uint32_t* tint) {
@@ -204,8 +308,15 @@ private:
     }
 
     static std::vector<uint32_t> Sized(const Image& img, const Quad& q) {
-        std::vector<uint32_t> out(static_cast<size_t>(q.dw) * q.dh);
         bool fx = std::get<7>(q.key) & 1, fy = std::get<7>(q.key) & 2;
+        // The engine keeps bilinear copies up to this side and samples larger quads nearest.
+        constexpr int kEngineCopyMaxSide = 2048;
+        if (q.dw <= kEngineCopyMaxSide && q.dh <= kEngineCopyMaxSide) {
+            return engine::SoftwareCanvas::Resample(img, {q.sx, q.sy, q.sw, q.sh}, q.dw, q.dh, fx,
+                                                    fy)
+                .pixels;
+        }
+        std::vector<uint32_t> out(static_cast<size_t>(q.dw) * q.dh);
         for (int y = 0; y < q.dh; ++y) {
             int sy = q.sy + std::min(q.sh - 1, (fy ? q.dh - 1 - y : y) * q.sh / q.dh);
             for (int x = 0; x < q.dw; ++x) {
@@ -248,9 +359,7 @@ private:
                 if (ta == 255) {
                     Store(Row(y) + x0, x1 - x0, p);
                 } else {
-                    for (int x = x0; x < x1; ++x) {
-                        Row(y)[x] = Over(p, Row(y)[x]);
-                    }
+                    FillOver(Row(y) + x0, x1 - x0, p);
                 }
             }
             return;
@@ -330,6 +439,18 @@ private:
     std::vector<uint32_t> frame_;
     Lookup images_;
     std::map<Key, std::vector<uint32_t>> sized_;
+    size_t firstShown_ = 0;
 };
+
+// Reports `differ_pct` for the floor's last picture against the engine's frame, and fails the
+// benchmark above 1%: a floor that draws another picture measures nothing.
+template <class State>
+void CheckPicture(State& state, const BareReplay& floor, const engine::Bitmap& engineFrame) {
+    double differ = 100 * floor.DifferingShare(engineFrame);
+    state.counters["differ_pct"] = differ;
+    if (differ > 1) {
+        state.SkipWithError("the floor's picture is not the engine's");
+    }
+}
 
 } // namespace bench

@@ -3,7 +3,8 @@
 // at 720x1280 under SDL's dummy video driver. In the same run, two floors: the frame's own
 // textures drawn at the same sizes straight through SDL's software renderer (`sdl_floor_ms`),
 // and the bare replay of its draw list that every frame benchmark measures against
-// (`floor_ms`, bench/BareReplay.h). Aim: at most 1.5 times the floor, and a median under 4 ms.
+// (`floor_ms`, bench/BareReplay.h). Aims: at most 1.3 times the floor, and a median under 2 ms;
+// `differ_pct` is the share of pixels where the floor's picture is not the engine's (at most 1).
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "bench/BareReplay.h"
+#include "bench/BenchRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -265,6 +267,7 @@ void BM_BoardFrame(benchmark::State& state) {
             replays.push_back(replay.Draw(list, 0x2b2f3a));
             state.ResumeTiming();
         }
+        bench::CheckPicture(state, replay, render.ReadPixels());
         std::sort(frames.begin(), frames.end());
         std::sort(replays.begin(), replays.end());
         double median = frames[frames.size() / 2];
@@ -285,6 +288,9 @@ void BM_BoardFrame(benchmark::State& state) {
 } // namespace
 
 // Repetitions report the median of the runs; each run reports its own per-frame median.
-BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BM_BoardFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::MinSeconds(2.0))
+    ->Repetitions(bench::Repeats(3));
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // Frames drawn by the software renderer at 720x1280 under SDL's dummy video driver, each
 // against its floor: a bare replay of the same draw list and textures in the same run
-// (bench/BareReplay.h). `ratio` is the frame's median over the floor's median.
+// (bench/BareReplay.h). `ratio` is the frame's median over the floor's median, `differ_pct` the
+// share of pixels where the two pictures differ (at most 1).
 // - BM_Frame: a busy screen of 1000 sprites and 100 text labels. Budget: median under 4 ms.
 // - BM_BoardFrame: what the board screen draws: a full-screen opaque background, 63 cells at
 //   96 px and 63 items at 88 px from 64 px art, 8 HUD labels whose text changes every frame,
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "bench/BareReplay.h"
+#include "bench/BenchRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -234,6 +236,7 @@ void MeasureFrames(benchmark::State& state, SdlBackend& sdl, Engine& engine,
         floors.push_back(floor.Draw(list, clearArgb));
         state.ResumeTiming();
     }
+    bench::CheckPicture(state, floor, render.ReadPixels());
     double median = Median(frames);
     double floorMedian = Median(floors);
     state.counters["median_ms"] = median;
@@ -279,7 +282,13 @@ void BM_BoardFrame(benchmark::State& state) {
 } // namespace
 
 // Repetitions report the median of the runs; each run reports its own per-frame median.
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
-BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BM_Frame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::MinSeconds(2.0))
+    ->Repetitions(bench::Repeats(3));
+BENCHMARK(BM_BoardFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::MinSeconds(2.0))
+    ->Repetitions(bench::Repeats(3));
 
 BENCHMARK_MAIN();

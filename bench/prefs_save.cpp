@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/BenchRun.h"
 #include "engine/storage/PrefsStore.h"
 
 namespace {
@@ -49,7 +50,7 @@ void BM_SaveRecord(benchmark::State& state) {
 BENCHMARK(BM_SaveRecord)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Repetitions(9)
+    ->Repetitions(bench::Repeats(9))
     ->ReportAggregatesOnly(true);
 
 } // namespace

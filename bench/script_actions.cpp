@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/BenchRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderModule.h"
@@ -91,6 +92,6 @@ void BM_ScriptedActions(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ScriptedActions)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ScriptedActions)->Unit(benchmark::kMillisecond)->MinTime(bench::MinSeconds(1.0));
 
 BENCHMARK_MAIN();

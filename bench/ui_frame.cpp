@@ -2,8 +2,8 @@
 // 60 texts and a scrolling list of 40 cells, at 720x1280. Measured with the null back end
 // (the toolkit's own work) and with SDL's software renderer under the dummy video driver,
 // the latter against its floor: a bare replay of the same draw list and textures in the same
-// run (bench/BareReplay.h); `ratio` is the frame's median over the floor's. Aims: ratio
-// within 1.3, no frame over 2 ms.
+// run (bench/BareReplay.h); `ratio` is the frame's median over the floor's, `differ_pct` the
+// share of pixels where the two pictures differ. Aims: ratio within 1.3, no frame over 2 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BareReplay.h"
+#include "bench/BenchRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -235,6 +236,7 @@ void RunFrames(benchmark::State& state, Engine& engine, SdlRenderBackend* render
     state.counters["p90_ms"] = frames[frames.size() * 9 / 10];
     state.counters["max_ms"] = frames.back();
     if (floor) {
+        bench::CheckPicture(state, *floor, render->ReadPixels());
         std::sort(floors.begin(), floors.end());
         state.counters["floor_ms"] = floors[floors.size() / 2];
         state.counters["ratio"] = frames[frames.size() / 2] / floors[floors.size() / 2];
@@ -267,11 +269,11 @@ double Median(const std::vector<double>& v) {
 
 } // namespace
 
-BENCHMARK(BM_UiFrameNull)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_UiFrameNull)->Unit(benchmark::kMillisecond)->MinTime(bench::MinSeconds(1.0));
 BENCHMARK(BM_UiFrameSoftware)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->Repetitions(3)
+    ->MinTime(bench::MinSeconds(2.0))
+    ->Repetitions(bench::Repeats(3))
     ->ComputeStatistics("median", Median);
 
 BENCHMARK_MAIN();

@@ -131,7 +131,8 @@ struct JsonCodec<E> {
 // when there is one, and "Z" or the offset for UTC and local times.
 template <>
 struct JsonCodec<DateTime> {
-    static Json Write(const DateTime& v) {
+    static Json Write(const DateTime& v) { return Text(v); }
+    static std::string Text(const DateTime& v) {
         return v.ToString("yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK");
     }
     static void Read(const Json& j, DateTime& v, JsonReadContext& ctx) {

@@ -8,6 +8,7 @@
 #include "engine/json/JsonCodec.h"
 #include "engine/json/JsonParse.h"
 #include "engine/json/JsonResult.h"
+#include "engine/json/JsonText.h"
 
 namespace engine {
 
@@ -28,9 +29,12 @@ template <class T>
 Json ToJson(const T& value) {
     return JsonCodec<T>::Write(value);
 }
+// Written straight to text (see JsonText.h); the same text as DumpJson(ToJson(value)).
 template <class T>
 std::string ToJsonText(const T& value) {
-    return DumpJson(ToJson(value));
+    std::string text;
+    AppendJsonText(text, value);
+    return text;
 }
 
 // Reads a JSON value into `target`, merging as the rules say. On failure `target` may hold a

@@ -23,6 +23,11 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     std::error_code ec;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) {
+            // Said as it is (a read-only disk, a full one), not as the missing folder after it.
+            return Fail(error, "cannot make the folder " + path.parent_path().string() + ": " +
+                                   ec.message());
+        }
     }
     auto temp = path;
     temp += ".tmp-" + std::to_string(::getpid());

@@ -46,7 +46,7 @@ std::string KeptIds::Get(const std::string& name, const std::function<std::strin
     if (file_.empty()) {
         memory_ = root.dump();
     } else if (std::string error; !AtomicFile::Write(file_, root.dump(2), &error)) {
-        Log::Error("KeptIds", "could not keep {}: {}", name, error);
+        Log::Error("KeptIds", "could not keep {} in {}: {}", name, file_.string(), error);
     }
     return id;
 }

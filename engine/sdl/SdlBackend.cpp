@@ -9,7 +9,8 @@ namespace engine {
 SdlBackend::SdlBackend(const SdlBackendOptions& options)
     : context_(options.headless), events_(options.height) {
     if (!options.headless) {
-        window_ = std::make_unique<SdlWindow>(options.title, options.width, options.height);
+        window_ = std::make_unique<SdlWindow>(options.title, options.width, options.height,
+                                              options.windowSizeFile, options.iconFile);
     }
     SdlRenderOptions ro;
     ro.width = options.width;

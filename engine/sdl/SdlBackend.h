@@ -24,6 +24,9 @@ struct SdlBackendOptions {
     int width = 720;
     int height = 1280;
     std::string title = "Quillory";
+    // The window's icon (PNG) and the file its size is kept in between runs; empty: none.
+    std::filesystem::path iconFile;
+    std::filesystem::path windowSizeFile;
     // An SDL audio driver to insist on; headless runs use "dummy" when this is empty.
     std::string audioDriver;
     std::vector<std::filesystem::path> fontDirs;

@@ -280,8 +280,12 @@ void SdlRenderBackend::Draw(const DrawList& list, Color clear) {
         EvictStaleCopies();
     }
     clipping_ = false;
+    // In software, what a later opaque quad hides across the whole frame (a full-screen opaque
+    // screen over the board) is neither cleared nor drawn.
+    size_t first = 0;
     if (software_) {
         canvas_.SetClip(nullptr);
+        first = FirstShown(list);
         SoftwareCanvas::IntRect cover = OpaqueCover(list);
         canvas_.Clear((uint32_t(To8(clear.r)) << 16) | (uint32_t(To8(clear.g)) << 8) | To8(clear.b),
                       &cover);
@@ -292,7 +296,9 @@ void SdlRenderBackend::Draw(const DrawList& list, Color clear) {
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    for (const auto& c : list.commands()) {
+    const auto& commands = list.commands();
+    for (size_t i = first; i < commands.size(); ++i) {
+        const auto& c = commands[i];
         bool visible = true;
         SetClip(c, visible);
         if (!visible || c.tint.a <= 0) {
@@ -310,37 +316,70 @@ void SdlRenderBackend::Draw(const DrawList& list, Color clear) {
     }
 }
 
+SoftwareCanvas::IntRect SdlRenderBackend::OpaqueRect(const DrawCommand& c) const {
+    if (c.rotation != 0 || To8(c.tint.a) != 255) {
+        return {};
+    }
+    int x0 = Round(c.dest.x), y0 = Round(c.dest.y);
+    int x1 = x0 + Round(c.dest.width), y1 = y0 + Round(c.dest.height);
+    if (c.texture) {
+        auto it = textures_.find(c.texture->id());
+        if (it == textures_.end() || it->second.image.pixels.empty()) {
+            return {};
+        }
+        // An image opaque but for its rim (rounded corners) covers its inside.
+        const auto& image = it->second.image;
+        SoftwareCanvas::IntRect src{Round(c.source.x), Round(c.source.y), Round(c.source.width),
+                                    Round(c.source.height)};
+        if (src.w <= 0 || src.h <= 0) {
+            src = {0, 0, image.width, image.height};
+        }
+        auto inside = SoftwareCanvas::OpaqueInside(image, src, {x0, y0, x1 - x0, y1 - y0});
+        if (inside.w <= 0 || inside.h <= 0) {
+            return {};
+        }
+        x0 = inside.x;
+        y0 = inside.y;
+        x1 = inside.x + inside.w;
+        y1 = inside.y + inside.h;
+    }
+    if (c.clipped) {
+        int cx = Round(c.clip.x), cy = Round(c.clip.y);
+        x0 = std::max(x0, cx);
+        y0 = std::max(y0, cy);
+        x1 = std::min(x1, cx + Round(c.clip.width));
+        y1 = std::min(y1, cy + Round(c.clip.height));
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    if (x0 >= x1 || y0 >= y1) {
+        return {};
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 SoftwareCanvas::IntRect SdlRenderBackend::OpaqueCover(const DrawList& list) const {
     SoftwareCanvas::IntRect best{0, 0, 0, 0};
     for (const auto& c : list.commands()) {
-        if (c.rotation != 0 || To8(c.tint.a) != 255) {
-            continue;
-        }
-        if (c.texture) {
-            auto it = textures_.find(c.texture->id());
-            if (it == textures_.end() || it->second.image.pixels.empty() ||
-                !it->second.image.opaque) {
-                continue;
-            }
-        }
-        int x0 = Round(c.dest.x), y0 = Round(c.dest.y);
-        int x1 = x0 + Round(c.dest.width), y1 = y0 + Round(c.dest.height);
-        if (c.clipped) {
-            int cx = Round(c.clip.x), cy = Round(c.clip.y);
-            x0 = std::max(x0, cx);
-            y0 = std::max(y0, cy);
-            x1 = std::min(x1, cx + Round(c.clip.width));
-            y1 = std::min(y1, cy + Round(c.clip.height));
-        }
-        x0 = std::max(x0, 0);
-        y0 = std::max(y0, 0);
-        x1 = std::min(x1, width_);
-        y1 = std::min(y1, height_);
-        if (x0 < x1 && y0 < y1 && int64_t(x1 - x0) * (y1 - y0) > int64_t(best.w) * best.h) {
-            best = {x0, y0, x1 - x0, y1 - y0};
+        auto r = OpaqueRect(c);
+        if (int64_t(r.w) * r.h > int64_t(best.w) * best.h) {
+            best = r;
         }
     }
     return best;
+}
+
+size_t SdlRenderBackend::FirstShown(const DrawList& list) const {
+    const auto& commands = list.commands();
+    for (size_t i = commands.size(); i-- > 0;) {
+        auto r = OpaqueRect(commands[i]);
+        if (r.w == width_ && r.h == height_) {
+            return i;
+        }
+    }
+    return 0;
 }
 
 void SdlRenderBackend::DrawThroughSdl(const DrawCommand& c, const Tex* tex) {

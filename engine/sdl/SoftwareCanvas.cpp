@@ -463,6 +463,42 @@ void SoftwareCanvas::BlitTurned(const Image* image, IntRect s, IntRect d, float 
     }
 }
 
+namespace {
+
+// The smallest inset, up to a quarter of the shorter side, inside which every pixel is opaque;
+// -1 when there is none.
+int FindOpaqueInset(const SoftwareCanvas::Image& img) {
+    const int w = img.width, h = img.height;
+    const int limit = std::min(w, h) / 4;
+    if (limit < 1) {
+        return -1;
+    }
+    // For each row, how far from the nearer side its farthest see-through pixel lies.
+    std::vector<int> rowReach(static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = img.pixels.data() + static_cast<size_t>(y) * w;
+        int reach = 0;
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) != 255) {
+                reach = std::max(reach, std::min(x + 1, w - x));
+            }
+        }
+        rowReach[static_cast<size_t>(y)] = reach;
+    }
+    for (int k = 1; k <= limit; ++k) {
+        bool inside = true;
+        for (int y = k; y < h - k && inside; ++y) {
+            inside = rowReach[static_cast<size_t>(y)] <= k;
+        }
+        if (inside) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 SoftwareCanvas::Image SoftwareCanvas::FromBitmap(const Bitmap& bitmap) {
     Image img;
     img.width = bitmap.width;
@@ -476,7 +512,29 @@ SoftwareCanvas::Image SoftwareCanvas::FromBitmap(const Bitmap& bitmap) {
         img.pixels[i] = (a << 24) | (Mul255(p >> 24, a) << 16) |
                         (Mul255((p >> 16) & 0xFF, a) << 8) | Mul255((p >> 8) & 0xFF, a);
     }
+    img.opaqueInset = img.opaque ? 0 : FindOpaqueInset(img);
     return img;
+}
+
+SoftwareCanvas::IntRect SoftwareCanvas::OpaqueInside(const Image& image, IntRect source,
+                                                     IntRect dest) {
+    if (image.opaqueInset < 0 || image.width <= 0 || image.height <= 0) {
+        return {};
+    }
+    if (image.opaqueInset == 0) {
+        return dest;
+    }
+    if (source.x != 0 || source.y != 0 || source.w != image.width || source.h != image.height) {
+        return {};
+    }
+    // Scaled to the drawn size with a source pixel and a drawn pixel more: sampling blends in
+    // the neighbours of what it samples.
+    int ix = ((image.opaqueInset + 1) * dest.w + image.width - 1) / image.width + 1;
+    int iy = ((image.opaqueInset + 1) * dest.h + image.height - 1) / image.height + 1;
+    if (2 * ix >= dest.w || 2 * iy >= dest.h) {
+        return {};
+    }
+    return {dest.x + ix, dest.y + iy, dest.w - 2 * ix, dest.h - 2 * iy};
 }
 
 SoftwareCanvas::Image SoftwareCanvas::Resample(const Image& image, IntRect s, int w, int h,
@@ -485,6 +543,7 @@ SoftwareCanvas::Image SoftwareCanvas::Resample(const Image& image, IntRect s, in
     out.width = w;
     out.height = h;
     out.opaque = image.opaque;
+    out.opaqueInset = image.opaque ? 0 : -1;
     out.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     // Shrinking by more than two averages a box of taps per output pixel so detail does not
     // alias; each tap is bilinear. Both are separable: each output column (and row) is a short

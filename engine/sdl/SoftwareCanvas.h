@@ -20,12 +20,15 @@ public:
     struct IntRect {
         int x = 0, y = 0, w = 0, h = 0;
     };
-    // A premultiplied 0xAARRGGBB image; `opaque` when every alpha is 255.
+    // A premultiplied 0xAARRGGBB image; `opaque` when every alpha is 255. `opaqueInset`: the
+    // image less this many pixels on each side is opaque (0 for an opaque image, -1 when no
+    // small inset is), as a panel with rounded corners is.
     struct Image {
         int width = 0;
         int height = 0;
         std::vector<uint32_t> pixels;
         bool opaque = false;
+        int opaqueInset = -1;
     };
     // A straight-alpha colour the source is multiplied by.
     struct Tint {
@@ -50,6 +53,9 @@ public:
     void BlitTurned(const Image* image, IntRect source, IntRect dest, float degrees, float pivotX,
                     float pivotY, bool flipX, bool flipY, Tint tint);
 
+    // The part of `dest` that drawing the whole of `image` there leaves opaque, or an empty
+    // rectangle: what a frame's clear may skip.
+    static IntRect OpaqueInside(const Image& image, IntRect source, IntRect dest);
     // From a straight-alpha 0xRRGGBBAA bitmap.
     static Image FromBitmap(const Bitmap& bitmap);
     // The source rectangle resampled to w x h (bilinear), mirrored as asked.

@@ -43,7 +43,8 @@ PrefsStore::PrefsStore(const std::filesystem::path& path, Options options)
         Log::Error(kSource, "cannot write to {} ({}); changes are kept in memory until it can",
                    path_.empty() ? std::string("the in-memory store") : path_.string(), why);
         reopenable_ = !path_.empty();
-        lastFailure_ = {SaveFailure::Kind::NotWritable, why};
+        lastFailure_ = {DiskIsFull() ? SaveFailure::Kind::DiskFull : SaveFailure::Kind::NotWritable,
+                        why};
         return;
     }
     values_.clear();
@@ -95,7 +96,15 @@ PrefsStore::OpenResult PrefsStore::Open() {
         if (!Connect(SQLITE_OPEN_READONLY)) {
             return OpenResult::Unreadable;
         }
-        if (!Check() || !LoadRows()) {
+        bool read = Check() && LoadRows();
+        int why = sqlite3_extended_errcode(db_) & 0xff;
+        if (!read && openError_.empty() &&
+            (why == SQLITE_CANTOPEN || why == SQLITE_IOERR || why == SQLITE_READONLY) &&
+            ConnectImmutable()) {
+            values_.clear();
+            read = Check() && LoadRows();
+        }
+        if (!read) {
             // Only proof of damage moves a file aside; a lock or an I/O error may pass.
             int code = sqlite3_extended_errcode(db_) & 0xff;
             bool damaged = !openError_.empty() || code == SQLITE_NOTADB || code == SQLITE_CORRUPT ||
@@ -111,9 +120,8 @@ PrefsStore::OpenResult PrefsStore::Open() {
     }
     // A file that cannot switch keeps its rollback journal: slower, but just as atomic.
     std::string mode = QueryText("PRAGMA journal_mode=WAL");
-    if (!path_.empty() && mode != "wal") {
-        Log::Warn(kSource, "{} stays in {} journal mode", path_.string(),
-                  mode.empty() ? std::string("an unknown") : mode);
+    if (!path_.empty() && !mode.empty() && mode != "wal") {
+        Log::Warn(kSource, "{} stays in {} journal mode", path_.string(), mode);
     }
     if (!Exec("PRAGMA synchronous=FULL") ||
         !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
@@ -122,6 +130,12 @@ PrefsStore::OpenResult PrefsStore::Open() {
                            -1, &upsert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &erase_, nullptr) !=
             SQLITE_OK) {
+        return OpenResult::Unwritable;
+    }
+    // A connection can open for writing and still refuse every write (its shared memory made
+    // read-only): ask for the write lock once, so the player hears of it before a save fails.
+    if (!path_.empty() &&
+        (sqlite3_db_readonly(db_, "main") == 1 || !Exec("BEGIN IMMEDIATE") || !Exec("ROLLBACK"))) {
         return OpenResult::Unwritable;
     }
     usable_ = true;
@@ -135,6 +149,42 @@ bool PrefsStore::Connect(int flags) {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    return true;
+}
+
+bool PrefsStore::ConnectImmutable() {
+    // A log-mode file needs its shared-memory file beside it even to be read; in a folder that
+    // cannot be written that file cannot be made. Only without a write-ahead log holding
+    // commits not yet folded in, and without a rollback journal left by a write that did not
+    // finish, is the main file the whole store, to be read as it stands.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        std::error_code ec;
+        auto beside = path_;
+        beside += suffix;
+        if (std::filesystem::exists(beside, ec) && std::filesystem::file_size(beside, ec) != 0) {
+            return false;
+        }
+    }
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    std::string uri = "file:";
+    for (char c : path_.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    Log::Info(kSource, "{} cannot take the reader's lock; read as it stands on disk",
+              path_.string());
     return true;
 }
 
@@ -307,8 +357,20 @@ bool PrefsStore::Save() {
     return true;
 }
 
+bool PrefsStore::DiskIsFull() const {
+    // The store's folder has no room left for a page and its log; a failure there is a full
+    // disk whatever code the write gave (a log that cannot grow reads as an I/O error).
+    std::error_code ec;
+    auto space = std::filesystem::space(path_.has_parent_path() ? path_.parent_path() : ".", ec);
+    return !path_.empty() && !ec && space.available < 64 * 1024;
+}
+
 void PrefsStore::NoteFailure(int sqliteCode, std::string detail) {
     using Kind = SaveFailure::Kind;
+    if (DiskIsFull()) {
+        lastFailure_ = {Kind::DiskFull, std::move(detail)};
+        return;
+    }
     switch (sqliteCode & 0xff) {
     case SQLITE_FULL:
         lastFailure_ = {Kind::DiskFull, std::move(detail)};
@@ -334,7 +396,8 @@ bool PrefsStore::ReopenForWriting() {
         Close();
         values_ = std::move(kept);
         if (result == OpenResult::Unwritable) {
-            lastFailure_ = {SaveFailure::Kind::NotWritable, why};
+            lastFailure_ = {
+                DiskIsFull() ? SaveFailure::Kind::DiskFull : SaveFailure::Kind::NotWritable, why};
         } else {
             // What changed on disk since is not ours to overwrite.
             reopenable_ = false;

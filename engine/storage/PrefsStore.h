@@ -71,6 +71,7 @@ private:
     OpenResult Open();
     std::string FailureText() const;
     bool Connect(int flags);
+    bool ConnectImmutable();
     bool Check();
     bool LoadRows();
     void Close();
@@ -79,6 +80,7 @@ private:
     bool WriteTransaction();
     bool ReopenForWriting();
     void NoteFailure(int sqliteCode, std::string detail);
+    bool DiskIsFull() const;
     bool Exec(const char* sql);
     std::string QueryText(const char* sql);
     const Value* Find(std::string_view key) const;

@@ -85,6 +85,14 @@ bool InGameData::Save() {
         Log::Warn("UserAPI", "save asked before the record was loaded; nothing written");
         return false;
     }
+    if (savesHeld_) {
+        if (!heldSaveLogged_) {
+            heldSaveLogged_ = true;
+            Log::Error("UserAPI", "the game's tables are damaged; the stored record is kept as it "
+                                  "is and nothing is saved this run");
+        }
+        return false;
+    }
     try {
         PlayerPrefs::SetString(kStoreKey, ToText(data_));
         if (!PlayerPrefs::Save()) {

@@ -43,6 +43,11 @@ public:
     // record before a save that counts is on disk.
     uint64_t SavedCount() const { return savedCount_; }
     engine::Event<>& Saved() { return saved_; }
+    // While held, Save() writes nothing and answers false (logged once, no SaveFailed): the
+    // game's own tables are damaged, and a record played on them may have lost what they
+    // could not describe, so the stored one stays as it was.
+    void HoldSaves() { savesHeld_ = true; }
+    bool SavesHeld() const { return savesHeld_; }
     // Makes `data` the record and writes it.
     void OverrideData(UserData data);
     void SetUserID(std::string id);
@@ -66,6 +71,8 @@ private:
     void KeepUnreadable(const std::string& text);
 
     bool isInit_ = false;
+    bool savesHeld_ = false;
+    bool heldSaveLogged_ = false;
     uint64_t savedCount_ = 0;
     UserData data_;
     engine::Event<> loadSuccess_{"LoadSuccess"};

@@ -110,6 +110,9 @@ void MakeInstances(GameRun& run) {
     run.Make<SoundManager>();
     run.Make<GameTables>(engine);
     run.Make<InGameData>();
+    if (!run.Get<GameTables>().damagedTables.empty()) {
+        run.Get<InGameData>().HoldSaves();
+    }
     run.Make<ScreenSize>();
     run.Make<TimeProvider::Offset>();
     run.Make<WalletLinks>();

@@ -154,6 +154,9 @@ engine::Task<> GameMain::CompleteInitGameSteps() {
     }
     auto wait = engine::Tasks::DelayMs(kCompleteDelayMs);
     co_await wait;
+    if (pendingCanvas) {
+        pendingCanvas->ShowReveal(0.5f);
+    }
     Step("announce", [] { GameEvents::OnCompleteInitGame().Raise(); });
 
     auto covered = engine::Tasks::WaitUntil([] { return GameLetterCover::IsLetterAction(); });
@@ -164,6 +167,7 @@ engine::Task<> GameMain::CompleteInitGameSteps() {
                   kCoverWaitSeconds);
     }
     if (pendingCanvas) {
+        pendingCanvas->ShowReveal(1);
         pendingCanvas->gameObject().SetActive(false);
     }
 }

@@ -1,5 +1,6 @@
 #include "game/root/PendingCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -54,24 +55,36 @@ void PendingCanvas::StartDots() {
 void PendingCanvas::InitializeLoadingBar() {
     gameObject().SetActive(true);
     currentProgress_ = 0;
+    shownProgress_ = 0;
     if (slider) {
         slider->SetMaxValue(100);
         slider->SetValue(0);
     }
 }
 
-void PendingCanvas::UpdateSlider(float targetProgress) {
+void PendingCanvas::MoveBar(float target) {
     barTween_.Kill();
     if (slider) {
-        float seconds = std::fabs(targetProgress - currentProgress_) * kSecondsPerPoint;
-        barTween_ = engine::UITweens::Value(*slider, targetProgress, seconds);
+        float seconds = std::fabs(target - shownProgress_) * kSecondsPerPoint;
+        barTween_ = engine::UITweens::Value(*slider, target, seconds);
         barTween_.SetEase(engine::Ease::OutQuad);
     }
+    shownProgress_ = target;
+    if (target >= 100) {
+        dotSequence_.Kill();
+    }
+}
+
+void PendingCanvas::UpdateSlider(float targetProgress) {
+    MoveBar(std::clamp(targetProgress, 0.f, 100.f) * kStepsShare / 100);
     currentProgress_ = targetProgress;
     if (targetProgress >= 100) {
-        dotSequence_.Kill();
         OnLoadComplete.Raise();
     }
+}
+
+void PendingCanvas::ShowReveal(float done) {
+    MoveBar(kStepsShare + std::clamp(done, 0.f, 1.f) * (100 - kStepsShare));
 }
 
 PendingCanvas* PendingCanvas::Build(std::string loadingWord) {

@@ -1,9 +1,11 @@
 #include "game/root/StorageNotices.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/data/UserAPI.h"
+#include "game/data/tables/GameTables.h"
 #include "game/root/GameMain.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIViews.h"
@@ -54,6 +56,26 @@ void StorageNotices::AddStartupNotices() {
         auto when =
             UserAPI::InGameData().keptUnreadableAt().ToLocalTime().ToString("yyyy-MM-dd HH:mm");
         waiting_.push_back(strings.Get("notice_record_unreadable", {when, file}));
+    }
+    // A store found unwritable at opening is told now, not at the first save point.
+    if (engine::PlayerPrefs::LastSaveFailure().kind !=
+        engine::PrefsStore::SaveFailure::Kind::None) {
+        AddSaveFailure();
+    }
+    if (const auto& damaged = GameTables::Get().damagedTables; !damaged.empty()) {
+        // The first few name the cause; the tables that only named their rows follow it.
+        constexpr size_t kNamed = 3;
+        std::string names;
+        for (size_t i = 0; i < damaged.size() && i < kNamed; ++i) {
+            names += (i ? ", " : "") + damaged[i];
+        }
+        if (damaged.size() > kNamed) {
+            names += ", ...";
+        }
+        auto log = engine.dataDir().empty()
+                       ? std::string("logs/") + engine::Log::kFileName
+                       : (engine.dataDir() / "logs" / engine::Log::kFileName).string();
+        waiting_.push_back(strings.Get("notice_tables_damaged", {names, log}));
     }
     if (auto* platform = engine.FindModule<engine::PlatformModule>()) {
         if (auto kept = platform->backend().localDatabase().movedAsidePath(); !kept.empty()) {

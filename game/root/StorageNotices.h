@@ -1,6 +1,7 @@
 #pragma once
 // Tells the player, in the shared message dialog, what happened to what they own: a saved
-// game or service file that was damaged and kept aside at start, and the first save of the
+// game or service file that was damaged and kept aside at start, the game's own tables that
+// could not be read (saves are held meanwhile), and the first save of the
 // run that could not be written (the store keeps trying at each save point). Notices wait
 // until the board shows and come one at a time.
 

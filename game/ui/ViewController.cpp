@@ -256,7 +256,8 @@ void ViewController::CreateDim() {
         auto& rt = *dim->transform().rectTransform();
         rt.SetAnchors({0, 0}, {1, 1});
         rt.Stretch();
-        dim->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+        // Drawn once, at the size of the views' root: the whole screen.
+        dim->transform().SetLocalScale({1, 1, 1});
         auto* button = dim->AddComponent<engine::Button>();
         button->SetTransition(engine::Selectable::Transition::None);
         Ref<ViewController> self(this);

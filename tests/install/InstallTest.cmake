@@ -12,7 +12,8 @@ endif()
 foreach(part bin/quillory bin/quillory-admin share/quillory/assets/strings/General.json
              share/quillory/assets/tables/ItemData.json share/quillory/assets/config/sdk.json
              share/applications/quillory.desktop share/metainfo/org.quillory.Quillory.metainfo.xml
-             share/icons/hicolor/scalable/apps/quillory.svg)
+             share/icons/hicolor/scalable/apps/quillory.svg
+             share/icons/hicolor/256x256/apps/quillory.png share/quillory/assets/Img/quillory.png)
     if(NOT EXISTS "${PREFIX}/${part}")
         message(FATAL_ERROR "cmake --install left out ${part}")
     endif()

@@ -21,6 +21,16 @@ namespace {
 
 constexpr std::string_view kSource = "GameTables";
 
+// The tables refused in whole or in part by the Load under way.
+std::vector<std::string>* damagedDuringLoad = nullptr;
+
+void NoteDamaged(std::string_view table) {
+    if (damagedDuringLoad && std::find(damagedDuringLoad->begin(), damagedDuringLoad->end(),
+                                       table) == damagedDuringLoad->end()) {
+        damagedDuringLoad->emplace_back(table);
+    }
+}
+
 // What is wrong with a row: the field (empty for the row as a whole) and why.
 struct RowError {
     std::string field;
@@ -35,6 +45,7 @@ struct ParsedRow {
 };
 
 void Report(std::string_view table, int number, const RowError& error) {
+    NoteDamaged(table);
     if (error.field.empty()) {
         engine::Log::Warn(kSource, "{} row {}: {}; the row is left out", table, number, error.what);
     } else {
@@ -57,6 +68,7 @@ std::optional<engine::Json> ReadArrayFile(const std::filesystem::path& dir,
     auto path = dir / (std::string(table) + ".json");
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        NoteDamaged(table);
         engine::Log::Error(kSource, "{}: no table file at {}; the table is empty", table,
                            path.string());
         return std::nullopt;
@@ -65,11 +77,13 @@ std::optional<engine::Json> ReadArrayFile(const std::filesystem::path& dir,
     text << in.rdbuf();
     auto parsed = engine::ParseJson(text.str());
     if (!parsed) {
+        NoteDamaged(table);
         engine::Log::Error(kSource, "{}: {} is not valid JSON ({}); the table is empty", table,
                            path.string(), parsed.error());
         return std::nullopt;
     }
     if (!parsed.value().is_array()) {
+        NoteDamaged(table);
         engine::Log::Error(kSource, "{}: {} is not an array of rows; the table is empty", table,
                            path.string());
         return std::nullopt;
@@ -452,17 +466,20 @@ std::vector<EventTypeDataSO> ReadSeasonEvents(const std::filesystem::path& dir,
         std::ifstream in(file);
         auto json = engine::Json::parse(in, nullptr, false);
         if (json.is_discarded() || !json.is_object()) {
+            NoteDamaged("events/" + name);
             engine::Log::Warn(kSource, "season event settings {} are not a JSON object; left out",
                               name);
             continue;
         }
         auto status = engine::ReadJson(json, data);
         if (!status) {
+            NoteDamaged("events/" + name);
             engine::Log::Warn(kSource, "season event settings {}: {}; left out", name,
                               status.error());
             continue;
         }
         if (auto error = check(data)) {
+            NoteDamaged("events/" + name);
             engine::Log::Warn(kSource, "season event settings {} field {}: {}; left out", name,
                               error->field, error->what);
             continue;
@@ -510,6 +527,11 @@ const std::vector<std::string>& GameTables::TableNames() {
 }
 
 void GameTables::Load(const std::filesystem::path& dir) {
+    damagedTables.clear();
+    damagedDuringLoad = &damagedTables;
+    struct Done {
+        ~Done() { damagedDuringLoad = nullptr; }
+    } done;
     Known known;
 
     // Items and reward boxes first: every other table names them.

@@ -2,7 +2,8 @@
 // All balance tables of the game, read at start-up from assets/tables/<Name>Data.json (one JSON
 // array of rows per table). A broken row, or one that names an item, chain or kind that does
 // not exist, is logged with its table, row (counted from 1) and field and left out; a missing
-// or unreadable file leaves its table empty. The game goes on either way.
+// or unreadable file leaves its table empty. The game goes on either way, and damagedTables
+// names what was refused so the player can be told.
 
 #include <filesystem>
 #include <string>
@@ -73,6 +74,10 @@ public:
     // The season event themes' settings (tables/events/<Theme>.json), in file-name order.
     std::vector<EventTypeDataSO> seasonEvents;
     const EventTypeDataSO* SeasonEvent(ContentsType type) const;
+
+    // The tables the last Load refused in whole or in part (file names without ".json", the
+    // season settings as "events/<Theme>"), in the order found; empty when all read cleanly.
+    std::vector<std::string> damagedTables;
 
     // The file names, without ".json", in load order.
     static const std::vector<std::string>& TableNames();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -265,4 +266,50 @@ TEST(JsonRules, DateTimesAreIsoText) {
     EXPECT_EQ(read.value(), DateTime(2026, 12, 31, 23, 59, 59, 120));
     EXPECT_FALSE(FromJsonText<DateTime>(R"("next tuesday")"));
     EXPECT_FALSE(FromJsonText<DateTime>("638000000000000000"));
+}
+
+namespace jsontest {
+
+struct Mixed {
+    std::string Text;
+    std::optional<std::string> Missing;
+    std::optional<int64_t> Big;
+    double Ratio = 0;
+    float Scale = 0;
+    uint64_t Huge = 0;
+    engine::DateTime When;
+    engine::Json Extra;
+    std::map<int32_t, std::vector<Cell>> Nested;
+    Section Inner;
+    WithComputed Done;
+    QUILLORY_JSON_FIELDS(Text, Missing, Big, Ratio, Scale, Huge, When, Extra, Nested, Inner, Done)
+};
+
+} // namespace jsontest
+
+TEST(JsonRules, TextWrittenDirectlyIsTheTreesText) {
+    // Saves write straight to text; readers and older saves know the tree's text, so the two
+    // must agree byte for byte, escapes, numbers and unread entries included.
+    auto read = FromJsonText<Section>(R"({"Flags":{"Later":{"n":[1,2]},"Shop":true}})");
+    ASSERT_TRUE(read) << read.error();
+    Mixed m;
+    m.Inner = read.value();
+    m.Inner.Cells["a\"b\\c"] = Cell{std::string("tab\there\nnew\x01\x1f\x7f"), -3};
+    m.Inner.Cells["plain"] = Cell{std::nullopt, 2};
+    m.Inner.ByLevel[-7] = 2147483647;
+    m.Inner.Ids = {0, -1, 42};
+    m.Text = "caf\xc3\xa9 \xe2\x98\x95 and a broken \xff byte";
+    m.Big = INT64_MIN;
+    m.Ratio = 0.1;
+    m.Scale = 1.5e-7f;
+    m.Huge = UINT64_MAX;
+    m.When = engine::DateTime(2026, 12, 31, 23, 59, 59, 120);
+    m.Extra = engine::Json::parse(R"({"x":[1,2.5,null,"y"]})");
+    m.Nested[3] = {Cell{std::string("c"), 1}, Cell{}};
+    m.Done.Items = {true, false};
+    for (double ratio : {0.0, 5.0, -2.25, 1e300, 123456.789}) {
+        m.Ratio = ratio;
+        EXPECT_EQ(ToJsonText(m), engine::DumpJson(engine::ToJson(m))) << ratio;
+    }
+    EXPECT_EQ(ToJsonText(Mixed{}), engine::DumpJson(engine::ToJson(Mixed{})));
 }

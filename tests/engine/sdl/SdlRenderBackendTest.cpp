@@ -203,6 +203,17 @@ TEST_F(SdlRenderBackendTest, OnlyOpaqueQuadsSpareTheFrameItsClear) {
     turned.rotation = 45;
     DrawCommand offFrame = image;
     offFrame.dest = Rect(56, 56, 16, 16);
+    // A panel with see-through corners, drawn twice its size: its inside covers the clear.
+    Bitmap panel(16, 16, kRed);
+    for (int y : {0, 1, 14, 15}) {
+        for (int x : {0, 1, 14, 15}) {
+            panel.at(x, y) = 0;
+        }
+    }
+    TexturePtr rounded = Texture::Create(panel);
+    DrawCommand roundedPanel = image;
+    roundedPanel.texture = rounded.get();
+    roundedPanel.dest = Rect(8, 8, 32, 32);
     struct Case {
         const char* what;
         DrawCommand command;
@@ -218,6 +229,9 @@ TEST_F(SdlRenderBackendTest, OnlyOpaqueQuadsSpareTheFrameItsClear) {
         {"in the corner of a turned image", turned, 8, 8, kBlack},
         {"past an image that leaves the frame", offFrame, 40, 40, kBlack},
         {"on an image that leaves the frame", offFrame, 60, 60, kRed},
+        {"in a see-through corner of a panel", roundedPanel, 8, 8, kBlack},
+        {"by a see-through corner of a panel", roundedPanel, 11, 9, kBlack},
+        {"inside a panel with see-through corners", roundedPanel, 24, 24, kRed},
     };
     DrawCommand white;
     white.dest = Rect(0, 0, 64, 64);
@@ -232,6 +246,40 @@ TEST_F(SdlRenderBackendTest, OnlyOpaqueQuadsSpareTheFrameItsClear) {
                 << std::hex << got;
         }
     }
+}
+
+TEST_F(SdlRenderBackendTest, AFullFrameOpaqueScreenHidesWhatIsUnderItAndShowsWhatIsOnIt) {
+    TexturePtr screen = Texture::Create(Bitmap(64, 64, kBlue));
+    Bitmap cornered(64, 64, kBlue);
+    cornered.at(0, 0) = 0;
+    TexturePtr seeThroughCorner = Texture::Create(cornered);
+    DrawCommand under;
+    under.dest = Rect(0, 0, 64, 64);
+    under.tint = Color(1, 0, 0, 1);
+    DrawCommand full;
+    full.texture = screen.get();
+    full.source = Rect(0, 0, 64, 64);
+    full.dest = Rect(0, 0, 64, 64);
+    DrawCommand onTop;
+    onTop.dest = Rect(30, 30, 4, 4);
+    onTop.tint = Color(0, 1, 0, 0.5f);
+    DrawList list;
+    list.Add(under);
+    list.Add(full);
+    list.Add(onTop);
+    backend.Draw(list, Color::Black());
+    Bitmap frame = backend.ReadPixels();
+    EXPECT_EQ(frame.at(0, 0), kBlue);
+    EXPECT_EQ(frame.at(20, 20), kBlue);
+    EXPECT_NE(frame.at(31, 31), kBlue) << "what lies on the screen is drawn";
+
+    // A screen that lets one pixel through hides nothing.
+    full.texture = seeThroughCorner.get();
+    DrawList corner;
+    corner.Add(under);
+    corner.Add(full);
+    backend.Draw(corner, Color::Black());
+    EXPECT_EQ(backend.ReadPixels().at(0, 0), kRed);
 }
 
 TEST_F(SdlRenderBackendTest, TurnedAndMirroredQuadsShowEachQuarterWhereItBelongs) {

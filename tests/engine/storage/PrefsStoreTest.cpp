@@ -261,6 +261,35 @@ TEST_F(PrefsStoreTest, FolderThatCannotBeWrittenIsTriedAgainAtEachSave) {
     EXPECT_EQ(again.GetInt("later"), 2);
 }
 
+TEST_F(PrefsStoreTest, SavedFileInAFolderThatCannotBeWrittenIsReadAsItStands) {
+    {
+        PrefsStore store(db);
+        store.SetString("USERDATA", "{\"Gold\":4321}");
+        ASSERT_TRUE(store.Save());
+    }
+    // The log-mode file's shared memory cannot be made, as in a read-only folder (a directory
+    // in its place stands for that: tests run as root, who may write anywhere).
+    fs::path shm = dir.path / "prefs.db-shm";
+    fs::remove(shm);
+    fs::create_directory(shm);
+    {
+        LogCapture log;
+        PrefsStore store(db);
+        EXPECT_EQ(store.GetString("USERDATA"), "{\"Gold\":4321}")
+            << "the saved game, not a new one";
+        EXPECT_TRUE(store.movedAsidePath().empty());
+        EXPECT_EQ(store.lastSaveFailure().kind, PrefsStore::SaveFailure::Kind::NotWritable)
+            << "known before the first save point";
+        store.SetString("USERDATA", "{\"Gold\":5000}");
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(store.GetString("USERDATA"), "{\"Gold\":5000}");
+
+        fs::remove(shm);
+        EXPECT_TRUE(store.Save()) << "saved once the folder takes writes";
+    }
+    EXPECT_EQ(PrefsStore(db).GetString("USERDATA"), "{\"Gold\":5000}");
+}
+
 TEST_F(PrefsStoreTest, ProcessKilledDuringLargeSavesLeavesOldOrNew) {
     constexpr size_t kSize = 4 << 20;
     auto fill = [](int generation) { return static_cast<char>('a' + generation % 26); };

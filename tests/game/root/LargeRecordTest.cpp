@@ -1,4 +1,4 @@
-// A record far larger than play makes: ten thousand orders waiting. The game starts on it
+// A record far larger than play makes: a hundred thousand orders waiting. The game starts on it
 // and quits as the player would, each in seconds (ctest's time limit stops a start or a
 // teardown that grows with the square of the record).
 
@@ -11,9 +11,9 @@
 namespace shell_test {
 namespace {
 
-constexpr int kOrders = 10000;
+constexpr int kOrders = 100000;
 
-TEST_F(StartupTest, TenThousandOrdersStartAndQuit) {
+TEST_F(StartupTest, AHundredThousandOrdersStartAndQuit) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers' own cost per object would hide what this measures";
 #endif

@@ -28,6 +28,8 @@ using game::GameMain;
 TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     Boot();
     std::vector<float> checkpoints;
+    std::vector<float> barAtCheckpoint;
+    bool fullWhileLoading = false;
     int announced = 0;
     // Whether the cover was closed and still up when the loading canvas went away.
     std::optional<bool> coveredWhenCanvasHid;
@@ -41,6 +43,11 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
                 float now = main->pendingCanvas->currentProgress();
                 if (checkpoints.empty() || checkpoints.back() != now) {
                     checkpoints.push_back(now);
+                    barAtCheckpoint.push_back(main->pendingCanvas->shownProgress());
+                }
+                if (main->pendingCanvas->gameObject().activeSelf() &&
+                    main->pendingCanvas->shownProgress() >= 100) {
+                    fullWhileLoading = true;
                 }
                 if (!coveredWhenCanvasHid && !main->pendingCanvas->gameObject().activeSelf()) {
                     coveredWhenCanvasHid = game::GameLetterCover::IsLetterAction() &&
@@ -53,6 +60,10 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     ASSERT_TRUE(reached);
 
     EXPECT_EQ(checkpoints, (std::vector<float>{0, 5, 15, 20, 50, 80, 85, 90, 95, 100}));
+    // The bar rises with the steps and is not full while the board is still being revealed.
+    EXPECT_TRUE(std::is_sorted(barAtCheckpoint.begin(), barAtCheckpoint.end()));
+    EXPECT_LT(barAtCheckpoint.back(), 100);
+    EXPECT_FALSE(fullWhileLoading);
     EXPECT_EQ(announced, 1);
     EXPECT_EQ(coveredWhenCanvasHid, true) << "the canvas hides behind the closed cover";
     EXPECT_TRUE(GameMain::Instance()->gameInit());

@@ -104,5 +104,64 @@ TEST_F(StorageNoticesTest, AFolderThatCannotBeWrittenIsToldOnceAndSavedIntoLater
     EXPECT_NE(stored.GetString("USERDATA").find("\"Gold\":4321"), std::string::npos);
 }
 
+TEST_F(StorageNoticesTest, ASavedGameInAFolderThatCannotBeWrittenIsPlayedAndToldAtOnce) {
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    game::UserAPI::GetAssetData().Gold = 3;
+    ASSERT_TRUE(game::UserAPI::SaveAllData(false));
+    Stop();
+    // The store's shared-memory file cannot be made, as in a read-only folder or on a full
+    // disk (a directory in its place: tests run as root, who may write anywhere).
+    fs::path shm = dir.path / "prefs.db-shm";
+    fs::remove(shm);
+    fs::create_directory(shm);
+
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    EXPECT_EQ(game::UserAPI::GetAssetData().Gold, 3) << "the saved game, not a new one";
+    std::string shown = ShownMessage();
+    EXPECT_NE(shown.find("cannot be saved"), std::string::npos)
+        << "before any save point: " << shown;
+    EXPECT_NE(shown.find("as it was last saved"), std::string::npos) << shown;
+    ASSERT_TRUE(driver->Tap(kOk));
+    game::UserAPI::GetAssetData().Gold = 5000;
+    driver->Pause();
+    driver->Resume();
+    EXPECT_EQ(ShownMessage(), "") << "told once";
+    Stop();
+    EXPECT_NE(engine::PrefsStore(dataDir / "prefs.db").GetString("USERDATA").find("\"Gold\":3"),
+              std::string::npos)
+        << "the stored game untouched";
+    fs::remove(shm);
+}
+
+TEST_F(StorageNoticesTest, DamagedGameTablesAreToldAndTheStoredGameIsNotWrittenOver) {
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    game::UserAPI::GetAssetData().Gold = 3;
+    ASSERT_TRUE(game::UserAPI::SaveAllData(false));
+    Stop();
+
+    // A copy of the game's files whose item table is not valid JSON.
+    TempDir assets;
+    fs::copy(engine::Engine::SourceAssetsDir(), assets.path,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ofstream(assets.path / "tables" / "ItemData.json") << "[{\"group\": ";
+    engine = std::make_unique<engine::Engine>(
+        engine::EngineOptions{.dataDir = dataDir, .assetsDir = assets.path, .seed = 1});
+    driver = std::make_unique<engine::testing::TestDriver>(*engine);
+    game::GameEntry::Start(*engine, {.firstPlayTutorial = false});
+    ASSERT_TRUE(ReachBoard());
+    std::string shown = ShownMessage();
+    EXPECT_NE(shown.find("files are damaged (ItemData"), std::string::npos) << shown;
+    EXPECT_NE(shown.find((dataDir / "logs" / "quillory.log").string()), std::string::npos) << shown;
+    game::UserAPI::GetAssetData().Gold = 1;
+    driver->Pause();
+    driver->Resume();
+    Stop();
+    EXPECT_NE(engine::PrefsStore(dataDir / "prefs.db").GetString("USERDATA").find("\"Gold\":3"),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace shell_test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -83,6 +85,13 @@ TEST_F(TableDir, BrokenRowsAreReportedWithTableRowAndFieldAndLeftOut) {
     EXPECT_EQ(tables.bubbleCostData.properties[1].bubbleCost, 3);
     ASSERT_EQ(tables.levelUpRewardData.properties.size(), 1u);
     EXPECT_EQ(tables.levelUpRewardData.properties[0].level, 2);
+    // What the player is told, each table once in the order met; files that are missing here
+    // (this folder holds only three) are named too.
+    ASSERT_GE(tables.damagedTables.size(), 3u);
+    EXPECT_EQ(tables.damagedTables[0], "ItemData");
+    EXPECT_EQ(std::count(tables.damagedTables.begin(), tables.damagedTables.end(), "ItemData"), 1);
+    EXPECT_NE(std::find(tables.damagedTables.begin(), tables.damagedTables.end(), "BubbleCostData"),
+              tables.damagedTables.end());
 }
 
 TEST_F(TableDir, ARowNamingARowLeftOutIsLeftOutToo) {
