@@ -19,6 +19,7 @@
 #include "game/shop/LimitedGoods.h"
 #include "game/shop/PackageBtn.h"
 #include "game/shop/PurchaseDesk.h"
+#include "game/shop/SaleWindowOffer.h"
 #include "game/shop/ShopFreeDia.h"
 #include "game/shop/StarterPackCountdown.h"
 #include "game/shop/UIBoardExpand.h"
@@ -26,10 +27,15 @@
 #include "game/shop/UIFreeDiaGift.h"
 #include "game/shop/UIGoogleReceiver.h"
 #include "game/shop/UILowResource.h"
+#include "game/shop/UIOnePlusTwoPopup.h"
+#include "game/shop/UIPackageStep.h"
+#include "game/shop/UIRelayBonus.h"
 #include "game/shop/UIShop.h"
 #include "game/shop/UIShopFreeDiaCell.h"
 #include "game/shop/UIStarterPack.h"
 #include "game/shop/UIWeeklyPackage.h"
+#include "game/shop/UIWeeklyPackagePopup.h"
+#include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -38,8 +44,24 @@
 namespace game {
 
 namespace {
-// The double-diamond day among the building view's offers: before the ad removal (16).
+// The building view's offers in their order of priority, after the season event's and the
+// star gift's popups (1 to 4) and before the ad removal (16).
+constexpr int kOnlyOneChanceRank = 5;
+constexpr int kWeekendRank = 8;
+constexpr int kRelayBonusRank = 9;
+constexpr int kOnePlusRank = 11;
 constexpr int kDoubleDiaRank = 12;
+constexpr int kBuyOneGetTwoRank = 13;
+
+// An offer screen among the arrival's candidates while its own rule lets it open.
+template <class T>
+engine::Subscription AddArrival(const std::string& name, int rank, T* offer) {
+    engine::Ref<T> held(offer);
+    return OpenSequencer::Instance().Add(OpenSequencer::Queue::Arrival,
+                                         {name, rank, [held]() -> ViewController* {
+                                              return held && held->CanOpen() ? held.get() : nullptr;
+                                          }});
+}
 } // namespace
 
 ShopScreens::ShopScreens() = default;
@@ -53,6 +75,7 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
         return;
     }
     started_ = true;
+    relayPlacement_ = settings.relayBonusPlacement;
     auto* parent = &views.transform();
     shop_ = UIShop::Build(parent);
     views.Add("shop", shop_.get());
@@ -70,9 +93,14 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     views.Add("boardExpand", boardExpand_.get());
     views.Add("googlePointReceiver", UIGoogleReceiver::Build(parent));
     views.Add("starterPack", UIStarterPack::Build(parent));
+    views.Add("rewardEncourage", Reward_Encourage::Build(parent));
+    views.Add("energyPack", UIPackageStep::Build(parent, "energyPack", "qz_pack_energy_01"));
+    views.Add("diaPack", UIPackageStep::Build(parent, "diaPack", "qz_pack_dia_01"));
     doubleDia_ = UIWeeklyPackage::BuildDoubleDia(parent);
     views.Add("doubleDia", doubleDia_.get());
     WireDoubleDia();
+    WireTimedOffers(views);
+    WireWeekdayOffers(views);
 
     if (auto* links = WalletLinks::TryGet()) {
         subscriptions_ += links->SetOffers(&offers_);
@@ -139,6 +167,13 @@ nlohmann::ordered_json ShopScreens::OffersReport() const {
                                                          ? static_cast<int64_t>(left.TotalSeconds())
                                                          : 0}};
     }
+    for (const auto& offer : weekdayOffers_) {
+        if (offer) {
+            offers[offer->gameObject().name()] = WeekdayReport(*offer);
+        }
+    }
+    offers["crazyJoyPack"] = SaleReport(crazy_.get());
+    offers["onlyOneChance"] = SaleReport(onlyOneChance_.get());
     offers["starterPack"] = {{"unlocked", GameUnlockContents::unlockStarterPack()},
                              {"purchased", UIStarterPack::Purchased()},
                              {"remain", UIStarterPack::RemainText()}};
@@ -169,6 +204,118 @@ void ShopScreens::WireDoubleDia() {
         GameItemProvider::Provide(ItemType::Dia, row->provideItems.front().qty);
         offer->SetDailyPurchase(true);
     });
+}
+
+void ShopScreens::WireTimedOffers(UIViews& views) {
+    auto* parent = &views.transform();
+    auto* crazy = SaleWindowOffer::BuildCrazy(parent);
+    views.Add("crazyJoyPack", crazy);
+    crazy_ = crazy;
+    auto* chance = SaleWindowOffer::BuildOnlyOneChance(parent);
+    views.Add("onlyOneChance", chance);
+    onlyOneChance_ = chance;
+    offers_.onlyOneChance = chance;
+    subscriptions_ += AddArrival("onlyOneChance", kOnlyOneChanceRank, chance);
+    auto* ui = InGameUI::Instance();
+    if (ui && ui->btnOnlyOneChance) {
+        chance->hudButton = ui->btnOnlyOneChance;
+        OnlyOneChanceBtn::Attach(*ui->btnOnlyOneChance, *chance);
+    }
+    if (ui && ui->btnCrazyPackage) {
+        crazy->hudButton = ui->btnCrazyPackage;
+        PackageBtn::Attach(*ui->btnCrazyPackage, *crazy, GameResLoader::Energy());
+    }
+    // The last-chance button stands in the building view while the sale can be bought.
+    engine::Ref<SaleWindowOffer> held(chance);
+    engine::Ref<engine::GameObject> button =
+        ui ? ui->btnOnlyOneChance : engine::Ref<engine::GameObject>();
+    auto decide = [held, button](GameMode mode) {
+        if (held && button) {
+            button->SetActive(mode == GameMode::OutGame && held->CanPurchase());
+        }
+    };
+    subscriptions_ += GameEvents::OnInAppPurchased().Subscribe(decide);
+    subscriptions_ += GameEvents::OnSwitchInOut().Subscribe(decide);
+}
+
+void ShopScreens::WireWeekdayOffers(UIViews& views) {
+    using Day = engine::DayOfWeek;
+    auto* parent = &views.transform();
+    // The weekend's two packages form a chain: the bigger one comes once the first is sold out.
+    auto* weekend =
+        UIWeeklyPackagePopup::Build(parent, "weekendPackage", "qz_weekend",
+                                    {Day::Saturday, Day::Sunday}, true, "weekend_package_title");
+    auto* weekend2 =
+        UIWeeklyPackagePopup::Build(parent, "weekendPackage2", "qz_weekend_2",
+                                    {Day::Saturday, Day::Sunday}, true, "weekend_package_2_title");
+    weekend->nextPopup = weekend2;
+    weekend2->prevPopup = weekend;
+    views.Add("weekendPackage", weekend);
+    views.Add("weekendPackage2", weekend2);
+    auto* onePlus = UIWeeklyPackagePopup::Build(parent, "onePlusPackage", "qz_oneplus",
+                                                {Day::Wednesday}, false, "oneplus_package_title");
+    views.Add("onePlusPackage", onePlus);
+    auto* buyOneGetTwo = UIOnePlusTwoPopup::Build(parent);
+    views.Add("buyOneGetTwoPackage", buyOneGetTwo);
+    auto* relay = UIRelayBonus::Build(parent);
+    relay->placementKey = relayPlacement_;
+    views.Add("relayBonus", relay);
+    weekdayOffers_ = {weekend, weekend2, onePlus, buyOneGetTwo, relay};
+
+    engine::Ref<UIWeeklyPackagePopup> first(weekend);
+    engine::Ref<UIWeeklyPackagePopup> second(weekend2);
+    subscriptions_ += OpenSequencer::Instance().Add(
+        OpenSequencer::Queue::Arrival,
+        {"weekendPackage", kWeekendRank, [first, second]() -> ViewController* {
+             if (first && first->CanOpen()) {
+                 return first.get();
+             }
+             return second && second->CanOpen() ? second.get() : nullptr;
+         }});
+    subscriptions_ += AddArrival("relayBonus", kRelayBonusRank, relay);
+    subscriptions_ += AddArrival("onePlusPackage", kOnePlusRank, onePlus);
+    subscriptions_ += AddArrival("buyOneGetTwoPackage", kBuyOneGetTwoRank, buyOneGetTwo);
+    if (auto* ui = InGameUI::Instance(); ui && ui->btnOnePlusTwoPackage) {
+        PackageBtn::Attach(*ui->btnOnePlusTwoPackage, *buyOneGetTwo, GameResLoader::Energy());
+    }
+}
+
+nlohmann::ordered_json ShopScreens::WeekdayReport(UIWeeklyPackage& offer) {
+    const auto left = offer.RemainTime();
+    nlohmann::ordered_json report = {
+        {"open", offer.CanPurchase()},
+        {"shown", offer.DailyVisit()},
+        {"sold", offer.DailyPurchase()},
+        {"bought", IAPController::Instance().GetPurchaseCount(offer.sku)},
+        {"periodLeftSeconds",
+         left > engine::TimeSpan::Zero() ? static_cast<int64_t>(left.TotalSeconds()) : 0}};
+    if (dynamic_cast<UIRelayBonus*>(&offer) != nullptr) {
+        report["nextStep"] = UIRelayBonus::CurrentBonusIdx();
+    }
+    if (auto* chain = dynamic_cast<UIWeeklyPackagePopup*>(&offer); chain && chain->prevPopup) {
+        report["after"] = chain->prevPopup->sku;
+    }
+    if (auto* group = dynamic_cast<UIOnePlusTwoPopup*>(&offer)) {
+        auto taken = nlohmann::ordered_json::array();
+        for (const auto& [idx, cells] : group->rewardCells) {
+            if (group->IsTaken(idx)) {
+                taken.push_back(idx);
+            }
+        }
+        report["groupsTaken"] = taken;
+    }
+    return report;
+}
+
+nlohmann::ordered_json ShopScreens::SaleReport(SaleWindowOffer* offer) {
+    if (offer == nullptr) {
+        return nullptr;
+    }
+    const auto end = offer->SaleEnd();
+    return {{"open", offer->CanPurchase()},
+            {"sold", IAPController::Instance().GetPurchaseCount(offer->shape().sku) > 0},
+            {"shownToday", offer->DailyVisit()},
+            {"saleEnd", end ? end->ToString() : std::string()}};
 }
 
 bool ShopScreens::IsDiamondProduct(const std::string& id) {

@@ -7,6 +7,7 @@
 // composition root starts it once the views exist.
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,7 @@ class UIShop;
 class UIEnergyShop;
 class UIBoardExpand;
 class UIWeeklyPackage;
+class SaleWindowOffer;
 
 class ShopScreens {
 public:
@@ -32,6 +34,7 @@ public:
     struct Settings {
         std::string freeDiaPlacement;
         std::string energyShopPlacement;
+        std::string relayBonusPlacement;
     };
 
     ShopScreens();
@@ -48,6 +51,10 @@ public:
 private:
     void WireHud();
     void WireDoubleDia();
+    void WireTimedOffers(UIViews& views);
+    void WireWeekdayOffers(UIViews& views);
+    static nlohmann::ordered_json WeekdayReport(UIWeeklyPackage& offer);
+    static nlohmann::ordered_json SaleReport(SaleWindowOffer* offer);
     nlohmann::ordered_json OffersReport() const;
     static bool IsDiamondProduct(const std::string& id);
     static void AttachStarterPackCountdown();
@@ -57,6 +64,10 @@ private:
     engine::Ref<UIEnergyShop> energyShop_;
     engine::Ref<UIBoardExpand> boardExpand_;
     engine::Ref<UIWeeklyPackage> doubleDia_;
+    engine::Ref<SaleWindowOffer> crazy_;
+    engine::Ref<SaleWindowOffer> onlyOneChance_;
+    std::vector<engine::Ref<UIWeeklyPackage>> weekdayOffers_;
+    std::string relayPlacement_;
     engine::SubscriptionSet subscriptions_;
     bool started_ = false;
 };

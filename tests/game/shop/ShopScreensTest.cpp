@@ -245,6 +245,14 @@ TEST_F(ShopScreensTest, ARefusedDiamondSpendOpensOneScreenOfTheOffers) {
     driver->Frames(60);
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 150);
     EXPECT_FALSE(driver->IsActive("//freeDiaGift"));
+    // Then the last-chance sale, once a day; two refusals still open one screen.
+    EXPECT_FALSE(wallet->AddDia(-500));
+    EXPECT_FALSE(wallet->AddDia(-500));
+    driver->Frames(60);
+    EXPECT_TRUE(driver->IsActive("//onlyOneChance"));
+    EXPECT_FALSE(driver->IsActive("//lowResource"));
+    ASSERT_TRUE(driver->Tap("//onlyOneChance/Panel/btnClose"));
+    driver->Frames(60);
     // Then the not-enough-diamonds popup, whose button leads to the shop.
     EXPECT_FALSE(wallet->AddDia(-500));
     EXPECT_FALSE(wallet->AddDia(-500));
