@@ -280,12 +280,18 @@ void ShopScreens::WireWeekdayOffers(UIViews& views) {
     }
 }
 
+bool ShopScreens::SoldOut(const std::string& sku) {
+    auto& catalogue = IAPController::Instance();
+    const auto* row = catalogue.GetIAP(sku);
+    return row && row->purchaseLimit > 0 && catalogue.GetPurchaseCount(sku) >= row->purchaseLimit;
+}
+
 nlohmann::ordered_json ShopScreens::WeekdayReport(UIWeeklyPackage& offer) {
     const auto left = offer.RemainTime();
     nlohmann::ordered_json report = {
         {"open", offer.CanPurchase()},
         {"shown", offer.DailyVisit()},
-        {"sold", offer.DailyPurchase()},
+        {"sold", offer.DailyPurchase() || SoldOut(offer.sku)},
         {"bought", IAPController::Instance().GetPurchaseCount(offer.sku)},
         {"periodLeftSeconds",
          left > engine::TimeSpan::Zero() ? static_cast<int64_t>(left.TotalSeconds()) : 0}};

@@ -54,6 +54,8 @@ private:
     void WireTimedOffers(UIViews& views);
     void WireWeekdayOffers(UIViews& views);
     static nlohmann::ordered_json WeekdayReport(UIWeeklyPackage& offer);
+    // Bought up to its limit in the current period.
+    static bool SoldOut(const std::string& sku);
     static nlohmann::ordered_json SaleReport(SaleWindowOffer* offer);
     nlohmann::ordered_json OffersReport() const;
     static bool IsDiamondProduct(const std::string& id);

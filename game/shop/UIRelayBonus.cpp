@@ -60,7 +60,7 @@ void UIRelayBonus::UpdateDLC() {
 
 bool UIRelayBonus::CanPurchase() {
     UpdateDLC();
-    if (!PastFirstDay() || BuildCount() < kMinBuilds || !IsOfferDay(TimeProvider::Now()) ||
+    if (!PastFirstDay() || BuildCount() < minBuilds || !IsOfferDay(TimeProvider::Now()) ||
         DailyPurchase()) {
         return false;
     }

@@ -27,12 +27,13 @@ public:
     static constexpr const char* kIdxKey = "relay_bonus/bonus_idx";
     static constexpr const char* kShownDayKey = "relay_bonus/first_shown_day";
     static constexpr int kSteps = 10;
-    static constexpr int kMinBuilds = 6;
     static const std::array<const char*, kSteps> kStepItems;
 
     engine::Ref<engine::GameObject> parent;
     engine::Ref<engine::Text> priceText;
     std::string placementKey;
+    // The street's floors a player needs.
+    int minBuilds = 6;
 
     static bool IsAdRemoved();
     static int CurrentBonusIdx();

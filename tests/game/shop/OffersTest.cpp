@@ -1,0 +1,294 @@
+// The street's special offers played through the test driver with the clock moved to their
+// days: each opens on its own rule at most once per arrival, sells its product once through the
+// sandbox store and moves on to its next step or period.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/json/StateReport.h"
+#include "game/data/TimeProvider.h"
+#include "game/data/UnLockContent.h"
+#include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
+#include "game/shop/IAPController.h"
+#include "game/shop/SaleWindowOffer.h"
+#include "game/shop/UIOnePlusTwoPopup.h"
+#include "game/shop/UIPackageStep.h"
+#include "game/shop/UIRelayBonus.h"
+#include "game/shop/UIWeeklyPackagePopup.h"
+#include "game/ui/Reward_Encourage.h"
+#include "game/ui/UIViews.h"
+#include "game/ui/ViewSwitch.h"
+#include "tests/game/root/StartupFixture.h"
+
+namespace shell_test {
+namespace {
+
+using game::UserAPI;
+
+struct OffersTest : StartupTest {
+    // A player of three floors past the first day, who has met the shop.
+    void BootPlayer() {
+        WriteServices(
+            {{"notifications", {{"permission", "grant"}}}, {"store", {{"buy", "complete"}}}});
+        Boot();
+        ASSERT_TRUE(ReachBoard());
+        auto& floors = UserAPI::GetMetaData().BuildProcess;
+        const auto first = floors.at(1);
+        floors[2] = first;
+        floors[3] = first;
+        UserAPI::GetContentsData().FirstSession -= engine::TimeSpan(3, 0, 0, 0).Ticks();
+        UserAPI::GetContentsData().UnLockContents[game::UnLockContent::Shop] = true;
+        ASSERT_TRUE(UserAPI::SaveAllData(false));
+        Restart();
+    }
+    void Restart() {
+        Boot();
+        ASSERT_TRUE(ReachBoard());
+        driver->Frames(60);
+    }
+    // Moves the game clock on to the next such weekday (today when it is one).
+    void ClockTo(engine::DayOfWeek day) {
+        while (game::TimeProvider::Now().DayOfWeek() != day) {
+            offsetDays_ += 1;
+            game::TimeProvider::SetOffset(engine::TimeSpan(offsetDays_, 0, 0, 0));
+        }
+    }
+    void MoveDays(int days) {
+        offsetDays_ += days;
+        game::TimeProvider::SetOffset(engine::TimeSpan(offsetDays_, 0, 0, 0));
+    }
+    template <class T>
+    T* View(const char* name) {
+        return game::UIViews::Instance()->Get<T>(name);
+    }
+    // One arrival on the street; the screen that opened by itself, or nullptr.
+    game::ViewController* Arrive() {
+        if (!game::ViewSwitch::IsInGame()) {
+            game::ViewSwitch::ToInGame();
+            driver->RunUntil([] { return game::ViewSwitch::IsInGame(); }, 600);
+            driver->Frames(120);
+            // A first-time spotlight the rewards brought on the board is seen first.
+            while (driver->IsActive("//focus")) {
+                driver->Tap("//focus/hitFocus");
+                driver->Frames(60);
+                driver->Back();
+                driver->Frames(60);
+            }
+        }
+        game::ViewSwitch::ToOutGame();
+        game::ViewController* opened = nullptr;
+        driver->RunUntil([&] { return (opened = OpenOffer()) != nullptr; }, 900);
+        // The popup's own opening.
+        driver->Frames(60);
+        return opened;
+    }
+    static game::ViewController* OpenOffer() {
+        for (const char* name :
+             {"onlyOneChance", "weekendPackage", "weekendPackage2", "relayBonus", "onePlusPackage",
+              "doubleDia", "buyOneGetTwoPackage", "adRemove"}) {
+            if (auto* view = game::UIViews::Instance()->Find(name); view && view->isOpen()) {
+                return view;
+            }
+        }
+        return nullptr;
+    }
+    void WaitClosed(game::ViewController* view) {
+        ASSERT_TRUE(driver->RunUntil([view] { return !view->isOpen(); }, 1200));
+        driver->Frames(30);
+    }
+    int32_t Bought(const std::string& sku) {
+        return game::IAPController::Instance().GetPurchaseCount(sku);
+    }
+    nlohmann::json Offers() { return engine::StateReport::Collect()["shop"]["offers"]; }
+
+    int offsetDays_ = 0;
+};
+
+TEST_F(OffersTest, TheWeekendChainSellsItsFirstPackOnceThenTheBiggerOneAndStartsAgainNextWeekend) {
+    BootPlayer();
+    ClockTo(engine::DayOfWeek::Saturday);
+    auto* first = View<game::UIWeeklyPackagePopup>("weekendPackage");
+    auto* second = View<game::UIWeeklyPackagePopup>("weekendPackage2");
+    EXPECT_TRUE(first->CanOpen());
+    EXPECT_FALSE(second->CanPurchase()) << "not while the first can be bought";
+
+    ASSERT_EQ(Arrive(), first);
+    ASSERT_TRUE(driver->Tap("//weekendPackage/Panel/btnPurchase"));
+    WaitClosed(first);
+    EXPECT_EQ(Bought("qz_weekend"), 1);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 800);
+    EXPECT_FALSE(first->CanPurchase());
+    EXPECT_TRUE(second->CanPurchase()) << "the chain moves on";
+
+    // Sunday is the same two-day period: the bigger pack sells once, and then nothing is left.
+    MoveDays(1);
+    ASSERT_TRUE(second->CanOpen());
+    ASSERT_FALSE(first->CanOpen());
+    if (!second->isOpen()) {
+        second->OpenImmediate();
+        driver->Frames(60);
+    }
+    ASSERT_TRUE(driver->Tap("//weekendPackage2/Panel/btnPurchase"));
+    WaitClosed(second);
+    EXPECT_EQ(Bought("qz_weekend_2"), 1);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 3300);
+    EXPECT_FALSE(first->CanOpen());
+    EXPECT_FALSE(second->CanOpen());
+
+    // A restart and the clock turned back sell nothing again; the next weekend starts over.
+    Restart();
+    MoveDays(-1);
+    EXPECT_FALSE(View<game::UIWeeklyPackagePopup>("weekendPackage")->CanPurchase());
+    ClockTo(engine::DayOfWeek::Saturday);
+    MoveDays(7);
+    ClockTo(engine::DayOfWeek::Saturday);
+    first = View<game::UIWeeklyPackagePopup>("weekendPackage");
+    EXPECT_TRUE(first->CanOpen());
+    EXPECT_EQ(Bought("qz_weekend"), 0) << "the count starts again with the period";
+    EXPECT_FALSE(Offers()["weekendPackage"]["sold"]);
+}
+
+TEST_F(OffersTest, BuyOneGetTwoPaysItsFreeGroupsOnceEachAfterThePurchaseAlsoAcrossARestart) {
+    BootPlayer();
+    ClockTo(engine::DayOfWeek::Monday);
+    auto* offer = View<game::UIOnePlusTwoPopup>("buyOneGetTwoPackage");
+    ASSERT_EQ(Arrive(), offer);
+    // Before the purchase the free groups take no taps.
+    ASSERT_TRUE(driver->Tap("//buyOneGetTwoPackage/Panel/btnGroup1"));
+    driver->Frames(30);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 0);
+    ASSERT_TRUE(driver->Tap("//buyOneGetTwoPackage/Panel/btnGroup0"));
+    ASSERT_TRUE(driver->RunUntil([] { return UserAPI::GetAssetData().Dia > 0; }, 1200));
+    driver->Frames(30);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 300);
+    ASSERT_TRUE(driver->Tap("//buyOneGetTwoPackage/Panel/btnGroup1"));
+    ASSERT_TRUE(driver->Tap("//buyOneGetTwoPackage/Panel/btnGroup1"));
+    driver->Frames(30);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 600) << "a double tap claims once";
+
+    // Leaving with a group unclaimed asks first; after a restart the claimed group stays taken.
+    ASSERT_TRUE(driver->Tap("//buyOneGetTwoPackage/Panel/btnClose"));
+    driver->Frames(60);
+    EXPECT_TRUE(offer->isOpen());
+    EXPECT_TRUE(driver->IsActive("//messagePopup"));
+    Restart();
+    offer = View<game::UIOnePlusTwoPopup>("buyOneGetTwoPackage");
+    EXPECT_TRUE(offer->IsTaken(1));
+    offer->OpenImmediate();
+    driver->Frames(60);
+    ASSERT_TRUE(driver->Tap("//buyOneGetTwoPackage/Panel/btnGroup1"));
+    ASSERT_TRUE(driver->Tap("//buyOneGetTwoPackage/Panel/btnGroup2"));
+    WaitClosed(offer);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 900) << "the last claim closes the popup";
+    EXPECT_EQ(Bought(game::UIOnePlusTwoPopup::kSku), 1);
+}
+
+TEST_F(OffersTest, TheRelayBonusPaysAStepPerWatchedAdAndTheRestOnceForThePurchase) {
+    BootPlayer();
+    auto* relay = View<game::UIRelayBonus>("relayBonus");
+    ClockTo(engine::DayOfWeek::Thursday);
+    EXPECT_FALSE(relay->CanPurchase()) << "not with three floors";
+    // The street of this fixture has fewer floors than the offer asks for.
+    relay->minBuilds = 3;
+    ASSERT_TRUE(relay->CanOpen());
+    ASSERT_EQ(Arrive(), relay);
+    ASSERT_TRUE(driver->Tap("//relayBonus/Panel/btnVideo"));
+    EXPECT_EQ(game::UIRelayBonus::CurrentBonusIdx(), 0) << "nothing before the ad paid";
+    ASSERT_TRUE(driver->RunUntil(
+        [this] { return driver->IsActive("//PlatformSheet/Panel/btnClose"); }, 120));
+    driver->Wait(6);
+    ASSERT_TRUE(driver->Tap("//PlatformSheet/Panel/btnClose"));
+    driver->Wait(1);
+    EXPECT_EQ(game::UIRelayBonus::CurrentBonusIdx(), 1);
+    EXPECT_EQ(UserAPI::GetContentsData().EventItems.size(), 1u) << "601_4 to the event box";
+
+    ASSERT_TRUE(driver->Tap("//relayBonus/Panel/btnPurchase"));
+    WaitClosed(relay);
+    EXPECT_EQ(game::UIRelayBonus::CurrentBonusIdx(), game::UIRelayBonus::kSteps);
+    // Steps 1 to 9 and the product's own four items.
+    EXPECT_EQ(UserAPI::GetContentsData().EventItems.size(), 14u);
+    EXPECT_FALSE(relay->CanPurchase()) << "done for the day";
+    Restart();
+    View<game::UIRelayBonus>("relayBonus")->minBuilds = 3;
+    EXPECT_FALSE(View<game::UIRelayBonus>("relayBonus")->CanPurchase());
+    EXPECT_EQ(UserAPI::GetContentsData().EventItems.size(), 14u) << "paid once";
+    EXPECT_EQ(Offers()["relayBonus"]["nextStep"], game::UIRelayBonus::kSteps);
+}
+
+TEST_F(OffersTest, ASaleWindowStartsOnceUntilItsCoolDownIsOverAndSellsOnce) {
+    BootPlayer();
+    auto* chance = View<game::SaleWindowOffer>("onlyOneChance");
+    auto* crazy = View<game::SaleWindowOffer>("crazyJoyPack");
+    EXPECT_FALSE(chance->CanPurchase()) << "no sale before a start";
+    chance->StartSaleDLC();
+    const auto end = chance->SaleEnd();
+    ASSERT_TRUE(end.has_value());
+    MoveDays(0);
+    chance->StartSaleDLC();
+    EXPECT_EQ(chance->SaleEnd(), end) << "a second start does not extend it";
+    EXPECT_TRUE(chance->CanPurchase());
+    crazy->StartSaleDLC();
+    EXPECT_TRUE(crazy->CanPurchase()) << "for a player who never bought";
+
+    // Thirty hours on: the sale is over and the cool-down keeps a new one from starting.
+    game::TimeProvider::SetOffset(engine::TimeSpan(30, 0, 0));
+    chance->StartSaleDLC();
+    EXPECT_FALSE(chance->CanPurchase());
+    // Past the cool-down a new sale runs; buying ends the offer for good.
+    game::TimeProvider::SetOffset(engine::TimeSpan(73, 0, 0));
+    chance->StartSaleDLC();
+    ASSERT_TRUE(chance->CanPurchase());
+    chance->OpenImmediate();
+    driver->Frames(60);
+    ASSERT_TRUE(driver->Tap("//onlyOneChance/Panel/btnPurchase"));
+    WaitClosed(chance);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 333);
+    EXPECT_FALSE(chance->CanPurchase());
+    crazy->StartSaleDLC();
+    EXPECT_FALSE(crazy->CanPurchase()) << "not for a player who bought anything";
+    EXPECT_TRUE(Offers()["onlyOneChance"]["sold"]);
+}
+
+TEST_F(OffersTest, TheEnergyPackMovesToItsSecondStepAndItsCloseBringsTheStarterPackOnce) {
+    BootPlayer();
+    auto* pack = View<game::UIPackageStep>("energyPack");
+    pack->OpenImmediate();
+    driver->Frames(60);
+    EXPECT_EQ(pack->sku, "qz_pack_energy_01");
+    ASSERT_TRUE(driver->Tap("//energyPack/Panel/btnPurchase"));
+    WaitClosed(pack);
+    EXPECT_EQ(Bought("qz_pack_energy_01"), 1);
+    auto* starter = game::UIViews::Instance()->Find("starterPack");
+    EXPECT_TRUE(starter->isOpen()) << "the close brings the starter pack";
+    starter->Close();
+    driver->Frames(60);
+    pack->OpenImmediate();
+    driver->Frames(60);
+    EXPECT_EQ(pack->sku, "qz_pack_energy_02");
+    ASSERT_TRUE(driver->Tap("//energyPack/Panel/btnClose"));
+    driver->Frames(60);
+    EXPECT_FALSE(starter->isOpen()) << "once";
+}
+
+TEST_F(OffersTest, TheRewardChoiceRunsThePathOfTheButtonTappedAndAPlainCloseRunsNone) {
+    BootPlayer();
+    const std::pair<const char*, const char*> cases[] = {
+        {"//rewardEncourage/Panel/btnNormalReward", "fail"},
+        {"//rewardEncourage/Panel/btnNaverReward", "success"},
+        {"//rewardEncourage/Panel/btnClose", ""}};
+    for (const auto& [button, expected] : cases) {
+        std::string ran;
+        ASSERT_TRUE(
+            game::Reward_Encourage::Open([&] { ran += "success"; }, [&] { ran += "fail"; }));
+        driver->Frames(60);
+        ASSERT_TRUE(driver->Tap(button)) << button;
+        driver->Frames(60);
+        EXPECT_EQ(ran, expected) << button;
+        EXPECT_FALSE(View<game::Reward_Encourage>("rewardEncourage")->isOpen());
+    }
+}
+
+} // namespace
+} // namespace shell_test
