@@ -17,6 +17,7 @@
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/shop/LimitedGoods.h"
+#include "game/shop/OptionPackages.h"
 #include "game/shop/PackageBtn.h"
 #include "game/shop/PurchaseDesk.h"
 #include "game/shop/SaleWindowOffer.h"
@@ -52,6 +53,8 @@ constexpr int kRelayBonusRank = 9;
 constexpr int kOnePlusRank = 11;
 constexpr int kDoubleDiaRank = 12;
 constexpr int kBuyOneGetTwoRank = 13;
+constexpr int kSamePriceRank = 14;
+constexpr int kThreeChoiceRank = 15;
 
 // An offer screen among the arrival's candidates while its own rule lets it open.
 template <class T>
@@ -260,7 +263,11 @@ void ShopScreens::WireWeekdayOffers(UIViews& views) {
     auto* relay = UIRelayBonus::Build(parent);
     relay->placementKey = relayPlacement_;
     views.Add("relayBonus", relay);
-    weekdayOffers_ = {weekend, weekend2, onePlus, buyOneGetTwo, relay};
+    auto* samePrice = UISamePriceBiggerProduct::Build(parent);
+    views.Add("samePriceBiggerProductPackage", samePrice);
+    auto* threeChoice = UIWeeklyPackagePopupSelect::Build(parent);
+    views.Add("threeCandiChooseOnePackage", threeChoice);
+    weekdayOffers_ = {weekend, weekend2, onePlus, buyOneGetTwo, relay, samePrice, threeChoice};
 
     engine::Ref<UIWeeklyPackagePopup> first(weekend);
     engine::Ref<UIWeeklyPackagePopup> second(weekend2);
@@ -275,8 +282,18 @@ void ShopScreens::WireWeekdayOffers(UIViews& views) {
     subscriptions_ += AddArrival("relayBonus", kRelayBonusRank, relay);
     subscriptions_ += AddArrival("onePlusPackage", kOnePlusRank, onePlus);
     subscriptions_ += AddArrival("buyOneGetTwoPackage", kBuyOneGetTwoRank, buyOneGetTwo);
-    if (auto* ui = InGameUI::Instance(); ui && ui->btnOnePlusTwoPackage) {
-        PackageBtn::Attach(*ui->btnOnePlusTwoPackage, *buyOneGetTwo, GameResLoader::Energy());
+    subscriptions_ += AddArrival("samePriceBiggerProductPackage", kSamePriceRank, samePrice);
+    subscriptions_ += AddArrival("threeCandiChooseOnePackage", kThreeChoiceRank, threeChoice);
+    if (auto* ui = InGameUI::Instance()) {
+        if (ui->btnOnePlusTwoPackage) {
+            PackageBtn::Attach(*ui->btnOnePlusTwoPackage, *buyOneGetTwo, GameResLoader::Energy());
+        }
+        if (ui->btnSamePriceBiggerPackage) {
+            PackageBtn::Attach(*ui->btnSamePriceBiggerPackage, *samePrice);
+        }
+        if (ui->btnThreeCandiPackage) {
+            PackageBtn::Attach(*ui->btnThreeCandiPackage, *threeChoice, GameResLoader::Energy());
+        }
     }
 }
 
@@ -300,6 +317,14 @@ nlohmann::ordered_json ShopScreens::WeekdayReport(UIWeeklyPackage& offer) {
     }
     if (auto* chain = dynamic_cast<UIWeeklyPackagePopup*>(&offer); chain && chain->prevPopup) {
         report["after"] = chain->prevPopup->sku;
+    }
+    if (auto* steps = dynamic_cast<UISamePriceBiggerProduct*>(&offer)) {
+        auto states = nlohmann::ordered_json::object();
+        for (const auto& option : steps->options) {
+            const char* names[] = {"locked", "open", "sold"};
+            states[option.sku] = names[steps->GetState(option.sku)];
+        }
+        report["options"] = states;
     }
     if (auto* group = dynamic_cast<UIOnePlusTwoPopup*>(&offer)) {
         auto taken = nlohmann::ordered_json::array();

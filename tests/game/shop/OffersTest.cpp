@@ -12,6 +12,7 @@
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/shop/IAPController.h"
+#include "game/shop/OptionPackages.h"
 #include "game/shop/SaleWindowOffer.h"
 #include "game/shop/UIOnePlusTwoPopup.h"
 #include "game/shop/UIPackageStep.h"
@@ -270,6 +271,68 @@ TEST_F(OffersTest, TheEnergyPackMovesToItsSecondStepAndItsCloseBringsTheStarterP
     ASSERT_TRUE(driver->Tap("//energyPack/Panel/btnClose"));
     driver->Frames(60);
     EXPECT_FALSE(starter->isOpen()) << "once";
+}
+
+TEST_F(OffersTest, TheSamePriceOptionsUnlockInTurnAndLockAgainNextPeriod) {
+    BootPlayer();
+    ClockTo(engine::DayOfWeek::Friday);
+    auto* offer = View<game::UISamePriceBiggerProduct>("samePriceBiggerProductPackage");
+    offer->OpenImmediate();
+    driver->Frames(60);
+    const char* steps[] = {"qz_sameprice_moreitems_11", "qz_sameprice_moreitems_2",
+                           "qz_sameprice_moreitems_3"};
+    EXPECT_EQ(offer->GetState(steps[0]), 1);
+    EXPECT_EQ(offer->GetState(steps[2]), 0);
+    offer->OnPurchase(steps[2]);
+    driver->Frames(60);
+    EXPECT_EQ(Bought(steps[2]), 0) << "a locked option sells nothing";
+    for (const char* step : steps) {
+        ASSERT_TRUE(driver->Tap(std::string("//samePriceBiggerProductPackage/Panel/btn_") + step));
+        driver->Frames(60);
+        EXPECT_EQ(offer->GetState(step), 2) << step;
+    }
+    EXPECT_FALSE(offer->isOpen()) << "the last option closes the popup";
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 1500);
+    EXPECT_FALSE(offer->CanPurchase());
+
+    MoveDays(7);
+    EXPECT_TRUE(offer->CanPurchase());
+    EXPECT_EQ(offer->GetState(steps[0]), 1);
+    EXPECT_EQ(offer->GetState(steps[1]), 0) << "locked again";
+    EXPECT_EQ(Bought(steps[1]), 0);
+}
+
+TEST_F(OffersTest, AClosedEnergyShopWithNoEnergyLeftOffersTheThreeChoiceOnceADay) {
+    BootPlayer();
+    UserAPI::GetAssetData().Energy = 0;
+    auto* select = View<game::UIWeeklyPackagePopupSelect>("threeCandiChooseOnePackage");
+    auto* energyShop = game::UIViews::Instance()->Find("energyShop");
+    energyShop->OpenImmediate();
+    driver->Frames(60);
+    energyShop->Close();
+    driver->Frames(60);
+    // The offer wall comes first once a day where it is offered; the packages follow its close.
+    if (auto* wall = game::UIViews::Instance()->Find("freeCash"); wall && wall->isOpen()) {
+        wall->Close();
+        driver->Frames(60);
+    }
+    ASSERT_TRUE(select->isOpen());
+    ASSERT_TRUE(driver->Tap("//threeCandiChooseOnePackage/Panel/btn_qz_3choices1_22"));
+    WaitClosed(select);
+    EXPECT_EQ(UserAPI::GetAssetData().Energy, 550);
+    EXPECT_FALSE(select->CanPurchase()) << "one a day";
+    // Short of energy again the same day, the shop falls back to its other offers.
+    UserAPI::GetAssetData().Energy = 0;
+    energyShop->OpenImmediate();
+    driver->Frames(60);
+    energyShop->Close();
+    driver->Frames(60);
+    EXPECT_FALSE(select->isOpen());
+    auto* crazy = View<game::SaleWindowOffer>("crazyJoyPack");
+    EXPECT_FALSE(crazy->isOpen()) << "not for a player who bought";
+    EXPECT_TRUE(game::UIViews::Instance()->Find("energyPack")->isOpen());
+    MoveDays(1);
+    EXPECT_TRUE(select->CanPurchase()) << "the next day";
 }
 
 TEST_F(OffersTest, TheRewardChoiceRunsThePathOfTheButtonTappedAndAPlainCloseRunsNone) {
