@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/json/StateReport.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
@@ -23,6 +24,7 @@
 #include "game/shop/SaleWindowOffer.h"
 #include "game/shop/ShopFreeDia.h"
 #include "game/shop/StarterPackCountdown.h"
+#include "game/shop/TimedPackages.h"
 #include "game/shop/UIBoardExpand.h"
 #include "game/shop/UIEnergyShop.h"
 #include "game/shop/UIFreeDiaGift.h"
@@ -50,11 +52,16 @@ namespace {
 constexpr int kOnlyOneChanceRank = 5;
 constexpr int kWeekendRank = 8;
 constexpr int kRelayBonusRank = 9;
+constexpr int kLuxuryRank = 10;
 constexpr int kOnePlusRank = 11;
 constexpr int kDoubleDiaRank = 12;
 constexpr int kBuyOneGetTwoRank = 13;
 constexpr int kSamePriceRank = 14;
 constexpr int kThreeChoiceRank = 15;
+// The season sales on the first start of a day, after the daily gift.
+constexpr int kChristmasRank = 10;
+constexpr int kValentineRank = 11;
+constexpr int kLunarNewYearRank = 12;
 
 // An offer screen among the arrival's candidates while its own rule lets it open.
 template <class T>
@@ -104,6 +111,7 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     WireDoubleDia();
     WireTimedOffers(views);
     WireWeekdayOffers(views);
+    WireTimedPackages(views);
 
     if (auto* links = WalletLinks::TryGet()) {
         subscriptions_ += links->SetOffers(&offers_);
@@ -173,6 +181,23 @@ nlohmann::ordered_json ShopScreens::OffersReport() const {
     for (const auto& offer : weekdayOffers_) {
         if (offer) {
             offers[offer->gameObject().name()] = WeekdayReport(*offer);
+        }
+    }
+    if (luxury_) {
+        offers["luxuryPackage"] = {
+            {"open", luxury_->CanPurchase()},
+            {"shown", luxury_->DailyVisit()},
+            {"sold", IAPController::Instance().GetPurchaseCount(UILuxuryPackage::sku) > 0},
+            {"periodLeftSeconds",
+             std::max<int64_t>(0, static_cast<int64_t>(luxury_->RemainTime().TotalSeconds()))}};
+    }
+    for (const auto& sale : seasonSales_) {
+        if (sale) {
+            offers[sale->gameObject().name()] = {
+                {"open", sale->CanPurchase()},
+                {"shownThisRun", sale->PlayingVisited()},
+                {"bought", IAPController::Instance().GetPurchaseCount(sale->sku)},
+                {"saleEnd", sale->EndTime().ToString()}};
         }
     }
     offers["crazyJoyPack"] = SaleReport(crazy_.get());
@@ -336,6 +361,60 @@ nlohmann::ordered_json ShopScreens::WeekdayReport(UIWeeklyPackage& offer) {
         report["groupsTaken"] = taken;
     }
     return report;
+}
+
+void ShopScreens::WireTimedPackages(UIViews& views) {
+    auto* parent = &views.transform();
+    auto* luxury = UILuxuryPackage::Build(parent);
+    views.Add("luxuryPackage", luxury);
+    luxury_ = luxury;
+    subscriptions_ += AddArrival("luxuryPackage", kLuxuryRank, luxury);
+    engine::Ref<UILuxuryPackage> held(luxury);
+    IAPController::Instance().SetLuxuryOffer([held] { return held && held->CanPurchase(); },
+                                             [held] {
+                                                 if (held && !held->isOpen()) {
+                                                     held->OpenImmediate();
+                                                 }
+                                             });
+
+    struct Sale {
+        const char* name;
+        const char* sku;
+        const char* from;
+        const char* to;
+        const char* title;
+    };
+    const Sale sales[] = {
+        {"chuseokPackage", "qz_chuseok", "09/10", "09/20", "chuseok_package_title"},
+        {"christmasPackage", "qz_christmas_1", "12/18", "12/31", "christmas_package_title"},
+        {"valentinePackage", "qz_valentine", "02/07", "02/14", "valentine_package_title"},
+        {"lunarNewYearPackage", "qz_lunarnewyear", "01/25", "02/08", "lunar_package_title"},
+    };
+    for (const auto& sale : sales) {
+        auto* view =
+            UITimeSeasonPackage::Build(parent, sale.name, sale.sku, sale.from, sale.to, sale.title);
+        views.Add(sale.name, view);
+        seasonSales_.emplace_back(view);
+    }
+    auto startup = [this](const char* name, int rank, size_t idx) {
+        engine::Ref<UITimeSeasonPackage> sale(seasonSales_[idx].get());
+        subscriptions_ += OpenSequencer::Instance().Add(
+            OpenSequencer::Queue::Startup, {name, rank, [sale]() -> ViewController* {
+                                                return sale && sale->CanOpen() ? sale.get()
+                                                                               : nullptr;
+                                            }});
+    };
+    startup("christmasPackage", kChristmasRank, 1);
+    startup("valentinePackage", kValentineRank, 2);
+    startup("lunarNewYearPackage", kLunarNewYearRank, 3);
+    if (auto* ui = InGameUI::Instance()) {
+        if (ui->btnValentinePackage) {
+            PackageBtn::Attach(*ui->btnValentinePackage, *seasonSales_[2]);
+        }
+        if (ui->btnLunarNewYearPackage) {
+            PackageBtn::Attach(*ui->btnLunarNewYearPackage, *seasonSales_[3]);
+        }
+    }
 }
 
 nlohmann::ordered_json ShopScreens::SaleReport(SaleWindowOffer* offer) {

@@ -27,6 +27,8 @@ class UIEnergyShop;
 class UIBoardExpand;
 class UIWeeklyPackage;
 class SaleWindowOffer;
+class UILuxuryPackage;
+class UITimeSeasonPackage;
 
 class ShopScreens {
 public:
@@ -53,6 +55,7 @@ private:
     void WireDoubleDia();
     void WireTimedOffers(UIViews& views);
     void WireWeekdayOffers(UIViews& views);
+    void WireTimedPackages(UIViews& views);
     static nlohmann::ordered_json WeekdayReport(UIWeeklyPackage& offer);
     // Bought up to its limit in the current period.
     static bool SoldOut(const std::string& sku);
@@ -69,6 +72,8 @@ private:
     engine::Ref<SaleWindowOffer> crazy_;
     engine::Ref<SaleWindowOffer> onlyOneChance_;
     std::vector<engine::Ref<UIWeeklyPackage>> weekdayOffers_;
+    engine::Ref<UILuxuryPackage> luxury_;
+    std::vector<engine::Ref<UITimeSeasonPackage>> seasonSales_;
     std::string relayPlacement_;
     engine::SubscriptionSet subscriptions_;
     bool started_ = false;

@@ -14,6 +14,7 @@
 #include "game/shop/IAPController.h"
 #include "game/shop/OptionPackages.h"
 #include "game/shop/SaleWindowOffer.h"
+#include "game/shop/TimedPackages.h"
 #include "game/shop/UIOnePlusTwoPopup.h"
 #include "game/shop/UIPackageStep.h"
 #include "game/shop/UIRelayBonus.h"
@@ -333,6 +334,57 @@ TEST_F(OffersTest, AClosedEnergyShopWithNoEnergyLeftOffersTheThreeChoiceOnceADay
     EXPECT_TRUE(game::UIViews::Instance()->Find("energyPack")->isOpen());
     MoveDays(1);
     EXPECT_TRUE(select->CanPurchase()) << "the next day";
+}
+
+TEST_F(OffersTest, ASeasonSaleRunsBetweenItsDatesAndSellsUpToItsLimit) {
+    BootPlayer();
+    auto* sale = View<game::UITimeSeasonPackage>("christmasPackage");
+    // The clock on 30 December of this year, then before the sale and after it.
+    const auto now = game::TimeProvider::Now();
+    auto at = [&](int month, int day) {
+        game::TimeProvider::SetOffset(engine::DateTime(now.Year(), month, day, 12, 0, 0) - now);
+    };
+    at(12, 30);
+    ASSERT_TRUE(sale->CanPurchase());
+    if (!sale->isOpen()) {
+        sale->OpenImmediate();
+        driver->Frames(60);
+    }
+    EXPECT_FALSE(sale->CanOpen()) << "shown once a run";
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(driver->Tap("//christmasPackage/Panel/btnPurchase"));
+        driver->Frames(60);
+    }
+    EXPECT_EQ(Bought("qz_christmas_1"), 3);
+    EXPECT_FALSE(sale->isOpen()) << "the last purchase of its limit closes it";
+    EXPECT_FALSE(sale->CanPurchase());
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 1200);
+    at(12, 17);
+    EXPECT_FALSE(sale->IsSaleActive());
+    at(1, 2);
+    EXPECT_FALSE(sale->IsSaleActive()) << "both dates are taken in the same year";
+}
+
+TEST_F(OffersTest, TheLuxuryPackageComesAfterMoreThanThreePurchasesAndAgainOnlyAfterAnother) {
+    BootPlayer();
+    auto* luxury = View<game::UILuxuryPackage>("luxuryPackage");
+    auto& counts = UserAPI::GetPurchase().PurchaseCount;
+    counts["qz_dia_01_300"] = 3;
+    EXPECT_FALSE(luxury->CanPurchase());
+    counts["qz_dia_01_300"] = 4;
+    EXPECT_TRUE(luxury->CanPurchase());
+    // After its next refresh the bar is the four purchases made so far.
+    game::TimeProvider::SetOffset(engine::TimeSpan(25, 0, 0));
+    EXPECT_FALSE(luxury->CanPurchase());
+    counts["qz_dia_01_300"] = 5;
+    EXPECT_TRUE(luxury->CanOpen());
+    luxury->OpenImmediate();
+    driver->Frames(60);
+    ASSERT_TRUE(driver->Tap("//luxuryPackage/Panel/btnPurchase"));
+    WaitClosed(luxury);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 9990);
+    counts["qz_dia_01_300"] = 9;
+    EXPECT_FALSE(luxury->CanPurchase()) << "once for good";
 }
 
 TEST_F(OffersTest, TheRewardChoiceRunsThePathOfTheButtonTappedAndAPlainCloseRunsNone) {
