@@ -18,6 +18,7 @@
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/shop/LimitedGoods.h"
+#include "game/shop/MergePass.h"
 #include "game/shop/OptionPackages.h"
 #include "game/shop/PackageBtn.h"
 #include "game/shop/PurchaseDesk.h"
@@ -104,6 +105,7 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     views.Add("googlePointReceiver", UIGoogleReceiver::Build(parent));
     views.Add("starterPack", UIStarterPack::Build(parent));
     views.Add("rewardEncourage", Reward_Encourage::Build(parent));
+    views.Add("mergePassEncouragement", MergePass::Build(parent));
     views.Add("energyPack", UIPackageStep::Build(parent, "energyPack", "qz_pack_energy_01"));
     views.Add("diaPack", UIPackageStep::Build(parent, "diaPack", "qz_pack_dia_01"));
     doubleDia_ = UIWeeklyPackage::BuildDoubleDia(parent);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/json/StateReport.h"
 #include "game/data/TimeProvider.h"
@@ -12,6 +13,7 @@
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/shop/IAPController.h"
+#include "game/shop/MergePass.h"
 #include "game/shop/OptionPackages.h"
 #include "game/shop/SaleWindowOffer.h"
 #include "game/shop/TimedPackages.h"
@@ -385,6 +387,45 @@ TEST_F(OffersTest, TheLuxuryPackageComesAfterMoreThanThreePurchasesAndAgainOnlyA
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 9990);
     counts["qz_dia_01_300"] = 9;
     EXPECT_FALSE(luxury->CanPurchase()) << "once for good";
+}
+
+TEST_F(OffersTest, TheShopsBannerSlotShowsOneBannerAndTheAdRemovalBannerGoesOnceItIsOwned) {
+    BootPlayer();
+    auto* shop = game::UIViews::Instance()->Find("shop");
+    auto* partner = game::IPartnerRewards::Current();
+    ASSERT_NE(partner, nullptr);
+    const bool wall = partner->OfferWallCanShow();
+    shop->OpenImmediate();
+    driver->Frames(60);
+    EXPECT_EQ(driver->IsActive("//bannerSlot/freeCashBanner"), wall);
+    EXPECT_EQ(driver->IsActive("//bannerSlot/removeBanner"), !wall);
+    shop->Close();
+    driver->Frames(60);
+    UserAPI::GetPurchase().InAppData["qz_adremove_all"].sku = "qz_adremove_all";
+    shop->OpenImmediate();
+    driver->Frames(60);
+    EXPECT_FALSE(driver->IsActive("//bannerSlot/removeBanner")) << "owned: the banner hides";
+}
+
+TEST_F(OffersTest, TheMergePassUpsellLeadsOnOnlyWhileThePassIsNotBought) {
+    BootPlayer();
+    auto* upsell = View<game::MergePass>("mergePassEncouragement");
+    std::vector<int> opened;
+    upsell->openPass = [&](int tab) { opened.push_back(tab); };
+    ASSERT_TRUE(game::MergePass::CanOpen());
+    upsell->SetItem(1001).OpenImmediate();
+    driver->Frames(60);
+    ASSERT_TRUE(driver->Tap("//mergePassEncouragement/Panel/btnTicket"));
+    driver->Frames(60);
+    EXPECT_EQ(opened, std::vector<int>{game::MergePass::kMergeTab});
+    // Bought another way meanwhile: the ticket only closes the popup.
+    upsell->OpenImmediate();
+    driver->Frames(60);
+    UserAPI::GetPurchase().InAppData[game::MergePass::kSku].sku = game::MergePass::kSku;
+    ASSERT_TRUE(driver->Tap("//mergePassEncouragement/Panel/btnTicket"));
+    driver->Frames(60);
+    EXPECT_FALSE(upsell->isOpen());
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(OffersTest, TheRewardChoiceRunsThePathOfTheButtonTappedAndAPlainCloseRunsNone) {
