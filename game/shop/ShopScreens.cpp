@@ -21,6 +21,7 @@
 #include "game/shop/MergePass.h"
 #include "game/shop/OptionPackages.h"
 #include "game/shop/PackageBtn.h"
+#include "game/shop/PortalOffers.h"
 #include "game/shop/PurchaseDesk.h"
 #include "game/shop/SaleWindowOffer.h"
 #include "game/shop/ShopFreeDia.h"
@@ -106,6 +107,14 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     views.Add("starterPack", UIStarterPack::Build(parent));
     views.Add("rewardEncourage", Reward_Encourage::Build(parent));
     views.Add("mergePassEncouragement", MergePass::Build(parent));
+    views.Add("magicPortalPack", UIMagicPortalPack::Build(parent));
+    views.Add("portalStart", UIPortalStart::Build(parent));
+    // The board's arrival: the portal's start popup once the player reaches its level.
+    subscriptions_ += GameEvents::OnSwitchInOut().Subscribe([](GameMode mode) {
+        if (mode == GameMode::InGame) {
+            UIPortalStart::ShowInGamePopup();
+        }
+    });
     views.Add("energyPack", UIPackageStep::Build(parent, "energyPack", "qz_pack_energy_01"));
     views.Add("diaPack", UIPackageStep::Build(parent, "diaPack", "qz_pack_dia_01"));
     doubleDia_ = UIWeeklyPackage::BuildDoubleDia(parent);

@@ -128,11 +128,19 @@ UIPackageStep* UIPackageStep::Build(engine::Transform* parent, const std::string
                                     const std::string& firstSku) {
     auto frame = ShopPanels::Popup(name, parent, {640, 640}, "");
     auto* view = frame.root->AddComponent<UIPackageStep>();
+    Layout(*view, *frame.root, *frame.panel, *frame.title, *frame.close, firstSku);
+    return view;
+}
+
+void UIPackageStep::Layout(UIPackageStep& step, engine::GameObject& root, engine::GameObject& panel,
+                           engine::Text& title, engine::Button& close,
+                           const std::string& firstSku) {
+    auto* view = &step;
     view->tweenType = TweenType::Popup;
     view->showDim = true;
     view->sku = firstSku;
-    view->txtTitle = engine::Ref<engine::Text>(frame.title);
-    auto& p = frame.panel->transform();
+    view->txtTitle = engine::Ref<engine::Text>(&title);
+    auto& p = panel.transform();
     auto* first = UIFactory::Label("panelFirst", &p, {560, 40}, {0, 160}, "pack_step_first", 24);
     auto* last = UIFactory::Label("panelLast", &p, {560, 40}, {0, 160}, "pack_step_last", 24);
     view->panels = {engine::Ref<engine::GameObject>(&first->gameObject()),
@@ -147,13 +155,12 @@ UIPackageStep* UIPackageStep::Build(engine::Transform* parent, const std::string
             self->OnClickPurchase();
         }
     });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
+    view->clicks_ += close.onClick.Subscribe([self] {
         if (self) {
             self->Close();
         }
     });
-    frame.root->SetActive(false);
-    return view;
+    root.SetActive(false);
 }
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ViewController.h"
 
@@ -45,6 +46,9 @@ protected:
     void Init() override;
     void OnWillOpen() override;
     void OnClose() override;
+    // Lays a step pack out in a popup frame, hidden.
+    static void Layout(UIPackageStep& step, engine::GameObject& root, engine::GameObject& panel,
+                       engine::Text& title, engine::Button& close, const std::string& firstSku);
     // The shown product's rewards changed; subclasses redraw.
     virtual void OnProductShown(const IAP_Data& row);
 

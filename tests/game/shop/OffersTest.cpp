@@ -15,6 +15,7 @@
 #include "game/shop/IAPController.h"
 #include "game/shop/MergePass.h"
 #include "game/shop/OptionPackages.h"
+#include "game/shop/PortalOffers.h"
 #include "game/shop/SaleWindowOffer.h"
 #include "game/shop/TimedPackages.h"
 #include "game/shop/UIOnePlusTwoPopup.h"
@@ -426,6 +427,51 @@ TEST_F(OffersTest, TheMergePassUpsellLeadsOnOnlyWhileThePassIsNotBought) {
     driver->Frames(60);
     EXPECT_FALSE(upsell->isOpen());
     EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(OffersTest, ThePortalStartGivesOnePortalFromLevelTenAndThePackShowsEachProductOnce) {
+    BootPlayer();
+    UserAPI::GetLevelData().Level = 9;
+    EXPECT_FALSE(game::UIPortalStart::CanOpen());
+    UserAPI::GetLevelData().Level = 10;
+    ASSERT_TRUE(game::UIPortalStart::CanOpen());
+    auto* start = View<game::UIPortalStart>("portalStart");
+    start->OpenImmediate();
+    driver->Frames(60);
+    auto& items = UserAPI::GetContentsData().EventItems;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front().group, 6666);
+    EXPECT_EQ(items.front().value, 1);
+    EXPECT_FALSE(game::UIPortalStart::CanOpen()) << "once per player";
+
+    start->Close();
+    driver->Frames(60);
+    // The screen queue waits behind the street's first spotlight and what the start offered.
+    if (driver->IsActive("//focus")) {
+        driver->Tap("//focus/hitFocus");
+        driver->Frames(120);
+    }
+    for (const char* sale : {"christmasPackage", "valentinePackage", "lunarNewYearPackage"}) {
+        if (auto* view = game::UIViews::Instance()->Find(sale); view && view->isOpen()) {
+            view->Close();
+            driver->Frames(60);
+        }
+    }
+    auto* pack = View<game::UIMagicPortalPack>("magicPortalPack");
+    ASSERT_TRUE(pack->CanOpen(1));
+    pack->SetPopupShown(true);
+    pack->OpenImmediate();
+    driver->Frames(60);
+    ASSERT_TRUE(driver->Tap("//magicPortalPack/Panel/btnPurchase"));
+    // The purchase moves the chain on, and the pack shows once more with the second product.
+    driver->RunUntil([&] { return pack->isOpen() && pack->sku == "qz_portal_2"; }, 600);
+    ASSERT_TRUE(pack->isOpen());
+    driver->Frames(60);
+    EXPECT_TRUE(pack->IsBought(1));
+    EXPECT_TRUE(pack->IsPopupShown());
+    ASSERT_TRUE(driver->Tap("//magicPortalPack/Panel/btnClose"));
+    driver->Frames(60);
+    EXPECT_FALSE(pack->isOpen()) << "shown for this product already";
 }
 
 TEST_F(OffersTest, TheRewardChoiceRunsThePathOfTheButtonTappedAndAPlainCloseRunsNone) {
