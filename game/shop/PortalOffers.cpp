@@ -16,6 +16,7 @@
 #include "game/shop/InAppPurchase.h"
 #include "game/shop/OfferRecords.h"
 #include "game/shop/ShopPanels.h"
+#include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 
@@ -119,8 +120,8 @@ UIMagicPortalShop* UIMagicPortalShop::Build(engine::Transform* parent, const std
     UIFactory::Panel(go, engine::Color::FromRgba8(236, 222, 250), GameArt::kHudPanelPath);
     auto* cell = go->AddComponent<UIMagicPortalShop>();
     cell->sku = productId;
-    UIFactory::Label("txtName", &go->transform(), {size.x - 220, 40}, {-90, 20},
-                     "iap_name_" + productId, 26);
+    UIFactory::Label("txtName", &go->transform(), {size.x - 220, 40}, {-90, 20}, "", 26)
+        ->SetText(StringTables::Current().Get(fmt::format("iap_name_{}", productId)));
     auto* button = UIFactory::Button("btnBuy", &go->transform(), {170, 70}, {size.x / 2 - 100, 0},
                                      "", engine::Color::FromRgba8(120, 190, 120));
     cell->btnState = button;

@@ -1,5 +1,7 @@
 #include "game/shop/UIPackageStep.h"
 
+#include <fmt/format.h>
+
 #include "game/data/IAP_Data.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPController.h"
@@ -45,7 +47,7 @@ void UIPackageStep::SetIAP(const std::string& productId) {
     }
     auto& strings = StringTables::Current();
     if (txtTitle) {
-        txtTitle->SetText(strings.Get("iap_name_" + sku));
+        txtTitle->SetText(strings.Get(fmt::format("iap_name_{}", sku)));
     }
     if (txtPrice) {
         auto& store = InAppPurchase::GetInstance();
