@@ -52,7 +52,9 @@ TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen
             lines += "expect //levelUpReward active\nkey back\nwait 1\n";
         }
     }
-    lines += "tap //Frame_1/btnHire\nframes 5\n"
+    // The hire leaves few diamonds: the last-chance sale opens once, and the player closes it.
+    lines += "tap //Frame_1/btnHire\nframes 5\nexpect //onlyOneChance active\nwait 1\ntap "
+             "//onlyOneChance/Panel/btnClose\nwait 1\n"
              "tap //Frame_1/goldWork/btnGold\nframes 5\n"
              "expect //Frame_1/goldWork/txtTimer active\n"
              "tap //Frame_1/btnReward\nwait 2\n"
