@@ -160,6 +160,7 @@ void MakeInstances(GameRun& run) {
     run.Make<FreeCashManager>(engine);
     run.Make<SDKInitializer>(services);
     run.MakeAs<IRewardAdSources, RewardAdSourcesLink>();
+    run.Make<PartnerRewardsLink>();
     run.Make<ServiceScreens>();
     run.Make<BoardServicesLink>();
     run.Make<StreetAdsLink>();

@@ -147,7 +147,8 @@ void GameFeatures::Start(GameMain& main) {
         const auto config = ServiceConfig::FromAssets();
         ShopScreens::Instance().Start(*main.views,
                                       {.freeDiaPlacement = config.PlacementKey("shop_free_dia"),
-                                       .energyShopPlacement = config.PlacementKey("energy_shop")});
+                                       .energyShopPlacement = config.PlacementKey("energy_shop"),
+                                       .relayBonusPlacement = config.PlacementKey("relay_bonus")});
         auto* offer = UIAdRemove::Build(&main.views->transform());
         main.views->Add("adRemove", offer);
         engine::Ref<UIAdRemove> adRemove(offer);

@@ -10,11 +10,14 @@
 #include "game/root/GameContents.h"
 #include "game/root/GameMain.h"
 #include "game/root/WalletStartup.h"
+#include "game/services/AdPopcornManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/AppNotification.h"
+#include "game/services/FreeCashManager.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
 #include "game/shop/CommandRewardAD.h"
+#include "game/ui/UIViews.h"
 
 namespace game {
 
@@ -213,6 +216,34 @@ IRewardAd* RewardAdSourcesLink::Max() {
 
 IRewardAd* RewardAdSourcesLink::Popcorn() {
     return SDKInitializer::Instance().Popcorn();
+}
+
+bool PartnerRewardsLink::UseEncourage() const {
+    const auto* popcorn = SDKInitializer::Instance().Popcorn();
+    return popcorn && popcorn->USE_Encourage();
+}
+
+std::string PartnerRewardsLink::AdCountryCode() const {
+    return SDKInitializer::AdCountryCode();
+}
+
+bool PartnerRewardsLink::OfferWallCanShow() const {
+    return FreeCashManager::CanShow();
+}
+
+bool PartnerRewardsLink::OfferWallDueToday() const {
+    return FreeCashManager::CanShow() && FreeCashManager::CanShowDailyPopup();
+}
+
+void PartnerRewardsLink::SetOfferWallShownToday() {
+    FreeCashManager::SetDailyPopupShown();
+}
+
+void PartnerRewardsLink::OpenPointBox() {
+    auto* views = UIViews::Instance();
+    if (auto* box = views ? views->Find("pointBox") : nullptr) {
+        box->OpenImmediate();
+    }
 }
 
 } // namespace game

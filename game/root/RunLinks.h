@@ -19,6 +19,7 @@
 #include "game/outgame/OutGameAnalytics.h"
 #include "game/services/ServiceConfig.h"
 #include "game/shop/RewardAdSources.h"
+#include "game/ui/Reward_Encourage.h"
 
 namespace game {
 
@@ -88,6 +89,19 @@ struct RewardAdSourcesLink : IRewardAdSources {
     bool IsPayTarget() const override;
     IRewardAd* Max() override;
     IRewardAd* Popcorn() override;
+};
+
+// The reward choice and the shop's banners set theirs through the interface's own slot: the
+// second ad network's point-reward status, the offer wall and the point box.
+struct PartnerRewardsLink : IPartnerRewards {
+    PartnerRewardsLink() : link(IPartnerRewards::Set(this)) {}
+    bool UseEncourage() const override;
+    std::string AdCountryCode() const override;
+    bool OfferWallCanShow() const override;
+    bool OfferWallDueToday() const override;
+    void SetOfferWallShownToday() override;
+    void OpenPointBox() override;
+    engine::Subscription link;
 };
 
 } // namespace game

@@ -7,24 +7,31 @@
 #include "engine/ui/Image.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
-#include "game/shop/UIWeeklyPackage.h"
+#include "game/shop/IPackagePopup.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/ViewController.h"
 #include "game/ui/ViewSwitch.h"
 
 namespace game {
 
+IPackagePopup* PackageBtn::Popup() const {
+    return ui ? dynamic_cast<IPackagePopup*>(ui.get()) : nullptr;
+}
+
 void PackageBtn::OnWeeklyPackageBtnUpdate(GameMode mode) {
-    if (!ui) {
+    auto* popup = Popup();
+    if (popup == nullptr) {
         return;
     }
-    gameObject().SetActive(mode == GameMode::OutGame && ui->CanPurchase());
+    gameObject().SetActive(mode == GameMode::OutGame && popup->CanPurchase());
 }
 
 void PackageBtn::FixedUpdate() {
-    if (!ui) {
+    auto* popup = Popup();
+    if (popup == nullptr) {
         return;
     }
-    const auto left = ui->RemainTime();
+    const auto left = popup->RemainTime();
     if (left <= engine::TimeSpan::Zero()) {
         gameObject().SetActive(false);
         return;
@@ -40,7 +47,8 @@ void PackageBtn::FixedUpdate() {
             : fmt::format("{}D {:02}:{:02}", days, seconds / 3600 % 24, seconds / 60 % 60));
 }
 
-PackageBtn* PackageBtn::Attach(engine::GameObject& button, UIWeeklyPackage& offer) {
+PackageBtn* PackageBtn::Attach(engine::GameObject& button, ViewController& offer,
+                               engine::SpritePtr iconSprite) {
     if (auto* existing = button.GetComponent<PackageBtn>()) {
         return existing;
     }
@@ -48,12 +56,12 @@ PackageBtn* PackageBtn::Attach(engine::GameObject& button, UIWeeklyPackage& offe
     package->ui = &offer;
     auto* icon = UIFactory::Rect("imgIcon", &button.transform(), {52, 52}, {0, 10});
     auto* image = icon->AddComponent<engine::Image>();
-    image->SetSprite(GameResLoader::Dia());
+    image->SetSprite(iconSprite ? iconSprite : GameResLoader::Dia());
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
     package->remainTime =
         UIFactory::Label("remainTime", &button.transform(), {110, 26}, {0, -30}, "", 16);
-    engine::Ref<UIWeeklyPackage> target(&offer);
+    engine::Ref<ViewController> target(&offer);
     if (auto* tap = button.GetComponent<engine::Button>()) {
         package->subscriptions_ += tap->onClick.Subscribe([target] {
             if (target && !target->isOpen()) {

@@ -5,27 +5,33 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameMode.h"
 
 namespace game {
 
-class UIWeeklyPackage;
+class IPackagePopup;
+class ViewController;
 
 class PackageBtn : public engine::Component {
 public:
-    engine::Ref<UIWeeklyPackage> ui;
+    // The offer screen; the button acts only when it is an IPackagePopup.
+    engine::Ref<ViewController> ui;
     engine::Ref<engine::Text> remainTime;
 
     // Shows or hides the button for the view that shows.
     void OnWeeklyPackageBtnUpdate(GameMode mode);
     // Adds the countdown and the tap to a HUD button once.
-    static PackageBtn* Attach(engine::GameObject& button, UIWeeklyPackage& offer);
+    static PackageBtn* Attach(engine::GameObject& button, ViewController& offer,
+                              engine::SpritePtr icon = {});
 
 protected:
     void FixedUpdate() override;
 
 private:
+    IPackagePopup* Popup() const;
+
     engine::SubscriptionSet subscriptions_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/shop/SaleWindowOffer.h"
 #include "game/shop/UIFreeDiaGift.h"
 #include "game/shop/UILowResource.h"
 
@@ -22,7 +23,24 @@ bool OpenOrQueued(const ViewController* view) {
 } // namespace
 
 bool ShopOffers::IsShowing() const {
-    return OpenOrQueued(freeDiaGift.get()) || OpenOrQueued(lowResource.get());
+    return OpenOrQueued(freeDiaGift.get()) || OpenOrQueued(lowResource.get()) ||
+           OpenOrQueued(onlyOneChance.get());
+}
+
+bool ShopOffers::OfferOnlyOneChance() {
+    if (!onlyOneChance) {
+        return false;
+    }
+    onlyOneChance->StartSaleDLC();
+    if (IsShowing()) {
+        // One screen at a time: the refusal is answered by the one already up.
+        return true;
+    }
+    if (!onlyOneChance->CanOpen()) {
+        return false;
+    }
+    onlyOneChance->OpenImmediate();
+    return true;
 }
 
 void ShopOffers::OpenFreeDiaGift() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/json/StateReport.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
@@ -17,19 +18,29 @@
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 #include "game/shop/LimitedGoods.h"
+#include "game/shop/MergePass.h"
+#include "game/shop/OptionPackages.h"
 #include "game/shop/PackageBtn.h"
+#include "game/shop/PortalOffers.h"
 #include "game/shop/PurchaseDesk.h"
+#include "game/shop/SaleWindowOffer.h"
 #include "game/shop/ShopFreeDia.h"
 #include "game/shop/StarterPackCountdown.h"
+#include "game/shop/TimedPackages.h"
 #include "game/shop/UIBoardExpand.h"
 #include "game/shop/UIEnergyShop.h"
 #include "game/shop/UIFreeDiaGift.h"
 #include "game/shop/UIGoogleReceiver.h"
 #include "game/shop/UILowResource.h"
+#include "game/shop/UIOnePlusTwoPopup.h"
+#include "game/shop/UIPackageStep.h"
+#include "game/shop/UIRelayBonus.h"
 #include "game/shop/UIShop.h"
 #include "game/shop/UIShopFreeDiaCell.h"
 #include "game/shop/UIStarterPack.h"
 #include "game/shop/UIWeeklyPackage.h"
+#include "game/shop/UIWeeklyPackagePopup.h"
+#include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -38,8 +49,31 @@
 namespace game {
 
 namespace {
-// The double-diamond day among the building view's offers: before the ad removal (16).
+// The building view's offers in their order of priority, after the season event's and the
+// star gift's popups (1 to 4) and before the ad removal (16).
+constexpr int kOnlyOneChanceRank = 5;
+constexpr int kWeekendRank = 8;
+constexpr int kRelayBonusRank = 9;
+constexpr int kLuxuryRank = 10;
+constexpr int kOnePlusRank = 11;
 constexpr int kDoubleDiaRank = 12;
+constexpr int kBuyOneGetTwoRank = 13;
+constexpr int kSamePriceRank = 14;
+constexpr int kThreeChoiceRank = 15;
+// The season sales on the first start of a day, after the daily gift.
+constexpr int kChristmasRank = 10;
+constexpr int kValentineRank = 11;
+constexpr int kLunarNewYearRank = 12;
+
+// An offer screen among the arrival's candidates while its own rule lets it open.
+template <class T>
+engine::Subscription AddArrival(const std::string& name, int rank, T* offer) {
+    engine::Ref<T> held(offer);
+    return OpenSequencer::Instance().Add(OpenSequencer::Queue::Arrival,
+                                         {name, rank, [held]() -> ViewController* {
+                                              return held && held->CanOpen() ? held.get() : nullptr;
+                                          }});
+}
 } // namespace
 
 ShopScreens::ShopScreens() = default;
@@ -53,6 +87,7 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
         return;
     }
     started_ = true;
+    relayPlacement_ = settings.relayBonusPlacement;
     auto* parent = &views.transform();
     shop_ = UIShop::Build(parent);
     views.Add("shop", shop_.get());
@@ -70,9 +105,24 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     views.Add("boardExpand", boardExpand_.get());
     views.Add("googlePointReceiver", UIGoogleReceiver::Build(parent));
     views.Add("starterPack", UIStarterPack::Build(parent));
+    views.Add("rewardEncourage", Reward_Encourage::Build(parent));
+    views.Add("mergePassEncouragement", MergePass::Build(parent));
+    views.Add("magicPortalPack", UIMagicPortalPack::Build(parent));
+    views.Add("portalStart", UIPortalStart::Build(parent));
+    // The board's arrival: the portal's start popup once the player reaches its level.
+    subscriptions_ += GameEvents::OnSwitchInOut().Subscribe([](GameMode mode) {
+        if (mode == GameMode::InGame) {
+            UIPortalStart::ShowInGamePopup();
+        }
+    });
+    views.Add("energyPack", UIPackageStep::Build(parent, "energyPack", "qz_pack_energy_01"));
+    views.Add("diaPack", UIPackageStep::Build(parent, "diaPack", "qz_pack_dia_01"));
     doubleDia_ = UIWeeklyPackage::BuildDoubleDia(parent);
     views.Add("doubleDia", doubleDia_.get());
     WireDoubleDia();
+    WireTimedOffers(views);
+    WireWeekdayOffers(views);
+    WireTimedPackages(views);
 
     if (auto* links = WalletLinks::TryGet()) {
         subscriptions_ += links->SetOffers(&offers_);
@@ -139,6 +189,30 @@ nlohmann::ordered_json ShopScreens::OffersReport() const {
                                                          ? static_cast<int64_t>(left.TotalSeconds())
                                                          : 0}};
     }
+    for (const auto& offer : weekdayOffers_) {
+        if (offer) {
+            offers[offer->gameObject().name()] = WeekdayReport(*offer);
+        }
+    }
+    if (luxury_) {
+        offers["luxuryPackage"] = {
+            {"open", luxury_->CanPurchase()},
+            {"shown", luxury_->DailyVisit()},
+            {"sold", IAPController::Instance().GetPurchaseCount(UILuxuryPackage::sku) > 0},
+            {"periodLeftSeconds",
+             std::max<int64_t>(0, static_cast<int64_t>(luxury_->RemainTime().TotalSeconds()))}};
+    }
+    for (const auto& sale : seasonSales_) {
+        if (sale) {
+            offers[sale->gameObject().name()] = {
+                {"open", sale->CanPurchase()},
+                {"shownThisRun", sale->PlayingVisited()},
+                {"bought", IAPController::Instance().GetPurchaseCount(sale->sku)},
+                {"saleEnd", sale->EndTime().ToString()}};
+        }
+    }
+    offers["crazyJoyPack"] = SaleReport(crazy_.get());
+    offers["onlyOneChance"] = SaleReport(onlyOneChance_.get());
     offers["starterPack"] = {{"unlocked", GameUnlockContents::unlockStarterPack()},
                              {"purchased", UIStarterPack::Purchased()},
                              {"remain", UIStarterPack::RemainText()}};
@@ -169,6 +243,200 @@ void ShopScreens::WireDoubleDia() {
         GameItemProvider::Provide(ItemType::Dia, row->provideItems.front().qty);
         offer->SetDailyPurchase(true);
     });
+}
+
+void ShopScreens::WireTimedOffers(UIViews& views) {
+    auto* parent = &views.transform();
+    auto* crazy = SaleWindowOffer::BuildCrazy(parent);
+    views.Add("crazyJoyPack", crazy);
+    crazy_ = crazy;
+    auto* chance = SaleWindowOffer::BuildOnlyOneChance(parent);
+    views.Add("onlyOneChance", chance);
+    onlyOneChance_ = chance;
+    offers_.onlyOneChance = chance;
+    subscriptions_ += AddArrival("onlyOneChance", kOnlyOneChanceRank, chance);
+    auto* ui = InGameUI::Instance();
+    if (ui && ui->btnOnlyOneChance) {
+        chance->hudButton = ui->btnOnlyOneChance;
+        OnlyOneChanceBtn::Attach(*ui->btnOnlyOneChance, *chance);
+    }
+    if (ui && ui->btnCrazyPackage) {
+        crazy->hudButton = ui->btnCrazyPackage;
+        PackageBtn::Attach(*ui->btnCrazyPackage, *crazy, GameResLoader::Energy());
+    }
+    // The last-chance button stands in the building view while the sale can be bought.
+    engine::Ref<SaleWindowOffer> held(chance);
+    engine::Ref<engine::GameObject> button =
+        ui ? ui->btnOnlyOneChance : engine::Ref<engine::GameObject>();
+    auto decide = [held, button](GameMode mode) {
+        if (held && button) {
+            button->SetActive(mode == GameMode::OutGame && held->CanPurchase());
+        }
+    };
+    subscriptions_ += GameEvents::OnInAppPurchased().Subscribe(decide);
+    subscriptions_ += GameEvents::OnSwitchInOut().Subscribe(decide);
+}
+
+void ShopScreens::WireWeekdayOffers(UIViews& views) {
+    using Day = engine::DayOfWeek;
+    auto* parent = &views.transform();
+    // The weekend's two packages form a chain: the bigger one comes once the first is sold out.
+    auto* weekend =
+        UIWeeklyPackagePopup::Build(parent, "weekendPackage", "qz_weekend",
+                                    {Day::Saturday, Day::Sunday}, true, "weekend_package_title");
+    auto* weekend2 =
+        UIWeeklyPackagePopup::Build(parent, "weekendPackage2", "qz_weekend_2",
+                                    {Day::Saturday, Day::Sunday}, true, "weekend_package_2_title");
+    weekend->nextPopup = weekend2;
+    weekend2->prevPopup = weekend;
+    views.Add("weekendPackage", weekend);
+    views.Add("weekendPackage2", weekend2);
+    auto* onePlus = UIWeeklyPackagePopup::Build(parent, "onePlusPackage", "qz_oneplus",
+                                                {Day::Wednesday}, false, "oneplus_package_title");
+    views.Add("onePlusPackage", onePlus);
+    auto* buyOneGetTwo = UIOnePlusTwoPopup::Build(parent);
+    views.Add("buyOneGetTwoPackage", buyOneGetTwo);
+    auto* relay = UIRelayBonus::Build(parent);
+    relay->placementKey = relayPlacement_;
+    views.Add("relayBonus", relay);
+    auto* samePrice = UISamePriceBiggerProduct::Build(parent);
+    views.Add("samePriceBiggerProductPackage", samePrice);
+    auto* threeChoice = UIWeeklyPackagePopupSelect::Build(parent);
+    views.Add("threeCandiChooseOnePackage", threeChoice);
+    weekdayOffers_ = {weekend, weekend2, onePlus, buyOneGetTwo, relay, samePrice, threeChoice};
+
+    engine::Ref<UIWeeklyPackagePopup> first(weekend);
+    engine::Ref<UIWeeklyPackagePopup> second(weekend2);
+    subscriptions_ += OpenSequencer::Instance().Add(
+        OpenSequencer::Queue::Arrival,
+        {"weekendPackage", kWeekendRank, [first, second]() -> ViewController* {
+             if (first && first->CanOpen()) {
+                 return first.get();
+             }
+             return second && second->CanOpen() ? second.get() : nullptr;
+         }});
+    subscriptions_ += AddArrival("relayBonus", kRelayBonusRank, relay);
+    subscriptions_ += AddArrival("onePlusPackage", kOnePlusRank, onePlus);
+    subscriptions_ += AddArrival("buyOneGetTwoPackage", kBuyOneGetTwoRank, buyOneGetTwo);
+    subscriptions_ += AddArrival("samePriceBiggerProductPackage", kSamePriceRank, samePrice);
+    subscriptions_ += AddArrival("threeCandiChooseOnePackage", kThreeChoiceRank, threeChoice);
+    if (auto* ui = InGameUI::Instance()) {
+        if (ui->btnOnePlusTwoPackage) {
+            PackageBtn::Attach(*ui->btnOnePlusTwoPackage, *buyOneGetTwo, GameResLoader::Energy());
+        }
+        if (ui->btnSamePriceBiggerPackage) {
+            PackageBtn::Attach(*ui->btnSamePriceBiggerPackage, *samePrice);
+        }
+        if (ui->btnThreeCandiPackage) {
+            PackageBtn::Attach(*ui->btnThreeCandiPackage, *threeChoice, GameResLoader::Energy());
+        }
+    }
+}
+
+bool ShopScreens::SoldOut(const std::string& sku) {
+    auto& catalogue = IAPController::Instance();
+    const auto* row = catalogue.GetIAP(sku);
+    return row && row->purchaseLimit > 0 && catalogue.GetPurchaseCount(sku) >= row->purchaseLimit;
+}
+
+nlohmann::ordered_json ShopScreens::WeekdayReport(UIWeeklyPackage& offer) {
+    const auto left = offer.RemainTime();
+    nlohmann::ordered_json report = {
+        {"open", offer.CanPurchase()},
+        {"shown", offer.DailyVisit()},
+        {"sold", offer.DailyPurchase() || SoldOut(offer.sku)},
+        {"bought", IAPController::Instance().GetPurchaseCount(offer.sku)},
+        {"periodLeftSeconds",
+         left > engine::TimeSpan::Zero() ? static_cast<int64_t>(left.TotalSeconds()) : 0}};
+    if (dynamic_cast<UIRelayBonus*>(&offer) != nullptr) {
+        report["nextStep"] = UIRelayBonus::CurrentBonusIdx();
+    }
+    if (auto* chain = dynamic_cast<UIWeeklyPackagePopup*>(&offer); chain && chain->prevPopup) {
+        report["after"] = chain->prevPopup->sku;
+    }
+    if (auto* steps = dynamic_cast<UISamePriceBiggerProduct*>(&offer)) {
+        auto states = nlohmann::ordered_json::object();
+        for (const auto& option : steps->options) {
+            const char* names[] = {"locked", "open", "sold"};
+            states[option.sku] = names[steps->GetState(option.sku)];
+        }
+        report["options"] = states;
+    }
+    if (auto* group = dynamic_cast<UIOnePlusTwoPopup*>(&offer)) {
+        auto taken = nlohmann::ordered_json::array();
+        for (const auto& [idx, cells] : group->rewardCells) {
+            if (group->IsTaken(idx)) {
+                taken.push_back(idx);
+            }
+        }
+        report["groupsTaken"] = taken;
+    }
+    return report;
+}
+
+void ShopScreens::WireTimedPackages(UIViews& views) {
+    auto* parent = &views.transform();
+    auto* luxury = UILuxuryPackage::Build(parent);
+    views.Add("luxuryPackage", luxury);
+    luxury_ = luxury;
+    subscriptions_ += AddArrival("luxuryPackage", kLuxuryRank, luxury);
+    engine::Ref<UILuxuryPackage> held(luxury);
+    IAPController::Instance().SetLuxuryOffer([held] { return held && held->CanPurchase(); },
+                                             [held] {
+                                                 if (held && !held->isOpen()) {
+                                                     held->OpenImmediate();
+                                                 }
+                                             });
+
+    struct Sale {
+        const char* name;
+        const char* sku;
+        const char* from;
+        const char* to;
+        const char* title;
+    };
+    const Sale sales[] = {
+        {"chuseokPackage", "qz_chuseok", "09/10", "09/20", "chuseok_package_title"},
+        {"christmasPackage", "qz_christmas_1", "12/18", "12/31", "christmas_package_title"},
+        {"valentinePackage", "qz_valentine", "02/07", "02/14", "valentine_package_title"},
+        {"lunarNewYearPackage", "qz_lunarnewyear", "01/25", "02/08", "lunar_package_title"},
+    };
+    for (const auto& sale : sales) {
+        auto* view =
+            UITimeSeasonPackage::Build(parent, sale.name, sale.sku, sale.from, sale.to, sale.title);
+        views.Add(sale.name, view);
+        seasonSales_.emplace_back(view);
+    }
+    auto startup = [this](const char* name, int rank, size_t idx) {
+        engine::Ref<UITimeSeasonPackage> sale(seasonSales_[idx].get());
+        subscriptions_ += OpenSequencer::Instance().Add(
+            OpenSequencer::Queue::Startup, {name, rank, [sale]() -> ViewController* {
+                                                return sale && sale->CanOpen() ? sale.get()
+                                                                               : nullptr;
+                                            }});
+    };
+    startup("christmasPackage", kChristmasRank, 1);
+    startup("valentinePackage", kValentineRank, 2);
+    startup("lunarNewYearPackage", kLunarNewYearRank, 3);
+    if (auto* ui = InGameUI::Instance()) {
+        if (ui->btnValentinePackage) {
+            PackageBtn::Attach(*ui->btnValentinePackage, *seasonSales_[2]);
+        }
+        if (ui->btnLunarNewYearPackage) {
+            PackageBtn::Attach(*ui->btnLunarNewYearPackage, *seasonSales_[3]);
+        }
+    }
+}
+
+nlohmann::ordered_json ShopScreens::SaleReport(SaleWindowOffer* offer) {
+    if (offer == nullptr) {
+        return nullptr;
+    }
+    const auto end = offer->SaleEnd();
+    return {{"open", offer->CanPurchase()},
+            {"sold", IAPController::Instance().GetPurchaseCount(offer->shape().sku) > 0},
+            {"shownToday", offer->DailyVisit()},
+            {"saleEnd", end ? end->ToString() : std::string()}};
 }
 
 bool ShopScreens::IsDiamondProduct(const std::string& id) {

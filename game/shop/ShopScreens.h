@@ -7,6 +7,7 @@
 // composition root starts it once the views exist.
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,9 @@ class UIShop;
 class UIEnergyShop;
 class UIBoardExpand;
 class UIWeeklyPackage;
+class SaleWindowOffer;
+class UILuxuryPackage;
+class UITimeSeasonPackage;
 
 class ShopScreens {
 public:
@@ -32,6 +36,7 @@ public:
     struct Settings {
         std::string freeDiaPlacement;
         std::string energyShopPlacement;
+        std::string relayBonusPlacement;
     };
 
     ShopScreens();
@@ -48,6 +53,13 @@ public:
 private:
     void WireHud();
     void WireDoubleDia();
+    void WireTimedOffers(UIViews& views);
+    void WireWeekdayOffers(UIViews& views);
+    void WireTimedPackages(UIViews& views);
+    static nlohmann::ordered_json WeekdayReport(UIWeeklyPackage& offer);
+    // Bought up to its limit in the current period.
+    static bool SoldOut(const std::string& sku);
+    static nlohmann::ordered_json SaleReport(SaleWindowOffer* offer);
     nlohmann::ordered_json OffersReport() const;
     static bool IsDiamondProduct(const std::string& id);
     static void AttachStarterPackCountdown();
@@ -57,6 +69,12 @@ private:
     engine::Ref<UIEnergyShop> energyShop_;
     engine::Ref<UIBoardExpand> boardExpand_;
     engine::Ref<UIWeeklyPackage> doubleDia_;
+    engine::Ref<SaleWindowOffer> crazy_;
+    engine::Ref<SaleWindowOffer> onlyOneChance_;
+    std::vector<engine::Ref<UIWeeklyPackage>> weekdayOffers_;
+    engine::Ref<UILuxuryPackage> luxury_;
+    std::vector<engine::Ref<UITimeSeasonPackage>> seasonSales_;
+    std::string relayPlacement_;
     engine::SubscriptionSet subscriptions_;
     bool started_ = false;
 };

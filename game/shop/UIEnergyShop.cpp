@@ -15,13 +15,19 @@
 #include "game/data/art/GameArt.h"
 #include "game/shop/CommandRewardAD.h"
 #include "game/shop/EnergyShop.h"
+#include "game/shop/IPackagePopup.h"
+#include "game/shop/SaleWindowOffer.h"
 #include "game/shop/ShopDaily.h"
 #include "game/shop/ShopPanels.h"
+#include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UIViews.h"
 
 namespace game {
 
 namespace {
+// Below this much energy a close leads on to the energy offers.
+constexpr int64_t kFollowUpEnergy = 2;
 const engine::Color kRed = engine::Color::FromRgba8(255, 0, 0);
 const engine::Color kOrange = engine::Color::FromRgba8(255, 128, 0);
 const engine::Color kGreen = engine::Color::FromRgba8(0, 255, 0);
@@ -139,19 +145,101 @@ void UIEnergyShop::OnClick(int idx) {
             self->Refresh();
         }
     };
+    auto success = [adView] {
+        if (EnergyShop::Success(adView)) {
+            GameLog::UseContent("charge_energy");
+            GameAnalytics::CustomEvent("Quilly_energy_ads", true);
+        }
+    };
+    // With the partner's point reward signed in the player chooses it first; the popup's
+    // normal button only closes it.
+    if (Reward_Encourage::UseEncourage() && Reward_Encourage::Open(
+                                                [success, self] {
+                                                    success();
+                                                    if (self) {
+                                                        self->Refresh();
+                                                    }
+                                                },
+                                                {})) {
+        return;
+    }
     command_ = std::make_shared<CommandRewardAD>(
         CommandRewardAD::ADType::Max,
-        [adView, done] {
-            if (EnergyShop::Success(adView)) {
-                GameLog::UseContent("charge_energy");
-                GameAnalytics::CustomEvent("Quilly_energy_ads", true);
-            }
+        [success, done] {
+            success();
             done();
         },
         done, done);
     freeBtn->SetInteractable(false);
     auto command = command_;
     command->Execute(100, placementKey, true);
+}
+
+void UIEnergyShop::OnClose() {
+    if (UserAPI::GetAssetData().Energy >= kFollowUpEnergy) {
+        return;
+    }
+    auto* partner = IPartnerRewards::Current();
+    auto* views = UIViews::Instance();
+    auto* wall = views ? views->Find("freeCash") : nullptr;
+    if (partner && wall && partner->OfferWallDueToday()) {
+        partner->SetOfferWallShownToday();
+        if (OpenThen(wall, [] { TryOpenPackages(); })) {
+            return;
+        }
+    }
+    TryOpenPackages();
+}
+
+bool UIEnergyShop::OpenThen(ViewController* view, std::function<void()> then) {
+    if (view == nullptr) {
+        return false;
+    }
+    auto once = std::make_shared<engine::Subscription>();
+    *once = view->onCloseEvent.Subscribe([once, then] {
+        // Taken out first: the follow-up may open this view again.
+        auto done = std::move(*once);
+        if (then) {
+            then();
+        }
+    });
+    view->OpenImmediate();
+    return true;
+}
+
+void UIEnergyShop::TryOpenPackages() {
+    auto* views = UIViews::Instance();
+    if (views == nullptr) {
+        return;
+    }
+    auto canBuy = [](ViewController* view) {
+        auto* popup = dynamic_cast<IPackagePopup*>(view);
+        return popup && popup->CanPurchase();
+    };
+    if (auto* select = views->Find("threeCandiChooseOnePackage"); canBuy(select)) {
+        OpenThen(select, [] { TryOpenEnergyPack(); });
+        return;
+    }
+    if (auto* crazy = views->Get<SaleWindowOffer>("crazyJoyPack")) {
+        crazy->StartSaleDLC();
+        if (crazy->CanPurchase()) {
+            OpenThen(crazy, [] { TryOpenEnergyPack(); });
+            return;
+        }
+    }
+    if (auto* pack = views->Find("energyPack")) {
+        pack->OpenImmediate();
+    }
+}
+
+void UIEnergyShop::TryOpenEnergyPack() {
+    if (UserAPI::GetAssetData().Energy >= kFollowUpEnergy) {
+        return;
+    }
+    auto* views = UIViews::Instance();
+    if (auto* pack = views ? views->Find("energyPack") : nullptr) {
+        pack->OpenImmediate();
+    }
 }
 
 UIEnergyShop* UIEnergyShop::Build(engine::Transform* parent) {

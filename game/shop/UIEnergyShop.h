@@ -3,6 +3,7 @@
 // rewarded-ad charges a day (the rules are EnergyShop's). Opened from the HUD's energy counter
 // and from an energy-priced limited good the player cannot afford.
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/Object.h"
@@ -33,12 +34,19 @@ public:
 
     static UIEnergyShop* Build(engine::Transform* parent);
 
+    // The offers that follow a close with almost no energy left.
+    static void TryOpenPackages();
+    static void TryOpenEnergyPack();
+
 protected:
     void OnWillOpen() override;
+    void OnClose() override;
     void FixedUpdate() override;
 
 private:
     void Refresh();
+    // Opens the view at once and runs `then` once when it closes.
+    static bool OpenThen(ViewController* view, std::function<void()> then);
 
     std::shared_ptr<CommandRewardAD> command_;
     engine::SubscriptionSet subscriptions_;

@@ -68,6 +68,14 @@ void UILowResource::OnClickBtn() {
 }
 
 void UILowResource::OnClose() {
+    // Short of diamonds and leaving without the shop: the diamond pack is offered instead.
+    if (type_ == ItemType::Dia && !isDiaShop_) {
+        if (auto* views = UIViews::Instance()) {
+            if (auto* pack = views->Find("diaPack")) {
+                pack->OpenImmediate();
+            }
+        }
+    }
     isDiaShop_ = false;
 }
 

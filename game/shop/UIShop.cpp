@@ -17,6 +17,8 @@
 #include "game/data/GameLog.h"
 #include "game/data/art/GameArt.h"
 #include "game/shop/IAPController.h"
+#include "game/shop/PortalOffers.h"
+#include "game/shop/Remove_Banner.h"
 #include "game/shop/UIBoardExpandShop.h"
 #include "game/shop/UILimitedGoods.h"
 #include "game/shop/UIProductItem.h"
@@ -299,6 +301,21 @@ UIShop* UIShop::Build(engine::Transform* parent) {
     view->boardExpand =
         UIBoardExpandShop::Build(&expandBlock->transform(), {kCellWidth, kCellHeight});
     view->profitGroup.emplace_back(expandBlock);
+    // The two portal packs.
+    auto* portals = Block("secPortal", &c, 2 * kCellHeight + kGap);
+    view->portalPack1 =
+        UIMagicPortalShop::Build(&portals->transform(), "qz_portal_1", {kCellWidth, kCellHeight});
+    view->portalPack1->transform().rectTransform()->SetAnchoredPosition(
+        {0, (kCellHeight + kGap) / 2});
+    view->portalPack2 =
+        UIMagicPortalShop::Build(&portals->transform(), "qz_portal_2", {kCellWidth, kCellHeight});
+    view->portalPack2->transform().rectTransform()->SetAnchoredPosition(
+        {0, -(kCellHeight + kGap) / 2});
+    view->profitGroup.emplace_back(portals);
+    // The ad-removal banner, or the offer wall's while that may be shown.
+    auto* bannerBlock = Block("secBanner", &c, kCellHeight * 0.7f);
+    BannerSlotController::Build(&bannerBlock->transform(), {kCellWidth * 0.7f, kCellHeight * 0.7f});
+    view->profitGroup.emplace_back(bannerBlock);
 
     // Tab 1: the limited goods.
     auto* limited = Block("secLimited", &c, UILimitedGoods::kHeight);

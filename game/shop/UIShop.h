@@ -23,6 +23,7 @@ namespace game {
 class UIShopFreeDiaCell;
 class UILimitedGoods;
 class UIBoardExpandShop;
+class UIMagicPortalShop;
 
 class UIShop : public ViewController {
 public:
@@ -40,6 +41,8 @@ public:
     engine::Ref<UIShopFreeDiaCell> freeDiaCell;
     engine::Ref<UILimitedGoods> limitedGoods;
     engine::Ref<UIBoardExpandShop> boardExpand;
+    engine::Ref<UIMagicPortalShop> portalPack1;
+    engine::Ref<UIMagicPortalShop> portalPack2;
     engine::Ref<engine::GameObject> rootMenu;
     std::vector<engine::Ref<engine::GameObject>> profitGroup;
     std::vector<engine::Ref<engine::GameObject>> objectGroup;

@@ -14,6 +14,7 @@
 #include "game/shop/RewardAdSources.h"
 #include "game/shop/ShopDaily.h"
 #include "game/shop/ShopFreeDia.h"
+#include "game/ui/Reward_Encourage.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 
@@ -94,7 +95,31 @@ void UIShopFreeDiaCell::OnClickBtn() {
     }
     GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
     const auto* sources = IRewardAdSources::Current();
-    OpenRewardAd(!(sources && sources->IsPayTarget()));
+    if (!(sources && sources->IsPayTarget())) {
+        OpenRewardAd(true);
+        return;
+    }
+    if (!CommandRewardAD::OwnsAdRemoval()) {
+        OpenRewardAd(false);
+        return;
+    }
+    // An owner of the ad removal in a paying region chooses: the partner's points come with an
+    // ad, the normal reward without one.
+    engine::Ref<UIShopFreeDiaCell> self(this);
+    const bool opened = Reward_Encourage::Open(
+        [self] {
+            if (self) {
+                self->OpenRewardAd(false);
+            }
+        },
+        [self] {
+            if (self) {
+                self->OpenRewardAd(true);
+            }
+        });
+    if (!opened) {
+        OpenRewardAd(true);
+    }
 }
 
 void UIShopFreeDiaCell::OpenRewardAd(bool skip) {
@@ -107,11 +132,17 @@ void UIShopFreeDiaCell::OpenRewardAd(bool skip) {
     };
     command_ = std::make_shared<CommandRewardAD>(
         CommandRewardAD::ADType::Max,
-        [self, done] {
+        [self, done, skip] {
             if (self) {
                 self->Rewarded();
             }
             done();
+            // A reward watched for the partner's points shows the point box.
+            if (!skip) {
+                if (auto* partner = IPartnerRewards::Current()) {
+                    partner->OpenPointBox();
+                }
+            }
         },
         done, done);
     if (btnState) {

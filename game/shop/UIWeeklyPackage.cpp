@@ -47,6 +47,43 @@ engine::DateTime UIWeeklyPackage::NextEnd(engine::DateTime now) const {
     return now.Date().AddDays(twoDayPeriod_ ? 2 : 1);
 }
 
+bool UIWeeklyPackage::PastFirstDay() {
+    const auto first = UserAPI::GetContentsData().FirstSession;
+    return first > 0 && TimeProvider::Now() - engine::DateTime(first) >= kFirstDay;
+}
+
+int UIWeeklyPackage::BuildCount() {
+    auto& builds = OutGameBuilds::Get();
+    return builds.IsLoaded() ? static_cast<int>(builds.Builds().size()) : -1;
+}
+
+bool UIWeeklyPackage::RollPeriod(bool twoDay, const std::string& cycleId) {
+    const auto now = TimeProvider::Now();
+    auto& cycles = UserAPI::GetLifeCycle().dateCycle;
+    const auto next = now.Date().AddDays(twoDay ? 2 : 1);
+    auto it = cycles.find(cycleId);
+    if (it == cycles.end() || it->second <= 0) {
+        cycles[cycleId] = next.Ticks();
+        return false;
+    }
+    if (engine::DateTime(it->second) - now > engine::TimeSpan::Zero()) {
+        return false;
+    }
+    cycles[cycleId] = next.Ticks();
+    SetDailyVisit(false);
+    SetDailyPurchase(false);
+    return true;
+}
+
+engine::TimeSpan UIWeeklyPackage::RemainOf(const std::string& cycleId) const {
+    const auto& cycles = UserAPI::GetLifeCycle().dateCycle;
+    auto it = cycles.find(cycleId);
+    if (it == cycles.end() || it->second <= 0) {
+        return engine::TimeSpan::Zero();
+    }
+    return engine::DateTime(it->second) - TimeProvider::Now();
+}
+
 void UIWeeklyPackage::UpdateDLC() {
     const auto now = TimeProvider::Now();
     if (!IsOfferDay(now)) {

@@ -49,14 +49,25 @@ protected:
     void OnDidOpen() override;
     void FixedUpdate() override;
 
-private:
     bool IsOfferDay(engine::DateTime at) const;
+    // A day since the player's first start.
+    static bool PastFirstDay();
+    // The street's opened floors; -1 while the street is not loaded.
+    static int BuildCount();
+    // Rolls the period over with the chosen kind; true when a new period began.
+    bool RollPeriod(bool twoDay, const std::string& cycleId);
+    // The period rule of the subclasses whose cycle lives under another id.
+    engine::TimeSpan RemainOf(const std::string& cycleId) const;
+
+private:
     engine::DateTime NextEnd(engine::DateTime now) const;
     std::string CycleId() const { return sku + PopupKey; }
 
     // The period's kind, chosen once per run when first needed.
     bool twoDayPeriod_ = false;
     bool periodChosen_ = false;
+
+protected:
     engine::SubscriptionSet clicks_;
 };
 

@@ -96,6 +96,11 @@ void Hide::InstantHide(bool on) {
 }
 
 void Hide::InitializeHide() {
+    // The resting places are taken before the first reset, which otherwise would put every edge
+    // at its anchor (the side columns half off the screen, under the top bar).
+    if (!remembered_) {
+        Remember();
+    }
     isHide_ = false;
     isScrollHiding_ = false;
     isTemporaryHide_ = false;

@@ -63,7 +63,9 @@ TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen
             lines += "expect //levelUpReward active\nkey back\nwait 1\n";
         }
     }
-    lines += "tap //Frame_1/btnHire\nwait 1\ntap //buildCharacterDetail/Panel/btn\nwait 1\n"
+    // The hire leaves few diamonds: the last-chance sale opens once, and the player closes it.
+    lines += "tap //Frame_1/btnHire\nwait 1\ntap //buildCharacterDetail/Panel/btn\nframes 5\n"
+             "expect //onlyOneChance active\nwait 1\ntap //onlyOneChance/Panel/btnClose\nwait 1\n"
              "tap //Frame_1/goldWork/btnGold\nframes 5\n"
              "expect //Frame_1/goldWork/txtTimer active\n"
              "tap //Frame_1/btnReward\nwait 1\ntap //buildCompleteReward/Panel/btnClaim\nwait 2\n"

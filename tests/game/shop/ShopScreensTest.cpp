@@ -26,6 +26,7 @@
 #include "game/shop/EnergyShop.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/LimitedGoods.h"
+#include "game/shop/PortalOffers.h"
 #include "game/shop/ShopScreens.h"
 #include "game/shop/UIProductItem.h"
 #include "game/shop/UIShop.h"
@@ -128,13 +129,17 @@ TEST_F(ShopScreensTest, TheShopListsItsProductsWithPricesAndADiamondPackIsGrante
             continue;
         }
         ++cells;
+        if (auto* portal = go->GetComponent<game::UIMagicPortalShop>()) {
+            EXPECT_FALSE(portal->priceText->text().empty()) << row.sku;
+            continue;
+        }
         auto* cell = go->GetComponent<game::UIProductItem>();
         ASSERT_NE(cell, nullptr) << row.sku;
         EXPECT_FALSE(cell->priceTxt().empty()) << row.sku;
         EXPECT_FALSE(cell->txtTitle->text().empty() || cell->txtTitle->text().front() == '@')
             << row.sku << " has a title";
     }
-    EXPECT_EQ(cells, 16) << "packs, boosters, battery and diamonds";
+    EXPECT_EQ(cells, 18) << "packs, boosters, battery, diamonds and portals";
 
     TapInShop(UIShop::ShopType::Dia, "//qz_dia_01_300/btnBuy");
     driver->RunUntil([] { return UserAPI::GetAssetData().Dia > 0; }, 1200);
@@ -245,6 +250,14 @@ TEST_F(ShopScreensTest, ARefusedDiamondSpendOpensOneScreenOfTheOffers) {
     driver->Frames(60);
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 150);
     EXPECT_FALSE(driver->IsActive("//freeDiaGift"));
+    // Then the last-chance sale, once a day; two refusals still open one screen.
+    EXPECT_FALSE(wallet->AddDia(-500));
+    EXPECT_FALSE(wallet->AddDia(-500));
+    driver->Frames(60);
+    EXPECT_TRUE(driver->IsActive("//onlyOneChance"));
+    EXPECT_FALSE(driver->IsActive("//lowResource"));
+    ASSERT_TRUE(driver->Tap("//onlyOneChance/Panel/btnClose"));
+    driver->Frames(60);
     // Then the not-enough-diamonds popup, whose button leads to the shop.
     EXPECT_FALSE(wallet->AddDia(-500));
     EXPECT_FALSE(wallet->AddDia(-500));

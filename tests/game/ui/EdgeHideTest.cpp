@@ -100,4 +100,16 @@ TEST_F(EdgeHide, TheZoomHidesAtOnceAndASecondZoomDoesNotPushTheEdgesFurther) {
 }
 
 } // namespace
+// A switch of view resets the edges before the player ever touched the button: they stay where
+// the layout put them.
+TEST_F(EdgeHide, AResetBeforeAnyHideKeepsTheEdgesWhereTheyWereLaidOut) {
+    auto* fresh = group[1]->AddComponent<Hide>();
+    fresh->left = edges[1];
+    fresh->right = edges[2];
+    fresh->InitializeHide();
+    EXPECT_EQ(At(1).x, 10);
+    EXPECT_EQ(At(2).x, 20);
+    EXPECT_EQ(At(2).y, 20);
+}
+
 } // namespace game_test
