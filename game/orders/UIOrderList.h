@@ -89,6 +89,13 @@ public:
     // Whether the player is dragging the row (taps on its cells are ignored then).
     bool IsDragging() const { return scroll_ && scroll_->isDragging(); }
 
+    // The season pass's cell, made by the passes and placed right after the go-to-building
+    // cell. The bar asks the passes to bind it (UpdateSeasonPassCell) at its start, on every new
+    // day and when a pass starts; a cell that hides itself rearranges the row.
+    engine::Ref<engine::GameObject> seasonPassCell;
+    void SetSeasonPassCell(engine::GameObject* cell, std::function<void()> update);
+    void UpdateSeasonPassCell();
+
     // Handlers of the cells' notifications.
     void OnStartOrderComplete();
     void OnFinishOrderComplete(UIOrderListCell* cell);
@@ -145,6 +152,8 @@ private:
     engine::SubscriptionSet subscriptions_;
     engine::Subscription report_;
     engine::Subscription outGameClick_;
+    std::function<void()> seasonPassCellUpdate_;
+    engine::SubscriptionSet seasonPassCellSubs_;
 };
 
 } // namespace game

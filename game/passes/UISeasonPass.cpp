@@ -363,7 +363,9 @@ void UISeasonPass::AddPoints(PointAddRequest req) {
         return;
     }
     engine::Vec3 from = bankTr ? bankTr->transform().position() : engine::Vec3{};
-    track_->UpdatePassData(req.points, from);
+    if (!req.stored) {
+        track_->UpdatePassData(req.points, from);
+    }
     if (!gameObject().activeInHierarchy()) {
         SyncDisplayDataWithCurrentPass();
         return;

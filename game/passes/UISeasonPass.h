@@ -40,6 +40,8 @@ public:
         engine::Ref<engine::GameObject> cell;
         std::function<engine::Task<>()> fillAnim;
         std::function<engine::Task<>()> callback;
+        // The points are in the record already (a tier's grant); only the gauge shows them.
+        bool stored = false;
     };
 
     static constexpr float FILL_DURATION = 1.0f;

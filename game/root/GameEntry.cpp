@@ -43,6 +43,9 @@
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
 #include "game/events/SeasonEvents.h"
+#include "game/passes/SeasonPasses.h"
+#include "game/root/PassStoreLink.h"
+#include "game/ui/UIViews.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/QuestManager.h"
@@ -130,6 +133,7 @@ void MakeInstances(GameRun& run) {
     run.MakeAs<IOrderBarLinks, OrderBarLink>();
     run.MakeAs<IEventStockLinks, SeasonEvents>();
     run.Make<GameFeatures>();
+    run.Make<SeasonPasses>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<CloudServiceInstance>(services);
     run.Make<Analytics>(engine);
@@ -138,6 +142,7 @@ void MakeInstances(GameRun& run) {
     run.Make<AppNotification>(engine);
     run.Make<IAPController>(engine);
     run.Make<InAppPurchase>(services, run.Make<PurchaseDesk>());
+    run.MakeAs<IPassStore, PassStoreLink>();
     run.Make<LimitedGoods>();
     run.Make<ShopScreens>();
     run.Make<MaxAdsMain>(engine);
@@ -214,6 +219,23 @@ void AddStartupSteps(StartupSteps& steps) {
                 }
             });
         }
+    });
+    steps.Add(Stage::Game, "season pass", [] {
+        auto* contents = GameContents::Instance();
+        auto* ui = InGameUI::Instance();
+        auto* views = UIViews::Instance();
+        if (!contents || !views) {
+            return;
+        }
+        SeasonPasses::Scene scene;
+        scene.manager = contents->SeasonPassManager();
+        scene.schedule = contents->EventScheduleManager();
+        scene.quests = contents->Quest();
+        scene.views = views;
+        scene.hudButton = ui ? ui->btnSeasonPass.get() : nullptr;
+        scene.orderBar = ui ? ui->OrderList() : nullptr;
+        scene.bannerParent = ui && ui->OrderList() ? ui->OrderList()->transform().parent() : nullptr;
+        SeasonPasses::Current()->Start(scene);
     });
     steps.AddCheckpoint(Stage::Game, 85);
     steps.Add(Stage::Game, "cutscenes", [] { Cutscene::Instance().ListenForNewFloors(); });
