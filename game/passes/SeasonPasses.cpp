@@ -147,7 +147,7 @@ void SeasonPasses::BuildTheme(SeasonPassType type) {
     engine::Ref<UISeasonPassUpgrade> upgradeRef(upgrade);
     pass->openPurchase = [upgradeRef] {
         if (upgradeRef) {
-            upgradeRef->Open();
+            upgradeRef->OpenImmediate();
         }
     };
     pass->openTutorial = [] {

@@ -139,6 +139,8 @@ void UISeasonPass::Initialize() {
             }
             questCells_[i]->gameObject().SetActive(i < quests.size());
             if (i < quests.size()) {
+                questCells_[i]->gameObject().SetName("questCell_" +
+                                                     std::to_string(quests[i]->Prop().Id));
                 questCells_[i]->SetQuest(quests[i].get(), *this);
             }
         }
@@ -161,6 +163,7 @@ void UISeasonPass::Initialize() {
             cell->gameObject().SetActive(i < rows.size());
             if (i < rows.size()) {
                 PlaceInList(*cell, UISeasonPassCell::kHeight, i);
+                cell->gameObject().SetName("passCell_" + std::to_string(rows[i].level));
                 cell->SetCell(rows[i], *track_);
                 cell->OnClickReward = [self] {
                     if (self) {
@@ -220,7 +223,10 @@ void UISeasonPass::ArrangeQuestCells() {
 }
 
 void UISeasonPass::OnWillOpen() {
-    SyncDisplayDataWithCurrentPass();
+    // A refresh while the gauge plays leaves the shown state to the queue.
+    if (!isProcessingAnimations_) {
+        SyncDisplayDataWithCurrentPass();
+    }
     for (auto& cell : questCells_) {
         if (cell && cell->gameObject().activeSelf()) {
             cell->UpdateUI();
@@ -231,7 +237,14 @@ void UISeasonPass::OnWillOpen() {
             cell->UpdateUI();
         }
     }
-    UpdateDisplay();
+    if (!isProcessingAnimations_) {
+        UpdateDisplay();
+    } else {
+        UpdatePurchaseBtn();
+        if (buffGo) {
+            buffGo->SetActive(IsPlusPurchased());
+        }
+    }
 }
 
 void UISeasonPass::OnDidOpen() {

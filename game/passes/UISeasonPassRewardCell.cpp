@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/ui/Graphic.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/StringUtil.h"
 #include "game/orders/OrderArt.h"
@@ -50,6 +51,14 @@ UISeasonPassRewardCell* UISeasonPassRewardCell::Build(engine::Transform* parent,
         label->gameObject().GetComponent<engine::Text>()->SetText("i");
     }
     cell->openInfo = &info->gameObject();
+    // Taps on the reward itself reach the level cell's claim area; only the book's button
+    // takes its own.
+    for (auto* graphic : go->GetComponentsInChildren<engine::Graphic>(true)) {
+        if (!graphic->transform().IsChildOf(info->transform()) &&
+            &graphic->transform() != &info->transform()) {
+            graphic->SetRaycastTarget(false);
+        }
+    }
     engine::Ref<UISeasonPassRewardCell> self(cell);
     cell->click_ = info->onClick.Subscribe([self] {
         if (!self) {
