@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/EnumNames.h"
+#include "engine/json/StateReport.h"
 #include "game/data/GameEvents.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
@@ -36,6 +37,19 @@ EventPassManager::EventPassManager() {
         EventPassType::Mileage, EventPass{.eventDays = {4, 6}, .sku = "qz_mileage_board_boardpass"});
     LoadEventPasses();
     DeactivateExpiredPasses();
+    // The dump shows the running pass, or the type None.
+    report_ = engine::StateReport::Add("eventPass", [this] {
+        nlohmann::ordered_json out;
+        EventPassType type = EventPassType::None;
+        TryGetActivate(type);
+        out["type"] = engine::EnumToString(type);
+        if (const auto* pass = GetEventPass(type)) {
+            out["level"] = pass->currentLevel;
+            out["points"] = pass->currentPoints;
+            out["endsAt"] = pass->endTime.ToString();
+        }
+        return out;
+    });
 }
 
 void EventPassManager::LoadEventPasses() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/event/Event.h"
 #include "engine/json/OrderedMap.h"
 #include "engine/time/DateTime.h"
 #include "game/data/EventPass.h"
@@ -72,6 +73,7 @@ private:
     engine::OrderedMap<EventPassType, EventPass> eventPasses_;
     std::vector<EventPassType> pendingEnds_;
     std::function<void(EventPassType)> endHandler_;
+    engine::Subscription report_;
 };
 
 } // namespace game
