@@ -159,13 +159,13 @@ engine::Task<> SeasonPassCellSlider::Play(uint64_t gen) {
 }
 
 SeasonPassCellSlider* SeasonPassCellSlider::Build(engine::Transform* parent) {
-    // Layout: a 300 x 96 card anchored at the left edge below the order bar, resting just off
+    // Layout: a 300 x 96 card anchored at the left edge below the side buttons, resting just off
     // the screen; it slides right by its width to show.
     // Its own layer over the board and the order bar; the layer catches nothing itself.
     auto* layer = UIFactory::Fill("seasonPassSliderLayer", parent);
     layer->AddComponent<engine::Canvas>()->SetSortingOrder(15);
     auto* go =
-        UIFactory::Rect("seasonPassSlider", &layer->transform(), {300, 96}, {-155, -330}, {0, 1});
+        UIFactory::Rect("seasonPassSlider", &layer->transform(), {300, 96}, {-155, -480}, {0, 1});
     auto* slider = go->AddComponent<SeasonPassCellSlider>();
     UIFactory::Panel(go, engine::Color::FromRgba8(255, 248, 236), OrderArt::kPanel);
     auto* iconGo = UIFactory::Rect("questIcon", &go->transform(), {64, 64}, {-104, 0});
