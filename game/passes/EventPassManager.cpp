@@ -280,7 +280,10 @@ bool EventPassManager::CanOpenStartPopup(EventPassType type) {
 }
 
 void EventPassManager::SetCanOpenStartPopup(EventPassType type, bool value) {
-    UserAPI::UpdateLogData(StartPopupKey(type), value ? 1 : 0);
+    // A missing flag already means armed; a new record stays without one.
+    if (CanOpenStartPopup(type) != value) {
+        UserAPI::UpdateLogData(StartPopupKey(type), value ? 1 : 0);
+    }
 }
 
 void EventPassManager::SetEndHandler(std::function<void(EventPassType)> handler) {

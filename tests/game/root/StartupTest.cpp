@@ -123,12 +123,9 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     EXPECT_TRUE(stored["Cycle"]["dateCycle"].contains("season_pass_slider"));
     expected["Cycle"]["dateCycle"]["season_pass_slider"] =
         stored["Cycle"]["dateCycle"]["season_pass_slider"];
-    // The weekday event passes are written idle, with their start popups armed.
+    // The weekday event passes are written idle.
     EXPECT_EQ(stored["EventPass"]["eventPassData"]["event_passes"].size(), 2u);
     expected["EventPass"] = stored["EventPass"];
-    EXPECT_EQ(stored["Log"]["log"]["start_popup/Mileage"], 1);
-    expected["Log"]["log"]["start_popup/EnergyFever"] = 1;
-    expected["Log"]["log"]["start_popup/Mileage"] = 1;
     EXPECT_EQ(stored, expected);
     std::vector<std::string> keys;
     for (const auto& [key, value] : stored.items()) {
