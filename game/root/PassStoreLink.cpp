@@ -14,8 +14,12 @@ PassStoreLink::PassStoreLink() {
     granted_ = IAPController::Instance().onGranted.Subscribe([](const std::string& sku) {
         auto* passes = SeasonPasses::Current();
         auto* contents = GameContents::Instance();
-        if (passes && contents && contents->SeasonPassManager()) {
-            passes->GrantProduct(sku, *contents->SeasonPassManager());
+        if (passes && contents && contents->SeasonPassManager() &&
+            passes->GrantProduct(sku, *contents->SeasonPassManager())) {
+            return;
+        }
+        if (contents && contents->Pass()) {
+            contents->Pass()->GrantProduct(sku);
         }
     });
 }
