@@ -43,6 +43,7 @@
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
 #include "game/events/SeasonEvents.h"
+#include "game/passes/PermanentPasses.h"
 #include "game/passes/SeasonPasses.h"
 #include "game/root/PassStoreLink.h"
 #include "game/ui/UIViews.h"
@@ -134,6 +135,7 @@ void MakeInstances(GameRun& run) {
     run.MakeAs<IEventStockLinks, SeasonEvents>();
     run.Make<GameFeatures>();
     run.Make<SeasonPasses>();
+    run.Make<PermanentPasses>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<CloudServiceInstance>(services);
     run.Make<Analytics>(engine);
@@ -236,6 +238,10 @@ void AddStartupSteps(StartupSteps& steps) {
         scene.orderBar = ui ? ui->OrderList() : nullptr;
         scene.bannerParent = ui && ui->OrderList() ? ui->OrderList()->transform().parent() : nullptr;
         SeasonPasses::Current()->Start(scene);
+        if (contents->Pass()) {
+            PermanentPasses::Current()->Start(*contents->Pass(), *views,
+                                              ui ? ui->btnPass.get() : nullptr);
+        }
     });
     steps.AddCheckpoint(Stage::Game, 85);
     steps.Add(Stage::Game, "cutscenes", [] { Cutscene::Instance().ListenForNewFloors(); });

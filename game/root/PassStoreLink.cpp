@@ -5,6 +5,7 @@
 #include "game/passes/SeasonPasses.h"
 #include "game/root/GameContents.h"
 #include "game/shop/CommandPurchaseIAP.h"
+#include "game/shop/CommandRewardAD.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
 
@@ -35,6 +36,14 @@ std::string PassStoreLink::PriceText(const std::string& sku) {
         return {};
     }
     return store.GetLocalizePrice(sku);
+}
+
+void PassStoreLink::ShowRewardedAd(std::function<void()> onReward) {
+    // The pass screens sit at the screens' sort orders; the video covers them.
+    constexpr int kSortOrder = 400;
+    auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
+                                                     std::move(onReward));
+    command->Execute(kSortOrder, {}, true);
 }
 
 } // namespace game
