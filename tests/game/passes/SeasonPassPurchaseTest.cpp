@@ -1,6 +1,6 @@
-// A season pass's tiers bought through the game's one purchase path: the tier and plus's
-// points are granted with the purchase and saved with it, and a purchase the store delivers
-// again is not granted again.
+// The passes' products bought through the game's one purchase path: a season pass's tier and
+// plus's points, and a permanent pass's paid line, are granted with the purchase and saved with
+// it, and a purchase the store delivers again is not granted again.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
+#include "game/passes/PassManager.h"
 #include "game/passes/SeasonPassManager.h"
 #include "game/root/GameContents.h"
 #include "tests/game/shop/ShopFixture.h"
@@ -70,6 +71,30 @@ TEST_F(SeasonPassPurchaseTest, ATierIsGrantedWithItsPurchaseSavedWithItAndNeverT
     EXPECT_TRUE(SeasonPassManager::IsSeasonPassPlus(SeasonPassType::Christmas));
     EXPECT_EQ(Points(), afterUpgrade) << "the second delivery adds no points";
     EXPECT_EQ(Unconfirmed(), 0u);
+}
+
+TEST_F(SeasonPassPurchaseTest, APermanentPassesPaidLineIsOpenedByItsPurchaseAndKeptAfterARestart) {
+    StartShop();
+    Contents();
+    Buy("qz_pass_achv_03_merge");
+    Step(3);
+    ASSERT_EQ(finished, std::vector<bool>{true});
+    auto* merges = game::GameContents::Instance()->Pass()->GetPass(game::PassManager::kMergePass);
+    ASSERT_NE(merges, nullptr);
+    EXPECT_TRUE(merges->HasActivePass());
+
+    Restart();
+    StartShop({});
+    Contents();
+    EXPECT_TRUE(game::GameContents::Instance()
+                    ->Pass()
+                    ->GetPass(game::PassManager::kMergePass)
+                    ->HasActivePass())
+        << "saved with the purchase";
+    EXPECT_FALSE(game::GameContents::Instance()
+                     ->Pass()
+                     ->GetPass(game::PassManager::kLevelPass)
+                     ->HasActivePass());
 }
 
 } // namespace
