@@ -30,11 +30,11 @@ std::string StartPopupKey(EventPassType type) {
 } // namespace
 
 EventPassManager::EventPassManager() {
+    eventPasses_.insert_or_assign(EventPassType::EnergyFever,
+                                  EventPass{.eventDays = {5, 0}, .sku = "qz_energy_hot_boardpass"});
     eventPasses_.insert_or_assign(
-        EventPassType::EnergyFever,
-        EventPass{.eventDays = {5, 0}, .sku = "qz_energy_hot_boardpass"});
-    eventPasses_.insert_or_assign(
-        EventPassType::Mileage, EventPass{.eventDays = {4, 6}, .sku = "qz_mileage_board_boardpass"});
+        EventPassType::Mileage,
+        EventPass{.eventDays = {4, 6}, .sku = "qz_mileage_board_boardpass"});
     LoadEventPasses();
     DeactivateExpiredPasses();
     // The dump shows the running pass, or the type None.

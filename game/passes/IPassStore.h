@@ -1,7 +1,7 @@
 #pragma once
-// What the passes need of the store and the ads: a purchase through the game's one purchase path (its grant
-// reaches the passes exactly once, before the record is saved) and a product's price text. The
-// run files the answer; without one nothing can be bought.
+// What the passes need of the store and the ads: a purchase through the game's one purchase path
+// (its grant reaches the passes exactly once, before the record is saved) and a product's price
+// text. The run files the answer; without one nothing can be bought.
 
 #include <functional>
 #include <string>

@@ -73,9 +73,8 @@ bool PassManager::IsReached(const Pass& pass, int32_t cellNum) const {
     }
 }
 
-const PassRewardProperty::RewardInfo* PassManager::Reward(const Pass& pass, int32_t line,
-                                                          int32_t cellNum,
-                                                          int32_t rewardIdx) const {
+const PassRewardProperty::RewardInfo*
+PassManager::Reward(const Pass& pass, int32_t line, int32_t cellNum, int32_t rewardIdx) const {
     if (cellNum < 1 || cellNum > static_cast<int32_t>(pass.Rewards().size()) || rewardIdx < 0) {
         return nullptr;
     }

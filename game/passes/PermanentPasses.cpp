@@ -2,11 +2,11 @@
 
 #include "engine/json/StateReport.h"
 #include "engine/ui/Button.h"
-#include "game/data/UserAPI.h"
-#include "game/passes/PassManager.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameMode.h"
 #include "game/data/GameRun.h"
+#include "game/data/UserAPI.h"
+#include "game/passes/PassManager.h"
 #include "game/passes/UIPass.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"

@@ -9,9 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Tasks.h"
+#include "engine/ui/Canvas.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
-#include "engine/ui/Canvas.h"
 #include "game/orders/OrderArt.h"
 #include "game/passes/SeasonPassDesc.h"
 #include "game/passes/SeasonPassQuest.h"
@@ -121,7 +121,8 @@ void SeasonPassCellSlider::ShowAnim() {
 engine::Task<> SeasonPassCellSlider::Play(uint64_t gen) {
     auto* rect = transform().rectTransform();
     auto slide = [rect](float from, float to, float t) {
-        rect->SetAnchoredPosition({from + (to - from) * std::min(1.f, t), rect->anchoredPosition().y});
+        rect->SetAnchoredPosition(
+            {from + (to - from) * std::min(1.f, t), rect->anchoredPosition().y});
     };
     const float out = defaultX_ + kSlide;
     const float startX = rect->anchoredPosition().x;
@@ -171,7 +172,8 @@ SeasonPassCellSlider* SeasonPassCellSlider::Build(engine::Transform* parent) {
     auto* iconGo = UIFactory::Rect("questIcon", &go->transform(), {64, 64}, {-104, 0});
     slider->questIcon = iconGo->AddComponent<engine::Image>();
     slider->questIcon->SetPreserveAspect(true);
-    slider->questName = UIFactory::Label("questName", &go->transform(), {200, 28}, {34, 24}, "", 20);
+    slider->questName =
+        UIFactory::Label("questName", &go->transform(), {200, 28}, {34, 24}, "", 20);
     auto* bar = UIFactory::Rect("gauge", &go->transform(), {200, 24}, {34, -6});
     UIFactory::Panel(bar, engine::Color::FromRgba8(226, 214, 196), OrderArt::kPanel);
     auto* fillGo = UIFactory::Fill("gaugeFill", &bar->transform(), {2, 2}, {-2, -2});

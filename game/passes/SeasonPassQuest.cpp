@@ -68,8 +68,8 @@ void SeasonPassQuest::CheckEndDate() {
         const auto kind = prop_.QuestType == QuestType::Daily ? DateLifeCycle::Type::Day
                                                               : DateLifeCycle::Type::EveryWeek;
         period_ = std::make_unique<DateLifeCycle>(
-            kind, std::to_string(static_cast<int32_t>(prop_.QuestType)) + "_" +
-                      std::to_string(prop_.Id));
+            kind,
+            std::to_string(static_cast<int32_t>(prop_.QuestType)) + "_" + std::to_string(prop_.Id));
     }
     if (period_->CheckExpired()) {
         period_->RefreshEndDate();

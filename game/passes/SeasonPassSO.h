@@ -18,8 +18,7 @@ struct SeasonPassProperty {
     int32_t levelUpPoints = 0;
     MissionCellProperty basicRewardProperty;
     std::vector<MissionCellProperty> premiumRewardProperty;
-    QUILLORY_JSON_FIELDS(level, passType, levelUpPoints, basicRewardProperty,
-                         premiumRewardProperty)
+    QUILLORY_JSON_FIELDS(level, passType, levelUpPoints, basicRewardProperty, premiumRewardProperty)
 };
 
 struct SeasonPassSO {

@@ -15,9 +15,8 @@ const std::vector<std::string>& SeasonPassTrack::RewardValues() {
     return values;
 }
 
-SeasonPassTrack::SeasonPassTrack(SeasonPassType type, SeasonPassSO levels,
-                                 SeasonPassQuestSO quests, SeasonPassManager& manager,
-                                 QuestManager* questManager)
+SeasonPassTrack::SeasonPassTrack(SeasonPassType type, SeasonPassSO levels, SeasonPassQuestSO quests,
+                                 SeasonPassManager& manager, QuestManager* questManager)
     : type_(type), levels_(std::move(levels)), questTable_(std::move(quests)), manager_(manager),
       questManager_(questManager) {}
 
@@ -105,8 +104,8 @@ const SeasonPassProperty* SeasonPassTrack::Row(int32_t level) const {
 }
 
 std::string SeasonPassTrack::CellKey(const char* side, int32_t level) const {
-    return std::string(kCellPrefix) + "/" + side + "/" + SeasonPassManager::LowerName(type_) +
-           "/" + std::to_string(level);
+    return std::string(kCellPrefix) + "/" + side + "/" + SeasonPassManager::LowerName(type_) + "/" +
+           std::to_string(level);
 }
 
 bool SeasonPassTrack::IsFreeReceived(int32_t level) const {

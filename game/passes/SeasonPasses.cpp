@@ -112,7 +112,8 @@ void SeasonPasses::Start(const Scene& scene) {
         scene_.orderBar->SetSeasonPassCell(&cell->gameObject(), [this] { BindOrderCell(); });
     }
     if (scene_.bannerParent) {
-        banner_ = engine::Ref<SeasonPassCellSlider>(SeasonPassCellSlider::Build(scene_.bannerParent));
+        banner_ =
+            engine::Ref<SeasonPassCellSlider>(SeasonPassCellSlider::Build(scene_.bannerParent));
     }
 
     subs_ += GameEvents::OnSwitchInOut().Subscribe([this](GameMode mode) {
@@ -160,8 +161,9 @@ void SeasonPasses::BuildTheme(SeasonPassType type) {
     engine::Ref<UISeasonPass> passRef(pass);
     start->passView = [passRef]() -> ViewController* { return passRef.get(); };
     start->orderCell = [this]() -> engine::GameObject* {
-        return orderCell_ && orderCell_->gameObject().activeInHierarchy() ? &orderCell_->gameObject()
-                                                                         : nullptr;
+        return orderCell_ && orderCell_->gameObject().activeInHierarchy()
+                   ? &orderCell_->gameObject()
+                   : nullptr;
     };
     start->scrollFirst = [this](std::function<void()> done) {
         if (scene_.orderBar) {
@@ -229,8 +231,8 @@ void SeasonPasses::CheckUnlock(GameMode mode) {
             return;
         }
         const SeasonPassType type = state->type;
-        const std::string edition = scene_.schedule->GetVisitedPrefix(type) + "/" +
-                                    std::to_string(state->CloseTime.Year());
+        const std::string edition =
+            scene_.schedule->GetVisitedPrefix(type) + "/" + std::to_string(state->CloseTime.Year());
         if (!GameLog::IsUsedContent(edition)) {
             ResetSeason(type);
             GameLog::UseContent(edition);

@@ -187,8 +187,8 @@ UIPass* UIPass::Build(UIViews& views) {
     if (auto* label = close->transform().Find("txtLabel")) {
         label->gameObject().GetComponent<engine::Text>()->SetText("\u2715");
     }
-    auto* menu = UIFactory::Rect("rootMenu", &p, {kPageWidth - 140, 70},
-                                 {-40, kPageHeight / 2 - 60});
+    auto* menu =
+        UIFactory::Rect("rootMenu", &p, {kPageWidth - 140, 70}, {-40, kPageHeight / 2 - 60});
     engine::Ref<UIPass> self(view);
     for (int i = 0; i < 4; ++i) {
         auto* tab = OrderArt::Soften(UIFactory::Button(
@@ -203,11 +203,12 @@ UIPass* UIPass::Build(UIViews& views) {
         });
         view->contents.emplace_back(UIPassContent::Build(&p, i + 1));
     }
-    auto* buy = OrderArt::Soften(UIFactory::Button("btnIap", &p, {300, 80},
-                                                   {0, -kPageHeight / 2 + 70}, "",
-                                                   engine::Color::FromRgba8(230, 160, 60)));
+    auto* buy =
+        OrderArt::Soften(UIFactory::Button("btnIap", &p, {300, 80}, {0, -kPageHeight / 2 + 70}, "",
+                                           engine::Color::FromRgba8(230, 160, 60)));
     view->btnIap = &buy->gameObject();
-    view->txtIapPrice = buy->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
+    view->txtIapPrice =
+        buy->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     view->txtBottomMsg = UIFactory::Label("txtBottomMsg", &p, {kPageWidth - 80, 80},
                                           {0, -kPageHeight / 2 + 70}, "", 22);
     view->subs_ += buy->onClick.Subscribe([self] {

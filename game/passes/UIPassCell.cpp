@@ -13,8 +13,8 @@ void UIPassCell::SetPassReward(PassManager& manager, Pass& pass, int32_t num,
     pass_ = &pass;
     num_ = num;
     if (txtNum) {
-        const bool counter = pass.ID() == PassManager::kMergePass ||
-                             pass.ID() == PassManager::kSalesPass;
+        const bool counter =
+            pass.ID() == PassManager::kMergePass || pass.ID() == PassManager::kSalesPass;
         txtNum->SetText(counter ? StringUtil::ToCurrencyUnit(static_cast<int64_t>(row.value))
                                 : std::to_string(row.num));
     }

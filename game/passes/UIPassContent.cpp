@@ -67,19 +67,18 @@ void UIPassContent::UpdateReceivableCell() {
     target = std::max(0.f, std::min(target, content->sizeDelta().y - viewport->sizeDelta().y));
     scroll_.Kill();
     engine::Ref<engine::GameObject> root = rootCell;
-    scroll_ = engine::Tweens::To(
-                  *this,
-                  [root] {
-                      return root ? root->transform().rectTransform()->anchoredPosition().y : 0.f;
-                  },
-                  [root](float y) {
-                      if (root) {
-                          auto* rect = root->transform().rectTransform();
-                          rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
-                      }
-                  },
-                  target, 0.3f)
-                  .SetEase(engine::Ease::OutQuad);
+    scroll_ =
+        engine::Tweens::To(
+            *this,
+            [root] { return root ? root->transform().rectTransform()->anchoredPosition().y : 0.f; },
+            [root](float y) {
+                if (root) {
+                    auto* rect = root->transform().rectTransform();
+                    rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
+                }
+            },
+            target, 0.3f)
+            .SetEase(engine::Ease::OutQuad);
 }
 
 UIPassContent* UIPassContent::Build(engine::Transform* parent, int index) {

@@ -173,7 +173,8 @@ void UISeasonPass::Initialize() {
                 cell->UpdateUI();
             }
         }
-        SetContentHeight(*progressPanel, UISeasonPassCell::kHeight * static_cast<float>(rows.size()));
+        SetContentHeight(*progressPanel,
+                         UISeasonPassCell::kHeight * static_cast<float>(rows.size()));
     }
     UpdateDisplay();
 
@@ -319,7 +320,8 @@ void UISeasonPass::UpdateDisplay() {
 void UISeasonPass::UpdatePurchaseBtn() {
     try {
         if (purchaseText) {
-            purchaseText->SetText(GameString::Get(IsBasicPurchased() ? "btn_upgrade" : "pass_active"));
+            purchaseText->SetText(
+                GameString::Get(IsBasicPurchased() ? "btn_upgrade" : "pass_active"));
         }
         if (purchaseBtn) {
             purchaseBtn->SetActive(!IsPlusPurchased());
@@ -335,7 +337,8 @@ void UISeasonPass::AutoScroll() {
     }
     int32_t index = CurrentPass()->currentLevel;
     for (const auto& cell : passCells_) {
-        if (cell && cell->gameObject().activeSelf() && (cell->CanGetFree() || cell->CanGetPremium())) {
+        if (cell && cell->gameObject().activeSelf() &&
+            (cell->CanGetFree() || cell->CanGetPremium())) {
             index = cell->CellIndex() - 1;
             break;
         }
@@ -662,8 +665,8 @@ UISeasonPass* UISeasonPass::Build(UIViews& views, SeasonPassType type) {
 
     auto* badge = UIFactory::Rect("level", &p, {96, 96}, {-kPageWidth / 2 + 80, top - 170});
     UIFactory::Panel(badge, engine::Color::FromRgba8(120, 176, 226), OrderArt::kPanel);
-    view->levelText =
-        UIFactory::Label("levelText", &badge->transform(), {96, 96}, {}, "", 40, engine::Color::White());
+    view->levelText = UIFactory::Label("levelText", &badge->transform(), {96, 96}, {}, "", 40,
+                                       engine::Color::White());
     auto* bar = UIFactory::Rect("gauge", &p, {400, 44}, {-10, top - 170});
     UIFactory::Panel(bar, engine::Color::FromRgba8(226, 214, 196), OrderArt::kPanel);
     auto* fillGo = UIFactory::Fill("gaugeImage", &bar->transform(), {4, 4}, {-4, -4});
@@ -696,16 +699,16 @@ UISeasonPass* UISeasonPass::Build(UIViews& views, SeasonPassType type) {
     UIFactory::Label("txtQuests", &p, {kPageWidth - 60, 30}, {0, top - 300}, "season_pass_quests",
                      24, kInk);
     view->orderPanel = MakeScrollList("quests", &p, {kPageWidth - 40, 300}, {0, top - 470});
-    UIFactory::Label("txtRewards", &p, {kPageWidth - 60, 30}, {0, top - 640},
-                     "season_pass_rewards", 24, kInk);
+    UIFactory::Label("txtRewards", &p, {kPageWidth - 60, 30}, {0, top - 640}, "season_pass_rewards",
+                     24, kInk);
     view->progressPanel = MakeScrollList("track", &p, {kPageWidth - 40, 440}, {0, top - 880});
 
     auto* balloon = UIFactory::Rect("balloon", &p, {kPageWidth - 40, 96}, {0, -top + 60});
     UIFactory::Panel(balloon, engine::Color::FromRgba8(244, 232, 250), OrderArt::kPanel);
     UIFactory::Label("txtEndless", &balloon->transform(), {kPageWidth - 40, 24}, {0, 34},
                      "season_pass_endless", 18, kInk);
-    view->rewardBalloonPanel =
-        UIFactory::Rect("rewardBalloonPanel", &balloon->transform(), {kPageWidth - 60, 60}, {0, -10});
+    view->rewardBalloonPanel = UIFactory::Rect("rewardBalloonPanel", &balloon->transform(),
+                                               {kPageWidth - 60, 60}, {0, -10});
     view->bankTr = balloon;
 
     engine::Ref<UISeasonPass> self(view);

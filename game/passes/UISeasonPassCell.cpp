@@ -48,7 +48,8 @@ void UISeasonPassCell::UpdateUI() {
     if (slider) {
         slider->transform().parent()->gameObject().SetActive(property_.level < track_->PassCount());
         if (!tweener_.IsActive()) {
-            slider->SetFillAmount(property_.level < track_->CurrentPass()->currentLevel ? 1.f : 0.f);
+            slider->SetFillAmount(property_.level < track_->CurrentPass()->currentLevel ? 1.f
+                                                                                        : 0.f);
         }
     }
     UpdateFreeCell();
@@ -190,10 +191,12 @@ UISeasonPassCell* UISeasonPassCell::Build(engine::Transform* parent) {
     UIFactory::Panel(UIFactory::Rect("bg", &go->transform(), {kWidth, kHeight - 8}),
                      engine::Color::FromRgba8(255, 250, 240), OrderArt::kPanel);
 
-    auto* line = UIFactory::Rect("connector", &go->transform(), {10, kHeight}, {-260, -kHeight / 2});
+    auto* line =
+        UIFactory::Rect("connector", &go->transform(), {10, kHeight}, {-260, -kHeight / 2});
     UIFactory::Panel(line, engine::Color::FromRgba8(226, 214, 196), OrderArt::kPanel);
     auto* fillGo = UIFactory::Fill("slider", &line->transform());
-    cell->slider = UIFactory::Panel(fillGo, engine::Color::FromRgba8(255, 186, 84), OrderArt::kPanel);
+    cell->slider =
+        UIFactory::Panel(fillGo, engine::Color::FromRgba8(255, 186, 84), OrderArt::kPanel);
     cell->slider->SetType(engine::Image::Type::Filled);
     cell->slider->SetFillMethod(engine::Image::FillMethod::Vertical);
     cell->slider->SetFillAmount(0);
@@ -211,8 +214,7 @@ UISeasonPassCell* UISeasonPassCell::Build(engine::Transform* parent) {
     cell->freeBtn = &freeBtn->gameObject();
     auto* freeDim = UIFactory::Rect("freeGetDim", &go->transform(), {120, 120}, {kFreeX, 6});
     UIFactory::Panel(freeDim, engine::Color::FromRgba8(60, 52, 46, 140), OrderArt::kPanel);
-    UIFactory::Label("check", &freeDim->transform(), {120, 120}, {}, "", 54,
-                     engine::Color::White())
+    UIFactory::Label("check", &freeDim->transform(), {120, 120}, {}, "", 54, engine::Color::White())
         ->SetText("\u2713");
     cell->freeGetDim = freeDim;
 
@@ -220,9 +222,9 @@ UISeasonPassCell* UISeasonPassCell::Build(engine::Transform* parent) {
                                           {kPremiumX, 6}, "", engine::Color::FromRgba8(0, 0, 0, 0));
     auto* panel = UIFactory::Rect("premiumPanel", &premiumArea->transform(), {300, 100}, {0, 10});
     cell->premiumPanel = panel;
-    auto* premiumBtn = OrderArt::Soften(
-        UIFactory::Button("premiumBtn", &go->transform(), {110, 40}, {kPremiumX, -48},
-                          "season_pass_claim", engine::Color::FromRgba8(230, 160, 60)));
+    auto* premiumBtn = OrderArt::Soften(UIFactory::Button("premiumBtn", &go->transform(), {110, 40},
+                                                          {kPremiumX, -48}, "season_pass_claim",
+                                                          engine::Color::FromRgba8(230, 160, 60)));
     cell->premiumBtn = &premiumBtn->gameObject();
     auto* premiumDim =
         UIFactory::Rect("premiumGetDim", &go->transform(), {300, 120}, {kPremiumX, 6});

@@ -50,8 +50,7 @@ void UISeasonPassOrderListCell::CheckIndicator(bool, SeasonPassQuest*) {
     }
     const int32_t finished = seasonPass_->FinishedCount();
     if (progressText) {
-        progressText->SetText(
-            fmt::format("{} / {}", finished, SeasonPassTrack::kCountedQuests));
+        progressText->SetText(fmt::format("{} / {}", finished, SeasonPassTrack::kCountedQuests));
     }
     if (indicator) {
         indicator->SetActive(seasonPass_->IsRewardable());

@@ -70,8 +70,8 @@ void UISeasonPassQuestCell::UpdateUI() {
         remainTime->gameObject().SetActive(!quest_->IsInfiniteQuest());
     }
     if (gaugeValue) {
-        gaugeValue->SetText(fmt::format("{} / {}", std::min(quest_->Value(), quest_->Goal()),
-                                        quest_->Goal()));
+        gaugeValue->SetText(
+            fmt::format("{} / {}", std::min(quest_->Value(), quest_->Goal()), quest_->Goal()));
     }
     if (completeDim) {
         completeDim->SetActive(quest_->IsComplete());
@@ -188,7 +188,8 @@ UISeasonPassQuestCell* UISeasonPassQuestCell::Build(engine::Transform* parent) {
     auto* bar = UIFactory::Rect("gaugeBar", &go->transform(), {360, 26}, {-40, -6});
     UIFactory::Panel(bar, engine::Color::FromRgba8(226, 214, 196), OrderArt::kPanel);
     auto* fillGo = UIFactory::Fill("gauge", &bar->transform(), {3, 3}, {-3, -3});
-    cell->gauge = UIFactory::Panel(fillGo, engine::Color::FromRgba8(120, 200, 120), OrderArt::kPanel);
+    cell->gauge =
+        UIFactory::Panel(fillGo, engine::Color::FromRgba8(120, 200, 120), OrderArt::kPanel);
     cell->gauge->SetType(engine::Image::Type::Filled);
     cell->gauge->SetFillMethod(engine::Image::FillMethod::Horizontal);
     cell->gauge->SetFillAmount(0);

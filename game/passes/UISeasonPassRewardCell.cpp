@@ -42,11 +42,11 @@ UISeasonPassRewardCell* UISeasonPassRewardCell::Build(engine::Transform* parent,
     auto* iconGo = UIFactory::Rect("icon", &go->transform(), {kSize - 16, kSize - 16});
     cell->icon = iconGo->AddComponent<engine::Image>();
     cell->icon->SetPreserveAspect(true);
-    cell->textQty = UIFactory::Label("textQty", &go->transform(), {kSize, 26},
-                                     {0, -kSize / 2 + 12}, "", 20);
-    auto* info = UIFactory::Button("openInfo", &go->transform(), {26, 26},
-                                   {kSize / 2 - 10, kSize / 2 - 10}, "",
-                                   engine::Color::FromRgba8(120, 176, 226));
+    cell->textQty =
+        UIFactory::Label("textQty", &go->transform(), {kSize, 26}, {0, -kSize / 2 + 12}, "", 20);
+    auto* info =
+        UIFactory::Button("openInfo", &go->transform(), {26, 26}, {kSize / 2 - 10, kSize / 2 - 10},
+                          "", engine::Color::FromRgba8(120, 176, 226));
     if (auto* label = info->transform().Find("txtLabel")) {
         label->gameObject().GetComponent<engine::Text>()->SetText("i");
     }

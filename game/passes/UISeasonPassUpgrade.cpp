@@ -151,14 +151,15 @@ UISeasonPassUpgrade* UISeasonPassUpgrade::Build(UIViews& views, SeasonPassType t
 
     auto* basic = UIFactory::Rect("basicCell", &p, {280, 420}, {-150, -30});
     UIFactory::Panel(basic, engine::Color::FromRgba8(236, 244, 252), OrderArt::kPanel);
-    UIFactory::Label("txtBasic", &basic->transform(), {260, 40}, {0, 170}, "season_pass_basic",
-                     28, kInk);
+    UIFactory::Label("txtBasic", &basic->transform(), {260, 40}, {0, 170}, "season_pass_basic", 28,
+                     kInk);
     UIFactory::Label("txtBasicDesc", &basic->transform(), {250, 220}, {0, 30},
                      "season_pass_basic_desc", 20, kInk);
-    auto* basicBtn = OrderArt::Soften(UIFactory::Button("btnBasic", &basic->transform(),
-                                                        {220, 70}, {0, -160}, "",
-                                                        engine::Color::FromRgba8(104, 176, 110)));
-    view->basicPriceText = basicBtn->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
+    auto* basicBtn =
+        OrderArt::Soften(UIFactory::Button("btnBasic", &basic->transform(), {220, 70}, {0, -160},
+                                           "", engine::Color::FromRgba8(104, 176, 110)));
+    view->basicPriceText =
+        basicBtn->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     view->basicCell = basic;
 
     auto* plus = UIFactory::Rect("upgradePremiumPlus", &p, {280, 420}, {150, -30});
@@ -170,12 +171,14 @@ UISeasonPassUpgrade* UISeasonPassUpgrade::Build(UIViews& views, SeasonPassType t
     view->upgradePremiumPlus = plus;
     auto* plusBtn = OrderArt::Soften(UIFactory::Button("plusBtn", &p, {220, 70}, {150, -190}, "",
                                                        engine::Color::FromRgba8(230, 160, 60)));
-    view->plusPriceText = plusBtn->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
+    view->plusPriceText =
+        plusBtn->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     view->plusBtn = &plusBtn->gameObject();
 
     auto* upgrade = OrderArt::Soften(UIFactory::Button("upgradeBtn", &p, {300, 80}, {0, -190}, "",
                                                        engine::Color::FromRgba8(230, 160, 60)));
-    view->upgradePriceText = upgrade->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
+    view->upgradePriceText =
+        upgrade->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     view->upgradeBtn = &upgrade->gameObject();
     UIFactory::Label("txtUpgradeDesc", &upgrade->transform(), {400, 60}, {0, 110},
                      "season_pass_upgrade_desc", 22, kInk);

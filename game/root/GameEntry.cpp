@@ -43,16 +43,14 @@
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
 #include "game/events/SeasonEvents.h"
-#include "game/passes/PermanentPasses.h"
-#include "game/passes/SeasonPasses.h"
-#include "game/root/PassStoreLink.h"
-#include "game/ui/UIViews.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/QuestManager.h"
 #include "game/orders/UIOrderListCell.h"
 #include "game/outgame/Cutscene.h"
 #include "game/outgame/OutGameBuilds.h"
+#include "game/passes/PermanentPasses.h"
+#include "game/passes/SeasonPasses.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameFeatures.h"
 #include "game/root/GameLetterCover.h"
@@ -60,6 +58,7 @@
 #include "game/root/GameScenes.h"
 #include "game/root/GameSplashMain.h"
 #include "game/root/LoggerSwitch.h"
+#include "game/root/PassStoreLink.h"
 #include "game/root/RunLinks.h"
 #include "game/root/StartupSteps.h"
 #include "game/root/WalletStartup.h"
@@ -82,6 +81,7 @@
 #include "game/ui/TMP_Refresh.h"
 #include "game/ui/UIIemTouchRestriction.h"
 #include "game/ui/UILocalizationRefreshHub.h"
+#include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
 #include "game/unlocks/GameOpenSequence.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -236,7 +236,8 @@ void AddStartupSteps(StartupSteps& steps) {
         scene.views = views;
         scene.hudButton = ui ? ui->btnSeasonPass.get() : nullptr;
         scene.orderBar = ui ? ui->OrderList() : nullptr;
-        scene.bannerParent = ui && ui->OrderList() ? ui->OrderList()->transform().parent() : nullptr;
+        scene.bannerParent =
+            ui && ui->OrderList() ? ui->OrderList()->transform().parent() : nullptr;
         SeasonPasses::Current()->Start(scene);
         if (contents->Pass()) {
             PermanentPasses::Current()->Start(*contents->Pass(), *views,

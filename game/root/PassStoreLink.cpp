@@ -41,8 +41,8 @@ std::string PassStoreLink::PriceText(const std::string& sku) {
 void PassStoreLink::ShowRewardedAd(std::function<void()> onReward) {
     // The pass screens sit at the screens' sort orders; the video covers them.
     constexpr int kSortOrder = 400;
-    auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
-                                                     std::move(onReward));
+    auto command =
+        std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max, std::move(onReward));
     command->Execute(kSortOrder, {}, true);
 }
 

@@ -76,13 +76,22 @@ TEST_F(SeasonPassScript, TheStartPopupLeadsToThePassWhoseRewardsAndTierAreKeptOv
                          "tap //focus/hitFocus\nwait 3\n"
                          "expect //seasonPass_Christmas active\n"
                          "tap //messagePopup/Panel/btnConfirm\nwait 1\n"
-                         "tap " + pass + "/track/content/passCell_1/freeBtn\nwait 1\n"
-                         "expect " + pass + "/track/content/passCell_1/freeBtn inactive\n"
-                         "tap " + pass + "/purchaseBtn\nwait 1\n"
-                         "tap //seasonPassUpgrade_Christmas/Panel/plusBtn\nwait 12\n"
-                         "expect //seasonPassUpgrade_Christmas inactive\n"
-                         "expect " + pass + "/purchaseBtn inactive\n"
-                         "expect " + pass + "/buffGo active\n",
+                         "tap " +
+                             pass +
+                             "/track/content/passCell_1/freeBtn\nwait 1\n"
+                             "expect " +
+                             pass +
+                             "/track/content/passCell_1/freeBtn inactive\n"
+                             "tap " +
+                             pass +
+                             "/purchaseBtn\nwait 1\n"
+                             "tap //seasonPassUpgrade_Christmas/Panel/plusBtn\nwait 12\n"
+                             "expect //seasonPassUpgrade_Christmas inactive\n"
+                             "expect " +
+                             pass +
+                             "/purchaseBtn inactive\n"
+                             "expect " +
+                             pass + "/buffGo active\n",
                          "played");
     ASSERT_TRUE(played.is_object());
     auto season = played["seasonPass"];
@@ -98,7 +107,8 @@ TEST_F(SeasonPassScript, TheStartPopupLeadsToThePassWhoseRewardsAndTierAreKeptOv
                         "expect //seasonPassCell/btnSeasonPass/bar/progressText text \"0 / 9\"\n"
                         "tap //seasonPassCell/btnSeasonPass\nwait 3\n"
                         "expect //seasonPass_Christmas active\n"
-                        "tap " + pass + "/track/content/passCell_1/premiumBtn\nwait 1\n",
+                        "tap " +
+                            pass + "/track/content/passCell_1/premiumBtn\nwait 1\n",
                         "again");
     ASSERT_TRUE(again.is_object());
     EXPECT_EQ(again["seasonPass"]["tier"], "plus");

@@ -62,8 +62,9 @@ protected:
 TEST_F(EventPassModelTest, EachPassIsOfferedOnItsWeekdaysFromLevelNine) {
     EventPassManager manager;
     ASSERT_TRUE(UserAPI::GetEventPass().eventPassData.contains(EventPassManager::kPassesKey));
-    EXPECT_EQ(UserAPI::GetEventPass().eventPassData.find(EventPassManager::kPassesKey)->second.size(),
-              2u);
+    EXPECT_EQ(
+        UserAPI::GetEventPass().eventPassData.find(EventPassManager::kPassesKey)->second.size(),
+        2u);
     struct Case {
         DateTime at;
         int level;

@@ -160,8 +160,11 @@ TEST_F(SeasonPassModelTest, EachLevelRewardIsPaidOncePerSideAndPremiumWaitsForAT
 }
 
 TEST_F(SeasonPassModelTest, TiersSetTheirFlagsAndPlusAddsPointsAndHalfAsMuchAgainPerQuest) {
-    auto track = Track({{{.Id = 1, .QuestType = QuestType::Daily,
-                          .ActionType = GameActionType::MERGE, .Goal = 1, .RewardQty = 15}}});
+    auto track = Track({{{.Id = 1,
+                          .QuestType = QuestType::Daily,
+                          .ActionType = GameActionType::MERGE,
+                          .Goal = 1,
+                          .RewardQty = 15}}});
     track->RebuildQuests();
     auto& quest = *track->Quests().front();
     EXPECT_EQ(track->QuestPoints(quest), 15);
@@ -205,12 +208,21 @@ TEST_F(SeasonPassModelTest, AnEndedPassKeepsItsTierEntriesFalseAndIsNeverWritten
 
 TEST_F(SeasonPassModelTest, QuestsClaimOncePerPeriodAndInfiniteOnesCarryTheSurplus) {
     auto track = Track({{
-        {.Id = 1, .QuestType = QuestType::Daily, .ActionType = GameActionType::ORDER_COMPLETE,
-         .Goal = 20, .RewardQty = 100},
-        {.Id = 2, .QuestType = QuestType::Infinite, .ActionType = GameActionType::MERGE,
-         .Goal = 10, .RewardQty = 30},
-        {.Id = 3, .QuestType = QuestType::Weekly, .ActionType = GameActionType::USE_DIA,
-         .Goal = 5, .RewardQty = 50},
+        {.Id = 1,
+         .QuestType = QuestType::Daily,
+         .ActionType = GameActionType::ORDER_COMPLETE,
+         .Goal = 20,
+         .RewardQty = 100},
+        {.Id = 2,
+         .QuestType = QuestType::Infinite,
+         .ActionType = GameActionType::MERGE,
+         .Goal = 10,
+         .RewardQty = 30},
+        {.Id = 3,
+         .QuestType = QuestType::Weekly,
+         .ActionType = GameActionType::USE_DIA,
+         .Goal = 5,
+         .RewardQty = 50},
     }});
     track->RebuildQuests();
     auto& daily = *track->Quests()[0];
@@ -247,8 +259,9 @@ TEST_F(SeasonPassModelTest, QuestsClaimOncePerPeriodAndInfiniteOnesCarryTheSurpl
     track->RebuildQuests();
     EXPECT_FALSE(track->Quests()[0]->IsComplete());
     EXPECT_EQ(track->Quests()[0]->Value(), 0);
-    EXPECT_EQ(UserAPI::GetSeasonPassQuest().questProgress.find(GameActionType::ORDER_COMPLETE)->second,
-              0);
+    EXPECT_EQ(
+        UserAPI::GetSeasonPassQuest().questProgress.find(GameActionType::ORDER_COMPLETE)->second,
+        0);
     clock.Set(DateTime(2026, 12, 17, 8, 0, 0));
     track->RebuildQuests();
     EXPECT_EQ(track->Quests()[0]->Value(), 0) << "one reset per period";

@@ -24,7 +24,8 @@ using game::UserAPI;
 struct SeasonPassPurchaseTest : game_test::ShopFixture {
     // The content container as the splash scene makes it, with the pass's manager.
     SeasonPassManager& Contents() {
-        auto* contents = engine::GameObject::Create("GameContents")->AddComponent<game::GameContents>();
+        auto* contents =
+            engine::GameObject::Create("GameContents")->AddComponent<game::GameContents>();
         contents->Create();
         contents->Init(game::GameTables::Get());
         return *game::GameContents::Instance()->SeasonPassManager();
