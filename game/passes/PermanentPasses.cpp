@@ -70,22 +70,23 @@ void PermanentPasses::Start(PassManager& manager, UIViews& views, engine::GameOb
         UIFactory::Label("txtPass", &button->transform(), {96, 30}, {0, 0}, "pass_button", 20);
         if (auto* press = button->GetComponent<engine::Button>()) {
             subs_ += press->onClick.Subscribe([ref] {
-                if (ref) {
-                    ref->Open();
+                if (!ref) {
+                    return;
                 }
+                // A player with no claims from before has nothing to be told about.
+                if (UserAPI::GetPassData().receivePassReward.empty()) {
+                    ref->SetIsNewUser(true);
+                }
+                ref->Open();
             });
         }
     }
     auto feature = GameUnlockContents::Preset(UnLockContent::Pass);
     engine::Ref<engine::GameObject> buttonRef(button);
     feature.button = [buttonRef] { return buttonRef.get(); };
-    // The player who has just unlocked the passes is led in, without the notice for players
-    // who knew the passes before.
-    feature.onTap = [ref] {
-        if (ref) {
-            ref->SetIsNewUser(true).Open();
-        }
-    };
+    // The button pops in without its spotlight: at level 4 on the street the spotlight would
+    // take the overlay from the first-play tutorial's hire step.
+    feature.tutorial.clear();
     subs_ += GameUnlockContents::Instance().Register(std::move(feature));
 }
 

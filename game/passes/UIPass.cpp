@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/task/Tasks.h"
 #include "engine/ui/Button.h"
 #include "game/data/GameEvents.h"
@@ -129,7 +131,9 @@ void UIPass::UpdateBottomUI(const Pass& pass) {
     if (txtBottomMsg) {
         txtBottomMsg->gameObject().SetActive(!iap);
         if (!iap) {
-            txtBottomMsg->SetText(GameString::Get("pass_msg_" + std::to_string(pass.ID())));
+            // "pass_msg_1" to "pass_msg_4".
+            const std::string message = fmt::format("pass_msg_{}", pass.ID());
+            txtBottomMsg->SetText(GameString::Get(message));
         }
     }
 }

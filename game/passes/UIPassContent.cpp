@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/tween/Tweens.h"
@@ -17,7 +19,9 @@ namespace game {
 void UIPassContent::SetPass(PassManager& manager, Pass& pass) {
     pass_ = &pass;
     if (txtTitle) {
-        txtTitle->SetText(StringTables::Current().Get("pass_name_" + std::to_string(pass.ID())));
+        // "pass_name_1" to "pass_name_4".
+        const std::string title = fmt::format("pass_name_{}", pass.ID());
+        txtTitle->SetText(StringTables::Current().Get(title));
     }
     if (goPaidMenus) {
         goPaidMenus->SetActive(pass.Prop().paidType == PaidType::IAP);
