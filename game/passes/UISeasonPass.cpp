@@ -682,9 +682,9 @@ UISeasonPass* UISeasonPass::Build(UIViews& views, SeasonPassType type) {
                      engine::Color::White())
         ->SetText("\u221E");
     view->infiniteIcon = endless;
-    auto* plus = UIFactory::Rect("buffGo", &p, {150, 40}, {-kPageWidth / 2 + 130, top - 250});
+    auto* plus = UIFactory::Rect("buffGo", &p, {230, 40}, {-kPageWidth / 2 + 160, top - 250});
     UIFactory::Panel(plus, engine::Color::FromRgba8(230, 160, 60), OrderArt::kPanel);
-    UIFactory::Label("txtBuff", &plus->transform(), {150, 40}, {}, "season_pass_plus_buff", 20,
+    UIFactory::Label("txtBuff", &plus->transform(), {230, 40}, {}, "season_pass_plus_buff", 20,
                      engine::Color::White());
     view->buffGo = plus;
     auto* buy = OrderArt::Soften(UIFactory::Button("purchaseBtn", &p, {240, 60},

@@ -239,6 +239,11 @@ UISeasonPassCell* UISeasonPassCell::Build(engine::Transform* parent) {
                      engine::Color::White());
     cell->lockGo = lock;
 
+    for (auto* button : {freeBtn, premiumBtn}) {
+        if (auto* label = button->transform().Find("txtLabel")) {
+            label->gameObject().GetComponent<engine::Text>()->SetFontSize(22);
+        }
+    }
     engine::Ref<UISeasonPassCell> self(cell);
     cell->clicks_ += freeBtn->onClick.Subscribe([self] {
         if (self) {
