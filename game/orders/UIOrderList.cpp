@@ -657,6 +657,42 @@ void UIOrderList::OnDestroy() {
     }
 }
 
+void UIOrderList::SetSeasonPassCell(engine::GameObject* cell, std::function<void()> update) {
+    if (!cell || !rootListCell) {
+        return;
+    }
+    seasonPassCell = cell;
+    seasonPassCellUpdate_ = std::move(update);
+    cell->transform().SetParent(&rootListCell->transform(), false);
+    const int after = outGameCell ? outGameCell->transform().GetSiblingIndex() + 1 : 0;
+    cell->transform().SetSiblingIndex(after);
+    // Placed after the order cells were laid out: they start one place later now.
+    if (startSiblingIdx_ > 0) {
+        ++startSiblingIdx_;
+    }
+    engine::Ref<UIOrderList> self(this);
+    auto update_ = [self] {
+        if (self) {
+            self->UpdateSeasonPassCell();
+        }
+    };
+    seasonPassCellSubs_ += GameEvents::OnNextDay().Subscribe(update_);
+    seasonPassCellSubs_ += GameEvents::OnSeasonPassStart().Subscribe(update_);
+    seasonPassCellSubs_ += GameEvents::OnUpdateOrderListCell().Subscribe([self] {
+        if (self) {
+            self->UpdateCellsPosition();
+        }
+    });
+    UpdateSeasonPassCell();
+}
+
+void UIOrderList::UpdateSeasonPassCell() {
+    if (seasonPassCellUpdate_) {
+        seasonPassCellUpdate_();
+    }
+    UpdateCellsPosition();
+}
+
 UIOrderList* UIOrderList::Build(engine::Transform* parent) {
     // Layout: a strip across the screen under the HUD and above the board, beside the event
     // box's cell at its left end; the row scrolls sideways inside it and delivered items fly

@@ -94,6 +94,13 @@ public:
     // Whether the player is dragging the row (taps on its cells are ignored then).
     bool IsDragging() const { return scroll_ && scroll_->isDragging(); }
 
+    // The season pass's cell, made by the passes and placed right after the go-to-building
+    // cell. The bar asks the passes to bind it (UpdateSeasonPassCell) at its start, on every new
+    // day and when a pass starts; a cell that hides itself rearranges the row.
+    engine::Ref<engine::GameObject> seasonPassCell;
+    void SetSeasonPassCell(engine::GameObject* cell, std::function<void()> update);
+    void UpdateSeasonPassCell();
+
     // Handlers of the cells' notifications.
     void OnStartOrderComplete();
     void OnFinishOrderComplete(UIOrderListCell* cell);
@@ -206,6 +213,8 @@ private:
     std::vector<engine::Ref<UIOrderListCustomerQuestCell>> customerQuestCells_;
     engine::Ref<UIOrderListCell> fixedOrderCell_;
     engine::SubscriptionSet sideSubscriptions_;
+    std::function<void()> seasonPassCellUpdate_;
+    engine::SubscriptionSet seasonPassCellSubs_;
 };
 
 } // namespace game

@@ -54,6 +54,8 @@
 #include "game/orders/UIOrderListCell.h"
 #include "game/outgame/Cutscene.h"
 #include "game/outgame/OutGameBuilds.h"
+#include "game/passes/PermanentPasses.h"
+#include "game/passes/SeasonPasses.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameFeatures.h"
 #include "game/root/GameLetterCover.h"
@@ -61,6 +63,7 @@
 #include "game/root/GameScenes.h"
 #include "game/root/GameSplashMain.h"
 #include "game/root/LoggerSwitch.h"
+#include "game/root/PassStoreLink.h"
 #include "game/root/RunLinks.h"
 #include "game/root/StartupSteps.h"
 #include "game/root/WalletStartup.h"
@@ -144,6 +147,8 @@ void MakeInstances(GameRun& run) {
     run.Make<UISeasonEvents>();
     run.Make<DailyRoulette>();
     run.Make<GameFeatures>();
+    run.Make<SeasonPasses>();
+    run.Make<PermanentPasses>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<CloudServiceInstance>(services);
     run.Make<Analytics>(engine);
@@ -153,6 +158,7 @@ void MakeInstances(GameRun& run) {
     run.Make<IAPController>(engine);
     run.Make<InAppPurchase>(services, run.Make<PurchaseDesk>());
     run.MakeAs<IEventStore, EventStoreLink>();
+    run.MakeAs<IPassStore, PassStoreLink>();
     run.Make<LimitedGoods>();
     run.Make<ShopScreens>();
     run.Make<MaxAdsMain>(engine);
@@ -240,6 +246,28 @@ void AddStartupSteps(StartupSteps& steps) {
                     events->Tick();
                 }
             });
+        }
+    });
+    steps.Add(Stage::Game, "season pass", [] {
+        auto* contents = GameContents::Instance();
+        auto* ui = InGameUI::Instance();
+        auto* views = UIViews::Instance();
+        if (!contents || !views) {
+            return;
+        }
+        SeasonPasses::Scene scene;
+        scene.manager = contents->SeasonPassManager();
+        scene.schedule = contents->EventScheduleManager();
+        scene.quests = contents->Quest();
+        scene.views = views;
+        scene.hudButton = ui ? ui->btnSeasonPass.get() : nullptr;
+        scene.orderBar = ui ? ui->OrderList() : nullptr;
+        scene.bannerParent =
+            ui && ui->OrderList() ? ui->OrderList()->transform().parent() : nullptr;
+        SeasonPasses::Current()->Start(scene);
+        if (contents->Pass()) {
+            PermanentPasses::Current()->Start(*contents->Pass(), *views,
+                                              ui ? ui->btnPass.get() : nullptr);
         }
     });
     steps.AddCheckpoint(Stage::Game, 85);

@@ -157,6 +157,7 @@ bool CommandPurchaseIAP::Grant(const std::string& productId, const std::string& 
     for (const auto& item : bought.provideItems) {
         controller.Provide(item);
     }
+    controller.onGranted.Raise(productId);
     UserAPI::GetPurchase().InAppData.try_emplace(productId, bought);
     PurchaseDesk::Instance().RecordGrant(transactionId);
     controller.OnPurchaseSuccess(productId);

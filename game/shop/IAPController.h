@@ -27,6 +27,9 @@ public:
     // store has answered (ready, failed or silent past its time-out).
     engine::Task<> Init();
     engine::Event<> Initialize{"Initialize"};
+    // A paid product's grant, once per purchase, before the record is saved: features whose
+    // entitlement is not an item (a pass's tier) take it here.
+    engine::Event<const std::string&> onGranted{"IAPController.onGranted"};
     bool isInitialized() const { return !_iapData.empty(); }
 
     // The catalogue row of an id, or null. Callers that keep or stamp a row take a copy.

@@ -86,7 +86,8 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     defaults["Board"]["onBoardItem"] = stored["Board"]["onBoardItem"];
     defaults["Collection"]["boardCollection"] = stored["Collection"]["boardCollection"];
     // Start-up's own first-day counts: the login and check-in days and their periods (and the
-    // re-order cell's day), the energy counter idle at full, and the play time until the close.
+    // re-order cell's and the season-pass banner's days), the energy counter idle at full, and the
+    // play time until the close.
     EXPECT_EQ(stored["Contents"]["LoginDay"], 1);
     // A season open on the day starts its yearly run: its keys are written afresh.
     for (const auto& file :
@@ -115,7 +116,8 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
         stored["Contents"]["eventMissionProgress"].erase(theme["CompleteKey"].get<std::string>());
     }
     EXPECT_EQ(stored["Log"]["log"], nlohmann::ordered_json({{"daily_check_in", 1}}));
-    for (const char* period : {"LoginDayLifeCycle", "daily_check_in", "daily_reorder"}) {
+    for (const char* period :
+         {"LoginDayLifeCycle", "daily_check_in", "daily_reorder", "season_pass_slider"}) {
         EXPECT_GT(stored["Cycle"]["dateCycle"][period].get<int64_t>(), 0) << period;
     }
     EXPECT_EQ(stored["Charge"]["Charged"], nlohmann::ordered_json({{"ingame_energy_charge", 0}}));
@@ -148,6 +150,9 @@ TEST_F(StartupRun, AColdStartReachesTheBoardAndLeavesTheWholeRecordCompact) {
     // The game service's sign-in gave the player's id.
     EXPECT_TRUE(stored["ID"].is_string() && !stored["ID"].get<std::string>().empty());
     defaults["ID"] = stored["ID"];
+    // The weekday event passes are written idle.
+    EXPECT_EQ(stored["EventPass"]["eventPassData"]["event_passes"].size(), 2u);
+    defaults["EventPass"] = stored["EventPass"];
     EXPECT_EQ(stored, defaults) << "every other section with its defaults";
 }
 

@@ -168,7 +168,9 @@ TEST_F(ContentManagersTest, PassesAreReadFromTheirRecords) {
     seasonPasses.insert_or_assign(game::SeasonPassType::Christmas,
                                   game::SeasonPass{.currentLevel = 1});
     seasonPasses.insert_or_assign(game::SeasonPassType::Winter, game::SeasonPass{});
-    auto last = seasons.GetLastSeasonPass();
+    // The manager takes the records when it is made, as at start-up.
+    game::SeasonPassManager loaded;
+    auto last = loaded.GetLastSeasonPass();
     ASSERT_TRUE(last);
     EXPECT_EQ(last->first, game::SeasonPassType::Christmas);
 }

@@ -160,6 +160,13 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     // The game service's sign-in at start-up gave the record the player's id.
     EXPECT_TRUE(stored["ID"].is_string() && !stored["ID"].get<std::string>().empty());
     expected["ID"] = stored["ID"];
+    // The season pass's banner starts its daily memory.
+    EXPECT_TRUE(stored["Cycle"]["dateCycle"].contains("season_pass_slider"));
+    expected["Cycle"]["dateCycle"]["season_pass_slider"] =
+        stored["Cycle"]["dateCycle"]["season_pass_slider"];
+    // The weekday event passes are written idle.
+    EXPECT_EQ(stored["EventPass"]["eventPassData"]["event_passes"].size(), 2u);
+    expected["EventPass"] = stored["EventPass"];
     EXPECT_EQ(stored, expected);
     std::vector<std::string> keys;
     for (const auto& [key, value] : stored.items()) {

@@ -1,0 +1,335 @@
+#include "game/passes/SeasonPasses.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/json/StateReport.h"
+#include "game/data/GameEvents.h"
+#include "game/data/GameLog.h"
+#include "game/data/GameRun.h"
+#include "game/data/GameString.h"
+#include "game/data/UserAPI.h"
+#include "game/events/EventScheduleManager.h"
+#include "game/orders/UIOrderList.h"
+#include "game/passes/SeasonPassBtn.h"
+#include "game/passes/SeasonPassCellSlider.h"
+#include "game/passes/SeasonPassManager.h"
+#include "game/passes/SeasonPassTrack.h"
+#include "game/passes/UISeasonPass.h"
+#include "game/passes/UISeasonPassOrderListCell.h"
+#include "game/passes/UISeasonPassStart.h"
+#include "game/passes/UISeasonPassUpgrade.h"
+#include "game/ui/UIFocus.h"
+#include "game/ui/UIViews.h"
+#include "game/ui/ViewSwitch.h"
+#include "game/unlocks/GameUnlockContents.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kLog = "SeasonPasses";
+
+std::string FirstUnlockKey(SeasonPassType type) {
+    return "season_pass/daily_" + SeasonPassManager::LowerName(type);
+}
+
+bool FocusOpen(UIViews* views) {
+    return views && views->focus && views->focus->isOpen();
+}
+
+} // namespace
+
+SeasonPasses::SeasonPasses() {
+    if (auto* engine = engine::Engine::TryCurrent()) {
+        tables_.Load(engine->assetsDir() / "tables");
+    }
+    for (const auto& theme : tables_.Themes()) {
+        icons_.Add(theme.type);
+    }
+}
+
+SeasonPasses::~SeasonPasses() = default;
+
+SeasonPasses* SeasonPasses::Current() {
+    return GameRun::FindCurrent<SeasonPasses>();
+}
+
+SeasonPassTrack& SeasonPasses::Track(SeasonPassType type, SeasonPassManager& manager) {
+    auto& track = tracks_[type];
+    if (!track) {
+        const auto* levels = tables_.Levels(type);
+        SeasonPassSO table = levels ? *levels : SeasonPassSO{.type = type};
+        track = std::make_unique<SeasonPassTrack>(type, std::move(table), tables_.Quests(), manager,
+                                                  scene_.quests);
+    }
+    return *track;
+}
+
+UISeasonPass* SeasonPasses::PassView(SeasonPassType type) const {
+    auto it = views_.find(type);
+    return it == views_.end() ? nullptr : it->second.pass.get();
+}
+
+bool SeasonPasses::IsUnlocked(SeasonPassType type) {
+    const auto& flags = UserAPI::GetSeasonPass().isUnlocked;
+    auto it = flags.find(SeasonPassManager::LowerName(type));
+    return it != flags.end() && it->second;
+}
+
+bool SeasonPasses::GetIsUnlockPass(SeasonPassType type) const {
+    return IsUnlocked(type) && scene_.schedule && scene_.schedule->PassChance(type);
+}
+
+void SeasonPasses::Start(const Scene& scene) {
+    if (started_ || !scene.manager || !scene.views) {
+        return;
+    }
+    started_ = true;
+    scene_ = scene;
+    for (auto& [type, track] : tracks_) {
+        // Made by a grant before the quests were known: made again with them.
+        track.reset();
+    }
+    tracks_.clear();
+    for (const auto& theme : tables_.Themes()) {
+        BuildTheme(theme.type);
+    }
+
+    if (scene_.hudButton) {
+        button_ = engine::Ref<SeasonPassBtn>(SeasonPassBtn::Attach(*scene_.hudButton));
+        button_->currentActive = [this] {
+            return scene_.schedule ? scene_.schedule->GetCurrentState() : nullptr;
+        };
+        button_->isOutGame = [] { return ViewSwitch::Current() && !ViewSwitch::IsInGame(); };
+        button_->isUnlocked = [this](SeasonPassType type) { return GetIsUnlockPass(type); };
+        button_->viewOf = [this](SeasonPassType type) { return PassView(type); };
+        button_->iconOf = [this](SeasonPassType type) { return icons_.GetIcon(type); };
+    }
+    if (scene_.orderBar) {
+        auto* cell = UISeasonPassOrderListCell::Build(&scene_.orderBar->transform());
+        cell->passIconSo = &icons_;
+        orderCell_ = engine::Ref<UISeasonPassOrderListCell>(cell);
+        scene_.orderBar->SetSeasonPassCell(&cell->gameObject(), [this] { BindOrderCell(); });
+    }
+    if (scene_.bannerParent) {
+        banner_ =
+            engine::Ref<SeasonPassCellSlider>(SeasonPassCellSlider::Build(scene_.bannerParent));
+    }
+
+    subs_ += GameEvents::OnSwitchInOut().Subscribe([this](GameMode mode) {
+        RefreshButton();
+        CheckUnlock(mode);
+    });
+    subs_ += GameEvents::OnUserLevelUp().Subscribe([this](int32_t) {
+        CheckUnlock(ViewSwitch::IsInGame() ? GameMode::InGame : GameMode::OutGame);
+    });
+    subs_ += GameEvents::OnSeasonPassStart().Subscribe([this] { RefreshButton(); });
+    subs_ += GameEvents::OnSeasonPassReset().Subscribe([this] {
+        RefreshButton();
+        if (scene_.orderBar) {
+            scene_.orderBar->UpdateSeasonPassCell();
+        }
+    });
+    report_ = engine::StateReport::Add("seasonPass", [this] { return Report(); });
+    RefreshButton();
+    if (ViewSwitch::Current()) {
+        CheckUnlock(ViewSwitch::IsInGame() ? GameMode::InGame : GameMode::OutGame);
+    }
+}
+
+void SeasonPasses::BuildTheme(SeasonPassType type) {
+    auto& views = *scene_.views;
+    auto& track = Track(type, *scene_.manager);
+    auto* pass = UISeasonPass::Build(views, type);
+    pass->Setup(track, *scene_.manager, scene_.schedule);
+    auto* start = UISeasonPassStart::Build(views, type);
+    auto* upgrade = UISeasonPassUpgrade::Build(views, type);
+    upgrade->Setup(*scene_.manager, *pass);
+    engine::Ref<UISeasonPassUpgrade> upgradeRef(upgrade);
+    pass->openPurchase = [upgradeRef] {
+        if (upgradeRef) {
+            upgradeRef->OpenImmediate();
+        }
+    };
+    pass->openTutorial = [] {
+        auto* registry = UIViews::Instance();
+        if (registry && registry->messagePopup) {
+            registry->messagePopup->SetMessage(GameString::Get("season_pass_help")).SetOneButton();
+            registry->messagePopup->OpenImmediate();
+        }
+    };
+    engine::Ref<UISeasonPass> passRef(pass);
+    start->passView = [passRef]() -> ViewController* { return passRef.get(); };
+    start->orderCell = [this]() -> engine::GameObject* {
+        return orderCell_ && orderCell_->gameObject().activeInHierarchy()
+                   ? &orderCell_->gameObject()
+                   : nullptr;
+    };
+    start->scrollFirst = [this](std::function<void()> done) {
+        if (scene_.orderBar) {
+            scene_.orderBar->ScrollFirst(std::move(done));
+        } else if (done) {
+            done();
+        }
+    };
+    views_[type] = {engine::Ref<UISeasonPassStart>(start), passRef, upgradeRef};
+}
+
+void SeasonPasses::BindOrderCell() {
+    if (!orderCell_) {
+        return;
+    }
+    const auto* state = scene_.schedule ? scene_.schedule->GetCurrentState() : nullptr;
+    if (state && state->canOpen && GetIsUnlockPass(state->type) && PassView(state->type)) {
+        orderCell_->SetType(state, PassView(state->type));
+    } else {
+        orderCell_->SetType(nullptr, nullptr);
+    }
+}
+
+void SeasonPasses::RefreshButton() {
+    if (button_) {
+        button_->Refresh();
+    }
+}
+
+void SeasonPasses::ResetSeason(SeasonPassType type) {
+    scene_.manager->ResetSeasonPass(type);
+    UserAPI::GetSeasonPass().isUnlocked.insert_or_assign(SeasonPassManager::LowerName(type), false);
+    if (auto* pass = PassView(type)) {
+        pass->ResetAll();
+    } else {
+        Track(type, *scene_.manager).ResetAll();
+    }
+    UserAPI::GetSeasonPassQuest().questProgress.clear();
+}
+
+void SeasonPasses::OpenStartPopup(SeasonPassType type) {
+    auto it = views_.find(type);
+    if (it == views_.end() || !it->second.startPopup) {
+        return;
+    }
+    auto* popup = it->second.startPopup.get();
+    popup->onDidOpen = [type] {
+        GameUnlockContents::FinishTutorial(FirstUnlockKey(type));
+        GameEvents::OnSeasonPassStart().Raise();
+    };
+    popup->Open();
+}
+
+void SeasonPasses::CheckUnlock(GameMode mode) {
+    if (!started_ || !scene_.schedule || FocusOpen(scene_.views)) {
+        return;
+    }
+    if (UserAPI::GetLevelData().Level < kUnlockLevel) {
+        return;
+    }
+    if (mode == GameMode::OutGame) {
+        const auto* state = scene_.schedule->GetCurrentState();
+        if (!state || !state->canOpen || !scene_.schedule->PassChance(state->type) ||
+            !PassView(state->type)) {
+            return;
+        }
+        const SeasonPassType type = state->type;
+        const std::string edition =
+            scene_.schedule->GetVisitedPrefix(type) + "/" + std::to_string(state->CloseTime.Year());
+        if (!GameLog::IsUsedContent(edition)) {
+            ResetSeason(type);
+            GameLog::UseContent(edition);
+        }
+        if (!IsUnlocked(type)) {
+            UserAPI::GetSeasonPass().isUnlocked.insert_or_assign(SeasonPassManager::LowerName(type),
+                                                                 true);
+            UserAPI::SaveAllData(false);
+            if (!GameUnlockContents::IsFinishTutorial(FirstUnlockKey(type))) {
+                OpenStartPopup(type);
+            } else {
+                GameEvents::OnSeasonPassStart().Raise();
+            }
+        }
+        RefreshButton();
+        return;
+    }
+    if (lastSeasonChecked_) {
+        return;
+    }
+    lastSeasonChecked_ = true;
+    auto last = scene_.manager->GetLastSeasonPass();
+    if (!last || !IsUnlocked(last->first) || scene_.schedule->PassChance(last->first)) {
+        return;
+    }
+    auto* pass = PassView(last->first);
+    if (!pass) {
+        return;
+    }
+    const SeasonPassType type = last->first;
+    auto* manager = scene_.manager;
+    pass->Initialize();
+    pass->onClose = [manager, type] { manager->ResetSeasonPass(type); };
+    pass->Open();
+}
+
+bool SeasonPasses::GrantProduct(const std::string& sku, SeasonPassManager& manager) {
+    for (const auto& entry : engine::EnumEntries<SeasonPassType>()) {
+        const auto type = entry.value;
+        if (type == SeasonPassType::None) {
+            continue;
+        }
+        if (sku != SeasonPassManager::BasicSku(type) && sku != SeasonPassManager::PlusSku(type) &&
+            sku != SeasonPassManager::UpgradeSku(type)) {
+            continue;
+        }
+        if (!Track(type, manager).GrantTier(sku)) {
+            return false;
+        }
+        engine::Log::Info(kLog, "{} granted", sku);
+        if (orderCell_) {
+            orderCell_->CheckIndicator(false, nullptr);
+        }
+        return true;
+    }
+    return false;
+}
+
+nlohmann::ordered_json SeasonPasses::Report() const {
+    nlohmann::ordered_json out;
+    const auto* state = scene_.schedule ? scene_.schedule->GetCurrentState() : nullptr;
+    const SeasonPassType type = state ? state->type : SeasonPassType::None;
+    out["theme"] = SeasonPassManager::Name(type);
+    out["unlocked"] = type != SeasonPassType::None && IsUnlocked(type);
+    auto it = tracks_.find(type);
+    if (it == tracks_.end() || !it->second) {
+        return out;
+    }
+    const auto& track = *it->second;
+    auto pass = track.CurrentPass();
+    out["level"] = pass->currentLevel;
+    out["points"] = pass->currentPoints;
+    out["tier"] = track.IsPlusPurchased() ? "plus" : track.IsBasicPurchased() ? "basic" : "none";
+    auto claimed = nlohmann::ordered_json::array();
+    for (const auto& row : track.Levels().properties) {
+        if (track.IsFreeReceived(row.level)) {
+            claimed.push_back("free/" + std::to_string(row.level));
+        }
+        if (track.IsPremiumReceived(row.level)) {
+            claimed.push_back("premium/" + std::to_string(row.level));
+        }
+    }
+    out["claimed"] = claimed;
+    auto quests = nlohmann::ordered_json::array();
+    for (const auto& quest : track.Quests()) {
+        quests.push_back({{"id", quest->Prop().Id},
+                          {"value", quest->Value()},
+                          {"goal", quest->Goal()},
+                          {"complete", quest->IsComplete()}});
+    }
+    out["quests"] = quests;
+    out["finished"] = track.FinishedCount();
+    if (auto* view = PassView(type)) {
+        out["open"] = view->isOpen();
+        out["displayLevel"] = view->displayLevel();
+    }
+    return out;
+}
+
+} // namespace game

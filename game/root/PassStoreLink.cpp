@@ -1,0 +1,49 @@
+#include "game/root/PassStoreLink.h"
+
+#include <memory>
+
+#include "game/passes/SeasonPasses.h"
+#include "game/root/GameContents.h"
+#include "game/shop/CommandPurchaseIAP.h"
+#include "game/shop/CommandRewardAD.h"
+#include "game/shop/IAPController.h"
+#include "game/shop/InAppPurchase.h"
+
+namespace game {
+
+PassStoreLink::PassStoreLink() {
+    granted_ = IAPController::Instance().onGranted.Subscribe([](const std::string& sku) {
+        auto* passes = SeasonPasses::Current();
+        auto* contents = GameContents::Instance();
+        if (passes && contents && contents->SeasonPassManager() &&
+            passes->GrantProduct(sku, *contents->SeasonPassManager())) {
+            return;
+        }
+        if (contents && contents->Pass()) {
+            contents->Pass()->GrantProduct(sku);
+        }
+    });
+}
+
+void PassStoreLink::Buy(const std::string& sku, std::function<void(bool)> done) {
+    auto command = std::make_shared<CommandPurchaseIAP>(sku, std::move(done));
+    command->Execute();
+}
+
+std::string PassStoreLink::PriceText(const std::string& sku) {
+    auto& store = InAppPurchase::GetInstance();
+    if (!store.GetProduct(sku)) {
+        return {};
+    }
+    return store.GetLocalizePrice(sku);
+}
+
+void PassStoreLink::ShowRewardedAd(std::function<void()> onReward) {
+    // The pass screens sit at the screens' sort orders; the video covers them.
+    constexpr int kSortOrder = 400;
+    auto command =
+        std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max, std::move(onReward));
+    command->Execute(kSortOrder, {}, true);
+}
+
+} // namespace game

@@ -1,0 +1,119 @@
+// The season pass played through the real binary's line scripts during the winter season: the
+// start popup on the street leads through the order bar's cell to the pass, the first level's
+// free reward is claimed once, the plus tier bought in the sandbox store adds its points and
+// opens the premium rewards, and all of it is there again after a restart.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/DeviceClock.h"
+#include "tests/app/ScriptedGame.h"
+
+namespace {
+
+class SeasonPassScript : public app_test::ScriptedGame {
+protected:
+    // Plays the lines with the device clock moved to `at` first; the dump's state.
+    nlohmann::json PlayAt(engine::DateTime at, const std::string& lines, const std::string& name) {
+        auto seconds = static_cast<long long>((at - engine::DeviceClock::Now()).TotalSeconds());
+        std::ofstream(dir / (name + ".txt"))
+            << "clock +" << seconds << "\nwait 14\n"
+            << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
+        int status = app_test::RunQuillory({"--headless", "--no-tutorial", "--seed", "7",
+                                            "--data-dir", (dir / "data").string(), "--script",
+                                            (dir / (name + ".txt")).string()},
+                                           dir / (name + ".out"));
+        if (status != 0) {
+            std::ifstream out(dir / (name + ".out"));
+            std::string text((std::istreambuf_iterator<char>(out)), {});
+            ADD_FAILURE() << name << " ended with " << status << ":\n"
+                          << text.substr(text.size() > 1500 ? text.size() - 1500 : 0);
+        }
+        std::ifstream in(dir / (name + ".json"));
+        auto dump = nlohmann::json::parse(in, nullptr, false);
+        return dump.is_discarded() ? nlohmann::json() : dump["state"];
+    }
+
+    // A player of level 12 whose features are all open and announced, with a store that
+    // completes every purchase.
+    void Prepare() {
+        {
+            engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
+            auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
+            record["Level"]["Level"] = 12;
+            for (auto& [flag, open] : record["Contents"]["UnLockContents"].items()) {
+                open = true;
+            }
+            for (const char* key : {"inven", "collection", "pass", "power_mode", "outgame"}) {
+                record["Log"]["log"][std::string("finish_tutorial/") + key] = 1;
+            }
+            engine::PlayerPrefs::SetString("USERDATA", record.dump());
+            ASSERT_TRUE(engine::PlayerPrefs::Save());
+        }
+        std::ofstream(dir / "data" / "services.json")
+            << R"({"notifications": {"permission": "grant"}, "store": {"buy": "complete"}})";
+    }
+
+    const engine::DateTime winter{2026, 12, 20, 12, 0, 0};
+};
+
+TEST_F(SeasonPassScript, TheStartPopupLeadsToThePassWhoseRewardsAndTierAreKeptOverARestart) {
+    ASSERT_TRUE(PlayAt(winter, "", "fresh").is_object());
+    Prepare();
+    const std::string pass = "//seasonPass_Christmas/Panel";
+    auto played = PlayAt(winter,
+                         "tap //btnHome\nwait 4\n"
+                         "expect //seasonPassStart_Christmas active\n"
+                         "tap //seasonPassStart_Christmas/Panel/btnStart\nwait 4\n"
+                         "tap //focus/hitFocus\nwait 3\n"
+                         "expect //seasonPass_Christmas active\n"
+                         "tap //messagePopup/Panel/btnConfirm\nwait 1\n"
+                         "tap " +
+                             pass +
+                             "/track/content/passCell_1/freeBtn\nwait 1\n"
+                             "expect " +
+                             pass +
+                             "/track/content/passCell_1/freeBtn inactive\n"
+                             "tap " +
+                             pass +
+                             "/purchaseBtn\nwait 1\n"
+                             "tap //seasonPassUpgrade_Christmas/Panel/plusBtn\nwait 12\n"
+                             "expect //seasonPassUpgrade_Christmas inactive\n"
+                             "expect " +
+                             pass +
+                             "/purchaseBtn inactive\n"
+                             "expect " +
+                             pass + "/buffGo active\n",
+                         "played");
+    ASSERT_TRUE(played.is_object());
+    auto season = played["seasonPass"];
+    EXPECT_EQ(season["theme"], "Christmas");
+    EXPECT_EQ(season["unlocked"], true);
+    EXPECT_EQ(season["tier"], "plus");
+    EXPECT_EQ(season["level"], 8) << "2000 points from level 1 of the winter track";
+    EXPECT_EQ(season["claimed"], nlohmann::json::array({"free/1"}));
+    EXPECT_EQ(season["quests"].size(), 9u);
+
+    auto again = PlayAt(winter,
+                        "expect //seasonPassCell active\n"
+                        "expect //seasonPassCell/btnSeasonPass/bar/progressText text \"0 / 9\"\n"
+                        "tap //seasonPassCell/btnSeasonPass\nwait 3\n"
+                        "expect //seasonPass_Christmas active\n"
+                        "tap " +
+                            pass + "/track/content/passCell_1/premiumBtn\nwait 1\n",
+                        "again");
+    ASSERT_TRUE(again.is_object());
+    EXPECT_EQ(again["seasonPass"]["tier"], "plus");
+    EXPECT_EQ(again["seasonPass"]["level"], 8);
+    EXPECT_EQ(again["seasonPass"]["claimed"], nlohmann::json::array({"free/1", "premium/1"}));
+}
+
+} // namespace
