@@ -17,6 +17,7 @@
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
 #include "game/shop/CommandRewardAD.h"
+#include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIViews.h"
 
 namespace game {
@@ -77,9 +78,30 @@ void StreetAdsLink::ShowRewardAd(const std::string& placement, Action onReward, 
     if (!config) {
         config = ServiceConfig::FromAssets();
     }
-    auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
-                                                     std::move(onReward), onEnd, onEnd);
-    command->Execute(kSortOrder, config->PlacementKey(placement), true);
+    const std::string key = config->PlacementKey(placement);
+    auto play = [key, onReward, onEnd](bool skip, bool pointBox) {
+        auto reward = [onReward, pointBox] {
+            if (onReward) {
+                onReward();
+            }
+            // An ad watched for the partner's points shows the point box.
+            if (auto* partner = pointBox ? IPartnerRewards::Current() : nullptr) {
+                partner->OpenPointBox();
+            }
+        };
+        auto command =
+            std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max, reward, onEnd, onEnd);
+        command->Execute(kSortOrder, key, skip);
+    };
+    // With the partner's point reward signed in the player chooses first: the points come with
+    // an ad watched through, the normal reward the usual way. Either way the cart pays only for
+    // an ad that reported its reward.
+    if (Reward_Encourage::UseEncourage() &&
+        Reward_Encourage::Open([play] { play(false, true); }, [play] { play(true, false); },
+                               onEnd)) {
+        return;
+    }
+    play(true, false);
 }
 
 void StreetAdsLink::Preload(const std::string& placement) {

@@ -66,7 +66,7 @@ public:
 
     // Preloading: ignored outside the paying regions, before the network is ready, for an
     // empty key, during a keyed show and while another preload runs.
-    void RequestPreload(const std::string& placementId);
+    void RequestPreload(const std::string& placementId) override;
     void CancelPreloadIfNeeded();
 
     // What the pages read.

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <iterator>
 #include <utility>
 
@@ -16,11 +18,13 @@
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/data/GameItemProvider.h"
+#include "game/data/BoardLinks.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/Sha256.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserController.h"
 #include "game/events/EventBoardItemDisplay.h"
+#include "game/events/IEventStore.h"
 #include "game/events/SeasonEvents.h"
 #include "game/orders/CustomerQuestManager.h"
 #include "game/outgame/OutGameController.h"
@@ -204,6 +208,38 @@ void UIDevTool::OnClickResetFreeCash() {
     FreeCashManager::SetHadReward(false);
     FreeCashManager::SetLinked(false);
     Log::Info(kSource, "[DevTool] FreeCash 상태 초기화 완료");
+}
+
+void UIDevTool::OnClickSeasonPassMerge() {
+    if (auto* links = IBoardLinks::Current()) {
+        links->AddSeasonPassQuestProgress(GameActionType::MERGE, 60);
+    }
+}
+
+std::string UIDevTool::SeasonEventPackageId(ContentsType type) {
+    if (type == ContentsType::None) {
+        return {};
+    }
+    if (type == ContentsType::NightCity) {
+        return "qz_night_city_dia_pkg";
+    }
+    std::string name = engine::EnumToString(type);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return "qz_" + name + "_dia_pkg";
+}
+
+void UIDevTool::OnClickGetSeasonEventPackage() {
+    auto* season = SeasonEvents::Current();
+    const std::string sku = SeasonEventPackageId(season ? season->ActiveType() : ContentsType::None);
+    auto* store = IEventStore::Current();
+    if (sku.empty() || !store) {
+        Log::Info(kSource, "[UIDevTool] No active season event");
+        return;
+    }
+    store->Buy(sku, [sku](bool ok) {
+        Log::Info(kSource, "season package {} {}", sku, ok ? "bought" : "not bought");
+    });
 }
 
 void UIDevTool::ShowPage(int page) {
@@ -472,6 +508,11 @@ void UIDevTool::Build(UIViews& views) {
         [](UIDevTool& t) { t.OnClickCustomerQuest(); });
     add(st, "btnDevCustomerQuestCount", "Quest +10", {0, -110},
         [](UIDevTool& t) { t.OnClickAddCustomerQuestCount(); });
+
+    add(st, "btnSeasonPassMerge", "Pass merge +60", {210, -110},
+        [](UIDevTool& t) { t.OnClickSeasonPassMerge(); });
+    add(st, "btnSeasonPackage", "Season pack", {-210, -290},
+        [](UIDevTool& t) { t.OnClickGetSeasonEventPackage(); });
 
     tool->pages = {first, second};
     tool->ShowPage(0);

@@ -14,6 +14,7 @@
 #include "engine/event/Event.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/data/ContentsType.h"
 #include "game/ui/ViewController.h"
 #include "game/ui/library/UI_Base.h"
 
@@ -98,6 +99,12 @@ public:
     void OnClickAddSeasonEventItems();
     // The offer wall's partner flags back to a fresh player's.
     void OnClickResetFreeCash();
+    // Sixty merges on the season pass's quests.
+    void OnClickSeasonPassMerge();
+    // Buys the running season's diamond package through the store, as the event page does.
+    void OnClickGetSeasonEventPackage();
+    // The package of a season: "qz_<theme>_dia_pkg"; empty for none.
+    static std::string SeasonEventPackageId(ContentsType type);
     void OnClickNextPage();
     void OnClickPrevPage();
     // The game clock: a day back, a day ahead, back to the real date.

@@ -56,6 +56,14 @@ CommandRewardAD::CommandRewardAD(ADType type, Action onReward, Action onFail, Ac
     senderId_ = fmt::format("{:016x}{:016x}", random(), random());
 }
 
+void CommandRewardAD::Preload(const std::string& placementKey) {
+    auto* sources = IRewardAdSources::Current();
+    auto* keyed = sources && sources->IsPayTarget() ? sources->Popcorn() : nullptr;
+    if (keyed && !placementKey.empty()) {
+        keyed->RequestPreload(placementKey);
+    }
+}
+
 bool CommandRewardAD::OwnsAdRemoval() {
     const auto& bought = UserAPI::GetPurchase().InAppData;
     auto it = bought.find(kAdRemoveSku);

@@ -47,6 +47,9 @@ public:
 
     // Whether the ad-removal product is owned as the ad skip tests it: bought, with a time.
     static bool OwnsAdRemoval();
+    // Has the keyed placement's video made ready where the keyed network plays (the paying
+    // regions); a screen calls it when it opens.
+    static void Preload(const std::string& placementKey);
 
 private:
     IRewardAd* Source() const;

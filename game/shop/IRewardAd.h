@@ -21,6 +21,9 @@ public:
     virtual bool IsReady() const = 0;
     virtual void Show() = 0;
     virtual void Show(const std::string& placementKey) = 0;
+    // Asks for a keyed placement's video to be ready before its button is pressed; networks
+    // without keyed placements ignore it.
+    virtual void RequestPreload(const std::string& placementKey) { (void)placementKey; }
 
 protected:
     static void Call(const std::function<void()>& report) {

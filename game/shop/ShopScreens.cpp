@@ -29,6 +29,7 @@
 #include "game/shop/TimedPackages.h"
 #include "game/shop/UIBoardExpand.h"
 #include "game/shop/UIEnergyShop.h"
+#include "game/shop/UIHolyCatInstant.h"
 #include "game/shop/UIFreeDiaGift.h"
 #include "game/shop/UIGoogleReceiver.h"
 #include "game/shop/UILowResource.h"
@@ -109,6 +110,7 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     views.Add("mergePassEncouragement", MergePass::Build(parent));
     views.Add("magicPortalPack", UIMagicPortalPack::Build(parent));
     views.Add("portalStart", UIPortalStart::Build(parent));
+    views.Add(UIHolyCatInstant::kName, UIHolyCatInstant::Build(parent));
     // The board's arrival: the portal's start popup once the player reaches its level.
     subscriptions_ += GameEvents::OnSwitchInOut().Subscribe([](GameMode mode) {
         if (mode == GameMode::InGame) {

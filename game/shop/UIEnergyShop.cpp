@@ -50,6 +50,7 @@ engine::Color FillColor(int64_t value) {
 } // namespace
 
 void UIEnergyShop::OnWillOpen() {
+    CommandRewardAD::Preload(placementKey);
     EnergyShop::UpdateDlc();
     Refresh();
 }

@@ -72,6 +72,7 @@ engine::TimeSpan UIRelayBonus::RemainTime() const {
 }
 
 void UIRelayBonus::OnWillOpen() {
+    CommandRewardAD::Preload(placementKey);
     UpdateUI();
 }
 

@@ -36,6 +36,7 @@ void UIShopFreeDiaCell::OnEnable() {
         });
     }
     UpdateUI();
+    CommandRewardAD::Preload(placementKey);
 }
 
 void UIShopFreeDiaCell::UpdateUI() {

@@ -26,6 +26,7 @@ Reward_Encourage& Reward_Encourage::RewardChoice(std::function<void()> success,
 }
 
 void Reward_Encourage::OnWillOpen() {
+    chosen_ = false;
     if (!logoImage) {
         return;
     }
@@ -34,7 +35,17 @@ void Reward_Encourage::OnWillOpen() {
     logoImage->SetColor(korea ? npaySprite : paypaySprite);
 }
 
+void Reward_Encourage::OnClose() {
+    if (!chosen_) {
+        chosen_ = true;
+        if (auto action = close_) {
+            action();
+        }
+    }
+}
+
 void Reward_Encourage::OnClickNormalReward() {
+    chosen_ = true;
     // The action may open another screen; it runs first, as the caller expects.
     if (auto action = fail_) {
         action();
@@ -43,6 +54,7 @@ void Reward_Encourage::OnClickNormalReward() {
 }
 
 void Reward_Encourage::OnClickNaverReward() {
+    chosen_ = true;
     if (auto action = success_) {
         action();
     }
@@ -54,13 +66,14 @@ bool Reward_Encourage::UseEncourage() {
     return partner && partner->UseEncourage();
 }
 
-bool Reward_Encourage::Open(std::function<void()> success, std::function<void()> fail) {
+bool Reward_Encourage::Open(std::function<void()> success, std::function<void()> fail,
+                            std::function<void()> close) {
     auto* views = UIViews::Instance();
     auto* popup = views ? views->Get<Reward_Encourage>("rewardEncourage") : nullptr;
     if (popup == nullptr) {
         return false;
     }
-    popup->RewardChoice(std::move(success), std::move(fail)).OpenImmediate();
+    popup->RewardChoice(std::move(success), std::move(fail), std::move(close)).OpenImmediate();
     return true;
 }
 

@@ -54,20 +54,24 @@ public:
 
     // Whether a rewarded-ad button offers the choice now.
     static bool UseEncourage();
-    // The plain way in for any screen: opens the registry's popup with the two paths. False,
-    // with nothing run, when the popup is not there.
-    static bool Open(std::function<void()> success, std::function<void()> fail);
+    // The plain way in for any screen: opens the registry's popup with the two paths, and what
+    // runs when the player closes it without choosing. False, with nothing run, when the popup
+    // is not there.
+    static bool Open(std::function<void()> success, std::function<void()> fail,
+                     std::function<void()> close = {});
 
     // Builds the popup, hidden, under the registry's root.
     static Reward_Encourage* Build(engine::Transform* parent);
 
 protected:
     void OnWillOpen() override;
+    void OnClose() override;
 
 private:
     std::function<void()> success_;
     std::function<void()> fail_;
     std::function<void()> close_;
+    bool chosen_ = false;
     engine::SubscriptionSet clicks_;
 };
 

@@ -246,5 +246,13 @@ TEST_F(DevTool, PagesTurnRoundInBothDirections) {
     EXPECT_EQ(tool->currentPage(), 1) << "and the first is preceded by the last";
 }
 
+TEST(DevToolPackage, TheSeasonPackageIsNamedAfterItsTheme) {
+    using game::ContentsType;
+    using game::UIDevTool;
+    EXPECT_EQ(UIDevTool::SeasonEventPackageId(ContentsType::Christmas), "qz_christmas_dia_pkg");
+    EXPECT_EQ(UIDevTool::SeasonEventPackageId(ContentsType::NightCity), "qz_night_city_dia_pkg");
+    EXPECT_EQ(UIDevTool::SeasonEventPackageId(ContentsType::None), "");
+}
+
 } // namespace
 } // namespace game_test

@@ -12,6 +12,7 @@
 #include "game/data/UnLockContent.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/shop/UIHolyCatInstant.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/MergePass.h"
 #include "game/shop/OptionPackages.h"
@@ -474,22 +475,53 @@ TEST_F(OffersTest, ThePortalStartGivesOnePortalFromLevelTenAndThePackShowsEachPr
     EXPECT_FALSE(pack->isOpen()) << "shown for this product already";
 }
 
-TEST_F(OffersTest, TheRewardChoiceRunsThePathOfTheButtonTappedAndAPlainCloseRunsNone) {
+TEST_F(OffersTest, TheRewardChoiceRunsThePathOfTheButtonTappedAndAPlainCloseOnlyItsClose) {
     BootPlayer();
     const std::pair<const char*, const char*> cases[] = {
         {"//rewardEncourage/Panel/btnNormalReward", "fail"},
         {"//rewardEncourage/Panel/btnNaverReward", "success"},
-        {"//rewardEncourage/Panel/btnClose", ""}};
+        {"//rewardEncourage/Panel/btnClose", "close"}};
     for (const auto& [button, expected] : cases) {
         std::string ran;
-        ASSERT_TRUE(
-            game::Reward_Encourage::Open([&] { ran += "success"; }, [&] { ran += "fail"; }));
+        ASSERT_TRUE(game::Reward_Encourage::Open([&] { ran += "success"; }, [&] { ran += "fail"; },
+                                                 [&] { ran += "close"; }));
         driver->Frames(60);
         ASSERT_TRUE(driver->Tap(button)) << button;
         driver->Frames(60);
         EXPECT_EQ(ran, expected) << button;
         EXPECT_FALSE(View<game::Reward_Encourage>("rewardEncourage")->isOpen());
     }
+}
+
+TEST_F(OffersTest, TheCatsOfferGivesOneFreeFlightThenSellsTheLastingProduct) {
+    BootPlayer();
+    auto* offer = game::IAutoCatOffer::Current();
+    ASSERT_NE(offer, nullptr) << "the shop answers the street's cat button";
+    auto* view = View<game::UIHolyCatInstant>(game::UIHolyCatInstant::kName);
+    int flights = 0;
+    offer->OpenAutoCatOffer([&] { ++flights; });
+    driver->Frames(60);
+    ASSERT_TRUE(view->isOpen());
+    EXPECT_TRUE(view->isFreeUse());
+    EXPECT_FALSE(view->diaIcon->gameObject().activeSelf());
+    ASSERT_TRUE(driver->Tap("//holyCatInstant/Panel/btnPurchase"));
+    (void)driver->Tap("//holyCatInstant/Panel/btnPurchase"); // a double tap, if it shows
+    driver->Frames(60);
+    EXPECT_EQ(flights, 1);
+    EXPECT_FALSE(view->isOpen());
+    EXPECT_FALSE(game::UIHolyCatInstant::FreeUseAvailable());
+
+    Restart();
+    offer = game::IAutoCatOffer::Current();
+    view = View<game::UIHolyCatInstant>(game::UIHolyCatInstant::kName);
+    offer->OpenAutoCatOffer([&] { ++flights; });
+    driver->Frames(60);
+    EXPECT_FALSE(view->isFreeUse()) << "the free flight stays spent after a restart";
+    ASSERT_TRUE(driver->Tap("//holyCatInstant/Panel/btnPurchase"));
+    driver->Frames(120);
+    EXPECT_EQ(flights, 1) << "a purchase hands over to the cat's button";
+    EXPECT_TRUE(game::HolyCatBtn::OwnsProduct());
+    EXPECT_FALSE(view->isOpen());
 }
 
 } // namespace

@@ -1,0 +1,124 @@
+#include "game/shop/UIHolyCatInstant.h"
+
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/data/GameResLoader.h"
+#include "game/data/UserAPI.h"
+#include "game/shop/CommandPurchaseIAP.h"
+#include "game/shop/InAppPurchase.h"
+#include "game/shop/ShopPanels.h"
+#include "game/ui/StringTables.h"
+#include "game/ui/UIFactory.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kSource = "UIHolyCatInstant";
+} // namespace
+
+bool UIHolyCatInstant::FreeUseAvailable() {
+    return !UserAPI::GetPurchase().OneTimeFreeData.contains(Sku);
+}
+
+void UIHolyCatInstant::OnWillOpen() {
+    if (!isInitialize_) {
+        isInitialize_ = true;
+        SetIAP();
+    }
+    UpdateUI();
+}
+
+void UIHolyCatInstant::OnDestroy() {
+    offer_.Reset();
+    ViewController::OnDestroy();
+}
+
+void UIHolyCatInstant::SetIAP() {
+    try {
+        localizePrice_ = InAppPurchase::GetInstance().GetLocalizePrice(Sku);
+    } catch (const std::exception& e) {
+        engine::Log::Error(kSource, "{}: {}", Sku, e.what());
+    }
+}
+
+void UIHolyCatInstant::UpdateUI() {
+    isFreeUse_ = FreeUseAvailable();
+    if (txtPrice) {
+        txtPrice->SetText(isFreeUse_ ? StringTables::Current().Get(localizeText) : localizePrice_);
+    }
+    if (diaIcon) {
+        diaIcon->gameObject().SetActive(!isFreeUse_);
+    }
+}
+
+void UIHolyCatInstant::OpenAutoCatOffer(std::function<void()> startCat) {
+    startCat_ = std::move(startCat);
+    Open();
+}
+
+void UIHolyCatInstant::OnClickPurchaseAutoCat() {
+    if (command_) {
+        return;
+    }
+    // The free flight is spent by the first tap, also when the cat is already in the air.
+    if (FreeUseAvailable()) {
+        UserAPI::GetPurchase().OneTimeFreeData.insert_or_assign(Sku, 1);
+        UserAPI::SaveAllData(false);
+    }
+    if (isFreeUse_) {
+        if (auto start = startCat_) {
+            start();
+        }
+        Close();
+        return;
+    }
+    engine::Ref<UIHolyCatInstant> self(this);
+    command_ = std::make_shared<CommandPurchaseIAP>(Sku, [self](bool ok) {
+        if (!self) {
+            return;
+        }
+        self->command_ = nullptr;
+        // A failed purchase leaves the offer open; a bought one hands over to the cat's button,
+        // which starts the cat by itself from now on.
+        if (ok) {
+            self->Close();
+        }
+    });
+    auto command = command_;
+    command->Execute(100);
+}
+
+UIHolyCatInstant* UIHolyCatInstant::Build(engine::Transform* parent) {
+    auto frame = ShopPanels::Popup(kName, parent, {560, 560}, "holycat_title");
+    auto* view = frame.root->AddComponent<UIHolyCatInstant>();
+    view->tweenType = TweenType::Popup;
+    view->showDim = true;
+    auto& p = frame.panel->transform();
+    UIFactory::Label("txtMsg", &p, {480, 140}, {0, 70}, "holycat_msg", 26);
+    auto* buy = ShopPanels::Action("btnPurchase", &p, {0, -150}, "");
+    view->txtPrice = ShopPanels::LabelOf(buy);
+    auto* icon = UIFactory::Rect("imgDia", &buy->transform(), {44, 44}, {-110, 0});
+    auto* iconImage = icon->AddComponent<engine::Image>();
+    iconImage->SetSprite(GameResLoader::Item(ItemType::Dia, {}));
+    iconImage->SetPreserveAspect(true);
+    iconImage->SetRaycastTarget(false);
+    view->diaIcon = iconImage;
+    engine::Ref<UIHolyCatInstant> self(view);
+    view->clicks_ += buy->onClick.Subscribe([self] {
+        if (self) {
+            self->OnClickPurchaseAutoCat();
+        }
+    });
+    view->clicks_ += frame.close->onClick.Subscribe([self] {
+        if (self) {
+            self->Close();
+        }
+    });
+    view->offer_ = IAutoCatOffer::Set(view);
+    frame.root->SetActive(false);
+    return view;
+}
+
+} // namespace game
