@@ -1,12 +1,14 @@
 // A patient player without purchases, from a fresh data folder: it follows the first-play
-// tutorial, taps generators, merges equal items, delivers what it can, claims level rewards,
-// takes the event box's items onto the board, decorates the street when it can afford it and
-// waits (the device clock moves on) when energy or batteries are empty. It records, in play
-// time and actions, when each pacing mark is reached. The short form checks the first marks;
-// QUILLORY_PACING=1 plays on to level 10 and the second floor and prints the table.
+// tutorial, taps generators, merges equal items, delivers what it can, claims level rewards and
+// daily quests, takes the event box's items onto the board, decorates the street when it can
+// afford it, sells what clogs a full board and waits (the device clock moves on) when energy or
+// batteries are empty. It records, in play time and actions, when each pacing mark is reached.
+// The short form checks the first marks; QUILLORY_PACING=1 plays on to level 10 and the second
+// floor, prints the table and checks every mark (ctest runs it as PacingBot.ToLevelTen).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -15,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Screen.h"
 #include "engine/json/StateReport.h"
+#include "engine/testing/PlayerView.h"
 #include "engine/ui/Button.h"
 #include "game/data/UserAPI.h"
 #include "game/hud/HandleInGameTutorial.h"
@@ -65,8 +69,8 @@ public:
         if (step < game::HandleInGameTutorial::kLastStep) {
             return Tutorial(step, state);
         }
-        return Deliver(state) || TakeEventItem(state) || Decorate() || Merge(state) ||
-               Spawn(state) || Wait();
+        return Claim() || Deliver(state) || TakeEventItem(state) || Decorate() || Merge(state) ||
+               Spawn(state) || Tidy(state) || Wait();
     }
 
     void Frames(int n) {
@@ -118,6 +122,18 @@ private:
                 return true;
             }
         }
+        if (d_.IsActive("//dailyQuest")) {
+            // Every quest that is done, then the day's chest once all are claimed.
+            if (d_.IsActive("//btnClaim") && Tap("//btnClaim", 40)) {
+                return true;
+            }
+            if (d_.IsActive("//goTotalRewardIndicator") && Tap("//btnTotalReward", 40)) {
+                return true;
+            }
+            d_.Back();
+            Frames(30);
+            return true;
+        }
         if (auto* view = game::ViewController::GetFocusedView();
             view && view->gameObject().name() != "focus") {
             d_.Back();
@@ -146,6 +162,38 @@ private:
             }
             return true;
         }
+    }
+
+    // The HUD's badges say a level reward or a daily quest waits to be claimed.
+    bool Claim() {
+        if (OnStreet()) {
+            return false;
+        }
+        if (d_.IsActive("//Level/levelReward") && TapVisible("//Level")) {
+            return true;
+        }
+        return d_.IsActive("//btnDailyQuest/goBadge") && TapVisible("//btnDailyQuest");
+    }
+
+    // The HUD's top row reaches past the top of the test screen: a finger taps the part of the
+    // button that shows.
+    bool TapVisible(const std::string& path) {
+        auto* go = d_.Find(path);
+        if (!go || !go->activeInHierarchy()) {
+            return false;
+        }
+        const auto rect = engine::testing::PlayerView::ScreenRect(*go);
+        const auto& screen = engine::Screen::Get();
+        const float top = std::min(rect.yMax(), static_cast<float>(screen.height) - 1);
+        const float bottom = std::max(rect.yMin(), 0.f);
+        if (top <= bottom) {
+            return false;
+        }
+        d_.Tap(engine::Vec2{rect.center().x, (top + bottom) / 2});
+        frames_ += 2;
+        Think();
+        Frames(40);
+        return true;
     }
 
     bool Deliver(const Json& state) {
@@ -303,6 +351,48 @@ private:
         return false;
     }
 
+    // A full board where nothing merges: the cheapest item no order asks for is sold, a
+    // bubble discarded.
+    bool Tidy(const Json& state) {
+        if (HasEmptyCell(state)) {
+            return false;
+        }
+        std::set<std::string> asked;
+        for (const auto& order : state["orders"]["orders"]) {
+            for (const auto& item : order["items"]) {
+                asked.insert(std::to_string(item["group"].get<int>()) + "_" +
+                             std::to_string(item["value"].get<int>()));
+            }
+        }
+        std::vector<std::pair<int, std::string>> spare;
+        for (const auto& [name, cell] : state["board"]["cells"].items()) {
+            if (!cell["item"].is_string() || cell["box"] == true || cell["lock"] == true) {
+                continue;
+            }
+            auto text = cell["item"].get<std::string>();
+            int group = std::stoi(text.substr(0, text.find('_')));
+            int value = std::stoi(text.substr(text.find('_') + 1));
+            if (kGenerators.contains(group) || kBoxes.contains(group) || asked.contains(text) ||
+                sold_.contains(name)) {
+                continue;
+            }
+            spare.emplace_back(value, name);
+        }
+        std::sort(spare.begin(), spare.end());
+        for (const auto& [value, name] : spare) {
+            sold_.insert(name);
+            if (state["board"]["selected"] != name) {
+                Tap("//" + name, 10);
+            }
+            for (const char* button : {"//btnSell", "//btnBubbleSell"}) {
+                if (d_.IsActive(button) && Tap(button, 30)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     static int CountItems() {
         int n = 0;
         const auto report = engine::StateReport::Collect();
@@ -319,6 +409,7 @@ private:
         Frames(10);
         empty_.clear();
         tried_.clear();
+        sold_.clear();
         boxStuck_ = false;
         return false;
     }
@@ -332,6 +423,7 @@ private:
     bool boxStuck_ = false;
     std::set<std::string> empty_;
     std::set<std::string> tried_;
+    std::set<std::string> sold_;
 };
 
 int FloorsOpen() {
