@@ -5,7 +5,9 @@
 #include "game/board/UIGameBottom.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
+#include "game/hud/UIThrottleTutorial.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameController.h"
 #include "game/root/GameMain.h"
@@ -13,6 +15,7 @@
 #include "game/services/ServiceScreens.h"
 #include "game/shop/ShopScreens.h"
 #include "game/shop/UIAdRemove.h"
+#include "game/ui/UITransition.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
 #include "game/unlocks/OpenSequencer.h"
@@ -121,6 +124,32 @@ void GameFeatures::Start(GameMain& main) {
             });
         }
     }
+
+    // Back on the board once the street is open, the page about holding a generator, once.
+    GameUnlockContents::Feature throttle;
+    throttle.flag = UnLockContent::OutGame;
+    throttle.mode = GameMode::InGame;
+    // The street's own feature opens the flag; this one only follows it.
+    throttle.due = [] { return false; };
+    throttle.tutorial = "throttle";
+    // On the board itself, not on the way to the street, and not while the first-play
+    // tutorial still leads the player along the street.
+    throttle.ready = [] {
+        auto* views = UIViews::Instance();
+        if (views && views->transition && views->transition->isFading()) {
+            return false;
+        }
+        return !HandleInGameTutorial::Enabled() ||
+               HandleInGameTutorial::TutorialIdx() >= HandleInGameTutorial::kRestStep;
+    };
+    throttle.onTap = [] {
+        if (auto* views = UIViews::Instance()) {
+            if (auto* page = views->Find(UIThrottleTutorial::kName)) {
+                page->Open();
+            }
+        }
+    };
+    registrations_ += unlocks.Register(std::move(throttle));
 
     auto& sequencer = OpenSequencer::Instance();
     if (main.views) {

@@ -15,6 +15,7 @@
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/hud/UIItemCollection.h"
+#include "game/hud/UIThrottleTutorial.h"
 #include "game/orders/UIDailyQuest.h"
 #include "game/orders/UILevelUpReward.h"
 #include "game/outgame/OutGameController.h"
@@ -355,6 +356,7 @@ GameMain* GameMain::Build() {
                      InGameUI::Instance() ? &InGameUI::Instance()->transform() : nullptr);
     UIDevTool::Build(*main->views);
     UICutscene::Build(*main->views);
+    UIThrottleTutorial::Build(*main->views);
     UILevelUpReward::Build(*main->views, [] {
         auto* contents = GameContents::Instance();
         return contents ? contents->LevelUpReward() : nullptr;
