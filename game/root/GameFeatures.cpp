@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "game/board/InGameMain.h"
 #include "game/board/UIGameBottom.h"
+#include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/hud/HandleInGameTutorial.h"
@@ -132,16 +133,23 @@ void GameFeatures::Start(GameMain& main) {
     // The street's own feature opens the flag; this one only follows it.
     throttle.due = [] { return false; };
     throttle.tutorial = "throttle";
-    // On the board itself, not on the way to the street, and not while the first-play
-    // tutorial still leads the player along the street.
-    throttle.ready = [] {
+    // Back on the board from the street (or started with the street open), not on the way
+    // out, and not while the first-play tutorial still leads the player along the street.
+    throttleDue_ = GameUnlockContents::unlockOutGame();
+    throttle.ready = [this] {
         auto* views = UIViews::Instance();
-        if (views && views->transition && views->transition->isFading()) {
+        if (!throttleDue_ || (views && views->transition && views->transition->isFading())) {
             return false;
         }
         return !HandleInGameTutorial::Enabled() ||
                HandleInGameTutorial::TutorialIdx() >= HandleInGameTutorial::kRestStep;
     };
+    registrations_ += GameEvents::OnSwitchInOut().Subscribe([this](GameMode mode) {
+        if (mode == GameMode::InGame && !throttleDue_ && GameUnlockContents::unlockOutGame()) {
+            throttleDue_ = true;
+            GameUnlockContents::Instance().CheckUnlockContents(mode);
+        }
+    });
     throttle.onTap = [] {
         if (auto* views = UIViews::Instance()) {
             if (auto* page = views->Find(UIThrottleTutorial::kName)) {
