@@ -96,6 +96,10 @@ void Hide::InstantHide(bool on) {
 }
 
 void Hide::InitializeHide() {
+    // Before any slide the edges stand at their resting places: they are what it puts back.
+    if (!remembered_) {
+        Remember();
+    }
     isHide_ = false;
     isScrollHiding_ = false;
     isTemporaryHide_ = false;

@@ -17,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Screen.h"
 #include "engine/json/StateReport.h"
-#include "engine/testing/PlayerView.h"
 #include "engine/ui/Button.h"
 #include "game/data/UserAPI.h"
 #include "game/hud/HandleInGameTutorial.h"
@@ -124,12 +122,23 @@ private:
         }
         if (d_.IsActive("//dailyQuest")) {
             // Every quest that is done, then the day's chest once all are claimed.
-            if (d_.IsActive("//btnClaim") && Tap("//btnClaim", 40)) {
+            auto claimed = [] {
+                int n = 0;
+                for (const auto& quest : engine::StateReport::Collect()["dailyQuests"]["today"]) {
+                    n += quest["claimed"] == true ? 1 : 0;
+                }
+                return n;
+            };
+            const int before = claimed();
+            if (!questsSeen_ && d_.IsActive("//btnClaim") && Tap("//btnClaim", 40) &&
+                claimed() > before) {
                 return true;
             }
             if (d_.IsActive("//goTotalRewardIndicator") && Tap("//btnTotalReward", 40)) {
                 return true;
             }
+            // What is left needs the list scrolled: the player looks again later.
+            questsSeen_ = true;
             d_.Back();
             Frames(30);
             return true;
@@ -169,37 +178,33 @@ private:
         if (OnStreet()) {
             return false;
         }
-        if (d_.IsActive("//Level/levelReward") && TapVisible("//Level")) {
+        if (d_.IsActive("//Level/levelReward") && Tap("//Level", 40)) {
             return true;
         }
-        return d_.IsActive("//btnDailyQuest/goBadge") && TapVisible("//btnDailyQuest");
-    }
-
-    // The HUD's top row reaches past the top of the test screen: a finger taps the part of the
-    // button that shows.
-    bool TapVisible(const std::string& path) {
-        auto* go = d_.Find(path);
-        if (!go || !go->activeInHierarchy()) {
-            return false;
-        }
-        const auto rect = engine::testing::PlayerView::ScreenRect(*go);
-        const auto& screen = engine::Screen::Get();
-        const float top = std::min(rect.yMax(), static_cast<float>(screen.height) - 1);
-        const float bottom = std::max(rect.yMin(), 0.f);
-        if (top <= bottom) {
-            return false;
-        }
-        d_.Tap(engine::Vec2{rect.center().x, (top + bottom) / 2});
-        frames_ += 2;
-        Think();
-        Frames(40);
-        return true;
+        return !questsSeen_ && d_.IsActive("//btnDailyQuest/goBadge") && Tap("//btnDailyQuest", 40);
     }
 
     bool Deliver(const Json& state) {
+        if (OnStreet()) {
+            return false;
+        }
         for (const auto& order : state["orders"]["orders"]) {
             if (order["deliverable"] == true && order["delivering"] == false) {
-                if (Tap("//" + order["cell"].get<std::string>() + "/root/btnComplete", 90)) {
+                const std::string button =
+                    "//" + order["cell"].get<std::string>() + "/root/btnComplete";
+                // A cell that stands past the bar's end under the Quests button: the player
+                // scrolls the bar to it first.
+                auto at = d_.ScreenRect(button);
+                auto quests = d_.ScreenRect("//btnDailyQuest");
+                if (at && quests && at->center().x >= quests->x) {
+                    const engine::Vec2 from{quests->x - 20, at->center().y};
+                    d_.Drag(from, engine::Vec2{from.x - 300, from.y}, 6);
+                    frames_ += 8;
+                    Think();
+                    Frames(30);
+                    return true;
+                }
+                if (Tap(button, 90)) {
                     return true;
                 }
             }
@@ -245,7 +250,9 @@ private:
             if (target.empty()) {
                 for (const char* done : {"/btnHire", "/btnReward"}) {
                     std::string path = "//Frame_" + std::to_string(build->ID()) + done;
-                    if (OnStreet() && d_.IsActive(path) && target.empty()) {
+                    // A hire the wallet cannot pay yet is tried once until the next round.
+                    if (OnStreet() && d_.IsActive(path) && target.empty() &&
+                        !tried_.contains(path)) {
                         target = path;
                     }
                 }
@@ -263,6 +270,7 @@ private:
                 return false;
             }
         }
+        tried_.insert(target);
         if (!Tap(target, 120)) {
             Tap("//btnPlay", 90);
             return false;
@@ -346,6 +354,7 @@ private:
             }
             tried_.clear();
             boxStuck_ = false;
+            questsSeen_ = false;
             return true;
         }
         return false;
@@ -411,6 +420,7 @@ private:
         tried_.clear();
         sold_.clear();
         boxStuck_ = false;
+        questsSeen_ = false;
         return false;
     }
 
@@ -421,6 +431,7 @@ private:
     double thought_ = 0;
     int actions_ = 0;
     bool boxStuck_ = false;
+    bool questsSeen_ = false;
     std::set<std::string> empty_;
     std::set<std::string> tried_;
     std::set<std::string> sold_;
