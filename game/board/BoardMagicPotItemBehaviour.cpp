@@ -6,7 +6,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "game/board/BoardMagicArt.h"
+#include "game/data/GameLog.h"
 #include "game/data/UserAPI.h"
+#include "game/ui/UIOpenInfoView.h"
 
 namespace game {
 
@@ -72,9 +74,21 @@ void BoardMagicPotItemBehaviour::OnInit() {
     if (!pot_ && !(prop.spawnGroupIds.empty() && prop.spawnItems.empty())) {
         pot_ = std::make_unique<BoardMagicPot>(*this, prop.mergeItemType, OriginId);
         added_ = pot_->OnAdded.Subscribe([this] { UpdateCountUI(); });
+        OpenMagicPortal();
     }
     UpdateCountUI();
     PlayAnimation("idle");
+}
+
+void BoardMagicPotItemBehaviour::OpenMagicPortal() {
+    // The first working pot the player gets: the item book shows what it does, once. The daily
+    // quest that asks for a cast is offered from then on.
+    if (GameLog::IsUsedContent(kPortalContent)) {
+        return;
+    }
+    if (UIOpenInfoView::OpenItemBook(Prop().group, Prop().value, false)) {
+        GameLog::UseContent(kPortalContent);
+    }
 }
 
 void BoardMagicPotItemBehaviour::OnDestroy() {

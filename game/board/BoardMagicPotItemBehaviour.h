@@ -18,6 +18,8 @@ namespace game {
 class BoardMagicPotItemBehaviour : public BoardItemBehaviour {
 public:
     static constexpr const char* kPotCounter = "pot_latest_id";
+    // The content mark of the first pot's item-book page.
+    static constexpr const char* kPortalContent = "magic_portal";
 
     // The pot's rules, or none for a row without spawn data.
     BoardMagicPot* Pot() const { return pot_.get(); }
@@ -47,6 +49,8 @@ protected:
 
 private:
     void BuildViews();
+    // The first-time item-book page of a working pot.
+    void OpenMagicPortal();
 
     std::unique_ptr<BoardMagicPot> pot_;
     engine::Subscription added_;

@@ -12,6 +12,7 @@
 #include "game/data/GameLog.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/unlocks/GameUnlockContents.h"
 
 namespace game {
 
@@ -160,11 +161,17 @@ void QuestManager::ResetQuest() {
 
 std::vector<Quest*> QuestManager::Candidates() const {
     bool portalUsed = GameLog::IsUsedContent("magic_portal");
+    // Only the daily bonus track counts its claims: while it is closed its quest could never
+    // be done, and the day's chest with it.
+    bool bonusTrackOpen = GameUnlockContents::unlockDailyBonusTrack();
     std::vector<std::pair<double, Quest*>> keyed;
     std::uniform_real_distribution<double> key(0.0, 1.0);
     auto& random = engine::Engine::Current().random();
     for (const auto& quest : dailyQuests_) {
         if (quest->Prop().id == kPortalQuestId && !portalUsed) {
+            continue;
+        }
+        if (quest->Prop().actionType == GameActionType::GET_DAILY_BONUS && !bonusTrackOpen) {
             continue;
         }
         keyed.emplace_back(key(random), quest.get());

@@ -52,8 +52,13 @@ UIOrderListCellReward* UIOrderListCellReward::Build(engine::Transform* parent) {
     auto* icon = UIFactory::Rect("imgReward", &go->transform(), kIcon, {13, 0}, {0, 0.5f});
     reward->imgReward = icon->AddComponent<engine::Image>();
     reward->imgReward->SetPreserveAspect(true);
-    reward->txtCount = UIFactory::Label("txtCount", &go->transform(), {46, 24}, {50, 0}, "", 17);
+    // The amount fills the rest of the reward's own width, so it never runs into the next one.
+    reward->txtCount = UIFactory::Label("txtCount", &go->transform(), {}, {}, "", 17);
     reward->txtCount->SetAlignment(engine::TextAnchor::MiddleLeft);
+    auto& countRect = *reward->txtCount->transform().rectTransform();
+    countRect.SetAnchors({0, 0}, {1, 1});
+    countRect.SetOffsetMin({kIcon.x + 3, 0});
+    countRect.SetOffsetMax({0, 0});
     return reward;
 }
 

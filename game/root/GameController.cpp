@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -382,6 +383,10 @@ void GameController::GoToInGame(std::function<void()> callback) {
         if (auto* main = GameMain::Instance()) {
             main->DelayExecute(0.2f, [] {
                 GameEvents::OnGppPopup().Raise();
+                // What the orders ask for may have changed on the street.
+                if (auto* board = BoardController::Current()) {
+                    board->CheckOrderItems();
+                }
                 GameEvents::OnSwitchInOut().Raise(GameMode::InGame);
             });
         }
@@ -405,12 +410,31 @@ void GameController::GoToOutGame() {
     if (sound != nullptr && sound->isVibe()) {
         sound->PlayVibe(SoundManager::VibeOptions::WeekVibe);
     }
-    auto onCovered = [this] {
+    auto show = [this] {
         GameEvents::OnInAppPurchased().Raise(GameMode::OutGame);
         ShowInGame(false);
         if (auto* music = GameRun::FindCurrent<SoundManager>(); music && music->isBgmEnabled()) {
             music->StartBgmWithFade();
         }
+    };
+    // Behind the cover the order bar scrolls back to its first cell, then the street shows; the
+    // street shows even when the scroll never ends (its bar gone meanwhile).
+    auto onCovered = [show] {
+        auto shown = std::make_shared<bool>(false);
+        auto once = [show, shown] {
+            if (!*shown) {
+                *shown = true;
+                show();
+            }
+        };
+        auto* main = GameMain::Instance();
+        auto* bar = main ? main->orderList.get() : nullptr;
+        if (bar == nullptr) {
+            once();
+            return;
+        }
+        bar->ScrollFirst(once, kScrollFirstSeconds);
+        main->DelayExecute(kScrollFirstSeconds * 2, once);
     };
     auto onDone = [] {
         if (auto* main = GameMain::Instance()) {

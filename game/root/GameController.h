@@ -45,6 +45,8 @@ public:
     // so the level screen's claims and the start-up's level announcement fire nothing again.
     void OnUserLevelUp(int32_t level);
     static constexpr const char* kEventItemLevelKey = "event_item/user_lv";
+    // How long the order bar takes to scroll back to its first cell on the way to the street.
+    static constexpr float kScrollFirstSeconds = 0.1f;
 
     void GoToInGame(std::function<void()> callback) override;
     void GoToOutGame() override;

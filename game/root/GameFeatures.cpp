@@ -3,12 +3,15 @@
 #include "engine/ui/Button.h"
 #include "game/board/InGameMain.h"
 #include "game/board/UIGameBottom.h"
+#include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/CustomerQuestManager.h"
 #include "game/orders/UICustomerQuest.h"
 #include "game/orders/UIFixedOrderStart.h"
+#include "game/hud/UIThrottleTutorial.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameController.h"
 #include "game/root/GameMain.h"
@@ -16,6 +19,7 @@
 #include "game/services/ServiceScreens.h"
 #include "game/shop/ShopScreens.h"
 #include "game/shop/UIAdRemove.h"
+#include "game/ui/UITransition.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
 #include "game/unlocks/OpenSequencer.h"
@@ -141,6 +145,38 @@ void GameFeatures::Start(GameMain& main) {
             UICustomerQuest::OpenFor(characterId, UICustomerQuest::UIType::StartMode);
         });
     }
+    // Back on the board once the street is open, the page about holding a generator, once.
+    GameUnlockContents::Feature throttle;
+    throttle.flag = UnLockContent::OutGame;
+    throttle.mode = GameMode::InGame;
+    // The street's own feature opens the flag; this one only follows it.
+    throttle.due = [] { return false; };
+    throttle.tutorial = "throttle";
+    // Back on the board from the street (or started with the street open), not on the way
+    // out, and not while the first-play tutorial still leads the player along the street.
+    throttleDue_ = GameUnlockContents::unlockOutGame();
+    throttle.ready = [this] {
+        auto* views = UIViews::Instance();
+        if (!throttleDue_ || (views && views->transition && views->transition->isFading())) {
+            return false;
+        }
+        return !HandleInGameTutorial::Enabled() ||
+               HandleInGameTutorial::TutorialIdx() >= HandleInGameTutorial::kRestStep;
+    };
+    registrations_ += GameEvents::OnSwitchInOut().Subscribe([this](GameMode mode) {
+        if (mode == GameMode::InGame && !throttleDue_ && GameUnlockContents::unlockOutGame()) {
+            throttleDue_ = true;
+            GameUnlockContents::Instance().CheckUnlockContents(mode);
+        }
+    });
+    throttle.onTap = [] {
+        if (auto* views = UIViews::Instance()) {
+            if (auto* page = views->Find(UIThrottleTutorial::kName)) {
+                page->Open();
+            }
+        }
+    };
+    registrations_ += unlocks.Register(std::move(throttle));
 
     auto& sequencer = OpenSequencer::Instance();
     if (main.views) {

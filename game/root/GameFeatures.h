@@ -28,6 +28,8 @@ public:
 private:
     engine::SubscriptionSet registrations_;
     bool started_ = false;
+    // The page about holding a generator waits for the board after the street opened.
+    bool throttleDue_ = false;
 };
 
 } // namespace game

@@ -18,6 +18,7 @@
 #include "game/hud/UIGameHud.h"
 #include "game/hud/UIItemCollection.h"
 #include "game/orders/UICustomerQuest.h"
+#include "game/hud/UIThrottleTutorial.h"
 #include "game/orders/UIDailyQuest.h"
 #include "game/orders/UIFixedOrderStart.h"
 #include "game/orders/UILevelUpReward.h"
@@ -381,6 +382,7 @@ GameMain* GameMain::Build() {
     UIDevTool::Build(*main->views);
     UICutscene::Build(*main->views);
     OutGameScreens::Build(*main->views);
+    UIThrottleTutorial::Build(*main->views);
     UILevelUpReward::Build(*main->views, [] {
         auto* contents = GameContents::Instance();
         return contents ? contents->LevelUpReward() : nullptr;

@@ -170,6 +170,9 @@ bool GameUnlockContents::Step(const Feature& feature, bool spotlightFree) {
         SetFlag(feature.flag);
     }
     bool announced = feature.tutorial.empty() || IsFinishTutorial(feature.tutorial);
+    if (!announced && feature.ready && !feature.ready()) {
+        return false;
+    }
     if (button != nullptr && !button->activeSelf()) {
         if (!announced) {
             UnlockEffect(*button);
@@ -182,9 +185,13 @@ bool GameUnlockContents::Step(const Feature& feature, bool spotlightFree) {
         return false;
     }
     if (!feature.button) {
-        // Nothing to point at: the feature opens without its spotlight.
+        // Nothing to point at: the feature opens without its spotlight, and its tap (a page
+        // of its own, say) runs once.
         FinishTutorial(feature.tutorial);
         SaveSoon();
+        if (feature.onTap) {
+            feature.onTap();
+        }
         return false;
     }
     if (button == nullptr) {

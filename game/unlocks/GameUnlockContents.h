@@ -51,7 +51,10 @@ public:
         std::string message;
         std::string title;
         float hole = 300;
-        // What a tap on the spotlight does once its mark is set (open the feature, ...).
+        // Once open, whether its spotlight may show now; none: at once.
+        std::function<bool()> ready;
+        // What a tap on the spotlight does once its mark is set (open the feature, ...). A
+        // feature without a button runs it once, when it opens.
         std::function<void()> onTap;
     };
     // The game's own rule for a feature that opens by the player's level: the inventory at 1

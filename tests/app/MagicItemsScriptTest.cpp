@@ -13,6 +13,7 @@
 #include "game/board/BoardController.h"
 #include "game/board/BoardMagicPot.h"
 #include "game/board/BoardMagicPotItemBehaviour.h"
+#include "game/data/GameLog.h"
 #include "game/data/UserAPI.h"
 #include "game/root/GameEntry.h"
 #include "tests/app/ScriptedGame.h"
@@ -58,6 +59,8 @@ protected:
         put(0, 3, 1005, 1);
         board.lastOrigin.insert_or_assign(game::BoardMagicPotItemBehaviour::kPotCounter, 1);
         board.hasMagicPotPoint.insert_or_assign(game::BoardMagicPot::PointKey(1), 40);
+        // The pot's first-time page in the item book was seen before.
+        game::GameLog::UseContent(game::BoardMagicPotItemBehaviour::kPortalContent);
         game::UserAPI::SaveAllData(false);
         engine.Shutdown();
     }

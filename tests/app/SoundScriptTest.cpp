@@ -35,6 +35,8 @@ protected:
         engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
         auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
         record["Asset"]["Gold"] = 5000;
+        // The one-time page about holding a generator was seen in an earlier session.
+        record["Log"]["log"]["finish_tutorial/throttle"] = 1;
         engine::PlayerPrefs::SetString("USERDATA", record.dump());
         ASSERT_TRUE(engine::PlayerPrefs::Save());
     }

@@ -30,6 +30,8 @@ protected:
         auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
         record["Asset"]["Gold"] = gold;
         record["Asset"]["Dia"] = dia;
+        // The one-time page about holding a generator was seen in an earlier session.
+        record["Log"]["log"]["finish_tutorial/throttle"] = 1;
         engine::PlayerPrefs::SetString("USERDATA", record.dump());
         ASSERT_TRUE(engine::PlayerPrefs::Save());
     }

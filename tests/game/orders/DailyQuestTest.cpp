@@ -46,8 +46,9 @@ struct EventBox : game::IEventBox {
     }
 };
 
-// Seven daily rows (one of them the magic-pot quest) and a weekly row that is never offered.
-game::DailyQuestData SevenDailyRows() {
+// Eight daily rows (the magic-pot and the daily-bonus quests among them) and a weekly row that
+// is never offered.
+game::DailyQuestData EightDailyRows() {
     game::DailyQuestData table;
     auto row = [&table](int32_t id, QuestType type, GameActionType action, int32_t goal,
                         game::ItemType reward, int32_t qty) {
@@ -61,6 +62,7 @@ game::DailyQuestData SevenDailyRows() {
     row(5, QuestType::Daily, GameActionType::Blast_BUBBLE_ITEM, 2, ItemType::Energy, 20);
     row(6, QuestType::Daily, GameActionType::USE_PORTAL, 1, ItemType::Dia, 10);
     row(8, QuestType::Daily, GameActionType::MERGE, 5, ItemType::Energy, 40);
+    row(10, QuestType::Daily, GameActionType::GET_DAILY_BONUS, 1, ItemType::Energy, 20);
     row(11, QuestType::Weekly, GameActionType::ORDER_COMPLETE, 100, ItemType::Dia, 50);
     return table;
 }
@@ -69,7 +71,7 @@ class DailyQuestTest : public ::testing::Test {
 protected:
     engine::testing::TempDir dir;
     std::unique_ptr<engine::Engine> engine;
-    game::DailyQuestData table = SevenDailyRows();
+    game::DailyQuestData table = EightDailyRows();
     EventBox box;
     engine::SubscriptionSet links;
     std::unique_ptr<QuestManager> quests;
@@ -136,12 +138,13 @@ protected:
     }
 };
 
-TEST_F(DailyQuestTest, FiveDistinctDailyQuestsAreKeptForTheDayAndTheMagicPotWaitsForThePot) {
+TEST_F(DailyQuestTest, FiveDistinctDailyQuestsAreKeptForTheDayAndGatedQuestsWaitForTheirFeature) {
     auto ids = TodayIds();
     ASSERT_EQ(ids.size(), 5u);
     EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), 5u);
     for (int32_t id : ids) {
         EXPECT_NE(id, QuestManager::kPortalQuestId) << "the pot has not been used";
+        EXPECT_NE(id, 10) << "the daily bonus track is not open";
         EXPECT_NE(id, 11) << "weekly rows are not daily quests";
     }
     EXPECT_EQ(UserAPI::GetQuestData().todayQuests, ids);
@@ -158,6 +161,21 @@ TEST_F(DailyQuestTest, FiveDistinctDailyQuestsAreKeptForTheDayAndTheMagicPotWait
             std::find(random.begin(), random.end(), QuestManager::kPortalQuestId) != random.end();
     }
     EXPECT_TRUE(picked);
+
+    // The daily bonus quest joins the draws once its track is open.
+    auto drawn = [&](int32_t id) {
+        for (int draw = 0; draw < 40; ++draw) {
+            auto random = quests->SelectRandomQuests(QuestManager::QUEST_COUNT);
+            if (std::find(random.begin(), random.end(), id) != random.end()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(drawn(10));
+    UserAPI::GetContentsData().UnLockContents.insert_or_assign(game::UnLockContent::DailyBonus,
+                                                               true);
+    EXPECT_TRUE(drawn(10));
 }
 
 TEST_F(DailyQuestTest, SavedQuestListsThatCannotStandAreReplaced) {

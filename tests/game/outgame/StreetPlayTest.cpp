@@ -52,6 +52,11 @@ struct StreetPlay : StartupTest {
             driver->Back();
             driver->Wait(1);
         }
+        if (driver->IsActive("//throttleTutorial")) {
+            // The one-time page about holding a generator, after a start with the street open.
+            driver->Back();
+            driver->Wait(1);
+        }
         ASSERT_TRUE(driver->IsActive("//btnHome"));
         ASSERT_TRUE(driver->Tap("//btnHome"));
         driver->Wait(1.5);

@@ -11,6 +11,7 @@
 #include "engine/json/StateReport.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
+#include "game/data/GameLog.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
@@ -127,6 +128,29 @@ TEST_F(StartupTest, ARewardBoxFromAnOrderComesOutOfTheBoxToo) {
     driver->Frames(60);
     EXPECT_TRUE(Box().empty());
     EXPECT_EQ(CountOnBoard("400_1"), 1);
+}
+
+TEST_F(StartupTest, TheFirstPotOpensTheItemBookOnceAndMarksItsContentUsed) {
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    auto take = [&] {
+        game::WalletLinks::Get().eventBox()->AddEventItem(6666, 1);
+        driver->Frames(30);
+        ASSERT_TRUE(driver->Tap(kCell));
+        driver->Frames(90);
+    };
+    game::BoardController::Current()->GetCell(0, 4)->RemoveItem();
+    game::BoardController::Current()->GetCell(1, 4)->RemoveItem();
+    EXPECT_FALSE(game::GameLog::IsUsedContent("magic_portal"));
+    take();
+    EXPECT_EQ(CountOnBoard("6666_1"), 1);
+    EXPECT_TRUE(driver->IsActive("//itemCollection")) << "the book shows what the pot does";
+    EXPECT_TRUE(game::GameLog::IsUsedContent("magic_portal"));
+    driver->Back();
+    driver->Frames(60);
+    take();
+    EXPECT_EQ(CountOnBoard("6666_1"), 2);
+    EXPECT_FALSE(driver->IsActive("//itemCollection")) << "only the first pot opens it";
 }
 
 TEST_F(StartupTest, TheLevelScreenPaysEachLevelOnceOldestFirst) {

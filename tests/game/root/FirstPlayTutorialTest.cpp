@@ -78,6 +78,8 @@ TEST_F(StartupTest, ANewPlayerIsLedToTheFirstDeliveryAndKeepsAWorkingGenerator) 
     EXPECT_EQ(Step(), 6);
     game::GameController::Instance()->GoToInGame({});
     driver->Wait(2);
+    // The page about holding a generator waits for the end of the tutorial.
+    EXPECT_FALSE(driver->IsActive("//throttleTutorial"));
 
     // The board is the player's: the coffee machine makes another item.
     const int64_t energy = game::UserAPI::GetAssetData().Energy;

@@ -1,5 +1,6 @@
 // The order bar's other cells in a whole run: the first top item of a chain offers its reward
-// cell, which pays when the player taps it.
+// cell, which pays when the player taps it; on the way to the street the bar scrolls back to its
+// first cell.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "game/data/GameLog.h"
 #include "game/data/UserAPI.h"
 #include "game/orders/UIOrderList.h"
+#include "game/root/GameController.h"
+#include "game/root/GameMain.h"
 #include "tests/game/root/StartupFixture.h"
 
 namespace shell_test {
@@ -51,6 +54,21 @@ TEST_F(StartupTest, MergingAChainsTopItemOffersItsRewardCellWhichPaysOnATap) {
     EXPECT_EQ(game::UserAPI::GetAssetData().Dia, dia + 9);
     EXPECT_TRUE(game::GameLog::IsReceivedHighLevelReward(1, top));
     EXPECT_TRUE(engine::StateReport::Collect()["orders"]["highLevelRewards"].empty());
+}
+
+TEST_F(StartupTest, TheWayToTheStreetScrollsTheOrderBarBackToItsFirstCell) {
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    auto* main = game::GameMain::Instance();
+    ASSERT_TRUE(main && main->orderList && main->orderList->Root());
+    auto& row = *main->orderList->Root()->transform().rectTransform();
+    row.SetAnchoredPosition({-180, row.anchoredPosition().y});
+
+    auto* controller = game::GameController::Instance();
+    controller->GoToOutGame();
+    ASSERT_TRUE(driver->RunUntil([&] { return controller->IsOutGameMode(); }, 240));
+    EXPECT_FLOAT_EQ(row.anchoredPosition().x, 0);
+    EXPECT_FALSE(controller->IsInGameMode());
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // A patient player without purchases, from a fresh data folder: it follows the first-play
-// tutorial, taps generators, merges equal items, delivers what it can, claims level rewards,
-// takes the event box's items onto the board, decorates the street when it can afford it and
-// waits (the device clock moves on) when energy or batteries are empty. It records, in play
-// time and actions, when each pacing mark is reached. The short form checks the first marks;
-// QUILLORY_PACING=1 plays on to level 10 and the second floor and prints the table.
+// tutorial, taps generators, merges equal items, delivers what it can, claims level rewards and
+// daily quests, takes the event box's items onto the board, decorates the street when it can
+// afford it, sells what clogs a full board and waits (the device clock moves on) when energy or
+// batteries are empty. It records, in play time and actions, when each pacing mark is reached.
+// The short form checks the first marks; QUILLORY_PACING=1 plays on to level 10 and the second
+// floor, prints the table and checks every mark (ctest runs it as PacingBot.ToLevelTen).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -65,8 +67,8 @@ public:
         if (step < game::HandleInGameTutorial::kLastStep) {
             return Tutorial(step, state);
         }
-        return Deliver(state) || TakeEventItem(state) || Decorate() || Merge(state) ||
-               Spawn(state) || Wait();
+        return Claim() || Deliver(state) || TakeEventItem(state) || Decorate() || Merge(state) ||
+               Spawn(state) || Tidy(state) || Wait();
     }
 
     void Frames(int n) {
@@ -118,6 +120,29 @@ private:
                 return true;
             }
         }
+        if (d_.IsActive("//dailyQuest")) {
+            // Every quest that is done, then the day's chest once all are claimed.
+            auto claimed = [] {
+                int n = 0;
+                for (const auto& quest : engine::StateReport::Collect()["dailyQuests"]["today"]) {
+                    n += quest["claimed"] == true ? 1 : 0;
+                }
+                return n;
+            };
+            const int before = claimed();
+            if (!questsSeen_ && d_.IsActive("//btnClaim") && Tap("//btnClaim", 40) &&
+                claimed() > before) {
+                return true;
+            }
+            if (d_.IsActive("//goTotalRewardIndicator") && Tap("//btnTotalReward", 40)) {
+                return true;
+            }
+            // What is left needs the list scrolled: the player looks again later.
+            questsSeen_ = true;
+            d_.Back();
+            Frames(30);
+            return true;
+        }
         if (auto* view = game::ViewController::GetFocusedView();
             view && view->gameObject().name() != "focus") {
             d_.Back();
@@ -148,10 +173,38 @@ private:
         }
     }
 
+    // The HUD's badges say a level reward or a daily quest waits to be claimed.
+    bool Claim() {
+        if (OnStreet()) {
+            return false;
+        }
+        if (d_.IsActive("//Level/levelReward") && Tap("//Level", 40)) {
+            return true;
+        }
+        return !questsSeen_ && d_.IsActive("//btnDailyQuest/goBadge") && Tap("//btnDailyQuest", 40);
+    }
+
     bool Deliver(const Json& state) {
+        if (OnStreet()) {
+            return false;
+        }
         for (const auto& order : state["orders"]["orders"]) {
             if (order["deliverable"] == true && order["delivering"] == false) {
-                if (Tap("//" + order["cell"].get<std::string>() + "/root/btnComplete", 90)) {
+                const std::string button =
+                    "//" + order["cell"].get<std::string>() + "/root/btnComplete";
+                // A cell that stands past the bar's end under the Quests button: the player
+                // scrolls the bar to it first.
+                auto at = d_.ScreenRect(button);
+                auto quests = d_.ScreenRect("//btnDailyQuest");
+                if (at && quests && at->center().x >= quests->x) {
+                    const engine::Vec2 from{quests->x - 20, at->center().y};
+                    d_.Drag(from, engine::Vec2{from.x - 300, from.y}, 6);
+                    frames_ += 8;
+                    Think();
+                    Frames(30);
+                    return true;
+                }
+                if (Tap(button, 90)) {
                     return true;
                 }
             }
@@ -204,7 +257,9 @@ private:
             if (target.empty()) {
                 for (const char* done : {"/btnHire", "/btnReward"}) {
                     std::string path = "//Frame_" + std::to_string(build->ID()) + done;
-                    if (OnStreet() && d_.IsActive(path) && target.empty()) {
+                    // A hire the wallet cannot pay yet is tried once until the next round.
+                    if (OnStreet() && d_.IsActive(path) && target.empty() &&
+                        !tried_.contains(path)) {
                         target = path;
                     }
                 }
@@ -222,6 +277,7 @@ private:
                 return false;
             }
         }
+        tried_.insert(target);
         if (!Tap(target, 120)) {
             Tap("//btnPlay", 90);
             return false;
@@ -305,7 +361,50 @@ private:
             }
             tried_.clear();
             boxStuck_ = false;
+            questsSeen_ = false;
             return true;
+        }
+        return false;
+    }
+
+    // A full board where nothing merges: the cheapest item no order asks for is sold, a
+    // bubble discarded.
+    bool Tidy(const Json& state) {
+        if (HasEmptyCell(state)) {
+            return false;
+        }
+        std::set<std::string> asked;
+        for (const auto& order : state["orders"]["orders"]) {
+            for (const auto& item : order["items"]) {
+                asked.insert(std::to_string(item["group"].get<int>()) + "_" +
+                             std::to_string(item["value"].get<int>()));
+            }
+        }
+        std::vector<std::pair<int, std::string>> spare;
+        for (const auto& [name, cell] : state["board"]["cells"].items()) {
+            if (!cell["item"].is_string() || cell["box"] == true || cell["lock"] == true) {
+                continue;
+            }
+            auto text = cell["item"].get<std::string>();
+            int group = std::stoi(text.substr(0, text.find('_')));
+            int value = std::stoi(text.substr(text.find('_') + 1));
+            if (kGenerators.contains(group) || kBoxes.contains(group) || asked.contains(text) ||
+                sold_.contains(name)) {
+                continue;
+            }
+            spare.emplace_back(value, name);
+        }
+        std::sort(spare.begin(), spare.end());
+        for (const auto& [value, name] : spare) {
+            sold_.insert(name);
+            if (state["board"]["selected"] != name) {
+                Tap("//" + name, 10);
+            }
+            for (const char* button : {"//btnSell", "//btnBubbleSell"}) {
+                if (d_.IsActive(button) && Tap(button, 30)) {
+                    return true;
+                }
+            }
         }
         return false;
     }
@@ -326,7 +425,9 @@ private:
         Frames(10);
         empty_.clear();
         tried_.clear();
+        sold_.clear();
         boxStuck_ = false;
+        questsSeen_ = false;
         return false;
     }
 
@@ -337,8 +438,10 @@ private:
     double thought_ = 0;
     int actions_ = 0;
     bool boxStuck_ = false;
+    bool questsSeen_ = false;
     std::set<std::string> empty_;
     std::set<std::string> tried_;
+    std::set<std::string> sold_;
 };
 
 int FloorsOpen() {

@@ -99,6 +99,19 @@ TEST_F(EdgeHide, TheZoomHidesAtOnceAndASecondZoomDoesNotPushTheEdgesFurther) {
     EXPECT_FALSE(hide->isTemporaryHide()) << "a player's hide keeps the zoom out";
 }
 
+TEST_F(EdgeHide, ASwitchOfViewBeforeAnySlideLeavesTheEdgesWhereTheyStand) {
+    auto* fresh = group[1]->AddComponent<Hide>();
+    fresh->top = edges[0];
+    fresh->left = edges[1];
+    fresh->right = edges[2];
+    fresh->bottom = edges[3];
+    fresh->InitializeHide();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(At(i).x, 10.f * static_cast<float>(i)) << i;
+        EXPECT_EQ(At(i).y, 20) << i;
+    }
+}
+
 } // namespace
 // A switch of view resets the edges before the player ever touched the button: they stay where
 // the layout put them.

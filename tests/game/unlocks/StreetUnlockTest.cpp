@@ -1,7 +1,7 @@
 // From a fresh start through the test driver: the street's button on the board opens with its
 // spotlight once something on the street can be bought, the spotlight leads to the street, the
-// street's arrival offers the one due popup (the ad-removal offer, after an ad has paid out), and
-// after a restart both stay done.
+// street's arrival offers the one due popup (the ad-removal offer, after an ad has paid out), the
+// board then shows the page about holding a generator once, and after a restart all stay done.
 
 #include <gtest/gtest.h>
 
@@ -62,11 +62,19 @@ TEST_F(StreetUnlockTest, TheStreetOpensWithItsSpotlightOnceAndItsArrivalOffersOn
         << "the arrival offers the one due popup";
     ASSERT_TRUE(driver->Tap("UIViews/adRemove/Panel/btnClose"));
 
-    // Back on the board and out again: the popup was shown today, the spotlight is done.
+    // Back on the board the page about holding a generator shows once; its close button
+    // pops in only after a pause. Out again: the popup was shown today, the spotlight is done.
     game::GameController::Instance()->GoToInGame({});
     ASSERT_TRUE(
         driver->RunUntil([] { return game::GameController::Instance()->IsInGameMode(); }, 240));
-    EXPECT_TRUE(ScreensAfter(2).empty());
+    EXPECT_EQ(ScreensAfter(1), std::vector<std::string>{"throttleTutorial"});
+    constexpr const char* kThrottleClose = "UIViews/throttleTutorial/Panel/btnClose";
+    auto closed = driver->ScreenRect(kThrottleClose);
+    EXPECT_TRUE(!closed || closed->width < 1) << "no close button in the first two seconds";
+    driver->Wait(4);
+    ASSERT_TRUE(driver->Tap(kThrottleClose));
+    EXPECT_TRUE(ScreensAfter(1).empty());
+    EXPECT_TRUE(game::GameUnlockContents::IsFinishTutorial("throttle"));
     ASSERT_TRUE(driver->Tap(kStreetButton));
     ASSERT_TRUE(OnTheStreet());
     EXPECT_TRUE(ScreensAfter(2).empty());
