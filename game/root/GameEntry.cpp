@@ -43,6 +43,10 @@
 #include "game/data/art/GameArt.h"
 #include "game/data/tables/GameTables.h"
 #include "game/events/SeasonEvents.h"
+#include "game/hud/CollectionBook.h"
+#include "game/hud/DailyBonusTrack.h"
+#include "game/hud/DailyCheckIn.h"
+#include "game/hud/EverydayScreens.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/QuestManager.h"
@@ -130,6 +134,10 @@ void MakeInstances(GameRun& run) {
     run.MakeAs<IOrderBarLinks, OrderBarLink>();
     run.MakeAs<IEventStockLinks, SeasonEvents>();
     run.Make<GameFeatures>();
+    run.Make<DailyCheckIns>(run.Get<GameTables>().dailyGiftData);
+    run.Make<DailyBonusTrack>(run.Get<GameTables>().dailyBonusRewardData);
+    run.Make<CollectionBook>(run.Get<GameTables>().itemData, run.Get<GameTables>().characterData);
+    run.Make<EverydayScreens>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<CloudServiceInstance>(services);
     run.Make<Analytics>(engine);

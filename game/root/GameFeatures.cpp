@@ -5,6 +5,7 @@
 #include "game/board/UIGameBottom.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/hud/EverydayScreens.h"
 #include "game/hud/InGameUI.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameController.h"
@@ -140,6 +141,7 @@ void GameFeatures::Start(GameMain& main) {
 
     if (main.views) {
         ServiceScreens::Get().Start(*main.views, main.outGame.get());
+        EverydayScreens::Get().Start(*main.views, {.bonusTrackPlacement = "daily_bonus_track"});
     }
 
     // The unlocks take each switch of view first: a spotlight they open keeps the popups back.

@@ -66,6 +66,25 @@ GameUnlockContents::Feature GameUnlockContents::Preset(UnLockContent flag) {
         feature.title = "unlock_title_powermode";
         return feature;
     }
+    if (flag == UnLockContent::DailyGift || flag == UnLockContent::StarGift) {
+        // The check-ins open in the building view: the daily gift once the first floor stands
+        // and the shop is open, the star gift with the third floor once its
+        // opening cutscene has played.
+        bool star = flag == UnLockContent::StarGift;
+        feature.mode = GameMode::OutGame;
+        feature.due = [star] {
+            auto floors = UserAPI::GetMetaData().BuildProcess.size();
+            if (star) {
+                return floors >= 3 && UserAPI::GetLogData("cutscene/Finish_3", 0) == 1;
+            }
+            return floors >= 1 && IsUnlocked(UnLockContent::Shop);
+        };
+        feature.tutorial = star ? "daily_gift2" : "daily_gift";
+        feature.message = star ? "unlock_msg_stargift" : "unlock_msg_dailygift";
+        feature.title = star ? "unlock_title_stargift" : "unlock_title_dailygift";
+        feature.hole = 350;
+        return feature;
+    }
     for (const auto& row : kRows) {
         if (row.flag != flag) {
             continue;
