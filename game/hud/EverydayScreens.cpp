@@ -14,6 +14,7 @@
 #include "game/hud/DailyBonusTrack.h"
 #include "game/hud/DailyCheckIn.h"
 #include "game/hud/GameNotificationUI.h"
+#include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIInfoPopups.h"
 #include "game/ui/UIFactory.h"
@@ -225,6 +226,11 @@ void EverydayScreens::WireUnlocks() {
     }
     if (collection_) {
         auto feature = GameUnlockContents::Preset(UnLockContent::Collection);
+        // The street's spotlight waits while the first-play tutorial still guides the street.
+        feature.due = [level = feature.due] {
+            return HandleInGameTutorial::TutorialIdx() >= HandleInGameTutorial::kRestStep &&
+                   (!level || level());
+        };
         feature.button = sideButton(&InGameUI::btnCollection);
         feature.onTap = opener(engine::Ref<ViewController>(collection_.get()));
         subscriptions_ += unlocks.Register(std::move(feature));

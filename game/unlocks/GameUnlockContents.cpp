@@ -21,6 +21,9 @@ namespace {
 
 constexpr const char* kSource = "GameUnlockContents";
 constexpr const char* kTutorialPrefix = "finish_tutorial/";
+// The first-play tutorial's saved step, and the step at which it rests.
+constexpr const char* kFirstPlayStepKey = "tutorial/idx";
+constexpr int64_t kFirstPlayRestStep = 7;
 
 } // namespace
 
@@ -67,9 +70,10 @@ GameUnlockContents::Feature GameUnlockContents::Preset(UnLockContent flag) {
         return feature;
     }
     if (flag == UnLockContent::DailyGift || flag == UnLockContent::StarGift) {
-        // The check-ins open in the building view: the daily gift once the first floor stands
-        // and the shop is open, the star gift with the third floor once its
-        // opening cutscene has played.
+        // The check-ins open in the building view: the daily gift once the first floor stands,
+        // the shop is open and the first-play tutorial has led the player through the street
+        // (its steps stand in for the shop's own first-purchase guide); the star gift with the
+        // third floor once its opening cutscene has played.
         bool star = flag == UnLockContent::StarGift;
         feature.mode = GameMode::OutGame;
         feature.due = [star] {
@@ -77,7 +81,8 @@ GameUnlockContents::Feature GameUnlockContents::Preset(UnLockContent flag) {
             if (star) {
                 return floors >= 3 && UserAPI::GetLogData("cutscene/Finish_3", 0) == 1;
             }
-            return floors >= 1 && IsUnlocked(UnLockContent::Shop);
+            return floors >= 1 && IsUnlocked(UnLockContent::Shop) &&
+                   UserAPI::GetLogData(kFirstPlayStepKey, 0) >= kFirstPlayRestStep;
         };
         feature.tutorial = star ? "daily_gift2" : "daily_gift";
         feature.message = star ? "unlock_msg_stargift" : "unlock_msg_dailygift";
