@@ -259,14 +259,16 @@ void UINewMagicItem::SetItem(const BoardItemProperty& tool) {
         txtName->SetText(GameString::BoardItemName(tool.group, tool.value));
     }
     auto& strings = StringTables::Current();
+    const auto descId = fmt::format("magic_{}", name);
+    const auto guideId = fmt::format("magic_{}_guide", name);
     if (itemDesc) {
-        itemDesc->SetText(strings.Get("magic_" + name));
+        itemDesc->SetText(strings.Get(descId));
     }
     if (itemGuide) {
         auto [first, second] = GetMagicItemScope(tool.mergeItemType, tool.value);
         itemGuide->SetText(tool.mergeItemType == MergeItemType::MagicTool_Opener
-                               ? strings.Get("magic_" + name + "_guide", {first})
-                               : strings.Get("magic_" + name + "_guide", {first, second}));
+                               ? strings.Get(guideId, {first})
+                               : strings.Get(guideId, {first, second}));
     }
 }
 

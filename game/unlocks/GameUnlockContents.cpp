@@ -72,8 +72,8 @@ GameUnlockContents::Feature GameUnlockContents::Preset(UnLockContent flag) {
     if (flag == UnLockContent::DailyGift || flag == UnLockContent::StarGift) {
         // The check-ins open in the building view: the daily gift once the first floor stands,
         // the shop is open and the first-play tutorial has led the player through the street
-        // (its steps stand in for the shop's own first-purchase guide); the star gift with the
-        // third floor once its opening cutscene has played.
+        // to the first manager (its steps stand in for the shop's own first-purchase guide);
+        // the star gift with the third floor once its opening cutscene has played.
         bool star = flag == UnLockContent::StarGift;
         feature.mode = GameMode::OutGame;
         feature.due = [star] {
@@ -81,8 +81,11 @@ GameUnlockContents::Feature GameUnlockContents::Preset(UnLockContent flag) {
             if (star) {
                 return floors >= 3 && UserAPI::GetLogData("cutscene/Finish_3", 0) == 1;
             }
+            const auto& managers = UserAPI::GetMetaData().PurchaseAssistant;
+            auto first = managers.find(1);
             return floors >= 1 && IsUnlocked(UnLockContent::Shop) &&
-                   UserAPI::GetLogData(kFirstPlayStepKey, 0) >= kFirstPlayRestStep;
+                   UserAPI::GetLogData(kFirstPlayStepKey, 0) >= kFirstPlayRestStep &&
+                   first != managers.end() && first->second;
         };
         feature.tutorial = star ? "daily_gift2" : "daily_gift";
         feature.message = star ? "unlock_msg_stargift" : "unlock_msg_dailygift";
