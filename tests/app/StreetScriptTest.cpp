@@ -30,6 +30,10 @@ protected:
         auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
         record["Asset"]["Gold"] = gold;
         record["Asset"]["Dia"] = dia;
+        // The everyday features' spotlights were seen in those rounds.
+        for (const char* seen : {"daily_bonus_track", "collection", "daily_gift"}) {
+            record["Log"]["log"][std::string("finish_tutorial/") + seen] = 1;
+        }
         engine::PlayerPrefs::SetString("USERDATA", record.dump());
         ASSERT_TRUE(engine::PlayerPrefs::Save());
     }
@@ -55,6 +59,9 @@ TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen
     lines += "tap //Frame_1/btnHire\nframes 5\n"
              "tap //Frame_1/goldWork/btnGold\nframes 5\n"
              "expect //Frame_1/goldWork/txtTimer active\n"
+             // With its manager the floor opens the daily gift: today's is taken.
+             "wait 1\ntap //btnDailyGift\nwait 1\n"
+             "tap //dailyGift/Panel/rootCell/day_1/btnReceive\nframes 5\nkey back\nwait 1\n"
              "tap //Frame_1/btnReward\nwait 2\n"
              "expect //Frame_1/btnReward inactive\n"
              "expect //Frame_2/deco_1/bubble active\n";
