@@ -62,8 +62,11 @@ void UICollectionSet::Refresh() {
     }
     cellClicks_.Clear();
     auto& root = content->transform();
-    while (root.childCount() > 0) {
-        engine::GameObject::Destroy(&root.GetChild(root.childCount() - 1)->gameObject());
+    // Destroyed at the end of the frame: hidden at once so the new ones stand alone.
+    for (int i = root.childCount() - 1; i >= 0; --i) {
+        auto& child = root.GetChild(i)->gameObject();
+        child.SetActive(false);
+        engine::GameObject::Destroy(&child);
     }
     float y = 0;
     if (tab_ == CollectionBook::kCharacterTab) {

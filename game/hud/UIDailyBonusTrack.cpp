@@ -8,6 +8,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/board/BoardController.h"
+#include "game/board/BoardManager.h"
 #include "game/board/IBoardServices.h"
 #include "game/data/GameAnalytics.h"
 #include "game/data/GameEvents.h"
@@ -43,7 +45,11 @@ float CellCentreX(int index) {
 engine::SpritePtr RewardIcon(const RewardProperty& row) {
     if (row.itemType == ItemType::BoardItem) {
         if (auto id = GameResLoader::ParseIdentity(row.itemValue)) {
-            return GameResLoader::BoardItem(id->first, id->second);
+            // Reward boxes are rows of the board's item data, not of the plain item table.
+            auto* board = BoardController::Current();
+            const auto* row = board ? board->Mgr().GetItemProp(id->first, id->second) : nullptr;
+            return row ? GameResLoader::BoardItem(row, false)
+                       : GameResLoader::BoardItem(id->first, id->second);
         }
         return nullptr;
     }

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "game/board/BoardController.h"
+#include "game/board/BoardManager.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
 #include "game/data/StringUtil.h"
@@ -45,7 +47,11 @@ engine::Vec2 CellPosition(int day) {
 engine::SpritePtr RewardIcon(ItemType type, const std::string& value) {
     if (type == ItemType::BoardItem) {
         if (auto id = GameResLoader::ParseIdentity(value)) {
-            return GameResLoader::BoardItem(id->first, id->second);
+            // Reward boxes are rows of the board's item data, not of the plain item table.
+            auto* board = BoardController::Current();
+            const auto* row = board ? board->Mgr().GetItemProp(id->first, id->second) : nullptr;
+            return row ? GameResLoader::BoardItem(row, false)
+                       : GameResLoader::BoardItem(id->first, id->second);
         }
         return nullptr;
     }
@@ -93,8 +99,11 @@ void UIDailyGiftCell::SetGift(const GiftProperty& row) {
     }
     if (rewards) {
         auto& root = rewards->transform();
-        while (root.childCount() > 0) {
-            engine::GameObject::Destroy(&root.GetChild(root.childCount() - 1)->gameObject());
+        // Destroyed at the end of the frame: hidden at once so the new ones stand alone.
+        for (int i = root.childCount() - 1; i >= 0; --i) {
+            auto& child = root.GetChild(i)->gameObject();
+            child.SetActive(false);
+            engine::GameObject::Destroy(&child);
         }
         const auto count = row.rewardTypes.size();
         for (size_t i = 0; i < count; ++i) {

@@ -122,8 +122,11 @@ ViewController* UINewOriginItem::SetItem(const BoardItemProperty* generator) {
             return this;
         }
         auto& root = rootItem->transform();
-        while (root.childCount() > 0) {
-            engine::GameObject::Destroy(&root.GetChild(root.childCount() - 1)->gameObject());
+        // Destroyed at the end of the frame: hidden at once so the new ones stand alone.
+        for (int i = root.childCount() - 1; i >= 0; --i) {
+            auto& child = root.GetChild(i)->gameObject();
+            child.SetActive(false);
+            engine::GameObject::Destroy(&child);
         }
         auto list = SpawnList(*generator);
         for (size_t i = 0; i < list.size(); ++i) {
@@ -159,8 +162,11 @@ void UINewOriginItem::ShowNewOrigin(const BoardItemProperty& generator) {
 void UINewOriginItem::OnClose() {
     if (rootItem) {
         auto& root = rootItem->transform();
-        while (root.childCount() > 0) {
-            engine::GameObject::Destroy(&root.GetChild(root.childCount() - 1)->gameObject());
+        // Destroyed at the end of the frame: hidden at once so the new ones stand alone.
+        for (int i = root.childCount() - 1; i >= 0; --i) {
+            auto& child = root.GetChild(i)->gameObject();
+            child.SetActive(false);
+            engine::GameObject::Destroy(&child);
         }
     }
     if (prop_ == nullptr || prop_->value < kMergePassLevel) {
