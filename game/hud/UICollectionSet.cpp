@@ -191,8 +191,9 @@ UICollectionSet* UICollectionSet::Build(UIViews& views, CollectionBook& book) {
     view->dimClickClose = true;
     auto* page = UIFactory::Rect("Panel", &root->transform(), {kPageWidth, kPageHeight});
     UIFactory::Panel(page, engine::Color::FromRgba8(255, 248, 236));
-    UIFactory::Label("txtTitle", &page->transform(), {kPageWidth - 160, 60},
-                     {0, kPageHeight / 2 - 56}, "collection_title", 38, kInk);
+    // The title stands right of centre: the profile and tools buttons take the left corner.
+    UIFactory::Label("txtTitle", &page->transform(), {340, 60}, {100, kPageHeight / 2 - 56},
+                     "collection_title", 38, kInk);
     auto* close = UIFactory::CloseButton(&page->transform(), {64, 64},
                                          {kPageWidth / 2 - 48, kPageHeight / 2 - 48},
                                          engine::Color::FromRgba8(200, 120, 110));
