@@ -21,6 +21,7 @@
 #include "game/hud/CollectionBook.h"
 #include "game/hud/DailyBonusTrack.h"
 #include "game/hud/DailyCheckIn.h"
+#include "game/hud/GameNotificationUI.h"
 #include "game/hud/UIInfoPopups.h"
 #include "game/root/GameEntry.h"
 #include "game/unlocks/GameOpenSequence.h"
@@ -299,6 +300,46 @@ TEST_F(EverydayTest, CollectionTabsSortTheChainsAndEachDiscoveryPaysOnce) {
     EXPECT_EQ(report["paid"], 1);
     EXPECT_EQ(report["met"], 1);
     EXPECT_EQ(report["customersPaid"], 1);
+}
+
+TEST_F(EverydayTest, BadgesFollowTheirClaimChecksAndGoOutWithTheirFeature) {
+    auto* root = engine::GameObject::CreateUI("hub");
+    auto* hub = root->AddComponent<game::GameNotificationUI>();
+    auto* button = engine::GameObject::CreateUI("btnFeature", &root->transform());
+    auto* other = engine::GameObject::CreateUI("btnOther", &root->transform());
+    bool claimable = true;
+    bool counts = false;
+    auto pass =
+        hub->Register({"pass", [button] { return button; }, [&] { return claimable; }, true});
+    auto post =
+        hub->Register({"postBox", [other] { return other; }, [&] { return counts; }, false});
+    auto step = [this](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            engine.Step(1.0 / 60);
+        }
+    };
+    step(0.2);
+    EXPECT_TRUE(hub->LitBadges().empty()) << "nothing is asked before the hub has settled";
+    step(0.5);
+    auto* dot = game::GameNotificationUI::DotOf(button);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_TRUE(dot->activeSelf());
+    EXPECT_FALSE(game::GameNotificationUI::DotOf(other)->activeSelf());
+    EXPECT_EQ(hub->LitBadges(), (std::vector<std::string>{"pass", "home"}))
+        << "the home button sums up the pass";
+
+    // Claimed: the dot goes out at the next second, and with it the home button's.
+    claimable = false;
+    step(1.1);
+    EXPECT_FALSE(dot->activeSelf());
+    EXPECT_TRUE(hub->LitBadges().empty());
+    claimable = true;
+    hub->Check("pass");
+    EXPECT_TRUE(dot->activeSelf());
+    // A feature that goes takes its dot with it.
+    pass.Reset();
+    EXPECT_FALSE(dot->activeSelf());
+    EXPECT_FALSE(hub->IsLit("pass"));
 }
 
 TEST(NewItemPopups, SpawnListAndGuideNumbers) {
