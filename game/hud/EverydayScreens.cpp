@@ -377,16 +377,29 @@ void EverydayScreens::WireReports() {
         if (!checkIns) {
             return nlohmann::ordered_json();
         }
-        return nlohmann::ordered_json{{"dailyGift", checkIns->DailyGift().Report()},
-                                      {"starGift", checkIns->StarGift().Report()}};
+        auto daily = checkIns->DailyGift().Report();
+        daily["unlocked"] = GameUnlockContents::unlockDailyGift();
+        auto star = checkIns->StarGift().Report();
+        star["unlocked"] = GameUnlockContents::unlockStarGift();
+        return nlohmann::ordered_json{{"dailyGift", daily}, {"starGift", star}};
     });
     subscriptions_ += engine::StateReport::Add("bonusTrack", [] {
         auto* track = DailyBonusTrack::TryGet();
-        return track ? track->Report() : nlohmann::ordered_json();
+        if (!track) {
+            return nlohmann::ordered_json();
+        }
+        auto report = track->Report();
+        report["unlocked"] = GameUnlockContents::unlockDailyBonusTrack();
+        return report;
     });
     subscriptions_ += engine::StateReport::Add("collection", [] {
         auto* book = CollectionBook::TryGet();
-        return book ? book->Report() : nlohmann::ordered_json();
+        if (!book) {
+            return nlohmann::ordered_json();
+        }
+        auto report = book->Report();
+        report["unlocked"] = GameUnlockContents::unlockCollection();
+        return report;
     });
     subscriptions_ += engine::StateReport::Add("badges", [] {
         auto* hub = GameNotificationUI::Instance();
