@@ -16,6 +16,7 @@
 #include "game/hud/GameNotificationUI.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
+#include "game/hud/UIGameHud.h"
 #include "game/hud/UIInfoPopups.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
@@ -169,6 +170,10 @@ void EverydayScreens::WireButtons() {
             subscriptions_ += b->onClick.Subscribe([view] { OpenScreen(view.get()); });
         }
     };
+    // The top bar's shop button is the offers' column's shop button.
+    if (ui->hud && !ui->hud->shopIcon) {
+        ui->hud->shopIcon = ui->btnShop;
+    }
     wire(ui->btnDailyGift.get(), dailyGift_.get(), GameResLoader::Gold(), "daily_gift_button");
     wire(ui->btnStarGift.get(), starGift_.get(), GameResLoader::Star(), "star_gift_button");
     wire(ui->btnDailyBonusTrack.get(), bonusTrack_.get(), GameResLoader::DailyBonus(),

@@ -17,8 +17,6 @@ namespace {
 
 constexpr float kDotSize = 24;
 const engine::Color kDotColor = engine::Color::FromRgba8(226, 64, 56);
-// Named dots that are asked again on a merge (the pass is registered from above).
-constexpr const char* kPass = "pass";
 
 // Something on the street can be bought with the gold held now.
 bool StreetHasSomethingToBuy() {
@@ -213,16 +211,16 @@ void GameNotificationUI::Update() {
             };
         };
         subscriptions_ += GameEvents::OnChangedGold().Subscribe(check(kHome));
-        subscriptions_ += GameEvents::OnUserLevelUp().Subscribe(check(kPass));
+        subscriptions_ += GameEvents::OnUserLevelUp().Subscribe(check(GameNotificationUI::kPass));
         subscriptions_ += GameEvents::OnMerged().Subscribe(
-            [pass = check(kPass), book = check(kCollection)](int32_t) {
+            [pass = check(GameNotificationUI::kPass), book = check(kCollection)](int32_t) {
                 pass();
                 book();
             });
         subscriptions_ += GameEvents::OnChangedCollectionSet().Subscribe(check(kCollection));
         subscriptions_ += GameEvents::OnGenerateBoardItem().Subscribe(
             [book = check(kCollection)](const BoardItemProperty&) { book(); });
-        subscriptions_ += GameEvents::OnChangedPass().Subscribe(check(kPass));
+        subscriptions_ += GameEvents::OnChangedPass().Subscribe(check(GameNotificationUI::kPass));
         subscriptions_ +=
             GameEvents::OnNextDay().Subscribe([daily = check(kDailyGift), star = check(kStarGift)] {
                 daily();

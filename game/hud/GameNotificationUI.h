@@ -25,6 +25,13 @@ public:
     static constexpr const char* kStarGift = "starGift";
     static constexpr const char* kDailyBonusTrack = "dailyBonusTrack";
     static constexpr const char* kCollection = "collection";
+    // The names the layers above register under: the pass is asked again on a level up, a
+    // merge and a pass change, the others once a second; each may call Check(name) when its
+    // screen closes. The pass and the shop count for the home button.
+    static constexpr const char* kPass = "pass";
+    static constexpr const char* kShop = "shop";
+    static constexpr const char* kPostBox = "postBox";
+    static constexpr const char* kEvents = "events";
     static constexpr const char* kDotName = "goBadge";
     static constexpr float kStartDelay = 0.5f;
 
