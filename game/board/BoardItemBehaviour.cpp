@@ -23,6 +23,7 @@
 #include "game/board/BoardMagicTool.h"
 #include "game/board/BoardManager.h"
 #include "game/board/BoardOriginItemBehaviour.h"
+#include "game/board/EventPassParticles.h"
 #include "game/board/UIGameInventory.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameEvents.h"
@@ -600,6 +601,9 @@ void BoardItemBehaviour::SetEventPass(bool isSetted, bool checkRandom) {
 void BoardItemBehaviour::GetEventPassReward() {
     if (!IsEventPassSetted()) {
         return;
+    }
+    if (auto* particles = IEventPassParticles::Current(); particles && prop_ && prop_->value > 1) {
+        particles->EmitParticle(passType_, transform().position(), prop_->value - 1);
     }
     passType_ = EventPassType::None;
     SetEventPass(false, false);

@@ -15,6 +15,7 @@
 #include "game/hud/DailyCheckIn.h"
 #include "game/hud/GameNotificationUI.h"
 #include "game/hud/HandleInGameTutorial.h"
+#include "game/hud/InGameParticleProvider.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/hud/UIInfoPopups.h"
@@ -143,6 +144,12 @@ void EverydayScreens::Start(UIViews& views, const Settings& settings) {
             subscriptions_ += btnProfile->onClick.Subscribe([p] { OpenScreen(p.get()); });
             subscriptions_ += btnMagic->onClick.Subscribe([m] { OpenScreen(m.get()); });
         }
+    }
+    if (auto* ui = InGameUI::Instance();
+        ui && !ui->gameObject().GetComponentInChildren<InGameParticleProvider>()) {
+        // Over the board screen's UI, catching nothing.
+        UIFactory::Fill("particleProvider", &ui->transform())
+            ->AddComponent<InGameParticleProvider>();
     }
     WireButtons();
     WireUnlocks();
