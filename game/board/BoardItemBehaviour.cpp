@@ -23,6 +23,7 @@
 #include "game/board/BoardMagicTool.h"
 #include "game/board/BoardManager.h"
 #include "game/board/BoardOriginItemBehaviour.h"
+#include "game/board/EventPassParticles.h"
 #include "game/board/UIGameInventory.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameEvents.h"
@@ -32,6 +33,9 @@
 #include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
 #include "game/ui/InGameBubbleMessage.h"
+#include "game/ui/UIOpenInfoView.h"
+#include "game/ui/UIViews.h"
+#include "game/unlocks/GameUnlockContents.h"
 
 namespace game {
 
@@ -251,6 +255,12 @@ void BoardItemBehaviour::OnPointerUp() {
             HandleDoubleClick();
         }
     }
+    // A top-level currency or quest item is collected by a double tap: say so at the item.
+    if (!throttling_ && prop_ && !IsUpgradePossible() &&
+        (IsConsumeItem() || prop_->mergeItemType == MergeItemType::CustomerQuest) && Board &&
+        gameObject().activeInHierarchy()) {
+        Board->ShowMessage("vl_doubleClick", transform().position());
+    }
     throttling_ = false;
     throttleRunning_ = false;
 }
@@ -368,6 +378,7 @@ void BoardItemBehaviour::SetProp(const BoardItemProperty* itemProps) {
     magicTool_.reset();
     if (IsMagicToolItem()) {
         magicTool_ = std::make_unique<BoardMagicTool>(*this, prop_->mergeItemType, prop_->value);
+        OpenNewMagicItem(prop_->mergeItemType);
     }
     VisibleGuideCursor(false);
     if (IsOrigin() && (UserAPI::GetLogData("tutorial/idx", 0) < 5 || prop_->value >= 3)) {
@@ -377,11 +388,30 @@ void BoardItemBehaviour::SetProp(const BoardItemProperty* itemProps) {
     }
     if (UserAPI::IsLoaded()) {
         auto& collection = UserAPI::GetCollectionData().boardCollection;
-        collection.try_emplace(ItemIdentity::Text(prop_->group, prop_->value), true);
+        bool firstSight =
+            collection.try_emplace(ItemIdentity::Text(prop_->group, prop_->value), true).second;
+        if (firstSight && IsOrigin()) {
+            UIOpenInfoView::OpenNewOriginItem(*prop_);
+        }
     }
     GameEvents::OnChangedPass().Raise();
     GameEvents::OnGetBoardItem().Raise(*this);
     OnInit();
+}
+
+void BoardItemBehaviour::OpenNewMagicItem(MergeItemType type) {
+    auto name = GameUnlockContents::UnLockMagicItems(type);
+    auto* views = UIViews::Instance();
+    if (name.empty() || !UserAPI::IsLoaded() || views == nullptr ||
+        views->Find(UIOpenInfoView::kBookName) == nullptr) {
+        return;
+    }
+    const std::string key = "magic_" + name;
+    if (UserAPI::GetLogData(key, 0) == 1) {
+        return;
+    }
+    UserAPI::UpdateLogData(key, 1);
+    UIOpenInfoView::OpenItemBook(prop_->group, prop_->value, false);
 }
 
 void BoardItemBehaviour::UpdateItem() {
@@ -571,6 +601,9 @@ void BoardItemBehaviour::SetEventPass(bool isSetted, bool checkRandom) {
 void BoardItemBehaviour::GetEventPassReward() {
     if (!IsEventPassSetted()) {
         return;
+    }
+    if (auto* particles = IEventPassParticles::Current(); particles && prop_ && prop_->value > 1) {
+        particles->EmitParticle(passType_, transform().position(), prop_->value - 1);
     }
     passType_ = EventPassType::None;
     SetEventPass(false, false);

@@ -63,6 +63,8 @@ public:
 
     // Identity
     void SetProp(const BoardItemProperty* itemProps);
+    // The first sight of a magic tool opens the item book on it, once per kind.
+    void OpenNewMagicItem(MergeItemType type);
     void UpdateItem();
     void ReplacementItem(int32_t group, int32_t value);
     void LevelUp();

@@ -116,6 +116,8 @@ void InGameMessage::ShowForBoard(const std::string& stringId, engine::Vec3 world
         AlreadyProcessingUnlock();
     } else if (stringId == "board_block_msg") {
         CustomInGameMessage(Gold, stringId, worldPos, 101, false, {});
+    } else if (stringId == "vl_doubleClick") {
+        CustomInGameMessage(Green, stringId, worldPos, 320, false, {});
     } else {
         CustomInGameMessage(Gold, stringId, worldPos, kOrder, false, {});
     }

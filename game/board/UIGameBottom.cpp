@@ -41,6 +41,7 @@
 #include "game/data/WalletLinks.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UILocalizationRefreshHub.h"
+#include "game/ui/UIOpenInfoView.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -715,6 +716,14 @@ void UIGameBottom::OnClickResetUnlock() {
     popup.Open();
 }
 
+void UIGameBottom::OnClickItemInfo() {
+    auto* item = SelectedItem();
+    if (item == nullptr || !descPanel || !descPanel->activeInHierarchy()) {
+        return;
+    }
+    UIOpenInfoView::OpenItemBook(item->Prop().group, item->Prop().value, false);
+}
+
 void UIGameBottom::OnClickPowerMode() {
     bool on = !PowerMode::IsOn();
     PowerMode::Set(on);
@@ -867,6 +876,10 @@ UIGameBottom* UIGameBottom::Build(engine::Transform* parent) {
     bottom->txtItemDesc->SetResizeTextForBestFit(true);
     bottom->txtItemDesc->SetResizeTextMinSize(16);
     bottom->txtItemDesc->SetResizeTextMaxSize(26);
+    // A tap on the description opens the item book on the item it describes.
+    desc->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
+    auto* info = desc->AddComponent<engine::Button>();
+    bind(info, &UIGameBottom::OnClickItemInfo);
     bottom->goUndoMsg =
         &UIFactory::Label("goUndoMsg", &b, {490, 40}, {kRightX, 30}, "game_msg_undo", 24, kBrown)
              ->gameObject();

@@ -75,6 +75,8 @@ public:
     void OnClickUnlockAdItem();
     void OnClickResetUnlock();
     void OnClickPowerMode();
+    // The description line's tap: the item book on the selected item.
+    void OnClickItemInfo();
     // Told of a switch of power mode by the player, with the mode before it.
     std::function<void(bool previous)> onPowerModeSwitched;
     void OnClickBubble();

@@ -46,6 +46,10 @@
 #include "game/events/SeasonEvents.h"
 #include "game/events/UIRoulette.h"
 #include "game/events/UISeasonEvents.h"
+#include "game/hud/CollectionBook.h"
+#include "game/hud/DailyBonusTrack.h"
+#include "game/hud/DailyCheckIn.h"
+#include "game/hud/EverydayScreens.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/CustomerQuestManager.h"
@@ -149,6 +153,10 @@ void MakeInstances(GameRun& run) {
     run.Make<GameFeatures>();
     run.Make<SeasonPasses>();
     run.Make<PermanentPasses>();
+    run.Make<DailyCheckIns>(run.Get<GameTables>().dailyGiftData);
+    run.Make<DailyBonusTrack>(run.Get<GameTables>().dailyBonusRewardData);
+    run.Make<CollectionBook>(run.Get<GameTables>().itemData, run.Get<GameTables>().characterData);
+    run.Make<EverydayScreens>();
     auto& services = run.Make<PlatformServices>(engine.Module<engine::PlatformModule>());
     run.Make<CloudServiceInstance>(services);
     run.Make<Analytics>(engine);

@@ -7,6 +7,7 @@
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/hud/HandleInGameTutorial.h"
+#include "game/hud/EverydayScreens.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/CustomerQuestManager.h"
 #include "game/orders/UICustomerQuest.h"
@@ -197,6 +198,7 @@ void GameFeatures::Start(GameMain& main) {
 
     if (main.views) {
         ServiceScreens::Get().Start(*main.views, main.outGame.get());
+        EverydayScreens::Get().Start(*main.views, {.bonusTrackPlacement = "daily_bonus_track"});
     }
 
     // The unlocks take each switch of view first: a spotlight they open keeps the popups back.

@@ -29,6 +29,13 @@ bool UIOpenInfoView::OpenItemBook(int32_t group, int32_t value, bool immediate) 
     return true;
 }
 
+void UIOpenInfoView::OpenNewOriginItem(const BoardItemProperty& generator) {
+    auto* views = UIViews::Instance();
+    if (auto* popup = dynamic_cast<INewItemPopups*>(views ? views->Find(kNewOriginName) : nullptr)) {
+        popup->ShowNewOrigin(generator);
+    }
+}
+
 void UIOpenInfoView::OnClick() {
     auto identity = GameResLoader::ParseIdentity(itemValue_);
     if (!identity) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
+#include "game/data/tables/ItemData.h"
 
 namespace game {
 
@@ -22,9 +23,21 @@ public:
     virtual ViewController& SetItem(int32_t group, int32_t value) = 0;
 };
 
+// The first-sight popup of a generator, registered as "newOriginItem".
+class INewItemPopups {
+public:
+    virtual ~INewItemPopups() = default;
+    // Shows the popup for a generator placed for the first time, when it has something to say.
+    virtual void ShowNewOrigin(const BoardItemProperty& generator) = 0;
+};
+
 class UIOpenInfoView : public engine::Component {
 public:
     static constexpr const char* kBookName = "itemCollection";
+    static constexpr const char* kNewOriginName = "newOriginItem";
+
+    // Hands a generator placed for the first time to its popup; nothing without one.
+    static void OpenNewOriginItem(const BoardItemProperty& generator);
 
     // Opens the book for the item; false when there is no book (logged).
     static bool OpenItemBook(int32_t group, int32_t value, bool immediate = true);

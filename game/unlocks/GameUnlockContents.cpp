@@ -21,6 +21,9 @@ namespace {
 
 constexpr const char* kSource = "GameUnlockContents";
 constexpr const char* kTutorialPrefix = "finish_tutorial/";
+// The first-play tutorial's saved step, and the step at which it rests.
+constexpr const char* kFirstPlayStepKey = "tutorial/idx";
+constexpr int64_t kFirstPlayRestStep = 7;
 
 } // namespace
 
@@ -64,6 +67,30 @@ GameUnlockContents::Feature GameUnlockContents::Preset(UnLockContent flag) {
         feature.tutorial = "power_mode";
         feature.message = "unlock_msg_powermode";
         feature.title = "unlock_title_powermode";
+        return feature;
+    }
+    if (flag == UnLockContent::DailyGift || flag == UnLockContent::StarGift) {
+        // The check-ins open in the building view: the daily gift once the first floor stands,
+        // the shop is open and the first-play tutorial has led the player through the street
+        // to the first manager (its steps stand in for the shop's own first-purchase guide);
+        // the star gift with the third floor once its opening cutscene has played.
+        bool star = flag == UnLockContent::StarGift;
+        feature.mode = GameMode::OutGame;
+        feature.due = [star] {
+            auto floors = UserAPI::GetMetaData().BuildProcess.size();
+            if (star) {
+                return floors >= 3 && UserAPI::GetLogData("cutscene/Finish_3", 0) == 1;
+            }
+            const auto& managers = UserAPI::GetMetaData().PurchaseAssistant;
+            auto first = managers.find(1);
+            return floors >= 1 && IsUnlocked(UnLockContent::Shop) &&
+                   UserAPI::GetLogData(kFirstPlayStepKey, 0) >= kFirstPlayRestStep &&
+                   first != managers.end() && first->second;
+        };
+        feature.tutorial = star ? "daily_gift2" : "daily_gift";
+        feature.message = star ? "unlock_msg_stargift" : "unlock_msg_dailygift";
+        feature.title = star ? "unlock_title_stargift" : "unlock_title_dailygift";
+        feature.hole = 350;
         return feature;
     }
     for (const auto& row : kRows) {

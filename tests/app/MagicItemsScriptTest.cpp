@@ -57,6 +57,10 @@ protected:
         put(6, 6, 1006, 1);
         put(6, 3, 1003, 1);
         put(0, 3, 1005, 1);
+        // Each tool's first sight (the item book on it) was seen before.
+        for (const char* tool : {"wand", "scissor", "battery", "joker", "opener", "dart"}) {
+            game::UserAPI::UpdateLogData(std::string("magic_") + tool, 1);
+        }
         board.lastOrigin.insert_or_assign(game::BoardMagicPotItemBehaviour::kPotCounter, 1);
         board.hasMagicPotPoint.insert_or_assign(game::BoardMagicPot::PointKey(1), 40);
         // The pot's first-time page in the item book was seen before.

@@ -55,6 +55,7 @@ protected:
         game::UserAPI::GetLevelData().Level = 4;
         // The features of those levels were announced before: no spotlight covers the board.
         game::GameUnlockContents::FinishTutorial("inven");
+        game::GameUnlockContents::FinishTutorial("daily_bonus_track");
         game::UserAPI::GetBoardData().eventBoardSpawnItems["Sakura"] = {{7001, 1, 6}};
         game::UserAPI::SaveAllData(false);
         engine.Shutdown();

@@ -32,6 +32,10 @@ protected:
         record["Asset"]["Dia"] = dia;
         // The one-time page about holding a generator was seen in an earlier session.
         record["Log"]["log"]["finish_tutorial/throttle"] = 1;
+        // The everyday features' spotlights were seen in those rounds.
+        for (const char* seen : {"daily_bonus_track", "collection", "daily_gift"}) {
+            record["Log"]["log"][std::string("finish_tutorial/") + seen] = 1;
+        }
         engine::PlayerPrefs::SetString("USERDATA", record.dump());
         ASSERT_TRUE(engine::PlayerPrefs::Save());
     }
@@ -70,6 +74,9 @@ TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen
              "expect //onlyOneChance active\nwait 1\ntap //onlyOneChance/Panel/btnClose\nwait 1\n"
              "tap //Frame_1/goldWork/btnGold\nframes 5\n"
              "expect //Frame_1/goldWork/txtTimer active\n"
+             // With its manager the floor opens the daily gift: today's is taken.
+             "wait 1\ntap //btnDailyGift\nwait 1\n"
+             "tap //dailyGift/Panel/rootCell/day_1/btnReceive\nframes 5\nkey back\nwait 1\n"
              "tap //Frame_1/btnReward\nwait 1\ntap //buildCompleteReward/Panel/btnClaim\nwait 2\n"
              "expect //Frame_1/btnReward inactive\n"
              "expect //Frame_2/deco_1/bubble active\n";

@@ -38,6 +38,7 @@ protected:
         UserAPI::GetLevelData().Level = 4;
         // The features of those levels were announced before: no spotlight covers the board.
         game::GameUnlockContents::FinishTutorial("inven");
+        game::GameUnlockContents::FinishTutorial("daily_bonus_track");
         driver->Wait(1.2);
     }
     static game::SeasonEvents& Season() { return *game::SeasonEvents::Current(); }

@@ -233,8 +233,9 @@ TEST_F(HudTest, WithALevelUpRewardScreenTheBadgeCountsAndThePointerLeadsToIt) {
     hud.gameObject().SetActive(false);
     hud.gameObject().SetActive(true);
 
-    // The bag's spotlight of these levels was seen before.
+    // The bag's and the bonus track's spotlights of these levels were seen before.
     UserAPI::UpdateLogData("finish_tutorial/inven", 1);
+    UserAPI::UpdateLogData("finish_tutorial/daily_bonus_track", 1);
     auto& level = UserAPI::GetLevelData();
     level.Level = 5;
     level.LevelReward = {{1, true}, {2, true}};

@@ -19,6 +19,7 @@
 #include "game/outgame/OutGameMain.h"
 #include "game/root/GameController.h"
 #include "game/root/GameMain.h"
+#include "game/unlocks/GameOpenSequence.h"
 #include "tests/game/root/StartupFixture.h"
 
 namespace shell_test {
@@ -79,6 +80,10 @@ TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItSt
     Boot();
     ASSERT_TRUE(ReachBoard());
     EXPECT_FALSE(driver->IsActive("//btnHome")) << "nothing to buy yet";
+    // The spotlights of the everyday features these levels open were seen before.
+    for (const char* seen : {"collection", "daily_gift", "daily_bonus_track"}) {
+        game::UserAPI::UpdateLogData(std::string("finish_tutorial/") + seen, 1);
+    }
     auto* wallet = game::UserController::Instance();
     ASSERT_NE(wallet, nullptr);
     wallet->AddGold(1200, false);
@@ -145,6 +150,8 @@ TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItSt
     EXPECT_EQ(floors[0]["gold"]["finish"], false);
     EXPECT_EQ(floors[1]["level"], 1);
     EXPECT_EQ(Generator().GetDoublingLevel(), 1) << "bound again at start-up";
+    // The day's gift, open since the manager came, was offered before the restart.
+    game::GameOpenSequence::Instance().SetPopupOpened(game::EOpenPopupSequenceType::Daily, true);
     GoToStreet();
     EXPECT_NEAR(ContentX(), -game::OutGameController::kFrameWidth, 0.5f);
     EXPECT_EQ(Text("//Frame_1/level/txtLevel"), "4");

@@ -153,8 +153,8 @@ TEST_F(StartupTest, TheStreetStepsLeadToTheFirstHireAlsoAfterARestart) {
     ASSERT_TRUE(ReachBoard());
     driver->Frames(120);
     EXPECT_EQ(Step(), 6);
-    if (driver->IsActive("//focus")) {
-        // A feature's spotlight of the levels reached.
+    // The features' spotlights of the levels reached, one after another.
+    for (int spotlights = 0; spotlights < 4 && driver->IsActive("//focus"); ++spotlights) {
         ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
         driver->Frames(60);
         driver->Back();
@@ -165,7 +165,23 @@ TEST_F(StartupTest, TheStreetStepsLeadToTheFirstHireAlsoAfterARestart) {
     ASSERT_TRUE(driver->IsActive("//focus"));
     ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
     driver->Frames(30);
+    // A board feature's spotlight that was still on its way may come first.
+    for (int spotlights = 0; spotlights < 3 && Step() == 6; ++spotlights) {
+        driver->Back();
+        driver->Wait(1);
+        if (driver->IsActive("//focus")) {
+            ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
+            driver->Frames(30);
+        }
+    }
     EXPECT_EQ(Step(), 7);
+    // With the tutorial done, the street's own features may announce themselves first.
+    for (int spotlights = 0; spotlights < 3 && driver->IsActive("//focus"); ++spotlights) {
+        ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
+        driver->Frames(60);
+        driver->Back();
+        driver->Frames(60);
+    }
     ASSERT_TRUE(driver->IsActive("//Frame_1/btnHire"));
     ASSERT_TRUE(driver->Tap("//Frame_1/btnHire"));
     driver->Wait(1);

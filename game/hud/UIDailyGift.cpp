@@ -1,0 +1,327 @@
+#include "game/hud/UIDailyGift.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "game/board/BoardController.h"
+#include "game/board/BoardManager.h"
+#include "game/data/GameResLoader.h"
+#include "game/data/GameSound.h"
+#include "game/data/StringUtil.h"
+#include "game/data/UserAPI.h"
+#include "game/outgame/OutGameController.h"
+#include "game/outgame/OutGameMain.h"
+#include "game/ui/StringTables.h"
+#include "game/ui/UIButtonPressEffect.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/UIFocus.h"
+#include "game/ui/UIViews.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kSource = "UIDailyGift";
+// Layout: a 680 x 940 page; days 1 to 6 in two rows of three, day 7 across the bottom.
+constexpr float kPageWidth = 680;
+constexpr float kPageHeight = 940;
+constexpr engine::Vec2 kCellSize{200, 250};
+constexpr engine::Vec2 kDay7Size{640, 220};
+constexpr float kIconSize = 70;
+const engine::Color kInk = engine::Color::FromRgba8(60, 52, 46);
+const engine::Color kCellColor = engine::Color::FromRgba8(250, 236, 212);
+const engine::Color kClaimColor = engine::Color::FromRgba8(104, 176, 110);
+
+engine::Vec2 CellPosition(int day) {
+    if (day == 7) {
+        return {0, -kPageHeight / 2 + 40 + kDay7Size.y / 2};
+    }
+    int column = (day - 1) % 3;
+    int row = (day - 1) / 3;
+    return {(static_cast<float>(column) - 1) * (kCellSize.x + 16),
+            kPageHeight / 2 - 140 - kCellSize.y / 2 - static_cast<float>(row) * (kCellSize.y + 16)};
+}
+
+engine::SpritePtr RewardIcon(ItemType type, const std::string& value) {
+    if (type == ItemType::BoardItem) {
+        if (auto id = GameResLoader::ParseIdentity(value)) {
+            // Reward boxes are rows of the board's item data, not of the plain item table.
+            auto* board = BoardController::Current();
+            const auto* row = board ? board->Mgr().GetItemProp(id->first, id->second) : nullptr;
+            return row ? GameResLoader::BoardItem(row, false)
+                       : GameResLoader::BoardItem(id->first, id->second);
+        }
+        return nullptr;
+    }
+    return GameResLoader::Item(type, "");
+}
+
+} // namespace
+
+// --- a day ---------------------------------------------------------------------------------
+
+UIDailyGiftCell* UIDailyGiftCell::Build(engine::Transform* parent, int day,
+                                        UIDailyAbstract& screen) {
+    auto size = day == 7 ? kDay7Size : kCellSize;
+    auto* go = UIFactory::Rect("day_" + std::to_string(day), parent, size, CellPosition(day));
+    UIFactory::Panel(go, kCellColor);
+    auto* cell = go->AddComponent<UIDailyGiftCell>();
+    cell->screen_ = &screen;
+    cell->txtDay = UIFactory::Label("txtDay", &go->transform(), {size.x, 40}, {0, size.y / 2 - 28},
+                                    "", 26, kInk);
+    cell->rewards = UIFactory::Rect("rewards", &go->transform(), {size.x, kIconSize + 30}, {0, 8});
+    auto* mark = UIFactory::Rect("goCompleteMark", &go->transform(), size);
+    UIFactory::Panel(mark, engine::Color::FromRgba8(120, 110, 100, 150))->SetRaycastTarget(false);
+    UIFactory::Label("txtDone", &mark->transform(), {size.x, 60}, {}, "", 48,
+                     engine::Color::White())
+        ->SetText("\u2713");
+    mark->SetActive(false);
+    cell->goCompleteMark = mark;
+    cell->btnReceive = UIFactory::Button("btnReceive", &go->transform(), {160, 56},
+                                         {0, -size.y / 2 + 40}, "daily_gift_claim", kClaimColor);
+    cell->btnReceive->gameObject().AddComponent<UIButtonPressEffect>();
+    cell->btnReceive->gameObject().SetActive(false);
+    engine::Ref<UIDailyGiftCell> self(cell);
+    cell->click_ = cell->btnReceive->onClick.Subscribe([self] {
+        if (self) {
+            self->OnClickReceive();
+        }
+    });
+    return cell;
+}
+
+void UIDailyGiftCell::SetGift(const GiftProperty& row) {
+    prop_ = &row;
+    if (txtDay) {
+        txtDay->SetText(StringTables::Current().Get("daily_gift_day", {row.day}));
+    }
+    if (rewards) {
+        auto& root = rewards->transform();
+        // Destroyed at the end of the frame: hidden at once so the new ones stand alone.
+        for (int i = root.childCount() - 1; i >= 0; --i) {
+            auto& child = root.GetChild(i)->gameObject();
+            child.SetActive(false);
+            engine::GameObject::Destroy(&child);
+        }
+        const auto count = row.rewardTypes.size();
+        for (size_t i = 0; i < count; ++i) {
+            float x =
+                (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * (kIconSize + 40);
+            auto* icon = UIFactory::Rect("reward_" + std::to_string(i), &root,
+                                         {kIconSize, kIconSize}, {x, 14});
+            auto* image = icon->AddComponent<engine::Image>();
+            const std::string value = i < row.rewardValues.size() ? row.rewardValues[i] : "";
+            image->SetSprite(RewardIcon(row.rewardTypes[i], value));
+            image->SetPreserveAspect(true);
+            image->SetRaycastTarget(false);
+            int64_t qty = i < row.rewardQtys.size() ? row.rewardQtys[i] : 0;
+            UIFactory::Label("txtQty", &icon->transform(), {kIconSize + 40, 30},
+                             {0, -kIconSize / 2 - 12}, "", 22, kInk)
+                ->SetText(row.day == 7 ? StringUtil::ToCurrencyUnit(qty) : std::to_string(qty));
+        }
+    }
+    VisibleCompleteMark(false);
+}
+
+void UIDailyGiftCell::VisibleCompleteMark(bool visible) {
+    if (goCompleteMark) {
+        goCompleteMark->SetActive(visible);
+    }
+}
+
+void UIDailyGiftCell::VisibleBtn(bool visible) {
+    if (btnReceive) {
+        btnReceive->gameObject().SetActive(visible);
+    }
+}
+
+void UIDailyGiftCell::SetReceiveEnable(bool enable) {
+    if (btnReceive) {
+        btnReceive->SetInteractable(enable);
+    }
+}
+
+void UIDailyGiftCell::OnClickReceive() {
+    if (!btnReceive || !btnReceive->interactable() || !btnReceive->gameObject().activeSelf() ||
+        prop_ == nullptr || screen_ == nullptr) {
+        return;
+    }
+    screen_->Receive(*this);
+}
+
+// --- the screen ----------------------------------------------------------------------------
+
+bool UIDailyAbstract::Receive(UIDailyGiftCell& cell) {
+    if (cell.Gift() == nullptr || !model_->Claim(*cell.Gift())) {
+        UpdateCells();
+        return false;
+    }
+    UpdateCells();
+    GameSound::PlayEffect("pop", 0.5f);
+    GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
+    return true;
+}
+
+void UIDailyAbstract::OnWillOpen() {
+    model_->CheckDay();
+    // The rows of the week in force: the daily gift's later weeks show their own rows at once.
+    auto rows = model_->Rows();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i]) {
+            continue;
+        }
+        bool has = i < rows.size();
+        cells[i]->gameObject().SetActive(has);
+        if (has && cells[i]->Gift() != rows[i]) {
+            cells[i]->SetGift(*rows[i]);
+        }
+    }
+    UpdateCells();
+}
+
+void UIDailyAbstract::UpdateCells() {
+    int day = model_->Day();
+    bool received = model_->Received();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        auto* cell = cells[i].get();
+        if (!cell) {
+            continue;
+        }
+        int n = static_cast<int>(i) + 1;
+        if (n < day) {
+            cell->VisibleCompleteMark(true);
+            cell->VisibleBtn(false);
+        } else if (n == day) {
+            cell->VisibleCompleteMark(received);
+            cell->VisibleBtn(!received);
+            cell->SetReceiveEnable(!received);
+        } else {
+            cell->VisibleCompleteMark(false);
+            cell->VisibleBtn(false);
+        }
+    }
+}
+
+void UIDailyAbstract::BuildPage(const std::string& titleId) {
+    tweenType = TweenType::Popup;
+    showDim = true;
+    dimClickClose = true;
+    auto* page = UIFactory::Rect("Panel", &transform(), {kPageWidth, kPageHeight});
+    UIFactory::Panel(page, engine::Color::FromRgba8(255, 248, 236));
+    UIFactory::Label("txtTitle", &page->transform(), {kPageWidth - 160, 60},
+                     {0, kPageHeight / 2 - 56}, titleId, 38, kInk);
+    auto* close = UIFactory::CloseButton(&page->transform(), {64, 64},
+                                         {kPageWidth / 2 - 48, kPageHeight / 2 - 48},
+                                         engine::Color::FromRgba8(200, 120, 110));
+    rootCell = UIFactory::Rect("rootCell", &page->transform(), {kPageWidth, kPageHeight});
+    for (int day = 1; day <= 7; ++day) {
+        cells.emplace_back(UIDailyGiftCell::Build(&rootCell->transform(), day, *this));
+    }
+    engine::Ref<UIDailyAbstract> self(this);
+    clicks_ += close->onClick.Subscribe([self] {
+        if (self) {
+            self->Close();
+        }
+    });
+}
+
+UIDailyGift* UIDailyGift::Build(UIViews& views, DailyCheckIn& model) {
+    auto* root = UIFactory::Fill(kName, &views.transform());
+    auto* view = root->AddComponent<UIDailyGift>();
+    view->model_ = &model;
+    view->BuildPage("daily_gift_title");
+    root->SetActive(false);
+    views.Add(kName, view);
+    return view;
+}
+
+UIDailyGift2* UIDailyGift2::Build(UIViews& views, DailyCheckIn& model) {
+    auto* root = UIFactory::Fill(kName, &views.transform());
+    auto* view = root->AddComponent<UIDailyGift2>();
+    view->model_ = &model;
+    view->BuildPage("star_gift_title");
+    root->SetActive(false);
+    views.Add(kName, view);
+    return view;
+}
+
+// --- the star tour -------------------------------------------------------------------------
+
+void UIDailyGift2::OnEnable() {
+    ViewController::OnEnable();
+    engine::Ref<UIDailyGift2> self(this);
+    closeTour_ = onCloseEvent.Subscribe([self] {
+        if (self) {
+            self->StartStarTutorial();
+        }
+    });
+}
+
+void UIDailyGift2::StartStarTutorial() {
+    closeTour_.Reset();
+    if (UserAPI::GetLogData(LogKey, 0) == 1) {
+        return;
+    }
+    UserAPI::UpdateLogData(LogKey, 1);
+    auto* street = engine::GameObject::Find("OutGameMain");
+    auto* main = street ? street->GetComponent<OutGameMain>() : nullptr;
+    auto* ctr = main ? main->Ctr() : nullptr;
+    if (!street || !street->activeInHierarchy() || !ctr) {
+        engine::Log::Info(kSource, "the street is not showing; no star tour");
+        return;
+    }
+    engine::Ref<UIDailyGift2> self(this);
+    ctr->OnMoveScrollRect(MoveBuildId, [self] {
+        auto* frame = engine::GameObject::Find("Frame_" + std::to_string(MoveBuildId));
+        if (!self || !frame) {
+            return;
+        }
+        auto* hire = frame->transform().Find("btnHire");
+        if (hire && hire->gameObject().activeInHierarchy()) {
+            self->StepHire(*frame);
+        } else {
+            self->StepGold(*frame);
+        }
+    });
+}
+
+void UIDailyGift2::StepHire(engine::GameObject& frame) {
+    auto* views = UIViews::Instance();
+    auto* hire = frame.transform().Find("btnHire");
+    if (!views || !views->focus || !hire) {
+        return;
+    }
+    engine::Ref<UIDailyGift2> self(this);
+    engine::Ref<engine::GameObject> frameRef(&frame);
+    engine::Ref<engine::GameObject> target(&hire->gameObject());
+    views->focus->SetTarget(target.get(), 400, [self, frameRef, target] {
+        if (auto* button = target ? target->GetComponent<engine::Button>() : nullptr) {
+            button->Press();
+        }
+        if (self && frameRef) {
+            self->StepGold(*frameRef);
+        }
+    });
+    views->focus->ShowMsg(StringTables::Current().Get("star_tuto_1"), "").SetFocusHit(true);
+    views->focus->Open();
+}
+
+void UIDailyGift2::StepGold(engine::GameObject& frame) {
+    auto* views = UIViews::Instance();
+    auto* gold = frame.transform().Find("goldWork/btnGold");
+    if (!views || !views->focus || !gold || !gold->gameObject().activeInHierarchy()) {
+        return;
+    }
+    engine::Ref<engine::GameObject> target(&gold->gameObject());
+    views->focus->SetTarget(target.get(), 300, [target] {
+        if (auto* button = target ? target->GetComponent<engine::Button>() : nullptr) {
+            button->Press();
+        }
+    });
+    views->focus->ShowMsg(StringTables::Current().Get("star_tuto_3"), "").SetFocusHit(true);
+    views->focus->Open();
+}
+
+} // namespace game

@@ -1,0 +1,95 @@
+#pragma once
+// The seven-day check-in screens: one cell per day of the week with its rewards, a done mark on
+// the days taken and a claim button on today's. The daily gift repeats; the star gift runs one
+// week and, the first time it closes, leads the player through the second shop floor (hire its
+// manager, collect its gold). The rules live in DailyCheckIn; the screens ask it.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/event/Event.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/hud/DailyCheckIn.h"
+#include "game/ui/ViewController.h"
+
+namespace game {
+
+class UIViews;
+class UIDailyAbstract;
+
+class UIDailyGiftCell : public engine::Component {
+public:
+    engine::Ref<engine::Text> txtDay;
+    engine::Ref<engine::GameObject> rewards;
+    engine::Ref<engine::GameObject> goCompleteMark;
+    engine::Ref<engine::Button> btnReceive;
+
+    // Binds and draws a day.
+    void SetGift(const GiftProperty& row);
+    const GiftProperty* Gift() const { return prop_; }
+    void VisibleCompleteMark(bool visible);
+    void VisibleBtn(bool visible);
+    void SetReceiveEnable(bool enable);
+
+    static UIDailyGiftCell* Build(engine::Transform* parent, int day, UIDailyAbstract& screen);
+
+private:
+    friend class UIDailyAbstract;
+    void OnClickReceive();
+
+    UIDailyAbstract* screen_ = nullptr;
+    const GiftProperty* prop_ = nullptr;
+    engine::Subscription click_;
+};
+
+class UIDailyAbstract : public ViewController {
+public:
+    engine::Ref<engine::GameObject> rootCell;
+    std::vector<engine::Ref<UIDailyGiftCell>> cells;
+
+    DailyCheckIn& Model() const { return *model_; }
+    int popupType() const override { return static_cast<int>(model_->kind().popupType); }
+    // Draws every day's state from the check-in.
+    void UpdateCells();
+    // The claim of a day's cell; true when it paid.
+    bool Receive(UIDailyGiftCell& cell);
+
+protected:
+    void OnWillOpen() override;
+    // Lays out the screen under the registry: the page, its title and the seven day cells.
+    void BuildPage(const std::string& titleId);
+
+    DailyCheckIn* model_ = nullptr;
+    engine::SubscriptionSet clicks_;
+};
+
+class UIDailyGift : public UIDailyAbstract {
+public:
+    static constexpr const char* kName = "dailyGift";
+    static UIDailyGift* Build(UIViews& views, DailyCheckIn& model);
+};
+
+class UIDailyGift2 : public UIDailyAbstract {
+public:
+    static constexpr const char* kName = "starGift";
+    static constexpr const char* LogKey = "StarTutorial";
+    static constexpr int MoveBuildId = 2;
+    static UIDailyGift2* Build(UIViews& views, DailyCheckIn& model);
+
+    // The tour of the second floor, once: the flag is set before anything shows.
+    void StartStarTutorial();
+
+protected:
+    void OnEnable() override;
+
+private:
+    void StepHire(engine::GameObject& frame);
+    void StepGold(engine::GameObject& frame);
+
+    engine::Subscription closeTour_;
+};
+
+} // namespace game
