@@ -236,7 +236,7 @@ void GameMain::BuildEdgeHide(OutGameMain& building) {
     if (auto* elevator = street->Find("btnElevator")) {
         hide->hideGroup.emplace_back(&elevator->gameObject());
     }
-    for (const char* name : {"HolyCatBtn", "featureButtons"}) {
+    for (const char* name : {"HolyCatBtn"}) {
         if (auto* part = street->Find(name)) {
             hide->hideGroup.emplace_back(&part->gameObject());
         }

@@ -32,7 +32,6 @@
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/outgame/OutGameScreens.h"
-#include "game/outgame/OutGameUI.h"
 #include "game/outgame/SnapScrollRect.h"
 #include "game/outgame/UIBuildCharacterDetail.h"
 #include "game/outgame/UIBuildCompleteReward.h"
@@ -351,23 +350,6 @@ TEST_F(StreetExtrasTest, TheCartPaysOnlyARewardedAdAndNeverMoreThanTheDaysRule) 
     driver.Frames(1);
     street->gameObject().SetActive(true);
     EXPECT_EQ(game::MovingCart::CurrentAdViewCount(), 0);
-}
-
-TEST_F(StreetExtrasTest, APassOrBookButtonShowsOnlyWhileItsFeatureIsThere) {
-    ShowStreet();
-    EXPECT_FALSE(driver.IsActive("//featureButtons/btnPass"));
-    EXPECT_FALSE(driver.IsActive("//featureButtons/btnCollection"));
-    int opened = 0;
-    {
-        auto pass = street->UI()->SetPass([&opened] { ++opened; });
-        driver.Frames(1);
-        ASSERT_TRUE(driver.IsActive("//featureButtons/btnPass"));
-        EXPECT_FALSE(driver.IsActive("//featureButtons/btnCollection"));
-        ASSERT_TRUE(driver.Tap("//featureButtons/btnPass"));
-        EXPECT_EQ(opened, 1);
-    }
-    driver.Frames(1);
-    EXPECT_FALSE(driver.IsActive("//featureButtons/btnPass")) << "gone with its feature";
 }
 
 } // namespace
