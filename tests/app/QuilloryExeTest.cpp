@@ -67,17 +67,18 @@ TEST_F(QuilloryExe, AHeadlessRunWritesTheLastFrame) {
     ASSERT_EQ(png.width, 720);
     ASSERT_EQ(png.height, 1280);
     // A first start asks for the notification permission in the middle of the splash;
-    // above and below it the backdrop is one colour.
-    uint32_t background = png.pixels[0];
+    // above and below it the backdrop runs left to right in one gradient, the same in every
+    // row of a column.
+    auto at = [&png](int x, int y) { return png.pixels[static_cast<size_t>(y) * 720 + x]; };
     int titlePixels = 0;
     for (int y = 400; y < 600; ++y) {
         for (int x = 0; x < 720; ++x) {
-            titlePixels += png.pixels[static_cast<size_t>(y) * 720 + x] != background;
+            titlePixels += at(x, y) != at(x, 10);
         }
     }
     EXPECT_GT(titlePixels, 5000);
-    for (int y : {10, 900, 1270}) {
-        EXPECT_EQ(png.pixels[static_cast<size_t>(y) * 720 + 360], background) << "row " << y;
+    for (int y : {900, 1270}) {
+        EXPECT_EQ(at(360, y), at(360, 10)) << "row " << y;
     }
     // The log names the run and its folders.
     std::ifstream log(dir / "data" / "logs" / "quillory.log");
