@@ -55,7 +55,8 @@ void UIHolyCatInstant::UpdateUI() {
 
 void UIHolyCatInstant::OpenAutoCatOffer(std::function<void()> startCat) {
     startCat_ = std::move(startCat);
-    Open();
+    // A tap on the cat's button: the offer comes at once.
+    OpenImmediate();
 }
 
 void UIHolyCatInstant::OnClickPurchaseAutoCat() {
