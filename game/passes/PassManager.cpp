@@ -93,6 +93,32 @@ bool PassManager::CanClaim(const Pass& pass, int32_t line, int32_t cellNum,
     return line == Pass::kFree || pass.Prop().paidType == PaidType::Ad || pass.HasActivePass();
 }
 
+bool PassManager::AnyClaimable(const Pass& pass) const {
+    const auto cells = static_cast<int32_t>(pass.Rewards().size());
+    for (int32_t cell = 1; cell <= cells; ++cell) {
+        const auto& row = pass.Rewards()[static_cast<size_t>(cell - 1)];
+        for (int32_t line : {Pass::kFree, Pass::kPaid}) {
+            const auto count =
+                static_cast<int32_t>((line == Pass::kFree ? row.free : row.paid).size());
+            for (int32_t idx = 0; idx < count; ++idx) {
+                if (CanClaim(pass, line, cell, idx)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool PassManager::AnyClaimable() const {
+    for (const auto& pass : passes_) {
+        if (AnyClaimable(pass)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool PassManager::Claim(Pass& pass, int32_t line, int32_t cellNum, int32_t rewardIdx,
                         engine::Vec3 from) {
     if (!CanClaim(pass, line, cellNum, rewardIdx)) {

@@ -39,6 +39,9 @@ public:
     // Whether the reward can be claimed now: the row reached, not received, and for the paid
     // line of a bought pass its purchase (an ad pass's paid reward needs its ad first).
     bool CanClaim(const Pass& pass, int32_t line, int32_t cellNum, int32_t rewardIdx) const;
+    // Whether some reward of the pass, on either line, can be claimed now (the badge's question).
+    bool AnyClaimable(const Pass& pass) const;
+    bool AnyClaimable() const;
     // Pays the reward once and saves; false (nothing paid) when it cannot be claimed.
     bool Claim(Pass& pass, int32_t line, int32_t cellNum, int32_t rewardIdx,
                engine::Vec3 from = {});

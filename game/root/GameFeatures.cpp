@@ -6,14 +6,18 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
-#include "game/hud/HandleInGameTutorial.h"
+#include "game/events/UIEventPage.h"
 #include "game/hud/EverydayScreens.h"
+#include "game/hud/GameNotificationUI.h"
+#include "game/hud/HandleInGameTutorial.h"
 #include "game/hud/InGameUI.h"
+#include "game/hud/UIThrottleTutorial.h"
 #include "game/orders/CustomerQuestManager.h"
 #include "game/orders/UICustomerQuest.h"
 #include "game/orders/UIFixedOrderStart.h"
-#include "game/hud/UIThrottleTutorial.h"
 #include "game/outgame/OutGameBuilds.h"
+#include "game/passes/PassManager.h"
+#include "game/root/GameContents.h"
 #include "game/root/GameController.h"
 #include "game/root/GameMain.h"
 #include "game/services/ServiceConfig.h"
@@ -63,6 +67,45 @@ bool GameFeatures::IsPurchasableAnything() {
         }
     }
     return false;
+}
+
+void GameFeatures::RegisterBadges() {
+    auto* hub = GameNotificationUI::Instance();
+    if (hub == nullptr) {
+        return;
+    }
+    auto hudButton = [](engine::Ref<engine::GameObject> InGameUI::*slot) {
+        return [slot]() -> engine::GameObject* {
+            auto* ui = InGameUI::Instance();
+            return ui ? ((*ui).*slot).get() : nullptr;
+        };
+    };
+    // The lasting passes: some reached row with a reward to take, on either line.
+    registrations_ += hub->Register({.name = GameNotificationUI::kPass,
+                                     .button = hudButton(&InGameUI::btnPass),
+                                     .claimable =
+                                         [] {
+                                             auto* contents = GameContents::Instance();
+                                             return contents && contents->Pass() &&
+                                                    contents->Pass()->AnyClaimable();
+                                         },
+                                     .countsForHome = true});
+    // The season's page: its daily gift waits.
+    registrations_ +=
+        hub->Register({.name = GameNotificationUI::kEvents,
+                       .button = hudButton(&InGameUI::btnEvent),
+                       .claimable = [] {
+                           // Asked only while the season shows its button: the
+                           // page's day check starts the day's records.
+                           auto* ui = InGameUI::Instance();
+                           if (!ui || !ui->btnEvent || !ui->btnEvent->activeInHierarchy()) {
+                               return false;
+                           }
+                           auto* views = UIViews::Instance();
+                           auto* page =
+                               views ? views->Get<UIEventPage>(UIEventPage::kName) : nullptr;
+                           return page && page->CheckDay();
+                       }});
 }
 
 void GameFeatures::Start(GameMain& main) {
@@ -200,6 +243,7 @@ void GameFeatures::Start(GameMain& main) {
         ServiceScreens::Get().Start(*main.views, main.outGame.get());
         EverydayScreens::Get().Start(*main.views, {.bonusTrackPlacement = "daily_bonus_track"});
     }
+    RegisterBadges();
 
     // The unlocks take each switch of view first: a spotlight they open keeps the popups back.
     unlocks.Init(CurrentMode);

@@ -26,6 +26,9 @@ public:
     static bool IsPurchasableAnything();
 
 private:
+    // The badge hub's dots of the features above it: the lasting passes and the season's page.
+    void RegisterBadges();
+
     engine::SubscriptionSet registrations_;
     bool started_ = false;
     // The page about holding a generator waits for the board after the street opened.

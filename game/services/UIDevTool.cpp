@@ -17,8 +17,8 @@
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
-#include "game/data/GameItemProvider.h"
 #include "game/data/BoardLinks.h"
+#include "game/data/GameItemProvider.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/Sha256.h"
 #include "game/data/TimeProvider.h"
@@ -231,7 +231,8 @@ std::string UIDevTool::SeasonEventPackageId(ContentsType type) {
 
 void UIDevTool::OnClickGetSeasonEventPackage() {
     auto* season = SeasonEvents::Current();
-    const std::string sku = SeasonEventPackageId(season ? season->ActiveType() : ContentsType::None);
+    const std::string sku =
+        SeasonEventPackageId(season ? season->ActiveType() : ContentsType::None);
     auto* store = IEventStore::Current();
     if (sku.empty() || !store) {
         Log::Info(kSource, "[UIDevTool] No active season event");

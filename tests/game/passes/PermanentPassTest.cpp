@@ -74,7 +74,9 @@ TEST_F(PermanentPassTest, ARewardIsPaidOncePerLineOnlyWhenItsRowAndLineAreOpen) 
     const int64_t startGold = gold();
 
     EXPECT_FALSE(passes->Claim(merges, Pass::kFree, 2, 0)) << "row 2 not reached";
+    EXPECT_TRUE(passes->AnyClaimable(merges)) << "row 1's free reward waits";
     EXPECT_TRUE(passes->Claim(merges, Pass::kFree, 1, 0));
+    EXPECT_FALSE(passes->AnyClaimable(merges)) << "the paid line is still closed";
     EXPECT_FALSE(passes->Claim(merges, Pass::kFree, 1, 0)) << "once";
     EXPECT_EQ(gold(), startGold + merges.Rewards()[0].free[0].qty);
 
@@ -84,8 +86,10 @@ TEST_F(PermanentPassTest, ARewardIsPaidOncePerLineOnlyWhenItsRowAndLineAreOpen) 
     ASSERT_TRUE(passes->GrantProduct(merges.Prop().iap));
     ASSERT_TRUE(passes->GrantProduct(merges.Prop().iap));
     EXPECT_EQ(UserAPI::GetPassData().activePass.size(), 1u);
+    EXPECT_TRUE(passes->AnyClaimable(merges)) << "bought, row 1's paid reward waits";
     EXPECT_TRUE(passes->Claim(merges, Pass::kPaid, 1, 0));
     EXPECT_FALSE(passes->Claim(merges, Pass::kPaid, 1, 0));
+    EXPECT_FALSE(passes->AnyClaimable(merges));
     EXPECT_EQ(dia(), startDia + merges.Rewards()[0].paid[0].qty);
     EXPECT_FALSE(passes->Claim(merges, Pass::kPaid, 1, 7)) << "no such reward";
 
