@@ -13,6 +13,8 @@
 #include "game/data/UserAPI.h"
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
+#include "game/outgame/UIBuildCharacterDetail.h"
+#include "game/outgame/UIBuildWorkItemDetail.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIButtonPressEffect.h"
 #include "game/ui/UIFactory.h"
@@ -278,50 +280,149 @@ void UIDailyGift2::StartStarTutorial() {
         if (!self || !frame) {
             return;
         }
+        // With the floor's manager already at work the tour starts at its gold.
         auto* hire = frame->transform().Find("btnHire");
         if (hire && hire->gameObject().activeInHierarchy()) {
-            self->StepHire(*frame);
+            self->StepOneMoveRect(*frame);
         } else {
-            self->StepGold(*frame);
+            self->StepFourOpenUpgrade(*frame);
         }
     });
 }
 
-void UIDailyGift2::StepHire(engine::GameObject& frame) {
+namespace {
+
+void PressButton(const engine::Ref<engine::GameObject>& target) {
+    if (auto* button = target ? target->GetComponent<engine::Button>() : nullptr) {
+        button->Press();
+    }
+}
+
+engine::GameObject* ActiveChild(engine::GameObject& root, const char* path) {
+    auto* found = root.transform().Find(path);
+    return found && found->gameObject().activeInHierarchy() ? &found->gameObject() : nullptr;
+}
+
+} // namespace
+
+void UIDailyGift2::Show(engine::GameObject& target, float radius, const char* messageId,
+                        std::function<void()> action, bool queued) {
     auto* views = UIViews::Instance();
-    auto* hire = frame.transform().Find("btnHire");
-    if (!views || !views->focus || !hire) {
+    if (!views || !views->focus) {
+        return;
+    }
+    views->focus->SetTarget(&target, radius, std::move(action));
+    views->focus->ShowMsg(StringTables::Current().Get(messageId), "").SetFocusHit(true);
+    if (queued) {
+        views->focus->Open();
+    } else {
+        views->focus->OpenImmediate();
+    }
+}
+
+void UIDailyGift2::StepOneMoveRect(engine::GameObject& frame) {
+    auto* hire = ActiveChild(frame, "btnHire");
+    auto* views = UIViews::Instance();
+    auto* screen = views ? views->Find(UIBuildCharacterDetail::kName) : nullptr;
+    if (!hire || !screen) {
+        // No manager to hire and no gold to show: the tour ends (its flag is set already).
+        if (ActiveChild(frame, "goldWork/btnGold")) {
+            StepThreeGetGold(frame);
+        }
         return;
     }
     engine::Ref<UIDailyGift2> self(this);
     engine::Ref<engine::GameObject> frameRef(&frame);
-    engine::Ref<engine::GameObject> target(&hire->gameObject());
-    views->focus->SetTarget(target.get(), 400, [self, frameRef, target] {
-        if (auto* button = target ? target->GetComponent<engine::Button>() : nullptr) {
-            button->Press();
-        }
-        if (self && frameRef) {
-            self->StepGold(*frameRef);
-        }
-    });
-    views->focus->ShowMsg(StringTables::Current().Get("star_tuto_1"), "").SetFocusHit(true);
-    views->focus->Open();
+    engine::Ref<engine::GameObject> target(hire);
+    engine::Ref<ViewController> screenRef(screen);
+    Show(
+        *hire, 400, "star_tuto_1",
+        [self, frameRef, target, screenRef] {
+            // The hire screen opens from the button; the next step waits for it to settle.
+            if (screenRef) {
+                screenRef->onDidOpen = [self, frameRef] {
+                    if (self && frameRef) {
+                        self->StepTwoHire(*frameRef);
+                    }
+                };
+            }
+            PressButton(target);
+        },
+        true);
 }
 
-void UIDailyGift2::StepGold(engine::GameObject& frame) {
-    auto* views = UIViews::Instance();
-    auto* gold = frame.transform().Find("goldWork/btnGold");
-    if (!views || !views->focus || !gold || !gold->gameObject().activeInHierarchy()) {
+void UIDailyGift2::StepTwoHire(engine::GameObject& frame) {
+    auto* button = engine::GameObject::Find(UIBuildCharacterDetail::kName);
+    auto* hire = button ? ActiveChild(*button, "Panel/btn") : nullptr;
+    if (!hire) {
         return;
     }
-    engine::Ref<engine::GameObject> target(&gold->gameObject());
-    views->focus->SetTarget(target.get(), 300, [target] {
-        if (auto* button = target ? target->GetComponent<engine::Button>() : nullptr) {
-            button->Press();
-        }
-    });
-    views->focus->ShowMsg(StringTables::Current().Get("star_tuto_3"), "").SetFocusHit(true);
-    views->focus->Open();
+    engine::Ref<UIDailyGift2> self(this);
+    engine::Ref<engine::GameObject> frameRef(&frame);
+    engine::Ref<engine::GameObject> target(hire);
+    Show(
+        *hire, 300, "star_tuto_2",
+        [self, frameRef, target] {
+            PressButton(target);
+            if (self && frameRef) {
+                self->StepThreeGetGold(*frameRef);
+            }
+        },
+        false);
+}
+
+void UIDailyGift2::StepThreeGetGold(engine::GameObject& frame) {
+    auto* gold = ActiveChild(frame, "goldWork/btnGold");
+    if (!gold) {
+        return;
+    }
+    engine::Ref<UIDailyGift2> self(this);
+    engine::Ref<engine::GameObject> frameRef(&frame);
+    engine::Ref<engine::GameObject> target(gold);
+    Show(
+        *gold, 300, "star_tuto_3",
+        [self, frameRef, target] {
+            PressButton(target);
+            if (self && frameRef) {
+                self->StepFourOpenUpgrade(*frameRef);
+            }
+        },
+        false);
+}
+
+void UIDailyGift2::StepFourOpenUpgrade(engine::GameObject& frame) {
+    // The work item itself: while it runs its tap opens the upgrade screen.
+    auto* gold = ActiveChild(frame, "goldWork");
+    auto* views = UIViews::Instance();
+    auto* screen = views ? views->Find(UIBuildWorkItemDetail::kName) : nullptr;
+    if (!gold || !screen) {
+        return;
+    }
+    engine::Ref<UIDailyGift2> self(this);
+    engine::Ref<engine::GameObject> target(gold);
+    engine::Ref<ViewController> screenRef(screen);
+    Show(
+        *gold, 300, "star_tuto_4",
+        [self, target, screenRef] {
+            if (screenRef) {
+                screenRef->onDidOpen = [self] {
+                    if (self) {
+                        self->StepFiveUpgrade();
+                    }
+                };
+            }
+            PressButton(target);
+        },
+        true);
+}
+
+void UIDailyGift2::StepFiveUpgrade() {
+    auto* screen = engine::GameObject::Find(UIBuildWorkItemDetail::kName);
+    auto* list = screen ? ActiveChild(*screen, "Panel/vertical") : nullptr;
+    if (!list) {
+        return;
+    }
+    Show(*list, 900, "star_tuto_5", {}, false);
 }
 
 } // namespace game

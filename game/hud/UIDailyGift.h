@@ -86,8 +86,16 @@ protected:
     void OnEnable() override;
 
 private:
-    void StepHire(engine::GameObject& frame);
-    void StepGold(engine::GameObject& frame);
+    // The tour's five steps: the manager's hire button, the hire screen's button, the gold work
+    // item's bubble, the gold work item again (its upgrade screen), that screen's list.
+    void StepOneMoveRect(engine::GameObject& frame);
+    void StepTwoHire(engine::GameObject& frame);
+    void StepThreeGetGold(engine::GameObject& frame);
+    void StepFourOpenUpgrade(engine::GameObject& frame);
+    void StepFiveUpgrade();
+    // Points the overlay at `target` with the step's message; a tap on the hole runs `action`.
+    void Show(engine::GameObject& target, float radius, const char* messageId,
+              std::function<void()> action, bool queued);
 
     engine::Subscription closeTour_;
 };
