@@ -22,6 +22,14 @@ public:
     // after an ad that pays (at once for a player who owns ad removal); `onFail` when none
     // could be shown.
     virtual void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) = 0;
+    // The same, where the partner's points may come with the ad: in the paying regions a
+    // player who owns ad removal chooses between the points (an ad watched through, then the
+    // point box) and the plain reward; without ad removal the ad is watched through and the
+    // point box follows. Elsewhere it is ShowRewardedAd.
+    virtual void ShowPartnerRewardedAd(const std::string& placement, Action onReward,
+                                       Action onFail) {
+        ShowRewardedAd(placement, std::move(onReward), std::move(onFail));
+    }
     // Readies the placement's ad as its screen opens, where the network preloads (the paying
     // regions' keyed placements); elsewhere nothing happens.
     virtual void PreloadRewardedAd(const std::string& placement) { (void)placement; }
@@ -52,6 +60,15 @@ public:
             return;
         }
         Current()->ShowRewardedAd(placement, std::move(onReward), std::move(onFail));
+    }
+    static void PartnerRewardedAd(const std::string& placement, Action onReward, Action onFail) {
+        if (Current() == nullptr) {
+            if (onFail) {
+                onFail();
+            }
+            return;
+        }
+        Current()->ShowPartnerRewardedAd(placement, std::move(onReward), std::move(onFail));
     }
 };
 

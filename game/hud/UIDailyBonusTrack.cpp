@@ -280,7 +280,8 @@ void UIDailyBonusTrack::OnClickBtn(UIDailyBonusTrackCell& cell) {
     adRunning_ = true;
     engine::Ref<UIDailyBonusTrack> self(this);
     engine::Ref<UIDailyBonusTrackCell> target(&cell);
-    IBoardServices::RewardedAd(
+    // In the paying regions the partner's points may come with the video.
+    IBoardServices::PartnerRewardedAd(
         placementKey,
         [self, target] {
             if (!self) {

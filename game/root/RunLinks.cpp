@@ -63,6 +63,40 @@ void BoardServicesLink::ShowRewardedAd(const std::string& placement, Action onRe
     command->Execute(kSortOrder, config->PlacementKey(placement), true);
 }
 
+void BoardServicesLink::ShowPartnerRewardedAd(const std::string& placement, Action onReward,
+                                              Action onFail) {
+    constexpr int kSortOrder = 100;
+    if (!config) {
+        config = ServiceConfig::FromAssets();
+    }
+    const std::string key = config->PlacementKey(placement);
+    auto play = [key, onReward, onFail](bool skip) {
+        auto reward = [onReward, skip] {
+            if (onReward) {
+                onReward();
+            }
+            // An ad watched through for the partner's points shows the point box.
+            if (auto* partner = skip ? nullptr : IPartnerRewards::Current()) {
+                partner->OpenPointBox();
+            }
+        };
+        auto command =
+            std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max, reward, onFail, onFail);
+        command->Execute(kSortOrder, key, skip);
+    };
+    if (!SDKInitializer::IsPayTarget()) {
+        play(true);
+        return;
+    }
+    if (!CommandRewardAD::OwnsAdRemoval()) {
+        play(false);
+        return;
+    }
+    if (!Reward_Encourage::Open([play] { play(false); }, [play] { play(true); }, onFail)) {
+        play(true);
+    }
+}
+
 void BoardServicesLink::PreloadRewardedAd(const std::string& placement) {
     if (!config) {
         config = ServiceConfig::FromAssets();

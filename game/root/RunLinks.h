@@ -70,6 +70,8 @@ struct BoardServicesLink : IBoardServices {
     BoardServicesLink() : link(IBoardServices::Set(this)) {}
     void CustomEvent(const std::string& name) override;
     void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) override;
+    void ShowPartnerRewardedAd(const std::string& placement, Action onReward,
+                               Action onFail) override;
     void PreloadRewardedAd(const std::string& placement) override;
     std::optional<ServiceConfig> config;
     engine::Subscription link;
