@@ -53,6 +53,13 @@ struct StreetPlay : StartupTest {
             driver->Back();
             driver->Wait(1);
         }
+        if (driver->IsActive("//fixedOrderStart")) {
+            // Past level 7 the market stall's orders are introduced once, back on the board,
+            // before the page below; the player confirms when the button has grown in.
+            driver->Wait(3);
+            ASSERT_TRUE(driver->Tap("//fixedOrderStart/Panel/confirmBtn"));
+            driver->Wait(1);
+        }
         if (driver->IsActive("//throttleTutorial")) {
             // The one-time page about holding a generator, after a start with the street open.
             driver->Back();
@@ -117,6 +124,10 @@ TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItSt
     driver->Wait(1.0);
     ASSERT_TRUE(driver->IsActive("//buildCharacterDetail/Panel/btn")) << "the hire screen";
     ASSERT_TRUE(driver->Tap("//buildCharacterDetail/Panel/btn"));
+    driver->Wait(1.0);
+    // The hire leaves few diamonds: the last-chance sale opens once, and the player closes it.
+    ASSERT_TRUE(driver->IsActive("//onlyOneChance"));
+    ASSERT_TRUE(driver->Tap("//onlyOneChance/Panel/btnClose"));
     driver->Wait(1.0);
     ASSERT_TRUE(driver->IsActive("//Frame_1/goldWork/btnGold")) << "never collected: ready";
     int64_t gold = UserAPI::GetAssetData().Gold;
