@@ -216,10 +216,16 @@ engine::Task<> HandleInGameTutorial::ProgressTutorial() {
         case 6:
             HireManagerStep();
             break;
-        default:
-            // A feature's spotlight on screen keeps the board until its tap.
+        default: {
+            // A feature's spotlight on screen keeps the board until its tap; the board opens
+            // again once no spotlight shows or waits.
             EnableAllItemInput(!focus_->IsShowingOrQueued());
+            auto done = engine::Tasks::WaitUntil(
+                [this] { return !focus_ || !focus_->IsShowingOrQueued(); });
+            co_await std::move(done);
+            EnableAllItemInput(true);
             break;
+        }
         }
     } catch (const std::exception& e) {
         engine::Log::Error(kSource, "step {} stopped: {}", step, e.what());

@@ -143,6 +143,17 @@ private:
             Frames(30);
             return true;
         }
+        // The street's hire and floor reward screens: the player takes what they offer, or
+        // closes a hire the wallet cannot pay.
+        for (const char* screen :
+             {"//buildCharacterDetail/Panel/btn", "//buildCompleteReward/Panel/btnClaim"}) {
+            auto* btn = d_.IsActive(screen) ? d_.Find(screen) : nullptr;
+            auto* button = btn ? btn->GetComponent<engine::Button>() : nullptr;
+            if (button && button->IsInteractable() && !tried_.contains(screen)) {
+                tried_.insert(screen);
+                return Tap(screen, 120);
+            }
+        }
         if (auto* view = game::ViewController::GetFocusedView();
             view && view->gameObject().name() != "focus") {
             d_.Back();
@@ -181,7 +192,8 @@ private:
         if (d_.IsActive("//Level/levelReward") && Tap("//Level", 40)) {
             return true;
         }
-        return !questsSeen_ && d_.IsActive("//btnDailyQuest/goBadge") && Tap("//btnDailyQuest", 40);
+        return !questsSeen_ && d_.IsActive("//questCell/btnDailyQuest/goBadge") &&
+               Tap("//questCell/btnDailyQuest", 40);
     }
 
     bool Deliver(const Json& state) {
@@ -192,13 +204,16 @@ private:
             if (order["deliverable"] == true && order["delivering"] == false) {
                 const std::string button =
                     "//" + order["cell"].get<std::string>() + "/root/btnComplete";
-                // A cell that stands past the bar's end under the Quests button: the player
-                // scrolls the bar to it first.
+                // A cell that stands past either end of the bar's strip: the player scrolls
+                // the bar to it first.
                 auto at = d_.ScreenRect(button);
-                auto quests = d_.ScreenRect("//btnDailyQuest");
-                if (at && quests && at->center().x >= quests->x) {
-                    const engine::Vec2 from{quests->x - 20, at->center().y};
-                    d_.Drag(from, engine::Vec2{from.x - 300, from.y}, 6);
+                auto strip = d_.ScreenRect("//orderList/bar/scroll");
+                if (at && strip && (at->xMax() > strip->xMax() || at->x < strip->x)) {
+                    // Just far enough to bring the whole cell in, with a small margin.
+                    const float shift =
+                        at->x < strip->x ? strip->x - at->x + 40 : strip->xMax() - at->xMax() - 40;
+                    const engine::Vec2 from{strip->center().x, at->center().y};
+                    d_.Drag(from, engine::Vec2{from.x + shift, from.y}, 6);
                     frames_ += 8;
                     Think();
                     Frames(30);
@@ -338,10 +353,15 @@ private:
             auto text = cell["item"].get<std::string>();
             int group = std::stoi(text.substr(0, text.find('_')));
             int value = std::stoi(text.substr(text.find('_') + 1));
-            if (group == kEnergyGroup) {
-                // A double tap turns it into energy.
+            if (group == kEnergyGroup && !empty_.contains(name)) {
+                // A double tap turns it into energy; one that does not (the screen it opens is
+                // closed) is left alone until the next round.
+                const auto before = game::UserAPI::GetAssetData().Energy;
                 Tap("//" + name, 0);
                 Tap("//" + name, 20);
+                if (game::UserAPI::GetAssetData().Energy == before) {
+                    empty_.insert(name);
+                }
                 return true;
             }
             const bool spawns =
