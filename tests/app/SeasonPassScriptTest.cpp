@@ -52,7 +52,8 @@ protected:
             for (auto& [flag, open] : record["Contents"]["UnLockContents"].items()) {
                 open = true;
             }
-            for (const char* key : {"inven", "collection", "pass", "power_mode", "outgame"}) {
+            for (const char* key :
+                 {"inven", "collection", "pass", "power_mode", "outgame", "throttle"}) {
                 record["Log"]["log"][std::string("finish_tutorial/") + key] = 1;
             }
             engine::PlayerPrefs::SetString("USERDATA", record.dump());
