@@ -91,7 +91,7 @@ void UIOrderListSeasonEventCell::SetEventCell(UIOrderList* orderList) {
                 self->UpdateCount();
             }
         });
-        // New orders come in at the front of the row; the event keeps its place before them.
+        // New orders come in at the front of the row; the bar keeps its side cells before them.
         subs_ += GameEvents::OnNewOrderAppear().Subscribe([self](int32_t) {
             if (self) {
                 self->SetTransform();
@@ -123,12 +123,10 @@ void UIOrderListSeasonEventCell::SetTransform() {
     if (!bar || !bar->Root()) {
         return;
     }
-    auto& root = bar->Root()->transform();
-    if (transform().parent() != &root) {
-        transform().SetParent(&root, false);
-    }
-    transform().SetSiblingIndex(bar->StartSiblingIdx());
-    engine::LayoutRebuilder::MarkLayoutForRebuild(*root.rectTransform());
+    // The event's cell is one of the row's side cells: the bar keeps it at the row's start,
+    // before the high-level rewards, the fixed-order cell and the orders, on every refresh.
+    bar->AddSideCell(gameObject());
+    engine::LayoutRebuilder::MarkLayoutForRebuild(*bar->Root()->transform().rectTransform());
 }
 
 void UIOrderListSeasonEventCell::SetIcon() {

@@ -23,7 +23,7 @@ protected:
         engine::Engine seeder(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
         nlohmann::json log = {{"tutorial/idx", 7}};
         for (const char* seen :
-             {"inven", "daily_bonus_track", "collection", "daily_gift", "outgame"}) {
+             {"inven", "daily_bonus_track", "collection", "daily_gift", "outgame", "throttle"}) {
             log[std::string("finish_tutorial/") + seen] = 1;
         }
         nlohmann::json record = {

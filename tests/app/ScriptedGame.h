@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -37,7 +38,13 @@ protected:
             RunQuillory({"--headless", "--no-tutorial", "--seed", "7", "--data-dir",
                          (dir / "data").string(), "--script", (dir / (name + ".txt")).string()},
                         dir / (name + ".out"));
-        EXPECT_EQ(status, 0) << name;
+        if (status != 0) {
+            // The run's last console lines say which line failed and why.
+            std::ifstream out(dir / (name + ".out"));
+            std::string text((std::istreambuf_iterator<char>(out)), {});
+            ADD_FAILURE() << name << " ended with " << status << ":\n"
+                          << text.substr(text.size() > 1500 ? text.size() - 1500 : 0);
+        }
         std::ifstream in(dir / (name + ".json"));
         auto dump = nlohmann::json::parse(in, nullptr, false);
         return dump.is_discarded() ? nlohmann::json() : dump["state"];

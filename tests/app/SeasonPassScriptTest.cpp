@@ -52,9 +52,13 @@ protected:
             for (auto& [flag, open] : record["Contents"]["UnLockContents"].items()) {
                 open = true;
             }
-            for (const char* key : {"inven", "collection", "pass", "power_mode", "outgame"}) {
+            for (const char* key : {"inven", "collection", "pass", "power_mode", "outgame",
+                                    "throttle", "daily_bonus_track", "daily_gift", "daily_gift2"}) {
                 record["Log"]["log"][std::string("finish_tutorial/") + key] = 1;
             }
+            // The portal's start popup and its cutscene, due on the board from level 10, were
+            // seen in an earlier session.
+            record["Log"]["log"]["start_popup/portal"] = 1;
             engine::PlayerPrefs::SetString("USERDATA", record.dump());
             ASSERT_TRUE(engine::PlayerPrefs::Save());
         }
@@ -71,6 +75,9 @@ TEST_F(SeasonPassScript, TheStartPopupLeadsToThePassWhoseRewardsAndTierAreKeptOv
     const std::string pass = "//seasonPass_Christmas/Panel";
     auto played = PlayAt(winter,
                          "tap //btnHome\nwait 4\n"
+                         // The day's gift greets the arrival first; the pass's popup follows.
+                         "expect //dailyGift active\n"
+                         "tap //dailyGift/Panel/btnClose\nwait 2\n"
                          "expect //seasonPassStart_Christmas active\n"
                          "tap //seasonPassStart_Christmas/Panel/btnStart\nwait 4\n"
                          "tap //focus/hitFocus\nwait 3\n"

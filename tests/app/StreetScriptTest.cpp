@@ -36,6 +36,10 @@ protected:
         for (const char* seen : {"daily_bonus_track", "collection", "daily_gift"}) {
             record["Log"]["log"][std::string("finish_tutorial/") + seen] = 1;
         }
+        // The market stall's own orders, which open on the board past level 7, were introduced
+        // then too.
+        record["Contents"]["UnLockContents"]["FixedOrder"] = true;
+        record["Contents"]["UniquePopupOpen"]["FixedOrder"] = true;
         engine::PlayerPrefs::SetString("USERDATA", record.dump());
         ASSERT_TRUE(engine::PlayerPrefs::Save());
     }
