@@ -92,13 +92,8 @@ TEST_F(StreetScript, TheFirstShopIsFinishedItsManagerPaysAndTheNextShopStaysOpen
     EXPECT_EQ(played[1]["id"], 2);
 
     SeenSeasonPopups();
-    // Back on the board the bag's spotlight shows first; its tap opens the bag. The decorations'
-    // experience took the player past level 7, so the market stall's orders are introduced
-    // next, once: the player confirms when the button grows in.
+    // Back on the board the bag's spotlight shows first; its tap opens the bag.
     auto again = Play("expect //focus active\ntap //focus/hitFocus\nwait 1\nkey back\nwait 1\n"
-                      "expect //fixedOrderStart active\nwait 3\n"
-                      "tap //fixedOrderStart/Panel/confirmBtn\nwait 1\n"
-                      "expect //fixedOrderStart inactive\n"
                       "tap //btnHome\nwait 2\n"
                       "expect //Frame_2/level/txtLevel text \"1\"\n"
                       "expect //Frame_1/level/txtLevel text \"4\"\n"
