@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "engine/json/StateReport.h"
+#include "engine/time/ClockModule.h"
+#include "engine/time/ManualClock.h"
 #include "engine/ui/Button.h"
 #include "game/data/UserAPI.h"
 #include "game/hud/HandleInGameTutorial.h"
@@ -485,6 +487,11 @@ bool FirstFloorDecorated() {
 TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
     const bool full = std::getenv("QUILLORY_PACING") != nullptr;
     Boot({});
+    // The marks are the base game's: the bot plays on a day outside every season and pass of
+    // the calendar, so a season's own cells and popups (and the date CI runs on) do not move
+    // them.
+    engine->Module<engine::ClockModule>().manualClock()->Set(
+        engine::DateTime(2027, 5, 20, 9, 0, 0, engine::DateTimeKind::Utc));
     ASSERT_TRUE(ReachBoard());
     PacingBot bot(*this, *driver);
 
