@@ -100,9 +100,12 @@ void EventPasses::Start(const Scene& scene) {
     });
     AttachParticles();
     report_ = engine::StateReport::Add("eventPassRun", [this] { return Report(); });
-    if (ViewSwitch::Current() && ViewSwitch::IsInGame()) {
-        OfferStartPopup();
-    }
+    // The game opens on the board: the first arrival is the end of the start-up.
+    subs_ += GameEvents::OnCompleteInitGame().Subscribe([this] {
+        if (ViewSwitch::Current() && ViewSwitch::IsInGame()) {
+            OfferStartPopup();
+        }
+    });
 }
 
 void EventPasses::AttachParticles() {
@@ -167,6 +170,7 @@ void EventPasses::OfferStartPopup() {
         return;
     }
     auto* popup = StartPopup(type);
+
     if (!popup || !popup->CanOpen() || popup->isOpen()) {
         return;
     }
@@ -221,6 +225,13 @@ nlohmann::ordered_json EventPasses::Report() const {
     }
     out["claimed"] = claimed;
     out["cellShown"] = cell_ && cell_->gameObject().activeSelf();
+    bool queued = false;
+    for (auto* view : ViewController::ViewOpenQueue()) {
+        for (const auto& popup : starts_) {
+            queued = queued || (popup && view == popup.get());
+        }
+    }
+    out["startPopupQueued"] = queued;
     out["startPopupArmed"] =
         type == EventPassType::None ? true : EventPassManager::CanOpenStartPopup(type);
     return out;
