@@ -249,8 +249,11 @@ UIEventPassRow* UIEventPassRow::Build(engine::Transform* parent) {
     row->levelGo = UIFactory::Panel(badge, kBadgeOff, OrderArt::kPanel);
     row->lvText = UIFactory::Label("lvText", &badge->transform(), {64, 64}, {}, "", 28);
     row->cells.emplace_back(UIEventPassCell::Build(&t, {-140, 0}));
+    row->cells.back()->gameObject().SetName("freeCell");
     for (int i = 1; i < kCells; ++i) {
-        row->cells.emplace_back(UIEventPassCell::Build(&t, {20.f + 120.f * static_cast<float>(i), 0}));
+        row->cells.emplace_back(
+            UIEventPassCell::Build(&t, {20.f + 120.f * static_cast<float>(i), 0}));
+        row->cells.back()->gameObject().SetName("passCell_" + std::to_string(i));
     }
     return row;
 }
