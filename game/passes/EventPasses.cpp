@@ -120,7 +120,8 @@ void EventPasses::AttachParticles() {
     }
     particles_ = engine::Ref<InGameParticleProvider>(provider);
     // One listener for the run: each mark that lands counts exactly one point.
-    arrived_ = provider->onParticleArrived.Subscribe([this](EventPassType type) { CountPoint(type); });
+    arrived_ =
+        provider->onParticleArrived.Subscribe([this](EventPassType type) { CountPoint(type); });
     engine::Ref<UIEventPassOrderListCell> cell = cell_;
     provider->landingTarget = [cell](EventPassType type) -> engine::RectTransform* {
         if (!cell || cell->Type() != type || !cell->gameObject().activeInHierarchy()) {

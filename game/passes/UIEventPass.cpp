@@ -164,8 +164,7 @@ void UIEventPass::GenerateCells() {
             row->gameObject().SetName("eventPassRow_" + std::to_string(i + 1));
             auto& rect = *row->transform().rectTransform();
             rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-            rect.SetAnchoredPosition(
-                {0, -kTopInset - kRowGap * (static_cast<float>(i) + 0.5f)});
+            rect.SetAnchoredPosition({0, -kTopInset - kRowGap * (static_cast<float>(i) + 0.5f)});
             for (auto& cell : row->cells) {
                 cell->claim = claim;
             }
@@ -370,8 +369,8 @@ void UIEventPass::AutoScrollWithLevelDim(int32_t currentLevel) {
     }
     PlaceDim(currentLevel, true);
     auto* content = rootCell->transform().rectTransform();
-    const float to = currentLevel < 5 ? kTopInset
-                                      : static_cast<float>(currentLevel - 4) * kRowGap + kTopInset;
+    const float to =
+        currentLevel < 5 ? kTopInset : static_cast<float>(currentLevel - 4) * kRowGap + kTopInset;
     const float distance = std::abs(content->anchoredPosition().y - to);
     scroll_.Kill();
     scroll_ = engine::Tweens::AnchorPosY(*content, to, distance / kScrollSpeed)
@@ -484,8 +483,8 @@ UIEventPass* UIEventPass::Build(UIViews& views) {
     UIFactory::Panel(page, engine::Color::FromRgba8(255, 248, 236), OrderArt::kPanel);
     auto& p = page->transform();
     view->titleText = UIFactory::Label("titleText", &p, {600, 60}, {0, 548}, "", 36, kInk);
-    auto* close = UIFactory::CloseButton(&p, {64, 64}, {318, 548},
-                                         engine::Color::FromRgba8(220, 110, 90));
+    auto* close =
+        UIFactory::CloseButton(&p, {64, 64}, {318, 548}, engine::Color::FromRgba8(220, 110, 90));
     engine::Ref<UIEventPass> self(view);
     view->clicks_ += close->onClick.Subscribe([self] {
         if (self) {
@@ -493,11 +492,13 @@ UIEventPass* UIEventPass::Build(UIViews& views) {
         }
     });
     view->levelTexts[0] = UIFactory::Label("levelText", &p, {90, 60}, {-290, 470}, "", 34, kInk);
-    view->levelTexts[1] = UIFactory::Label("prevLevelText", &p, {90, 30}, {-290, 430}, "", 18, kInk);
+    view->levelTexts[1] =
+        UIFactory::Label("prevLevelText", &p, {90, 30}, {-290, 430}, "", 18, kInk);
     auto* bar = UIFactory::Rect("pointBar", &p, {420, 30}, {-20, 470});
     UIFactory::Panel(bar, engine::Color::FromRgba8(226, 214, 196), OrderArt::kPanel);
     auto* fill = UIFactory::Fill("pointImage", &bar->transform(), {2, 2}, {-2, -2});
-    view->pointImage = UIFactory::Panel(fill, engine::Color::FromRgba8(246, 180, 70), OrderArt::kPanel);
+    view->pointImage =
+        UIFactory::Panel(fill, engine::Color::FromRgba8(246, 180, 70), OrderArt::kPanel);
     view->pointImage->SetType(engine::Image::Type::Filled);
     view->pointImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
     view->pointImage->SetFillAmount(0);
@@ -530,8 +531,8 @@ UIEventPass* UIEventPass::Build(UIViews& views) {
     rect.SetAnchoredPosition({0, 0});
     scroll->SetContent(&rect);
     view->rootCell = rows;
-    auto* header = UIFactory::Rect("header", &rows->transform(), {660, kTopInset}, {0, 0},
-                                   {0.5f, 1});
+    auto* header =
+        UIFactory::Rect("header", &rows->transform(), {660, kTopInset}, {0, 0}, {0.5f, 1});
     UIFactory::Label("txtFree", &header->transform(), {120, 40}, {-140, -kTopInset / 2},
                      "event_pass_free", 20, kInk);
     UIFactory::Label("txtPass", &header->transform(), {240, 40}, {200, -kTopInset / 2},
@@ -539,8 +540,8 @@ UIEventPass* UIEventPass::Build(UIViews& views) {
     view->finalRow = engine::Ref<UIEventPassRow>(UIEventPassRow::Build(&rows->transform()));
     view->finalRow->gameObject().SetName("finalRewards");
     // The dim takes the taps of the rows under it.
-    auto* dim = UIFactory::Rect("levelDim", &rows->transform(), {680, 4000}, {0, RowTop(0)},
-                                {0.5f, 1});
+    auto* dim =
+        UIFactory::Rect("levelDim", &rows->transform(), {680, 4000}, {0, RowTop(0)}, {0.5f, 1});
     dim->transform().rectTransform()->SetPivot({0.5f, 1});
     UIFactory::Panel(dim, engine::Color::FromRgba8(40, 34, 30, 120));
     view->levelDim = dim;

@@ -64,7 +64,9 @@ public:
 
     void Setup(EventPassManager& manager) { manager_ = &manager; }
     UIEventPass& SetType(EventPassType type);
-    EventPassType Type() const { return currentPassSo_ ? currentPassSo_->type : EventPassType::None; }
+    EventPassType Type() const {
+        return currentPassSo_ ? currentPassSo_->type : EventPassType::None;
+    }
     const EventPassSO* PassSO() const { return currentPassSo_; }
     const EventPass* BoundPass() const;
     EventPassManager* Manager() const { return manager_; }

@@ -69,14 +69,14 @@ UIEventPassStartPopup* UIEventPassStartPopup::Build(UIViews& views, EventPassTyp
     auto* page = UIFactory::Rect("Panel", &root->transform(), {600, 560});
     UIFactory::Panel(page, engine::Color::FromRgba8(255, 248, 236), OrderArt::kPanel);
     auto& p = page->transform();
-    UIFactory::Label("txtTitle", &p, {540, 60}, {0, 210}, "title_" + engine::EnumToString(type),
-                     36, kInk);
+    UIFactory::Label("txtTitle", &p, {540, 60}, {0, 210}, "title_" + engine::EnumToString(type), 36,
+                     kInk);
     UIFactory::Label("txtDesc", &p, {520, 220}, {0, 40},
                      "event_pass_start_desc_" + engine::EnumToString(type), 24, kInk);
     view->timer = UIFactory::Label("timer", &p, {300, 40}, {0, -110}, "", 24, kInk);
-    auto* go = OrderArt::Soften(UIFactory::Button("btnStart", &p, {260, 84}, {0, -200},
-                                                  "event_pass_start",
-                                                  engine::Color::FromRgba8(104, 176, 110)));
+    auto* go =
+        OrderArt::Soften(UIFactory::Button("btnStart", &p, {260, 84}, {0, -200}, "event_pass_start",
+                                           engine::Color::FromRgba8(104, 176, 110)));
     engine::Ref<UIEventPassStartPopup> self(view);
     view->clicks_ += go->onClick.Subscribe([self] {
         if (self) {

@@ -97,9 +97,9 @@ void UIEventPassCell::ResetKey() {
 UIEventPassCell* UIEventPassCell::Build(engine::Transform* parent, engine::Vec2 position) {
     // Layout: a square reward button with the quantity under the icon; the lock and the
     // received mark cover it.
-    auto* button = OrderArt::Soften(UIFactory::Button("eventPassCell", parent, {kSize, kSize},
-                                                      position, "",
-                                                      engine::Color::FromRgba8(250, 240, 222)));
+    auto* button =
+        OrderArt::Soften(UIFactory::Button("eventPassCell", parent, {kSize, kSize}, position, "",
+                                           engine::Color::FromRgba8(250, 240, 222)));
     auto* cell = button->gameObject().AddComponent<UIEventPassCell>();
     button->gameObject().AddComponent<UIScrollViewButtonEvent>();
     auto* iconGo = UIFactory::Rect("icon", &button->transform(), {60, 60}, {0, 10});

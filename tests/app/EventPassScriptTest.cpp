@@ -82,18 +82,37 @@ TEST_F(EventPassScript, ARunStartsFromItsPopupPaysItsLevelsAndLineAndEndsADayLat
                          "tap //fixedOrderStart/Panel/confirmBtn\nwait 3\n"
                          "expect //eventPassCell active\n"
                          "tap //eventPassCell/btnEventPass\nwait 2\n"
-                         "tap " + pass + "levelUpButton\nwait 1\n"
-                         "expect " + pass + "levelUpGo active\n"
-                         "tap " + pass + "levelUpGo\nwait 3\n"
-                         "tap " + row1 + "passCell_1\nwait 1\n"
-                         "expect //messagePopup active\n"
-                         "tap //messagePopup/Panel/btnConfirm\nwait 1\n"
-                         "tap " + row1 + "freeCell\nwait 1\n"
-                         "tap " + pass + "purchaseBtn\nwait 4\n"
-                         "expect " + pass + "purchaseBtn inactive\n"
-                         "tap " + row1 + "passCell_1\nwait 2\n"
-                         "tap " + row1 + "passCell_1\nwait 2\n"
-                         "tap " + pass + "scroll/rows/eventPassRow_2/freeCell\nwait 2\n",
+                         "tap " +
+                             pass +
+                             "levelUpButton\nwait 1\n"
+                             "expect " +
+                             pass +
+                             "levelUpGo active\n"
+                             "tap " +
+                             pass +
+                             "levelUpGo\nwait 3\n"
+                             "tap " +
+                             row1 +
+                             "passCell_1\nwait 1\n"
+                             "expect //messagePopup active\n"
+                             "tap //messagePopup/Panel/btnConfirm\nwait 1\n"
+                             "tap " +
+                             row1 +
+                             "freeCell\nwait 1\n"
+                             "tap " +
+                             pass +
+                             "purchaseBtn\nwait 4\n"
+                             "expect " +
+                             pass +
+                             "purchaseBtn inactive\n"
+                             "tap " +
+                             row1 +
+                             "passCell_1\nwait 2\n"
+                             "tap " +
+                             row1 +
+                             "passCell_1\nwait 2\n"
+                             "tap " +
+                             pass + "scroll/rows/eventPassRow_2/freeCell\nwait 2\n",
                          "played");
     ASSERT_TRUE(played.is_object());
     EXPECT_EQ(played["eventPass"]["type"], "Mileage");

@@ -101,10 +101,8 @@ TEST_F(EventPassRunTest, ACellPaysOnceForAReachedLevelAndThePassLineOnlyOnceBoug
         int64_t dia;
     };
     const Case before[] = {
-        {&free1, Claim::Granted, 10},
-        {&free1, Claim::AlreadyReceived, 10},
-        {&pass1, Claim::Locked, 10},
-        {&free2, Claim::NotReached, 10},
+        {&free1, Claim::Granted, 10},    {&free1, Claim::AlreadyReceived, 10},
+        {&pass1, Claim::Locked, 10},     {&free2, Claim::NotReached, 10},
         {&finals[0], Claim::Locked, 10},
     };
     for (const auto& c : before) {
