@@ -462,8 +462,13 @@ void UIEventPass::FixedUpdate() {
     const auto left = pass->endTime - TimeProvider::Now();
     if (left <= engine::TimeSpan::Zero() || !pass->isProcessing) {
         manager_->DeactivateExpiredPasses();
-        ResetData();
-        Close();
+        // The end handler normally drops the data and closes the screen already.
+        if (bound_) {
+            ResetData();
+            if (isOpen()) {
+                Close();
+            }
+        }
         return;
     }
     if (timer) {
