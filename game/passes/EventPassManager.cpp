@@ -270,7 +270,8 @@ bool EventPassManager::BuyLevel(EventPassType type, const EventPassSO& table) {
         return false;
     }
     auto* wallet = UserController::Instance();
-    if (cost > 0 && (!wallet || UserAPI::GetAssetData().Dia < cost || !wallet->AddDia(-cost))) {
+    // The wallet refuses a spend it cannot cover and offers its own ways to more diamonds.
+    if (cost > 0 && (!wallet || !wallet->AddDia(-cost))) {
         return false;
     }
     ++pass->currentLevel;
