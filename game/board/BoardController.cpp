@@ -103,7 +103,16 @@ void BoardController::Init(BoardManager& mgr) {
     ScreenSize::Get().Calc();
     CreateCells();
     selectItem_ = GameEvents::SelectItem().Subscribe([this] { StopMergeableItem(); });
+    eventPass_ = GameEvents::OnEventPassActivate().Subscribe([this] { UpdateEventPass(); });
     report_ = engine::StateReport::Add("board", [this] { return Report(); });
+}
+
+void BoardController::UpdateEventPass() {
+    ForEachCell([](BoardCellBehaviour& cell) {
+        if (auto* item = cell.Item()) {
+            item->SetEventPass(false, true);
+        }
+    });
 }
 
 nlohmann::ordered_json BoardController::Report() const {

@@ -101,6 +101,8 @@ public:
     // The merge hint
     void FindMergeableItem();
     void StopMergeableItem();
+    // Every item rolls its event-pass mark again (a run started or ended).
+    void UpdateEventPass();
     bool ActivateMergeable() const { return activateMergeable_; }
 
     // The board section of the save record.
@@ -174,6 +176,7 @@ private:
     std::function<bool(int32_t, int32_t)> orderAsks_;
     float pitch_ = 0;
     engine::Subscription selectItem_;
+    engine::Subscription eventPass_;
     engine::Subscription report_;
 };
 

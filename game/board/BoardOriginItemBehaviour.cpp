@@ -14,6 +14,7 @@
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemClickHandler.h"
 #include "game/board/BoardManager.h"
+#include "game/board/EventPassParticles.h"
 #include "game/board/GeneratorArt.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameActionType.h"
@@ -339,6 +340,10 @@ void BoardOriginItemBehaviour::HandleActionAfterSelected() {
         wallet->AddEnergy(-cost);
         if (auto* links = IBoardLinks::Current()) {
             links->SetDailyQuestProgress(GameActionType::USE_ENERGY, cost);
+        }
+        // Energy spent is the EnergyFever pass's points: one mark per energy.
+        if (auto* particles = IEventPassParticles::Current()) {
+            particles->EmitParticle(EventPassType::EnergyFever, at, cost);
         }
     }
     battery_->Consume(cost);

@@ -53,10 +53,14 @@ void InGameParticleProvider::EmitParticle(EventPassType type, engine::Vec3 world
     auto* area = transform().rectTransform();
     auto* ui = InGameUI::Instance();
     auto* badge = ui && ui->Hud() ? ui->Hud()->Level() : nullptr;
-    if (area == nullptr || badge == nullptr) {
+    engine::RectTransform* landing = landingTarget ? landingTarget(type) : nullptr;
+    if (landing == nullptr && badge != nullptr) {
+        landing = badge->transform().rectTransform();
+    }
+    if (area == nullptr || landing == nullptr) {
         return;
     }
-    auto target = badge->transform().rectTransform()->worldRect();
+    auto target = landing->worldRect();
     auto to = LocalPoint(*area, {target.x + target.width / 2, target.y + target.height / 2, 0});
     auto from = LocalPoint(*area, GameEffect::WorldToScreen(worldPos));
     auto sprite = GameResLoader::EventPassRes(type);

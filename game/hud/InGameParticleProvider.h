@@ -4,6 +4,7 @@
 // counts its point. Leaving the board lands every mark still in flight at once, so no point
 // is lost.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,9 @@ public:
     static constexpr float kStagger = 0.05f;
 
     engine::Event<EventPassType> onParticleArrived{"InGameParticleProvider.onParticleArrived"};
+    // Where the marks of a pass land instead of the level badge (the pass's own counter), or
+    // null.
+    std::function<engine::RectTransform*(EventPassType)> landingTarget;
 
     // IEventPassParticles
     void EmitParticle(EventPassType type, engine::Vec3 worldPos, int count) override;

@@ -46,6 +46,8 @@ std::optional<IOrderBoard::Taken> BoardOrderAccess::Take(int32_t group, int32_t 
             Taken taken;
             taken.from = GameEffect::WorldToScreen(cell->Item()->transform().position());
             taken.sprite = GameResLoader::BoardItem(group, value);
+            // A delivered item pays its event-pass mark.
+            cell->Item()->GetEventPassReward();
             cell->RemoveItem();
             return taken;
         }

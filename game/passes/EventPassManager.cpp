@@ -169,6 +169,11 @@ bool EventPassManager::TryActivateEventPass(EventPassType type, engine::DateTime
     if (TryGetActivate(running, now)) {
         return running == type;
     }
+    // A run that ended today (by time or finished) is not started again the same day: a start
+    // popup queued before the end would otherwise clear the rewards and pay them once more.
+    if (!pass->isProcessing && pass->endTime.Date() == now.Date()) {
+        return false;
+    }
     pass->isProcessing = true;
     pass->currentLevel = 0;
     pass->currentPoints = 0;
@@ -265,7 +270,8 @@ bool EventPassManager::BuyLevel(EventPassType type, const EventPassSO& table) {
         return false;
     }
     auto* wallet = UserController::Instance();
-    if (cost > 0 && (!wallet || UserAPI::GetAssetData().Dia < cost || !wallet->AddDia(-cost))) {
+    // The wallet refuses a spend it cannot cover and offers its own ways to more diamonds.
+    if (cost > 0 && (!wallet || !wallet->AddDia(-cost))) {
         return false;
     }
     ++pass->currentLevel;

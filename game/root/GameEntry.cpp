@@ -58,6 +58,7 @@
 #include "game/orders/UIOrderListCell.h"
 #include "game/outgame/Cutscene.h"
 #include "game/outgame/OutGameBuilds.h"
+#include "game/passes/EventPasses.h"
 #include "game/passes/PermanentPasses.h"
 #include "game/passes/SeasonPasses.h"
 #include "game/root/GameContents.h"
@@ -153,6 +154,7 @@ void MakeInstances(GameRun& run) {
     run.Make<GameFeatures>();
     run.Make<SeasonPasses>();
     run.Make<PermanentPasses>();
+    run.Make<EventPasses>();
     run.Make<DailyCheckIns>(run.Get<GameTables>().dailyGiftData);
     run.Make<DailyBonusTrack>(run.Get<GameTables>().dailyBonusRewardData);
     run.Make<CollectionBook>(run.Get<GameTables>().itemData, run.Get<GameTables>().characterData);
@@ -276,6 +278,10 @@ void AddStartupSteps(StartupSteps& steps) {
         if (contents->Pass()) {
             PermanentPasses::Current()->Start(*contents->Pass(), *views,
                                               ui ? ui->btnPass.get() : nullptr);
+        }
+        if (contents->EventPassManager()) {
+            EventPasses::Current()->Start(
+                {contents->EventPassManager(), views, ui ? ui->OrderList() : nullptr});
         }
     });
     steps.AddCheckpoint(Stage::Game, 85);

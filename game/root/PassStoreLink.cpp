@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/passes/EventPasses.h"
 #include "game/passes/SeasonPasses.h"
 #include "game/root/GameContents.h"
 #include "game/shop/CommandPurchaseIAP.h"
@@ -17,6 +18,9 @@ PassStoreLink::PassStoreLink() {
         auto* contents = GameContents::Instance();
         if (passes && contents && contents->SeasonPassManager() &&
             passes->GrantProduct(sku, *contents->SeasonPassManager())) {
+            return;
+        }
+        if (auto* events = EventPasses::Current(); events && events->GrantProduct(sku)) {
             return;
         }
         if (contents && contents->Pass()) {

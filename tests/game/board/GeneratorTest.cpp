@@ -13,6 +13,7 @@
 #include "engine/time/ManualClock.h"
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
+#include "game/board/EventPassParticles.h"
 #include "game/data/GameLog.h"
 #include "game/data/TimeProvider.h"
 #include "game/services/AppNotification.h"
@@ -140,15 +141,25 @@ TEST_F(GeneratorTest, PowerModeAndUnlimitedEnergyChangeWhatATapCosts) {
         bool power;
         bool unlimited;
         int energyAfter, chargesAfter, minValue;
+        // The EnergyFever pass's marks: one per energy spent.
+        int marks;
     };
     const Case cases[] = {
-        {"power mode with 2 energy and 5 charges", 2, true, false, 0, 3, 2},
-        {"power mode is not possible with 1 energy", 1, true, false, 0, 4, 1},
-        {"unlimited energy still spends a charge", 0, false, true, 0, 4, 1},
+        {"power mode with 2 energy and 5 charges", 2, true, false, 0, 3, 2, 2},
+        {"power mode is not possible with 1 energy", 1, true, false, 0, 4, 1, 1},
+        {"unlimited energy still spends a charge", 0, false, true, 0, 4, 1, 0},
+    };
+    struct Marks : game::IEventPassParticles {
+        int count = 0;
+        void EmitParticle(game::EventPassType type, engine::Vec3, int n) override {
+            count += type == game::EventPassType::EnergyFever ? n : 0;
+        }
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartBoard();
+        Marks marks;
+        auto link = game::IEventPassParticles::Set(&marks);
         PutGen(3, 5, 200, 3, 5);
         Energy() = c.energy;
         UserAPI::GetModeData().PowerMode = c.power;
@@ -162,6 +173,7 @@ TEST_F(GeneratorTest, PowerModeAndUnlimitedEnergyChangeWhatATapCosts) {
         auto* spawned = item(3, 6);
         ASSERT_NE(spawned, nullptr);
         EXPECT_GE(spawned->Value(), c.minValue);
+        EXPECT_EQ(marks.count, c.marks);
     }
 }
 

@@ -1,0 +1,138 @@
+// The weekday event pass played through the real binary's line scripts on a Thursday by a
+// level-9 player: the start popup on the board starts the Mileage run and the order bar shows
+// its cell, whose tap opens the pass; a level bought with diamonds is played in and pays its
+// free reward, a pass-line reward waits for the line, the line bought in the sandbox store pays
+// it once, all of it is kept over a restart, and a day later the run ends with its end popup.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/DeviceClock.h"
+#include "tests/app/ScriptedGame.h"
+
+namespace {
+
+class EventPassScript : public app_test::ScriptedGame {
+protected:
+    // Plays the lines with the device clock moved to `at` first; the dump's state.
+    nlohmann::json PlayAt(engine::DateTime at, const std::string& lines, const std::string& name) {
+        auto seconds = static_cast<long long>((at - engine::DeviceClock::Now()).TotalSeconds());
+        std::ofstream(dir / (name + ".txt"))
+            << "clock " << (seconds < 0 ? "-" : "+") << (seconds < 0 ? -seconds : seconds)
+            << "\nwait 14\n"
+            << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
+        int status = app_test::RunQuillory({"--headless", "--no-tutorial", "--seed", "7",
+                                            "--data-dir", (dir / "data").string(), "--script",
+                                            (dir / (name + ".txt")).string()},
+                                           dir / (name + ".out"));
+        if (status != 0) {
+            std::ifstream out(dir / (name + ".out"));
+            std::string text((std::istreambuf_iterator<char>(out)), {});
+            ADD_FAILURE() << name << " ended with " << status << ":\n"
+                          << text.substr(text.size() > 1500 ? text.size() - 1500 : 0);
+        }
+        std::ifstream in(dir / (name + ".json"));
+        auto dump = nlohmann::json::parse(in, nullptr, false);
+        return dump.is_discarded() ? nlohmann::json() : dump["state"];
+    }
+
+    // A level-9 player with diamonds to spend, and a store that completes every purchase.
+    void Prepare() {
+        {
+            engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
+            auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
+            record["Level"]["Level"] = 9;
+            for (int level = 1; level <= 9; ++level) {
+                record["Level"]["LevelReward"][std::to_string(level)] = true;
+            }
+            record["Log"]["log"]["finish_tutorial/inven"] = 1;
+            record["Asset"]["Dia"] = 500;
+            engine::PlayerPrefs::SetString("USERDATA", record.dump());
+            ASSERT_TRUE(engine::PlayerPrefs::Save());
+        }
+        std::ofstream(dir / "data" / "services.json")
+            << R"({"notifications": {"permission": "grant"}, "store": {"buy": "complete"}})";
+    }
+
+    // 2026-12-31 is a Thursday, a Mileage day.
+    const engine::DateTime thursday{2026, 12, 31, 4, 30, 0};
+};
+
+TEST_F(EventPassScript, ARunStartsFromItsPopupPaysItsLevelsAndLineAndEndsADayLater) {
+    // The first session three days before, as the player's own.
+    ASSERT_TRUE(PlayAt(thursday.AddHours(-72), "", "fresh").is_object());
+    Prepare();
+    const std::string pass = "//eventPass/Panel/";
+    const std::string row1 = pass + "scroll/rows/eventPassRow_1/";
+    // The board's arrival popups come one after the other; the pass's start popup among them.
+    auto played = PlayAt(thursday,
+                         "tap //focus/hitFocus\nwait 3\n"
+                         "tap //christmasPackage/Panel/btnClose\nwait 3\n"
+                         "expect //eventPassStart_Mileage active\n"
+                         "tap //eventPassStart_Mileage/Panel/btnStart\nwait 4\n"
+                         "tap //dailyBonusTrack/Panel/btnClose\nwait 3\n"
+                         "tap //fixedOrderStart/Panel/confirmBtn\nwait 3\n"
+                         "expect //eventPassCell active\n"
+                         "tap //eventPassCell/btnEventPass\nwait 2\n"
+                         "tap " +
+                             pass +
+                             "levelUpButton\nwait 1\n"
+                             "expect " +
+                             pass +
+                             "levelUpGo active\n"
+                             "tap " +
+                             pass +
+                             "levelUpGo\nwait 3\n"
+                             "tap " +
+                             row1 +
+                             "passCell_1\nwait 1\n"
+                             "expect //messagePopup active\n"
+                             "tap //messagePopup/Panel/btnConfirm\nwait 1\n"
+                             "tap " +
+                             row1 +
+                             "freeCell\nwait 1\n"
+                             "tap " +
+                             pass +
+                             "purchaseBtn\nwait 4\n"
+                             "expect " +
+                             pass +
+                             "purchaseBtn inactive\n"
+                             "tap " +
+                             row1 +
+                             "passCell_1\nwait 2\n"
+                             "tap " +
+                             row1 +
+                             "passCell_1\nwait 2\n"
+                             "tap " +
+                             pass + "scroll/rows/eventPassRow_2/freeCell\nwait 2\n",
+                         "played");
+    ASSERT_TRUE(played.is_object());
+    EXPECT_EQ(played["eventPass"]["type"], "Mileage");
+    EXPECT_EQ(played["eventPass"]["level"], 1);
+    const auto claimed = nlohmann::json::array({"Mileage/Free/0/1", "Mileage/Pass/0/1"});
+    EXPECT_EQ(played["eventPassRun"]["claimed"], claimed) << "each once; level 2 not reached";
+    EXPECT_EQ(played["eventPassRun"]["purchased"], true);
+    EXPECT_EQ(played["eventPassRun"]["prevLevel"], 1);
+    // Level 1 costs 12 diamonds, its pass-line reward pays 9 and the free one 11 energy.
+    EXPECT_EQ(played["wallet"]["Dia"], 500 - 12 + 9);
+
+    auto again = PlayAt(thursday.AddHours(1), "", "again");
+    EXPECT_EQ(again["eventPass"]["level"], 1);
+    EXPECT_EQ(again["eventPassRun"]["claimed"], claimed);
+    EXPECT_EQ(again["eventPassRun"]["purchased"], true);
+    EXPECT_EQ(again["eventPassRun"]["cellShown"], true);
+
+    auto ended = PlayAt(thursday.AddHours(25), "expect //eventPassEnd active\n", "ended");
+    EXPECT_EQ(ended["eventPass"]["type"], "None");
+    EXPECT_EQ(ended["eventPassRun"]["cellShown"], false);
+}
+
+} // namespace
