@@ -11,6 +11,7 @@
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
+#include "game/events/SeasonEventParadeBody.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/shop/EnergyShop.h"
@@ -41,6 +42,7 @@
 #include "game/shop/UIStarterPack.h"
 #include "game/shop/UIWeeklyPackage.h"
 #include "game/shop/UIWeeklyPackagePopup.h"
+#include "game/shop/UIWeeklyPackageParade.h"
 #include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
@@ -61,6 +63,8 @@ constexpr int kDoubleDiaRank = 12;
 constexpr int kBuyOneGetTwoRank = 13;
 constexpr int kSamePriceRank = 14;
 constexpr int kThreeChoiceRank = 15;
+// The weekday parades come last among the weekday offers.
+constexpr int kParadeRank = 15;
 // The season sales on the first start of a day, after the daily gift.
 constexpr int kChristmasRank = 10;
 constexpr int kValentineRank = 11;
@@ -305,7 +309,12 @@ void ShopScreens::WireWeekdayOffers(UIViews& views) {
     views.Add("samePriceBiggerProductPackage", samePrice);
     auto* threeChoice = UIWeeklyPackagePopupSelect::Build(parent);
     views.Add("threeCandiChooseOnePackage", threeChoice);
-    weekdayOffers_ = {weekend, weekend2, onePlus, buyOneGetTwo, relay, samePrice, threeChoice};
+    auto* energyParade = UIWeeklyPackageParade::BuildEnergy(parent);
+    views.Add("energyParade", energyParade);
+    auto* diaParade = UIWeeklyPackageParade::BuildDia(parent);
+    views.Add("diaParade", diaParade);
+    weekdayOffers_ = {weekend,   weekend2,    onePlus,      buyOneGetTwo, relay,
+                      samePrice, threeChoice, energyParade, diaParade};
 
     engine::Ref<UIWeeklyPackagePopup> first(weekend);
     engine::Ref<UIWeeklyPackagePopup> second(weekend2);
@@ -322,6 +331,8 @@ void ShopScreens::WireWeekdayOffers(UIViews& views) {
     subscriptions_ += AddArrival("buyOneGetTwoPackage", kBuyOneGetTwoRank, buyOneGetTwo);
     subscriptions_ += AddArrival("samePriceBiggerProductPackage", kSamePriceRank, samePrice);
     subscriptions_ += AddArrival("threeCandiChooseOnePackage", kThreeChoiceRank, threeChoice);
+    subscriptions_ += AddArrival("energyParade", kParadeRank, energyParade);
+    subscriptions_ += AddArrival("diaParade", kParadeRank, diaParade);
     if (auto* ui = InGameUI::Instance()) {
         if (ui->btnOnePlusTwoPackage) {
             PackageBtn::Attach(*ui->btnOnePlusTwoPackage, *buyOneGetTwo, GameResLoader::Energy());
@@ -363,6 +374,9 @@ nlohmann::ordered_json ShopScreens::WeekdayReport(UIWeeklyPackage& offer) {
             states[option.sku] = names[steps->GetState(option.sku)];
         }
         report["options"] = states;
+    }
+    if (auto* parade = dynamic_cast<UIWeeklyPackageParade*>(&offer)) {
+        report["ladder"] = parade->body().Report();
     }
     if (auto* group = dynamic_cast<UIOnePlusTwoPopup*>(&offer)) {
         auto taken = nlohmann::ordered_json::array();

@@ -103,7 +103,8 @@ void OpenSequencer::Fill(Queue queue) {
     for (const auto& candidate : due) {
         try {
             if (auto* screen = candidate.screen ? candidate.screen() : nullptr) {
-                openQueue_.push_back({candidate.name, engine::Ref<ViewController>(screen)});
+                openQueue_.push_back(
+                    {candidate.name, engine::Ref<ViewController>(screen), queue});
             }
         } catch (const std::exception& e) {
             engine::Log::Error(kSource, "the rule of {} failed: {}", candidate.name, e.what());
@@ -114,6 +115,12 @@ void OpenSequencer::Fill(Queue queue) {
 
 void OpenSequencer::InitFirstDailyContents() {
     if (*processing_) {
+        return;
+    }
+    // A popup opened now would only queue behind the spotlight, and the spotlight's own switch
+    // of view would clear it.
+    if (FocusUp()) {
+        startupPending_ = true;
         return;
     }
     openQueue_.clear();
@@ -129,6 +136,10 @@ void OpenSequencer::StartSequence() {
         return;
     }
     openQueue_.clear();
+    if (startupPending_) {
+        startupPending_ = false;
+        Fill(Queue::Startup);
+    }
     Fill(Queue::Arrival);
     if (!openQueue_.empty()) {
         // Runs past its caller, for the run at most: it holds nothing but the run's own state.
@@ -153,6 +164,7 @@ engine::Task<> OpenSequencer::OpenSequence() {
     std::weak_ptr<bool> alive = alive_;
 
     engine::Ref<ViewController> taken;
+    auto takenFrom = Queue::Arrival;
     std::string name;
     auto type = EOpenPopupSequenceType::Daily;
     while (!openQueue_.empty()) {
@@ -164,6 +176,7 @@ engine::Task<> OpenSequencer::OpenSequence() {
         auto headType = static_cast<EOpenPopupSequenceType>(head.screen->popupType());
         if (PassesShownFlag(headType) || !openSequence_.GetPopupOpened(headType)) {
             taken = head.screen;
+            takenFrom = head.queue;
             name = head.name;
             type = headType;
             break;
@@ -220,6 +233,9 @@ engine::Task<> OpenSequencer::OpenSequence() {
         markShown();
     } else {
         engine::Log::Warn(kSource, "{} did not open; the next arrival offers it again", name);
+        if (takenFrom == Queue::Startup) {
+            startupPending_ = true;
+        }
     }
     // What stood behind the opened screen waits for the next arrival.
     openQueue_.clear();

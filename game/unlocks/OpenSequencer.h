@@ -50,8 +50,10 @@ public:
     // Subscribes the arrival in the building view (the switch's report, which comes once the
     // view has settled). Once per run.
     void Init();
-    // The start-up queue; once, from start-up.
+    // The start-up queue; once, from start-up. Behind a spotlight, or when its popup never
+    // shows, it joins the next arrival in the building view, ahead of that arrival's own.
     void InitFirstDailyContents();
+    bool startupPending() const { return startupPending_; }
     // The arrival queue.
     void StartSequence();
     // Shows at most one screen of the queue and waits for it to close.
@@ -72,6 +74,7 @@ private:
     struct Queued {
         std::string name;
         engine::Ref<ViewController> screen;
+        Queue queue = Queue::Arrival;
     };
     void Fill(Queue queue);
     static bool FocusUp();
@@ -83,6 +86,9 @@ private:
     std::shared_ptr<bool> processing_ = std::make_shared<bool>(false);
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool initialized_ = false;
+    // The start-up's popups wait for the next arrival: a spotlight stood in their way, or the
+    // one offered never showed (a switch of view cleared it from the screen queue).
+    bool startupPending_ = false;
     engine::Subscription arrival_;
 };
 

@@ -22,7 +22,9 @@
 #include "game/shop/UIOnePlusTwoPopup.h"
 #include "game/shop/UIPackageStep.h"
 #include "game/shop/UIRelayBonus.h"
+#include "game/shop/UIWeeklyPackageParade.h"
 #include "game/shop/UIWeeklyPackagePopup.h"
+#include "game/events/SeasonEventParadeBody.h"
 #include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
@@ -154,6 +156,57 @@ TEST_F(OffersTest, TheWeekendChainSellsItsFirstPackOnceThenTheBiggerOneAndStarts
     EXPECT_TRUE(first->CanOpen());
     EXPECT_EQ(Bought("qz_weekend"), 0) << "the count starts again with the period";
     EXPECT_FALSE(Offers()["weekendPackage"]["sold"]);
+}
+
+TEST_F(OffersTest, TheWeekdayParadeIsClaimedInOrderAndEachBoughtCellIsPaidOncePerPeriod) {
+    BootPlayer();
+    ClockTo(engine::DayOfWeek::Monday);
+    auto* parade = View<game::UIWeeklyPackageParade>("energyParade");
+    ASSERT_TRUE(parade->CanOpen());
+    EXPECT_FALSE(View<game::UIWeeklyPackageParade>("diaParade")->CanPurchase()) << "not its day";
+    parade->OpenImmediate();
+    driver->Frames(60);
+    auto cell = [](int i) {
+        return "//energyParade/Panel/scrollRect/parent/cell_" + std::to_string(i) + "/btnClaim";
+    };
+    const char* firstPack = "qz_energy_festival_1_1100";
+    ASSERT_TRUE(driver->Tap(cell(1)));
+    driver->Frames(30);
+    EXPECT_EQ(Bought(firstPack), 0) << "the bought cell waits for the free one before it";
+    ASSERT_TRUE(driver->Tap(cell(0)));
+    driver->Frames(30);
+    const auto energy = UserAPI::GetAssetData().Energy;
+    ASSERT_TRUE(driver->Tap(cell(1)));
+    driver->Frames(60);
+    EXPECT_EQ(Bought(firstPack), 1);
+    EXPECT_EQ(UserAPI::GetAssetData().Energy, energy + 150);
+    EXPECT_EQ(parade->body().ReadyCell(), 2);
+    ASSERT_TRUE(driver->Tap(cell(1)));
+    driver->Frames(60);
+    EXPECT_EQ(Bought(firstPack), 1) << "a claimed cell sells nothing more";
+
+    // Tuesday is the same period, also after a restart.
+    Restart();
+    MoveDays(1);
+    parade = View<game::UIWeeklyPackageParade>("energyParade");
+    EXPECT_TRUE(parade->CanPurchase());
+    EXPECT_EQ(parade->body().ReadyCell(), 2);
+    EXPECT_EQ(Offers()["energyParade"]["ladder"]["nextCell"], 2);
+
+    // The next Monday starts the ladder again, and its bought cell must be bought again.
+    ClockTo(engine::DayOfWeek::Monday);
+    EXPECT_TRUE(parade->CanOpen());
+    EXPECT_EQ(parade->body().ReadyCell(), 0);
+    EXPECT_EQ(Bought(firstPack), 0);
+    parade->OpenImmediate();
+    driver->Frames(60);
+    ASSERT_TRUE(driver->Tap(cell(0)));
+    driver->Frames(30);
+    const auto before = UserAPI::GetAssetData().Energy;
+    ASSERT_TRUE(driver->Tap(cell(1)));
+    driver->Frames(60);
+    EXPECT_EQ(Bought(firstPack), 1);
+    EXPECT_EQ(UserAPI::GetAssetData().Energy, before + 150);
 }
 
 TEST_F(OffersTest, BuyOneGetTwoPaysItsFreeGroupsOnceEachAfterThePurchaseAlsoAcrossARestart) {
