@@ -14,6 +14,8 @@
 #include "game/events/SeasonEventParadeBody.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
+#include "game/outgame/OutGameBuilds.h"
+#include "game/outgame/OutGameController.h"
 #include "game/shop/EnergyShop.h"
 #include "game/shop/GooglePoints.h"
 #include "game/shop/IAPController.h"
@@ -41,8 +43,8 @@
 #include "game/shop/UIShopFreeDiaCell.h"
 #include "game/shop/UIStarterPack.h"
 #include "game/shop/UIWeeklyPackage.h"
-#include "game/shop/UIWeeklyPackagePopup.h"
 #include "game/shop/UIWeeklyPackageParade.h"
+#include "game/shop/UIWeeklyPackagePopup.h"
 #include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
@@ -55,6 +57,8 @@ namespace {
 // The building view's offers in their order of priority, after the season event's and the
 // star gift's popups (1 to 4) and before the ad removal (16).
 constexpr int kOnlyOneChanceRank = 5;
+// The floors from which the last-chance sale starts once by itself.
+constexpr size_t kOnlyOneChanceBuilds = 6;
 constexpr int kWeekendRank = 8;
 constexpr int kRelayBonusRank = 9;
 constexpr int kLuxuryRank = 10;
@@ -281,6 +285,39 @@ void ShopScreens::WireTimedOffers(UIViews& views) {
     };
     subscriptions_ += GameEvents::OnInAppPurchased().Subscribe(decide);
     subscriptions_ += GameEvents::OnSwitchInOut().Subscribe(decide);
+    WireOnlyOneChanceCallers(*chance);
+}
+
+void ShopScreens::WireOnlyOneChanceCallers(SaleWindowOffer& chance) {
+    engine::Ref<SaleWindowOffer> held(&chance);
+    // From the sixth floor on, once (its tutorial mark): the sale starts and waits its turn
+    // behind what is up. Nothing to point at, so no spotlight.
+    GameUnlockContents::Feature feature;
+    feature.flag = UnLockContent::OnlyOneChance;
+    feature.mode = GameMode::OutGame;
+    feature.tutorial = "only_one_chance";
+    feature.due = [] {
+        auto& builds = OutGameBuilds::Get();
+        return builds.IsLoaded() && builds.Builds().size() >= kOnlyOneChanceBuilds;
+    };
+    feature.onTap = [held] {
+        if (!held) {
+            return;
+        }
+        held->StartSaleDLC();
+        if (held->CanPurchase()) {
+            held->Open();
+        }
+    };
+    subscriptions_ += GameUnlockContents::Instance().Register(std::move(feature));
+    // A decoration bought while a sale runs that was not shown today.
+    if (auto* street = OutGameController::Current()) {
+        subscriptions_ += street->onDecoPurchased.Subscribe([held] {
+            if (held && !held->isOpen() && held->CanOpen()) {
+                held->Open();
+            }
+        });
+    }
 }
 
 void ShopScreens::WireWeekdayOffers(UIViews& views) {

@@ -103,8 +103,7 @@ void OpenSequencer::Fill(Queue queue) {
     for (const auto& candidate : due) {
         try {
             if (auto* screen = candidate.screen ? candidate.screen() : nullptr) {
-                openQueue_.push_back(
-                    {candidate.name, engine::Ref<ViewController>(screen), queue});
+                openQueue_.push_back({candidate.name, engine::Ref<ViewController>(screen), queue});
             }
         } catch (const std::exception& e) {
             engine::Log::Error(kSource, "the rule of {} failed: {}", candidate.name, e.what());

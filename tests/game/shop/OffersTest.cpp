@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "engine/json/StateReport.h"
+#include "game/data/BoardLinks.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UnLockContent.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/events/SeasonEventParadeBody.h"
+#include "game/outgame/OutGameController.h"
 #include "game/shop/UIHolyCatInstant.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/MergePass.h"
@@ -24,7 +27,6 @@
 #include "game/shop/UIRelayBonus.h"
 #include "game/shop/UIWeeklyPackageParade.h"
 #include "game/shop/UIWeeklyPackagePopup.h"
-#include "game/events/SeasonEventParadeBody.h"
 #include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
@@ -101,6 +103,16 @@ struct OffersTest : StartupTest {
             }
         }
         return nullptr;
+    }
+    // The season sale the start-up offers (the clock's date may fall in one) is seen first.
+    void CloseSeasonSales() {
+        driver->Frames(60);
+        for (const char* sale : {"christmasPackage", "valentinePackage", "lunarNewYearPackage"}) {
+            if (auto* view = game::UIViews::Instance()->Find(sale); view && view->isOpen()) {
+                view->Close();
+                driver->Frames(60);
+            }
+        }
     }
     void WaitClosed(game::ViewController* view) {
         ASSERT_TRUE(driver->RunUntil([view] { return !view->isOpen(); }, 1200));
@@ -310,6 +322,39 @@ TEST_F(OffersTest, ASaleWindowStartsOnceUntilItsCoolDownIsOverAndSellsOnce) {
     EXPECT_TRUE(Offers()["onlyOneChance"]["sold"]);
 }
 
+TEST_F(OffersTest, TheSixthFloorStartsTheLastChanceSaleOnceAndADecorationBringsItsPopup) {
+    BootPlayer();
+    auto* chance = View<game::SaleWindowOffer>("onlyOneChance");
+    EXPECT_FALSE(chance->CanPurchase()) << "three floors start nothing";
+    auto& floors = UserAPI::GetMetaData().BuildProcess;
+    for (int32_t id = 4; id <= 6; ++id) {
+        floors[id] = floors.at(1);
+    }
+    ASSERT_TRUE(UserAPI::SaveAllData(false));
+    Restart();
+    chance = View<game::SaleWindowOffer>("onlyOneChance");
+    // The street's check starts the sale; its popup may wait behind an arrival's offer.
+    auto* first = Arrive();
+    ASSERT_NE(first, nullptr);
+    if (first != chance) {
+        first->Close();
+    }
+    ASSERT_TRUE(driver->RunUntil([chance] { return chance->isOpen(); }, 600));
+    EXPECT_TRUE(chance->CanPurchase());
+    EXPECT_TRUE(UserAPI::GetContentsData().UnLockContents[game::UnLockContent::OnlyOneChance]);
+    chance->Close();
+    WaitClosed(chance);
+
+    // Its next sale, started on the fourth day, comes with a decoration bought that day.
+    MoveDays(4);
+    chance->StartSaleDLC();
+    ASSERT_TRUE(chance->CanOpen());
+    auto* street = game::OutGameController::Current();
+    ASSERT_NE(street, nullptr);
+    street->onDecoPurchased.Raise();
+    ASSERT_TRUE(driver->RunUntil([chance] { return chance->isOpen(); }, 600));
+}
+
 TEST_F(OffersTest, TheEnergyPackMovesToItsSecondStepAndItsCloseBringsTheStarterPackOnce) {
     BootPlayer();
     auto* pack = View<game::UIPackageStep>("energyPack");
@@ -492,6 +537,9 @@ TEST_F(OffersTest, ThePortalStartGivesOnePortalFromLevelTenAndThePackShowsEachPr
     auto* start = View<game::UIPortalStart>("portalStart");
     start->OpenImmediate();
     driver->Frames(60);
+    EXPECT_EQ(start->confirmBtn->transform().localScale().x, 0.f) << "the button waits";
+    driver->Frames(120);
+    EXPECT_EQ(start->confirmBtn->transform().localScale().x, 1.f);
     auto& items = UserAPI::GetContentsData().EventItems;
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items.front().group, 6666);
@@ -511,11 +559,15 @@ TEST_F(OffersTest, ThePortalStartGivesOnePortalFromLevelTenAndThePackShowsEachPr
             driver->Frames(60);
         }
     }
+    // A level-one pot fed to its offer's points.
     auto* pack = View<game::UIMagicPortalPack>("magicPortalPack");
     ASSERT_TRUE(pack->CanOpen(1));
-    pack->SetPopupShown(true);
-    pack->OpenImmediate();
+    auto* links = game::IBoardLinks::Current();
+    ASSERT_NE(links, nullptr);
+    links->OfferPortalPack(1);
+    ASSERT_TRUE(driver->RunUntil([pack] { return pack->isOpen(); }, 600));
     driver->Frames(60);
+    EXPECT_TRUE(pack->IsPopupShown());
     ASSERT_TRUE(driver->Tap("//magicPortalPack/Panel/btnPurchase"));
     // The purchase moves the chain on, and the pack shows once more with the second product.
     driver->RunUntil([&] { return pack->isOpen() && pack->sku == "qz_portal_2"; }, 600);
@@ -548,6 +600,7 @@ TEST_F(OffersTest, TheRewardChoiceRunsThePathOfTheButtonTappedAndAPlainCloseOnly
 
 TEST_F(OffersTest, TheCatsOfferGivesOneFreeFlightThenSellsTheLastingProduct) {
     BootPlayer();
+    CloseSeasonSales();
     auto* offer = game::IAutoCatOffer::Current();
     ASSERT_NE(offer, nullptr) << "the shop answers the street's cat button";
     auto* view = View<game::UIHolyCatInstant>(game::UIHolyCatInstant::kName);
@@ -565,6 +618,7 @@ TEST_F(OffersTest, TheCatsOfferGivesOneFreeFlightThenSellsTheLastingProduct) {
     EXPECT_FALSE(game::UIHolyCatInstant::FreeUseAvailable());
 
     Restart();
+    CloseSeasonSales();
     offer = game::IAutoCatOffer::Current();
     view = View<game::UIHolyCatInstant>(game::UIHolyCatInstant::kName);
     offer->OpenAutoCatOffer([&] { ++flights; });
