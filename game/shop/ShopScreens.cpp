@@ -59,6 +59,10 @@ namespace {
 constexpr int kOnlyOneChanceRank = 5;
 // The floors from which the last-chance sale starts once by itself.
 constexpr size_t kOnlyOneChanceBuilds = 6;
+constexpr int kDiaParadeRank = 6;
+// The board's arrival rules: the event pass's start popup comes first.
+constexpr int kPortalStartRank = 2;
+constexpr int kEnergyParadeRank = 7;
 constexpr int kWeekendRank = 8;
 constexpr int kRelayBonusRank = 9;
 constexpr int kLuxuryRank = 10;
@@ -67,8 +71,6 @@ constexpr int kDoubleDiaRank = 12;
 constexpr int kBuyOneGetTwoRank = 13;
 constexpr int kSamePriceRank = 14;
 constexpr int kThreeChoiceRank = 15;
-// The weekday parades come last among the weekday offers.
-constexpr int kParadeRank = 15;
 // The season sales on the first start of a day, after the daily gift.
 constexpr int kChristmasRank = 10;
 constexpr int kValentineRank = 11;
@@ -119,11 +121,11 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     views.Add("magicPortalPack", UIMagicPortalPack::Build(parent));
     views.Add("portalStart", UIPortalStart::Build(parent));
     views.Add(UIHolyCatInstant::kName, UIHolyCatInstant::Build(parent));
-    // The board's arrival: the portal's start popup once the player reaches its level.
-    subscriptions_ += GameEvents::OnSwitchInOut().Subscribe([](GameMode mode) {
-        if (mode == GameMode::InGame) {
-            UIPortalStart::ShowInGamePopup();
-        }
+    // The board's arrival: the portal's start popup once the player reaches its level, after
+    // the event pass's start popup.
+    subscriptions_ += OpenSequencer::Instance().AddBoardRule("portalStart", kPortalStartRank, [] {
+        UIPortalStart::ShowInGamePopup();
+        return false;
     });
     views.Add("energyPack", UIPackageStep::Build(parent, "energyPack", "qz_pack_energy_01"));
     views.Add("diaPack", UIPackageStep::Build(parent, "diaPack", "qz_pack_dia_01"));
@@ -368,8 +370,8 @@ void ShopScreens::WireWeekdayOffers(UIViews& views) {
     subscriptions_ += AddArrival("buyOneGetTwoPackage", kBuyOneGetTwoRank, buyOneGetTwo);
     subscriptions_ += AddArrival("samePriceBiggerProductPackage", kSamePriceRank, samePrice);
     subscriptions_ += AddArrival("threeCandiChooseOnePackage", kThreeChoiceRank, threeChoice);
-    subscriptions_ += AddArrival("energyParade", kParadeRank, energyParade);
-    subscriptions_ += AddArrival("diaParade", kParadeRank, diaParade);
+    subscriptions_ += AddArrival("energyParade", kEnergyParadeRank, energyParade);
+    subscriptions_ += AddArrival("diaParade", kDiaParadeRank, diaParade);
     if (auto* ui = InGameUI::Instance()) {
         if (ui->btnOnePlusTwoPackage) {
             PackageBtn::Attach(*ui->btnOnePlusTwoPackage, *buyOneGetTwo, GameResLoader::Energy());

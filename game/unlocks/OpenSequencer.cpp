@@ -71,6 +71,43 @@ void OpenSequencer::Init() {
             StartSequence();
         }
     });
+    boardArrival_ = GameEvents::OnSwitchInOut().Subscribe([](GameMode mode) {
+        if (mode == GameMode::InGame) {
+            ShowInGamePopup();
+        }
+    });
+}
+
+engine::Subscription OpenSequencer::AddBoardRule(std::string name, int rank, BoardRule rule) {
+    uint64_t id = nextId_++;
+    boardRules_.push_back({id, std::move(name), rank, std::move(rule)});
+    std::stable_sort(boardRules_.begin(), boardRules_.end(),
+                     [](const BoardEntry& a, const BoardEntry& b) { return a.rank < b.rank; });
+    std::weak_ptr<bool> alive = alive_;
+    return engine::Subscription([this, alive, id] {
+        if (auto a = alive.lock(); a && *a) {
+            std::erase_if(boardRules_, [id](const BoardEntry& e) { return e.id == id; });
+        }
+    });
+}
+
+void OpenSequencer::ShowInGamePopup() {
+    auto* self = GameRun::FindCurrent<OpenSequencer>();
+    if (self == nullptr) {
+        return;
+    }
+    // The rules run on a copy: a rule may register or drop rules.
+    const auto rules = self->boardRules_;
+    for (const auto& entry : rules) {
+        try {
+            if (entry.rule && entry.rule()) {
+                return;
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Error(kSource, "the board rule of {} failed: {}", entry.name, e.what());
+            ExceptionLogger::LogException(e);
+        }
+    }
 }
 
 bool OpenSequencer::PassesShownFlag(EOpenPopupSequenceType type) {
@@ -134,16 +171,24 @@ void OpenSequencer::StartSequence() {
     if (FocusUp() || *processing_) {
         return;
     }
+    ResetSequence();
+    if (!openQueue_.empty()) {
+        // Runs past its caller, for the run at most: it holds nothing but the run's own state.
+        OpenSequence().Forget();
+    }
+}
+
+void OpenSequencer::ResetSequence() {
     openQueue_.clear();
     if (startupPending_) {
         startupPending_ = false;
         Fill(Queue::Startup);
     }
+    CheckAdditionalContents();
+}
+
+void OpenSequencer::CheckAdditionalContents() {
     Fill(Queue::Arrival);
-    if (!openQueue_.empty()) {
-        // Runs past its caller, for the run at most: it holds nothing but the run's own state.
-        OpenSequence().Forget();
-    }
 }
 
 std::vector<std::string> OpenSequencer::QueuedNames() const {

@@ -54,8 +54,18 @@ public:
     // shows, it joins the next arrival in the building view, ahead of that arrival's own.
     void InitFirstDailyContents();
     bool startupPending() const { return startupPending_; }
-    // The arrival queue.
+    // The arrival queue: nothing while the spotlight is up, else ResetSequence and its first.
     void StartSequence();
+    // A fresh queue: what the start-up still owes, then CheckAdditionalContents.
+    void ResetSequence();
+    // The arrival's candidates whose rules hold, in rank order.
+    void CheckAdditionalContents();
+
+    // The arrival on the merge board: its rules run in rank order, and the first that takes
+    // the arrival (it opened its popup, or it keeps the others back) ends it.
+    using BoardRule = std::function<bool()>;
+    [[nodiscard]] engine::Subscription AddBoardRule(std::string name, int rank, BoardRule rule);
+    static void ShowInGamePopup();
     // Shows at most one screen of the queue and waits for it to close.
     engine::Task<> OpenSequence();
     bool isProcessing() const { return *processing_; }
@@ -81,6 +91,13 @@ private:
 
     GameOpenSequence& openSequence_;
     std::vector<Entry> candidates_;
+    struct BoardEntry {
+        uint64_t id;
+        std::string name;
+        int rank;
+        BoardRule rule;
+    };
+    std::vector<BoardEntry> boardRules_;
     uint64_t nextId_ = 1;
     std::deque<Queued> openQueue_;
     std::shared_ptr<bool> processing_ = std::make_shared<bool>(false);
@@ -90,6 +107,7 @@ private:
     // one offered never showed (a switch of view cleared it from the screen queue).
     bool startupPending_ = false;
     engine::Subscription arrival_;
+    engine::Subscription boardArrival_;
 };
 
 } // namespace game

@@ -114,6 +114,15 @@ struct OffersTest : StartupTest {
             }
         }
     }
+    // The weekday parades come before the other weekday offers: today's was seen.
+    void ParadesSeen() {
+        for (const char* name : {"energyParade", "diaParade"}) {
+            auto* parade = View<game::UIWeeklyPackageParade>(name);
+            if (parade->CanPurchase()) {
+                parade->SetDailyVisit(true);
+            }
+        }
+    }
     void WaitClosed(game::ViewController* view) {
         ASSERT_TRUE(driver->RunUntil([view] { return !view->isOpen(); }, 1200));
         driver->Frames(30);
@@ -224,6 +233,7 @@ TEST_F(OffersTest, TheWeekdayParadeIsClaimedInOrderAndEachBoughtCellIsPaidOncePe
 TEST_F(OffersTest, BuyOneGetTwoPaysItsFreeGroupsOnceEachAfterThePurchaseAlsoAcrossARestart) {
     BootPlayer();
     ClockTo(engine::DayOfWeek::Monday);
+    ParadesSeen();
     auto* offer = View<game::UIOnePlusTwoPopup>("buyOneGetTwoPackage");
     ASSERT_EQ(Arrive(), offer);
     // Before the purchase the free groups take no taps.
@@ -260,6 +270,7 @@ TEST_F(OffersTest, TheRelayBonusPaysAStepPerWatchedAdAndTheRestOnceForThePurchas
     BootPlayer();
     auto* relay = View<game::UIRelayBonus>("relayBonus");
     ClockTo(engine::DayOfWeek::Thursday);
+    ParadesSeen();
     EXPECT_FALSE(relay->CanPurchase()) << "not with three floors";
     // The street of this fixture has fewer floors than the offer asks for.
     relay->minBuilds = 3;

@@ -214,5 +214,25 @@ TEST_F(PopupSequenceTest, AStartUpPopupKeptFromTheScreenComesWithTheNextArrival)
     EXPECT_FALSE(sequencer().startupPending());
 }
 
+TEST_F(PopupSequenceTest, TheBoardsArrivalRunsItsRulesInRankOrderUntilOneTakesIt) {
+    std::vector<std::string> ran;
+    bool passTaken = true;
+    registered += sequencer().AddBoardRule("portalStart", 2, [&] {
+        ran.push_back("portalStart");
+        return false;
+    });
+    registered += sequencer().AddBoardRule("eventPassStart", 1, [&] {
+        ran.push_back("eventPassStart");
+        return passTaken;
+    });
+    sequencer().Init();
+    GameEvents::OnSwitchInOut().Raise(GameMode::InGame);
+    EXPECT_EQ(ran, std::vector<std::string>{"eventPassStart"}) << "the pass keeps the portal back";
+    ran.clear();
+    passTaken = false;
+    GameEvents::OnSwitchInOut().Raise(GameMode::InGame);
+    EXPECT_EQ(ran, (std::vector<std::string>{"eventPassStart", "portalStart"}));
+}
+
 } // namespace
 } // namespace game::uitest
