@@ -338,9 +338,9 @@ TEST_F(OffersTest, TheSixthFloorStartsTheLastChanceSaleOnceAndADecorationBringsI
     auto* chance = View<game::SaleWindowOffer>("onlyOneChance");
     EXPECT_FALSE(chance->CanPurchase()) << "three floors start nothing";
     auto& floors = UserAPI::GetMetaData().BuildProcess;
-    const auto first = floors.at(1);
+    const auto floor = floors.at(1);
     for (int32_t id = 4; id <= 6; ++id) {
-        floors[id] = first;
+        floors[id] = floor;
     }
     ASSERT_TRUE(UserAPI::SaveAllData(false));
     Restart();
