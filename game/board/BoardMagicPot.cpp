@@ -147,6 +147,11 @@ void BoardMagicPot::HandleCastingPot(BoardItemBehaviour& targetItem) {
     if (targetItem.WrappedCell) {
         targetItem.WrappedCell->RemoveItem();
     }
+    if (item_.Value() <= kPortalOfferLevel && currentPoint_ + points >= kPortalOfferPoint) {
+        if (auto* links = IBoardLinks::Current()) {
+            links->OfferPortalPack(item_.Value());
+        }
+    }
     if (currentPoint_ + points < kMaxPoint) {
         ConsumeItem();
         AddPoint(points);

@@ -25,6 +25,9 @@ class BoardMagicPotItemBehaviour;
 class BoardMagicPot {
 public:
     static constexpr int32_t kMaxPoint = 48;
+    // A feed of a pot at most this level that brings it to the points below offers the portal pack.
+    static constexpr int32_t kPortalOfferLevel = 2;
+    static constexpr int32_t kPortalOfferPoint = 35;
     static constexpr float kThrowRise = 0.3f;
     static constexpr float kSpawnSpeed = 9;
 

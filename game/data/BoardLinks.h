@@ -38,6 +38,9 @@ public:
     virtual std::optional<int32_t> CurrentCustomQuestGroup() { return std::nullopt; }
     virtual bool HandInQuestItem(const BoardItemProperty&, engine::Vec3) { return false; }
 
+    // A low magic pot fed to its offer's points: the portal pack may open for that pot level.
+    virtual void OfferPortalPack(int32_t potLevel) {}
+
     // Quest counters.
     virtual void SetDailyQuestProgress(GameActionType type, int32_t amount) = 0;
     virtual void AddSeasonPassQuestProgress(GameActionType type, int32_t amount) = 0;

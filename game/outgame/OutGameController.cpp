@@ -339,6 +339,7 @@ void OutGameController::OnPurchaseDecoItem(OutGameBuildFrame& frame, OutGameBuil
     // The experience is the player's the moment the gold is spent; the zoom only shows it.
     item.OnPlayPurchaseEffect();
     frame.Refresh();
+    onDecoPurchased.Raise();
     ZoomWithScroll(
         kZoomScale, content_->transform(), kZoomSeconds,
         [keep, slotName] {

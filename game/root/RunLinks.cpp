@@ -17,6 +17,7 @@
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
 #include "game/shop/CommandRewardAD.h"
+#include "game/shop/PortalOffers.h"
 #include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIViews.h"
 
@@ -185,6 +186,10 @@ void BoardLink::OfferHighLevelReward(int32_t group, int32_t value) {
     if (auto* main = GameMain::Instance(); main && main->orderList) {
         main->orderList->InsertHighLevelReward(group, value, true);
     }
+}
+
+void BoardLink::OfferPortalPack(int32_t potLevel) {
+    UIMagicPortalPack::OfferFromPot(potLevel);
 }
 
 std::optional<int32_t> BoardLink::CurrentCustomQuestGroup() {

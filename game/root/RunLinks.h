@@ -47,6 +47,7 @@ struct BoardLink : IBoardLinks {
     const Order* FirstOpenOrder() override;
     void AddOrderOrigin(int32_t group) override;
     void OfferHighLevelReward(int32_t group, int32_t value) override;
+    void OfferPortalPack(int32_t potLevel) override;
     std::optional<int32_t> CurrentCustomQuestGroup() override;
     bool HandInQuestItem(const BoardItemProperty& item, engine::Vec3 from) override;
     void SetDailyQuestProgress(GameActionType type, int32_t amount) override;

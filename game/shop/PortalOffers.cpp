@@ -67,6 +67,21 @@ void UIMagicPortalPack::OnClose() {
     Open();
 }
 
+void UIMagicPortalPack::OfferFromPot(int potLevel) {
+    auto* views = UIViews::Instance();
+    auto* pack = views ? views->Get<UIMagicPortalPack>("magicPortalPack") : nullptr;
+    if (pack == nullptr || pack->isOpen() || !pack->CanOpen(potLevel)) {
+        return;
+    }
+    engine::Ref<UIMagicPortalPack> self(pack);
+    pack->onDidOpen = [self] {
+        if (self) {
+            self->SetPopupShown(true);
+        }
+    };
+    pack->Open();
+}
+
 UIMagicPortalPack* UIMagicPortalPack::Build(engine::Transform* parent) {
     auto frame = ShopPanels::Popup("magicPortalPack", parent, {640, 640}, "");
     auto* view = frame.root->AddComponent<UIMagicPortalPack>();
@@ -139,6 +154,17 @@ UIMagicPortalShop* UIMagicPortalShop::Build(engine::Transform* parent, const std
 
 bool UIPortalStart::CanOpen() {
     return UserAPI::GetLogData(logPrefix, 0) <= 0 && UserAPI::GetLevelData().Level >= kMinLevel;
+}
+
+void UIPortalStart::OnWillOpen() {
+    // The confirm button pops in a moment after the popup, so a hurried tap reads the message.
+    if (!confirmBtn) {
+        return;
+    }
+    auto& button = confirmBtn->transform();
+    engine::Tweens::Kill(&button);
+    button.SetLocalScale({0, 0, 0});
+    engine::Tweens::Scale(button, 1.f, 0.5f).SetEase(engine::Ease::OutBack).SetDelay(2.f);
 }
 
 void UIPortalStart::OnDidOpen() {

@@ -28,6 +28,10 @@ public:
     // The current product for -1, else "qz_portal_<value>", bought up to its limit.
     bool IsBought(int value) const;
 
+    // The magic pot's offer: queued to open when it may for that pot level, marked shown once
+    // it opens.
+    static void OfferFromPot(int potLevel);
+
     static UIMagicPortalPack* Build(engine::Transform* parent);
 
 protected:
@@ -68,6 +72,7 @@ public:
     static UIPortalStart* Build(engine::Transform* parent);
 
 protected:
+    void OnWillOpen() override;
     void OnDidOpen() override;
 
 private:

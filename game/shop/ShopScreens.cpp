@@ -11,8 +11,11 @@
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
+#include "game/events/SeasonEventParadeBody.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
+#include "game/outgame/OutGameBuilds.h"
+#include "game/outgame/OutGameController.h"
 #include "game/shop/EnergyShop.h"
 #include "game/shop/GooglePoints.h"
 #include "game/shop/IAPController.h"
@@ -40,6 +43,7 @@
 #include "game/shop/UIShopFreeDiaCell.h"
 #include "game/shop/UIStarterPack.h"
 #include "game/shop/UIWeeklyPackage.h"
+#include "game/shop/UIWeeklyPackageParade.h"
 #include "game/shop/UIWeeklyPackagePopup.h"
 #include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIFactory.h"
@@ -53,6 +57,12 @@ namespace {
 // The building view's offers in their order of priority, after the season event's and the
 // star gift's popups (1 to 4) and before the ad removal (16).
 constexpr int kOnlyOneChanceRank = 5;
+// The floors from which the last-chance sale starts once by itself.
+constexpr size_t kOnlyOneChanceBuilds = 6;
+constexpr int kDiaParadeRank = 6;
+// The board's arrival rules: the event pass's start popup comes first.
+constexpr int kPortalStartRank = 2;
+constexpr int kEnergyParadeRank = 7;
 constexpr int kWeekendRank = 8;
 constexpr int kRelayBonusRank = 9;
 constexpr int kLuxuryRank = 10;
@@ -111,11 +121,11 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     views.Add("magicPortalPack", UIMagicPortalPack::Build(parent));
     views.Add("portalStart", UIPortalStart::Build(parent));
     views.Add(UIHolyCatInstant::kName, UIHolyCatInstant::Build(parent));
-    // The board's arrival: the portal's start popup once the player reaches its level.
-    subscriptions_ += GameEvents::OnSwitchInOut().Subscribe([](GameMode mode) {
-        if (mode == GameMode::InGame) {
-            UIPortalStart::ShowInGamePopup();
-        }
+    // The board's arrival: the portal's start popup once the player reaches its level, after
+    // the event pass's start popup.
+    subscriptions_ += OpenSequencer::Instance().AddBoardRule("portalStart", kPortalStartRank, [] {
+        UIPortalStart::ShowInGamePopup();
+        return false;
     });
     views.Add("energyPack", UIPackageStep::Build(parent, "energyPack", "qz_pack_energy_01"));
     views.Add("diaPack", UIPackageStep::Build(parent, "diaPack", "qz_pack_dia_01"));
@@ -277,6 +287,39 @@ void ShopScreens::WireTimedOffers(UIViews& views) {
     };
     subscriptions_ += GameEvents::OnInAppPurchased().Subscribe(decide);
     subscriptions_ += GameEvents::OnSwitchInOut().Subscribe(decide);
+    WireOnlyOneChanceCallers(*chance);
+}
+
+void ShopScreens::WireOnlyOneChanceCallers(SaleWindowOffer& chance) {
+    engine::Ref<SaleWindowOffer> held(&chance);
+    // From the sixth floor on, once (its tutorial mark): the sale starts and waits its turn
+    // behind what is up. Nothing to point at, so no spotlight.
+    GameUnlockContents::Feature feature;
+    feature.flag = UnLockContent::OnlyOneChance;
+    feature.mode = GameMode::OutGame;
+    feature.tutorial = "only_one_chance";
+    feature.due = [] {
+        auto& builds = OutGameBuilds::Get();
+        return builds.IsLoaded() && builds.Builds().size() >= kOnlyOneChanceBuilds;
+    };
+    feature.onTap = [held] {
+        if (!held) {
+            return;
+        }
+        held->StartSaleDLC();
+        if (held->CanPurchase()) {
+            held->Open();
+        }
+    };
+    subscriptions_ += GameUnlockContents::Instance().Register(std::move(feature));
+    // A decoration bought while a sale runs that was not shown today.
+    if (auto* street = OutGameController::Current()) {
+        subscriptions_ += street->onDecoPurchased.Subscribe([held] {
+            if (held && !held->isOpen() && held->CanOpen()) {
+                held->Open();
+            }
+        });
+    }
 }
 
 void ShopScreens::WireWeekdayOffers(UIViews& views) {
@@ -305,7 +348,12 @@ void ShopScreens::WireWeekdayOffers(UIViews& views) {
     views.Add("samePriceBiggerProductPackage", samePrice);
     auto* threeChoice = UIWeeklyPackagePopupSelect::Build(parent);
     views.Add("threeCandiChooseOnePackage", threeChoice);
-    weekdayOffers_ = {weekend, weekend2, onePlus, buyOneGetTwo, relay, samePrice, threeChoice};
+    auto* energyParade = UIWeeklyPackageParade::BuildEnergy(parent);
+    views.Add("energyParade", energyParade);
+    auto* diaParade = UIWeeklyPackageParade::BuildDia(parent);
+    views.Add("diaParade", diaParade);
+    weekdayOffers_ = {weekend,   weekend2,    onePlus,      buyOneGetTwo, relay,
+                      samePrice, threeChoice, energyParade, diaParade};
 
     engine::Ref<UIWeeklyPackagePopup> first(weekend);
     engine::Ref<UIWeeklyPackagePopup> second(weekend2);
@@ -322,6 +370,8 @@ void ShopScreens::WireWeekdayOffers(UIViews& views) {
     subscriptions_ += AddArrival("buyOneGetTwoPackage", kBuyOneGetTwoRank, buyOneGetTwo);
     subscriptions_ += AddArrival("samePriceBiggerProductPackage", kSamePriceRank, samePrice);
     subscriptions_ += AddArrival("threeCandiChooseOnePackage", kThreeChoiceRank, threeChoice);
+    subscriptions_ += AddArrival("energyParade", kEnergyParadeRank, energyParade);
+    subscriptions_ += AddArrival("diaParade", kDiaParadeRank, diaParade);
     if (auto* ui = InGameUI::Instance()) {
         if (ui->btnOnePlusTwoPackage) {
             PackageBtn::Attach(*ui->btnOnePlusTwoPackage, *buyOneGetTwo, GameResLoader::Energy());
@@ -363,6 +413,9 @@ nlohmann::ordered_json ShopScreens::WeekdayReport(UIWeeklyPackage& offer) {
             states[option.sku] = names[steps->GetState(option.sku)];
         }
         report["options"] = states;
+    }
+    if (auto* parade = dynamic_cast<UIWeeklyPackageParade*>(&offer)) {
+        report["ladder"] = parade->body().Report();
     }
     if (auto* group = dynamic_cast<UIOnePlusTwoPopup*>(&offer)) {
         auto taken = nlohmann::ordered_json::array();

@@ -54,6 +54,8 @@ private:
     void WireHud();
     void WireDoubleDia();
     void WireTimedOffers(UIViews& views);
+    // The moments besides the wallet and the arrivals that bring the last-chance sale.
+    void WireOnlyOneChanceCallers(SaleWindowOffer& chance);
     void WireWeekdayOffers(UIViews& views);
     void WireTimedPackages(UIViews& views);
     static nlohmann::ordered_json WeekdayReport(UIWeeklyPackage& offer);

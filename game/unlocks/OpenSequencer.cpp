@@ -71,6 +71,43 @@ void OpenSequencer::Init() {
             StartSequence();
         }
     });
+    boardArrival_ = GameEvents::OnSwitchInOut().Subscribe([](GameMode mode) {
+        if (mode == GameMode::InGame) {
+            ShowInGamePopup();
+        }
+    });
+}
+
+engine::Subscription OpenSequencer::AddBoardRule(std::string name, int rank, BoardRule rule) {
+    uint64_t id = nextId_++;
+    boardRules_.push_back({id, std::move(name), rank, std::move(rule)});
+    std::stable_sort(boardRules_.begin(), boardRules_.end(),
+                     [](const BoardEntry& a, const BoardEntry& b) { return a.rank < b.rank; });
+    std::weak_ptr<bool> alive = alive_;
+    return engine::Subscription([this, alive, id] {
+        if (auto a = alive.lock(); a && *a) {
+            std::erase_if(boardRules_, [id](const BoardEntry& e) { return e.id == id; });
+        }
+    });
+}
+
+void OpenSequencer::ShowInGamePopup() {
+    auto* self = GameRun::FindCurrent<OpenSequencer>();
+    if (self == nullptr) {
+        return;
+    }
+    // The rules run on a copy: a rule may register or drop rules.
+    const auto rules = self->boardRules_;
+    for (const auto& entry : rules) {
+        try {
+            if (entry.rule && entry.rule()) {
+                return;
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Error(kSource, "the board rule of {} failed: {}", entry.name, e.what());
+            ExceptionLogger::LogException(e);
+        }
+    }
 }
 
 bool OpenSequencer::PassesShownFlag(EOpenPopupSequenceType type) {
@@ -103,7 +140,7 @@ void OpenSequencer::Fill(Queue queue) {
     for (const auto& candidate : due) {
         try {
             if (auto* screen = candidate.screen ? candidate.screen() : nullptr) {
-                openQueue_.push_back({candidate.name, engine::Ref<ViewController>(screen)});
+                openQueue_.push_back({candidate.name, engine::Ref<ViewController>(screen), queue});
             }
         } catch (const std::exception& e) {
             engine::Log::Error(kSource, "the rule of {} failed: {}", candidate.name, e.what());
@@ -114,6 +151,12 @@ void OpenSequencer::Fill(Queue queue) {
 
 void OpenSequencer::InitFirstDailyContents() {
     if (*processing_) {
+        return;
+    }
+    // A popup opened now would only queue behind the spotlight, and the spotlight's own switch
+    // of view would clear it.
+    if (FocusUp()) {
+        startupPending_ = true;
         return;
     }
     openQueue_.clear();
@@ -128,12 +171,24 @@ void OpenSequencer::StartSequence() {
     if (FocusUp() || *processing_) {
         return;
     }
-    openQueue_.clear();
-    Fill(Queue::Arrival);
+    ResetSequence();
     if (!openQueue_.empty()) {
         // Runs past its caller, for the run at most: it holds nothing but the run's own state.
         OpenSequence().Forget();
     }
+}
+
+void OpenSequencer::ResetSequence() {
+    openQueue_.clear();
+    if (startupPending_) {
+        startupPending_ = false;
+        Fill(Queue::Startup);
+    }
+    CheckAdditionalContents();
+}
+
+void OpenSequencer::CheckAdditionalContents() {
+    Fill(Queue::Arrival);
 }
 
 std::vector<std::string> OpenSequencer::QueuedNames() const {
@@ -153,6 +208,7 @@ engine::Task<> OpenSequencer::OpenSequence() {
     std::weak_ptr<bool> alive = alive_;
 
     engine::Ref<ViewController> taken;
+    auto takenFrom = Queue::Arrival;
     std::string name;
     auto type = EOpenPopupSequenceType::Daily;
     while (!openQueue_.empty()) {
@@ -164,6 +220,7 @@ engine::Task<> OpenSequencer::OpenSequence() {
         auto headType = static_cast<EOpenPopupSequenceType>(head.screen->popupType());
         if (PassesShownFlag(headType) || !openSequence_.GetPopupOpened(headType)) {
             taken = head.screen;
+            takenFrom = head.queue;
             name = head.name;
             type = headType;
             break;
@@ -220,6 +277,9 @@ engine::Task<> OpenSequencer::OpenSequence() {
         markShown();
     } else {
         engine::Log::Warn(kSource, "{} did not open; the next arrival offers it again", name);
+        if (takenFrom == Queue::Startup) {
+            startupPending_ = true;
+        }
     }
     // What stood behind the opened screen waits for the next arrival.
     openQueue_.clear();

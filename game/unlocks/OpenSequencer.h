@@ -50,10 +50,22 @@ public:
     // Subscribes the arrival in the building view (the switch's report, which comes once the
     // view has settled). Once per run.
     void Init();
-    // The start-up queue; once, from start-up.
+    // The start-up queue; once, from start-up. Behind a spotlight, or when its popup never
+    // shows, it joins the next arrival in the building view, ahead of that arrival's own.
     void InitFirstDailyContents();
-    // The arrival queue.
+    bool startupPending() const { return startupPending_; }
+    // The arrival queue: nothing while the spotlight is up, else ResetSequence and its first.
     void StartSequence();
+    // A fresh queue: what the start-up still owes, then CheckAdditionalContents.
+    void ResetSequence();
+    // The arrival's candidates whose rules hold, in rank order.
+    void CheckAdditionalContents();
+
+    // The arrival on the merge board: its rules run in rank order, and the first that takes
+    // the arrival (it opened its popup, or it keeps the others back) ends it.
+    using BoardRule = std::function<bool()>;
+    [[nodiscard]] engine::Subscription AddBoardRule(std::string name, int rank, BoardRule rule);
+    static void ShowInGamePopup();
     // Shows at most one screen of the queue and waits for it to close.
     engine::Task<> OpenSequence();
     bool isProcessing() const { return *processing_; }
@@ -72,18 +84,30 @@ private:
     struct Queued {
         std::string name;
         engine::Ref<ViewController> screen;
+        Queue queue = Queue::Arrival;
     };
     void Fill(Queue queue);
     static bool FocusUp();
 
     GameOpenSequence& openSequence_;
     std::vector<Entry> candidates_;
+    struct BoardEntry {
+        uint64_t id;
+        std::string name;
+        int rank;
+        BoardRule rule;
+    };
+    std::vector<BoardEntry> boardRules_;
     uint64_t nextId_ = 1;
     std::deque<Queued> openQueue_;
     std::shared_ptr<bool> processing_ = std::make_shared<bool>(false);
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool initialized_ = false;
+    // The start-up's popups wait for the next arrival: a spotlight stood in their way, or the
+    // one offered never showed (a switch of view cleared it from the screen queue).
+    bool startupPending_ = false;
     engine::Subscription arrival_;
+    engine::Subscription boardArrival_;
 };
 
 } // namespace game

@@ -8,20 +8,25 @@
 #include <vector>
 
 #include "engine/json/StateReport.h"
+#include "game/data/BoardLinks.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UnLockContent.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
+#include "game/events/SeasonEventParadeBody.h"
+#include "game/outgame/OutGameController.h"
+#include "game/shop/UIHolyCatInstant.h"
+
 #include "game/shop/IAPController.h"
 #include "game/shop/MergePass.h"
 #include "game/shop/OptionPackages.h"
 #include "game/shop/PortalOffers.h"
 #include "game/shop/SaleWindowOffer.h"
 #include "game/shop/TimedPackages.h"
-#include "game/shop/UIHolyCatInstant.h"
 #include "game/shop/UIOnePlusTwoPopup.h"
 #include "game/shop/UIPackageStep.h"
 #include "game/shop/UIRelayBonus.h"
+#include "game/shop/UIWeeklyPackageParade.h"
 #include "game/shop/UIWeeklyPackagePopup.h"
 #include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIViews.h"
@@ -100,6 +105,25 @@ struct OffersTest : StartupTest {
         }
         return nullptr;
     }
+    // The season sale the start-up offers (the clock's date may fall in one) is seen first.
+    void CloseSeasonSales() {
+        driver->Frames(60);
+        for (const char* sale : {"christmasPackage", "valentinePackage", "lunarNewYearPackage"}) {
+            if (auto* view = game::UIViews::Instance()->Find(sale); view && view->isOpen()) {
+                view->Close();
+                driver->Frames(60);
+            }
+        }
+    }
+    // The weekday parades come before the other weekday offers: today's was seen.
+    void ParadesSeen() {
+        for (const char* name : {"energyParade", "diaParade"}) {
+            auto* parade = View<game::UIWeeklyPackageParade>(name);
+            if (parade->CanPurchase()) {
+                parade->SetDailyVisit(true);
+            }
+        }
+    }
     void WaitClosed(game::ViewController* view) {
         ASSERT_TRUE(driver->RunUntil([view] { return !view->isOpen(); }, 1200));
         driver->Frames(30);
@@ -156,9 +180,61 @@ TEST_F(OffersTest, TheWeekendChainSellsItsFirstPackOnceThenTheBiggerOneAndStarts
     EXPECT_FALSE(Offers()["weekendPackage"]["sold"]);
 }
 
+TEST_F(OffersTest, TheWeekdayParadeIsClaimedInOrderAndEachBoughtCellIsPaidOncePerPeriod) {
+    BootPlayer();
+    ClockTo(engine::DayOfWeek::Monday);
+    auto* parade = View<game::UIWeeklyPackageParade>("energyParade");
+    ASSERT_TRUE(parade->CanOpen());
+    EXPECT_FALSE(View<game::UIWeeklyPackageParade>("diaParade")->CanPurchase()) << "not its day";
+    parade->OpenImmediate();
+    driver->Frames(60);
+    auto cell = [](int i) {
+        return "//energyParade/Panel/scrollRect/parent/cell_" + std::to_string(i) + "/btnClaim";
+    };
+    const char* firstPack = "qz_energy_festival_1_1100";
+    ASSERT_TRUE(driver->Tap(cell(1)));
+    driver->Frames(30);
+    EXPECT_EQ(Bought(firstPack), 0) << "the bought cell waits for the free one before it";
+    ASSERT_TRUE(driver->Tap(cell(0)));
+    driver->Frames(30);
+    const auto energy = UserAPI::GetAssetData().Energy;
+    ASSERT_TRUE(driver->Tap(cell(1)));
+    driver->Frames(60);
+    EXPECT_EQ(Bought(firstPack), 1);
+    EXPECT_EQ(UserAPI::GetAssetData().Energy, energy + 150);
+    EXPECT_EQ(parade->body().ReadyCell(), 2);
+    ASSERT_TRUE(driver->Tap(cell(1)));
+    driver->Frames(60);
+    EXPECT_EQ(Bought(firstPack), 1) << "a claimed cell sells nothing more";
+
+    // Tuesday is the same period, also after a restart.
+    Restart();
+    MoveDays(1);
+    parade = View<game::UIWeeklyPackageParade>("energyParade");
+    EXPECT_TRUE(parade->CanPurchase());
+    EXPECT_EQ(parade->body().ReadyCell(), 2);
+    EXPECT_EQ(Offers()["energyParade"]["ladder"]["nextCell"], 2);
+
+    // The next Monday starts the ladder again, and its bought cell must be bought again.
+    ClockTo(engine::DayOfWeek::Monday);
+    EXPECT_TRUE(parade->CanOpen());
+    EXPECT_EQ(parade->body().ReadyCell(), 0);
+    EXPECT_EQ(Bought(firstPack), 0);
+    parade->OpenImmediate();
+    driver->Frames(60);
+    ASSERT_TRUE(driver->Tap(cell(0)));
+    driver->Frames(30);
+    const auto before = UserAPI::GetAssetData().Energy;
+    ASSERT_TRUE(driver->Tap(cell(1)));
+    driver->Frames(60);
+    EXPECT_EQ(Bought(firstPack), 1);
+    EXPECT_EQ(UserAPI::GetAssetData().Energy, before + 150);
+}
+
 TEST_F(OffersTest, BuyOneGetTwoPaysItsFreeGroupsOnceEachAfterThePurchaseAlsoAcrossARestart) {
     BootPlayer();
     ClockTo(engine::DayOfWeek::Monday);
+    ParadesSeen();
     auto* offer = View<game::UIOnePlusTwoPopup>("buyOneGetTwoPackage");
     ASSERT_EQ(Arrive(), offer);
     // Before the purchase the free groups take no taps.
@@ -195,6 +271,7 @@ TEST_F(OffersTest, TheRelayBonusPaysAStepPerWatchedAdAndTheRestOnceForThePurchas
     BootPlayer();
     auto* relay = View<game::UIRelayBonus>("relayBonus");
     ClockTo(engine::DayOfWeek::Thursday);
+    ParadesSeen();
     EXPECT_FALSE(relay->CanPurchase()) << "not with three floors";
     // The street of this fixture has fewer floors than the offer asks for.
     relay->minBuilds = 3;
@@ -255,6 +332,40 @@ TEST_F(OffersTest, ASaleWindowStartsOnceUntilItsCoolDownIsOverAndSellsOnce) {
     crazy->StartSaleDLC();
     EXPECT_FALSE(crazy->CanPurchase()) << "not for a player who bought anything";
     EXPECT_TRUE(Offers()["onlyOneChance"]["sold"]);
+}
+
+TEST_F(OffersTest, TheSixthFloorStartsTheLastChanceSaleOnceAndADecorationBringsItsPopup) {
+    BootPlayer();
+    auto* chance = View<game::SaleWindowOffer>("onlyOneChance");
+    EXPECT_FALSE(chance->CanPurchase()) << "three floors start nothing";
+    auto& floors = UserAPI::GetMetaData().BuildProcess;
+    const auto floor = floors.at(1);
+    for (int32_t id = 4; id <= 6; ++id) {
+        floors[id] = floor;
+    }
+    ASSERT_TRUE(UserAPI::SaveAllData(false));
+    Restart();
+    chance = View<game::SaleWindowOffer>("onlyOneChance");
+    // The street's check starts the sale; its popup may wait behind an arrival's offer.
+    auto* first = Arrive();
+    ASSERT_NE(first, nullptr);
+    if (first != chance) {
+        first->Close();
+    }
+    ASSERT_TRUE(driver->RunUntil([chance] { return chance->isOpen(); }, 600));
+    EXPECT_TRUE(chance->CanPurchase());
+    EXPECT_TRUE(UserAPI::GetContentsData().UnLockContents[game::UnLockContent::OnlyOneChance]);
+    chance->Close();
+    WaitClosed(chance);
+
+    // Its next sale, started on the fourth day, comes with a decoration bought that day.
+    MoveDays(4);
+    chance->StartSaleDLC();
+    ASSERT_TRUE(chance->CanOpen());
+    auto* street = game::OutGameController::Current();
+    ASSERT_NE(street, nullptr);
+    street->onDecoPurchased.Raise();
+    ASSERT_TRUE(driver->RunUntil([chance] { return chance->isOpen(); }, 600));
 }
 
 TEST_F(OffersTest, TheEnergyPackMovesToItsSecondStepAndItsCloseBringsTheStarterPackOnce) {
@@ -439,6 +550,9 @@ TEST_F(OffersTest, ThePortalStartGivesOnePortalFromLevelTenAndThePackShowsEachPr
     auto* start = View<game::UIPortalStart>("portalStart");
     start->OpenImmediate();
     driver->Frames(60);
+    EXPECT_EQ(start->confirmBtn->transform().localScale().x, 0.f) << "the button waits";
+    driver->Frames(120);
+    EXPECT_EQ(start->confirmBtn->transform().localScale().x, 1.f);
     auto& items = UserAPI::GetContentsData().EventItems;
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items.front().group, 6666);
@@ -458,11 +572,15 @@ TEST_F(OffersTest, ThePortalStartGivesOnePortalFromLevelTenAndThePackShowsEachPr
             driver->Frames(60);
         }
     }
+    // A level-one pot fed to its offer's points.
     auto* pack = View<game::UIMagicPortalPack>("magicPortalPack");
     ASSERT_TRUE(pack->CanOpen(1));
-    pack->SetPopupShown(true);
-    pack->OpenImmediate();
+    auto* links = game::IBoardLinks::Current();
+    ASSERT_NE(links, nullptr);
+    links->OfferPortalPack(1);
+    ASSERT_TRUE(driver->RunUntil([pack] { return pack->isOpen(); }, 600));
     driver->Frames(60);
+    EXPECT_TRUE(pack->IsPopupShown());
     ASSERT_TRUE(driver->Tap("//magicPortalPack/Panel/btnPurchase"));
     // The purchase moves the chain on, and the pack shows once more with the second product.
     driver->RunUntil([&] { return pack->isOpen() && pack->sku == "qz_portal_2"; }, 600);
@@ -495,6 +613,7 @@ TEST_F(OffersTest, TheRewardChoiceRunsThePathOfTheButtonTappedAndAPlainCloseOnly
 
 TEST_F(OffersTest, TheCatsOfferGivesOneFreeFlightThenSellsTheLastingProduct) {
     BootPlayer();
+    CloseSeasonSales();
     auto* offer = game::IAutoCatOffer::Current();
     ASSERT_NE(offer, nullptr) << "the shop answers the street's cat button";
     auto* view = View<game::UIHolyCatInstant>(game::UIHolyCatInstant::kName);
@@ -512,6 +631,7 @@ TEST_F(OffersTest, TheCatsOfferGivesOneFreeFlightThenSellsTheLastingProduct) {
     EXPECT_FALSE(game::UIHolyCatInstant::FreeUseAvailable());
 
     Restart();
+    CloseSeasonSales();
     offer = game::IAutoCatOffer::Current();
     view = View<game::UIHolyCatInstant>(game::UIHolyCatInstant::kName);
     offer->OpenAutoCatOffer([&] { ++flights; });

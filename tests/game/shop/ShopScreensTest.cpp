@@ -31,6 +31,7 @@
 #include "game/shop/UIProductItem.h"
 #include "game/shop/UIShop.h"
 #include "game/shop/UIWeeklyPackage.h"
+#include "game/shop/UIWeeklyPackageParade.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
 #include "game/ui/ViewSwitch.h"
@@ -399,6 +400,10 @@ TEST_F(ShopScreensTest, TheDoubleDiamondDayOpensOnceOnTheStreetAndPaysTheDiamond
     }
     auto* offer = game::ShopScreens::Instance().DoubleDia();
     ASSERT_TRUE(offer->CanPurchase());
+    // The day's parade, which comes first, was seen.
+    auto* parade = game::UIViews::Instance()->Get<game::UIWeeklyPackageParade>("energyParade");
+    ASSERT_TRUE(parade->CanPurchase());
+    parade->SetDailyVisit(true);
 
     game::ViewSwitch::ToOutGame();
     ASSERT_TRUE(driver->RunUntil([&] { return offer->isOpen(); }, 900)) << "opens by itself";

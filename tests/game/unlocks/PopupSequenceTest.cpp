@@ -173,5 +173,66 @@ TEST_F(PopupSequenceTest, TheStartUpQueueOpensItsOwnCandidates) {
     EXPECT_EQ(driver.OpenScreenNames(), std::vector<std::string>{"dailyGift"});
 }
 
+TEST_F(PopupSequenceTest, AStartUpPopupKeptFromTheScreenComesWithTheNextArrival) {
+    bool due = true;
+    Candidate("christmasSale", Type::Daily, 10, &due, OpenSequencer::Queue::Startup);
+    Candidate("starGift", Type::StarDaily, 3, &due);
+    sequencer().Init();
+
+    // A first-time spotlight is up at start-up; tapping it leads to the street, and that switch
+    // of view clears every screen.
+    views->focus->SetTarget(nullptr, 100, {});
+    views->focus->Open();
+    driver.Frames(1);
+    sequencer().InitFirstDailyContents();
+    driver.Frames(2);
+    EXPECT_EQ(driver.OpenScreenNames(), std::vector<std::string>{"focus"});
+    views->focus->AllForceClose();
+    driver.Frames(2);
+    Arrive();
+    EXPECT_EQ(driver.OpenScreenNames(), std::vector<std::string>{"christmasSale"})
+        << "the start-up's popup comes first, and alone";
+    CloseAll();
+    Arrive();
+    EXPECT_EQ(driver.OpenScreenNames(), std::vector<std::string>{"starGift"});
+    CloseAll();
+
+    // Waiting behind another screen when the switch clears it: offered again at the arrival.
+    due = true;
+    flags().SetPopupOpened(Type::Daily, false);
+    auto* shop = MakeView("shop");
+    shop->Open();
+    driver.Frames(1);
+    sequencer().InitFirstDailyContents();
+    driver.Frames(1);
+    shop->AllForceClose();
+    driver.Frames(2);
+    EXPECT_FALSE(sequencer().isProcessing());
+    EXPECT_TRUE(sequencer().startupPending());
+    Arrive();
+    EXPECT_EQ(driver.OpenScreenNames(), std::vector<std::string>{"christmasSale"});
+    EXPECT_FALSE(sequencer().startupPending());
+}
+
+TEST_F(PopupSequenceTest, TheBoardsArrivalRunsItsRulesInRankOrderUntilOneTakesIt) {
+    std::vector<std::string> ran;
+    bool passTaken = true;
+    registered += sequencer().AddBoardRule("portalStart", 2, [&] {
+        ran.push_back("portalStart");
+        return false;
+    });
+    registered += sequencer().AddBoardRule("eventPassStart", 1, [&] {
+        ran.push_back("eventPassStart");
+        return passTaken;
+    });
+    sequencer().Init();
+    GameEvents::OnSwitchInOut().Raise(GameMode::InGame);
+    EXPECT_EQ(ran, std::vector<std::string>{"eventPassStart"}) << "the pass keeps the portal back";
+    ran.clear();
+    passTaken = false;
+    GameEvents::OnSwitchInOut().Raise(GameMode::InGame);
+    EXPECT_EQ(ran, (std::vector<std::string>{"eventPassStart", "portalStart"}));
+}
+
 } // namespace
 } // namespace game::uitest
