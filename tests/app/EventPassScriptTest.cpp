@@ -74,8 +74,8 @@ TEST_F(EventPassScript, ARunStartsFromItsPopupPaysItsLevelsAndLineAndEndsADayLat
     const std::string row1 = pass + "scroll/rows/eventPassRow_1/";
     // The board's arrival popups come one after the other; the pass's start popup among them.
     auto played = PlayAt(thursday,
+                         // The day's sale waits behind the spotlight for the street.
                          "tap //focus/hitFocus\nwait 3\n"
-                         "tap //christmasPackage/Panel/btnClose\nwait 3\n"
                          "expect //eventPassStart_Mileage active\n"
                          "tap //eventPassStart_Mileage/Panel/btnStart\nwait 4\n"
                          "tap //dailyBonusTrack/Panel/btnClose\nwait 3\n"
