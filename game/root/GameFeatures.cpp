@@ -81,15 +81,19 @@ void GameFeatures::RegisterBadges() {
         };
     };
     // The lasting passes: some reached row with a reward to take, on either line.
-    registrations_ += hub->Register({.name = GameNotificationUI::kPass,
-                                     .button = hudButton(&InGameUI::btnPass),
-                                     .claimable =
-                                         [] {
-                                             auto* contents = GameContents::Instance();
-                                             return contents && contents->Pass() &&
-                                                    contents->Pass()->AnyClaimable();
-                                         },
-                                     .countsForHome = true});
+    registrations_ +=
+        hub->Register({.name = GameNotificationUI::kPass,
+                       .button = hudButton(&InGameUI::btnPass),
+                       .claimable =
+                           [] {
+                               // Only once the passes' unlock showed their
+                               // button (it stands on the street).
+                               auto* ui = InGameUI::Instance();
+                               auto* contents = GameContents::Instance();
+                               return ui && ui->btnPass && ui->btnPass->activeSelf() && contents &&
+                                      contents->Pass() && contents->Pass()->AnyClaimable();
+                           },
+                       .countsForHome = true});
     // The season's page: its daily gift waits.
     registrations_ +=
         hub->Register({.name = GameNotificationUI::kEvents,
