@@ -16,6 +16,8 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/TempDir.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/DeviceClock.h"
 #include "tests/app/RunQuillory.h"
 
 namespace app_test {
@@ -31,23 +33,14 @@ protected:
     // Runs the lines once the board is reached; the dump's "state", or null when the game
     // wrote none.
     nlohmann::json PlayState(const std::string& lines, const std::string& name) {
-        std::ofstream(dir / (name + ".txt"))
-            << "wait 14\n"
-            << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
-        int status =
-            RunQuillory({"--headless", "--no-tutorial", "--seed", "7", "--data-dir",
-                         (dir / "data").string(), "--script", (dir / (name + ".txt")).string()},
-                        dir / (name + ".out"));
-        if (status != 0) {
-            // The run's last console lines say which line failed and why.
-            std::ifstream out(dir / (name + ".out"));
-            std::string text((std::istreambuf_iterator<char>(out)), {});
-            ADD_FAILURE() << name << " ended with " << status << ":\n"
-                          << text.substr(text.size() > 1500 ? text.size() - 1500 : 0);
-        }
-        std::ifstream in(dir / (name + ".json"));
-        auto dump = nlohmann::json::parse(in, nullptr, false);
-        return dump.is_discarded() ? nlohmann::json() : dump["state"];
+        return Run("", lines, name);
+    }
+    // The same with the device clock moved to `at` (ahead or back) before the game starts.
+    nlohmann::json PlayAt(engine::DateTime at, const std::string& lines, const std::string& name) {
+        auto seconds = static_cast<long long>((at - engine::DeviceClock::Now()).TotalSeconds());
+        return Run("clock " + std::string(seconds < 0 ? "-" : "+") +
+                       std::to_string(seconds < 0 ? -seconds : seconds) + "\n",
+                   lines, name);
     }
 
     // A save of a player at this level who has claimed its rewards and seen the spotlights
@@ -68,6 +61,28 @@ protected:
 
     engine::testing::TempDir temp;
     std::filesystem::path dir = temp.path;
+
+private:
+    nlohmann::json Run(const std::string& before, const std::string& lines,
+                       const std::string& name) {
+        std::ofstream(dir / (name + ".txt"))
+            << before << "wait 14\n"
+            << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
+        int status =
+            RunQuillory({"--headless", "--no-tutorial", "--seed", "7", "--data-dir",
+                         (dir / "data").string(), "--script", (dir / (name + ".txt")).string()},
+                        dir / (name + ".out"));
+        if (status != 0) {
+            // The run's last console lines say which line failed and why.
+            std::ifstream out(dir / (name + ".out"));
+            std::string text((std::istreambuf_iterator<char>(out)), {});
+            ADD_FAILURE() << name << " ended with " << status << ":\n"
+                          << text.substr(text.size() > 1500 ? text.size() - 1500 : 0);
+        }
+        std::ifstream in(dir / (name + ".json"));
+        auto dump = nlohmann::json::parse(in, nullptr, false);
+        return dump.is_discarded() ? nlohmann::json() : dump["state"];
+    }
 };
 
 } // namespace app_test

@@ -25,27 +25,6 @@ namespace {
 
 class SeasonEventScript : public app_test::ScriptedGame {
 protected:
-    // Plays the lines with the device clock moved to `at` first; the dump's state.
-    nlohmann::json PlayAt(engine::DateTime at, const std::string& lines, const std::string& name) {
-        auto seconds = static_cast<long long>((at - engine::DeviceClock::Now()).TotalSeconds());
-        std::ofstream(dir / (name + ".txt"))
-            << "clock +" << seconds << "\nwait 14\n"
-            << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
-        int status = app_test::RunQuillory({"--headless", "--no-tutorial", "--seed", "7",
-                                            "--data-dir", (dir / "data").string(), "--script",
-                                            (dir / (name + ".txt")).string()},
-                                           dir / (name + ".out"));
-        if (status != 0) {
-            std::ifstream out(dir / (name + ".out"));
-            std::string text((std::istreambuf_iterator<char>(out)), {});
-            ADD_FAILURE() << name << " ended with " << status << ":\n"
-                          << text.substr(text.size() > 1500 ? text.size() - 1500 : 0);
-        }
-        std::ifstream in(dir / (name + ".json"));
-        auto dump = nlohmann::json::parse(in, nullptr, false);
-        return dump.is_discarded() ? nlohmann::json() : dump["state"];
-    }
-
     // A player of level 4 with six spring items in stock.
     void Prepare() {
         engine::Engine engine{engine::EngineOptions{
