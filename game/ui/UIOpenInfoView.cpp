@@ -31,7 +31,8 @@ bool UIOpenInfoView::OpenItemBook(int32_t group, int32_t value, bool immediate) 
 
 void UIOpenInfoView::OpenNewOriginItem(const BoardItemProperty& generator) {
     auto* views = UIViews::Instance();
-    if (auto* popup = dynamic_cast<INewItemPopups*>(views ? views->Find(kNewOriginName) : nullptr)) {
+    if (auto* popup =
+            dynamic_cast<INewItemPopups*>(views ? views->Find(kNewOriginName) : nullptr)) {
         popup->ShowNewOrigin(generator);
     }
 }
