@@ -1,5 +1,6 @@
 #include "game/root/RunLinks.h"
 
+#include <functional>
 #include <memory>
 
 #include "game/data/UserAPI.h"
@@ -22,6 +23,36 @@
 #include "game/ui/UIViews.h"
 
 namespace game {
+
+namespace {
+
+// The board's and the street's ads sit above their own bars and screens.
+constexpr int kAdSortOrder = 100;
+
+// A rewarded ad on a keyed placement. With `skip` an owner of ad removal is paid without one;
+// without it the ad is watched through and the partner's point box follows the reward.
+void PlayRewardAd(const std::string& key, std::function<void()> onReward,
+                  std::function<void()> onEnd, bool skip) {
+    auto reward = [onReward = std::move(onReward), skip] {
+        if (onReward) {
+            onReward();
+        }
+        if (auto* partner = skip ? nullptr : IPartnerRewards::Current()) {
+            partner->OpenPointBox();
+        }
+    };
+    auto command =
+        std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max, reward, onEnd, onEnd);
+    command->Execute(kAdSortOrder, key, skip);
+}
+
+void PreloadKey(const std::string& key) {
+    if (auto* popcorn = SDKInitializer::Instance().Popcorn()) {
+        popcorn->RequestPreload(key);
+    }
+}
+
+} // namespace
 
 void AnalyticsLink::CustomEvent(const std::string& name, bool toAttribution) {
     Analytics::CustomEvent(name, toAttribution);
@@ -54,37 +85,21 @@ void BoardServicesLink::CustomEvent(const std::string& name) {
 
 void BoardServicesLink::ShowRewardedAd(const std::string& placement, Action onReward,
                                        Action onFail) {
-    // The board's ads sit above its own bars and screens.
-    constexpr int kSortOrder = 100;
     if (!config) {
         config = ServiceConfig::FromAssets();
     }
     auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
                                                      std::move(onReward), std::move(onFail));
-    command->Execute(kSortOrder, config->PlacementKey(placement), true);
+    command->Execute(kAdSortOrder, config->PlacementKey(placement), true);
 }
 
 void BoardServicesLink::ShowPartnerRewardedAd(const std::string& placement, Action onReward,
                                               Action onFail) {
-    constexpr int kSortOrder = 100;
     if (!config) {
         config = ServiceConfig::FromAssets();
     }
     const std::string key = config->PlacementKey(placement);
-    auto play = [key, onReward, onFail](bool skip) {
-        auto reward = [onReward, skip] {
-            if (onReward) {
-                onReward();
-            }
-            // An ad watched through for the partner's points shows the point box.
-            if (auto* partner = skip ? nullptr : IPartnerRewards::Current()) {
-                partner->OpenPointBox();
-            }
-        };
-        auto command =
-            std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max, reward, onFail, onFail);
-        command->Execute(kSortOrder, key, skip);
-    };
+    auto play = [key, onReward, onFail](bool skip) { PlayRewardAd(key, onReward, onFail, skip); };
     if (!SDKInitializer::IsPayTarget()) {
         play(true);
         return;
@@ -102,50 +117,30 @@ void BoardServicesLink::PreloadRewardedAd(const std::string& placement) {
     if (!config) {
         config = ServiceConfig::FromAssets();
     }
-    if (auto* popcorn = SDKInitializer::Instance().Popcorn()) {
-        popcorn->RequestPreload(config->PlacementKey(placement));
-    }
+    PreloadKey(config->PlacementKey(placement));
 }
 
 void StreetAdsLink::ShowRewardAd(const std::string& placement, Action onReward, Action onEnd) {
-    // Over the street's own buttons and screens.
-    constexpr int kSortOrder = 100;
     if (!config) {
         config = ServiceConfig::FromAssets();
     }
     const std::string key = config->PlacementKey(placement);
-    auto play = [key, onReward, onEnd](bool skip, bool pointBox) {
-        auto reward = [onReward, pointBox] {
-            if (onReward) {
-                onReward();
-            }
-            // An ad watched for the partner's points shows the point box.
-            if (auto* partner = pointBox ? IPartnerRewards::Current() : nullptr) {
-                partner->OpenPointBox();
-            }
-        };
-        auto command =
-            std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max, reward, onEnd, onEnd);
-        command->Execute(kSortOrder, key, skip);
-    };
+    auto play = [key, onReward, onEnd](bool skip) { PlayRewardAd(key, onReward, onEnd, skip); };
     // With the partner's point reward signed in the player chooses first: the points come with
     // an ad watched through, the normal reward the usual way. Either way the cart pays only for
     // an ad that reported its reward.
     if (Reward_Encourage::UseEncourage() &&
-        Reward_Encourage::Open([play] { play(false, true); }, [play] { play(true, false); },
-                               onEnd)) {
+        Reward_Encourage::Open([play] { play(false); }, [play] { play(true); }, onEnd)) {
         return;
     }
-    play(true, false);
+    play(true);
 }
 
 void StreetAdsLink::Preload(const std::string& placement) {
     if (!config) {
         config = ServiceConfig::FromAssets();
     }
-    if (auto* popcorn = SDKInitializer::Instance().Popcorn()) {
-        popcorn->RequestPreload(config->PlacementKey(placement));
-    }
+    PreloadKey(config->PlacementKey(placement));
 }
 
 void OutGameAnalyticsLink::CustomEvent(const std::string& name) {

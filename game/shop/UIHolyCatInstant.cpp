@@ -19,7 +19,7 @@ constexpr const char* kSource = "UIHolyCatInstant";
 } // namespace
 
 bool UIHolyCatInstant::FreeUseAvailable() {
-    return !UserAPI::GetPurchase().OneTimeFreeData.contains(Sku);
+    return !HolyCatBtn::FreeUseSpent();
 }
 
 void UIHolyCatInstant::OnWillOpen() {
