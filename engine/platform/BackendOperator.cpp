@@ -92,21 +92,31 @@ bool BackendOperator::MarkRewarded(const std::string& userId) {
     return tree_.Set("rewards/" + userId + "/rewarded", "true", &error_);
 }
 
+std::optional<nlohmann::json> BackendOperator::ReadObject(const std::filesystem::path& file) {
+    auto text = AtomicFile::Read(file);
+    if (!text) {
+        return nlohmann::json::object();
+    }
+    auto parsed = ParseJsonAs<nlohmann::json>(*text);
+    if (!parsed || !parsed.value().is_object()) {
+        Refuse(file.string() + " is not a JSON object (" +
+               (parsed ? std::string("another value") : parsed.error()) +
+               "); fix or remove it first");
+        return std::nullopt;
+    }
+    return std::move(parsed).value();
+}
+
 bool BackendOperator::SetConfig(const std::string& key, const std::string& value) {
     if (key.empty()) {
         return Refuse("a configuration key cannot be empty");
     }
     auto file = dataDir_ / "remote-config.json";
-    nlohmann::json root = nlohmann::json::object();
-    if (auto text = AtomicFile::Read(file)) {
-        auto parsed = ParseJsonAs<nlohmann::json>(*text);
-        if (!parsed || !parsed.value().is_object()) {
-            return Refuse(file.string() + " is not a JSON object (" +
-                          (parsed ? std::string("another value") : parsed.error()) +
-                          "); fix or remove it first");
-        }
-        root = std::move(parsed).value();
+    auto stored = ReadObject(file);
+    if (!stored) {
+        return false;
     }
+    nlohmann::json root = std::move(*stored);
     auto parsed = ParseJsonAs<nlohmann::json>(value);
     root[key] = parsed ? std::move(parsed).value() : nlohmann::json(value);
     return AtomicFile::Write(file, root.dump(2), &error_);
@@ -137,16 +147,11 @@ bool BackendOperator::SetPointAccount(const std::string& accountId, int dailyLim
         return Refuse("the daily limit must be 0 or more");
     }
     auto file = dataDir_ / "services.json";
-    nlohmann::json root = nlohmann::json::object();
-    if (auto text = AtomicFile::Read(file)) {
-        auto parsed = ParseJsonAs<nlohmann::json>(*text);
-        if (!parsed || !parsed.value().is_object()) {
-            return Refuse(file.string() + " is not a JSON object (" +
-                          (parsed ? std::string("another value") : parsed.error()) +
-                          "); fix or remove it first");
-        }
-        root = std::move(parsed).value();
+    auto stored = ReadObject(file);
+    if (!stored) {
+        return false;
     }
+    nlohmann::json root = std::move(*stored);
     if (!root["ads"].is_object()) {
         root["ads"] = nlohmann::json::object();
     }

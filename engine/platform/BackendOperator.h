@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/DatabaseTree.h"
 
 namespace engine {
@@ -41,6 +43,9 @@ public:
 
 private:
     bool Refuse(std::string reason);
+    // The JSON object a settings file holds (an empty one when there is no file yet); nothing,
+    // with the refusal recorded, when it holds anything else.
+    std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file);
     static bool IsKey(const std::string& text);
 
     std::filesystem::path dataDir_;
