@@ -49,6 +49,8 @@ public:
     virtual Bitmap ReadPixels() = 0;
     virtual IFontBackend& fonts() = 0;
     // Image files: decoding (PNG and the other formats the back end knows) and writing PNG.
+    // A back end without a decoder draws placeholders for every picture.
+    virtual bool DecodesImages() const { return true; }
     virtual bool LoadImage(const std::filesystem::path& file, Bitmap& out) = 0;
     virtual bool SavePng(const Bitmap& bitmap, const std::filesystem::path& file) = 0;
 };
@@ -71,6 +73,7 @@ public:
     void Present() override {}
     Bitmap ReadPixels() override { return {}; }
     IFontBackend& fonts() override { return fonts_; }
+    bool DecodesImages() const override { return false; }
     bool LoadImage(const std::filesystem::path& file, Bitmap& out) override { return false; }
     bool SavePng(const Bitmap& bitmap, const std::filesystem::path& file) override { return false; }
     size_t lastCommandCount() const { return lastCommandCount_; }

@@ -206,9 +206,11 @@ SpritePtr Resources::LoadImpl(std::string_view path, bool allowDefault) {
     }
     std::string name(
         LastSegment(key.size() < clean->size() ? clean->substr(0, key.size()) : *clean));
-    if (auto file = FindFile(*clean, kImageExtensions)) {
+    auto& renderer = RenderModule::Get().backend();
+    auto file = renderer.DecodesImages() ? FindFile(*clean, kImageExtensions) : std::nullopt;
+    if (file) {
         Bitmap bitmap;
-        if (RenderModule::Get().backend().LoadImage(*file, bitmap) && !bitmap.empty()) {
+        if (renderer.LoadImage(*file, bitmap) && !bitmap.empty()) {
             auto sprite =
                 std::const_pointer_cast<Sprite>(MakeSprite(Texture::Create(bitmap), name));
             sprites_[key] = {sprite, true};

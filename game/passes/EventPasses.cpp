@@ -19,6 +19,7 @@
 #include "game/passes/UIEventPassOrderListCell.h"
 #include "game/passes/UIEventPassPopups.h"
 #include "game/ui/UIViews.h"
+#include "game/unlocks/OpenSequencer.h"
 #include "game/ui/ViewSwitch.h"
 
 namespace game {
@@ -27,6 +28,8 @@ namespace {
 
 constexpr const char* kLog = "EventPasses";
 constexpr EventPassType kTypes[] = {EventPassType::EnergyFever, EventPassType::Mileage};
+// Ahead of the portal's start popup among the board's arrival popups.
+constexpr int kStartPopupRank = 1;
 
 int Slot(EventPassType type) {
     return type == EventPassType::Mileage ? 1 : 0;
@@ -92,12 +95,12 @@ void EventPasses::Start(const Scene& scene) {
     });
     subs_ += GameEvents::OnEventPassDeActivate().Subscribe(
         [this](EventPassType) { UpdateEventPassCell(); });
-    subs_ += GameEvents::OnSwitchInOut().Subscribe([this](GameMode mode) {
-        AttachParticles();
-        if (mode == GameMode::InGame) {
-            OfferStartPopup();
-        }
-    });
+    subs_ += GameEvents::OnSwitchInOut().Subscribe([this](GameMode) { AttachParticles(); });
+    // The board's arrival: the start popup comes first of the board's own popups.
+    if (auto* sequencer = GameRun::FindCurrent<OpenSequencer>()) {
+        subs_ += sequencer->AddBoardRule("eventPassStart", kStartPopupRank,
+                                         [this] { return OfferStartPopup(); });
+    }
     AttachParticles();
     report_ = engine::StateReport::Add("eventPassRun", [this] { return Report(); });
     // The game opens on the board: the first arrival is the end of the start-up.
@@ -162,20 +165,20 @@ void EventPasses::UpdateEventPassCell() {
     }
 }
 
-void EventPasses::OfferStartPopup() {
+bool EventPasses::OfferStartPopup() {
     if (!scene_.manager) {
-        return;
+        return false;
     }
     EventPassType type = EventPassType::None;
     if (!scene_.manager->TryGetAvailable(type)) {
-        return;
+        return false;
     }
     auto* popup = StartPopup(type);
-
     if (!popup || !popup->CanOpen() || popup->isOpen()) {
-        return;
+        return false;
     }
     popup->Open();
+    return true;
 }
 
 bool EventPasses::GrantProduct(const std::string& sku) {

@@ -37,8 +37,9 @@ public:
 
     // The order bar's cell: shown, bound to the running type, while a run goes on.
     void UpdateEventPassCell();
-    // On the board: the start popup of the pass that may start now, once per idle period.
-    void OfferStartPopup();
+    // On the board: the start popup of the pass that may start now, once per idle period;
+    // true when it opened.
+    bool OfferStartPopup();
     // One mark of `type` reached the cell.
     void CountPoint(EventPassType type);
     // A paid product: the pass line of the pass with that product. False for any other.

@@ -175,21 +175,21 @@ void UIPortalStart::OnDidOpen() {
     UserAPI::SaveAllData(false);
 }
 
-void UIPortalStart::ShowInGamePopup() {
+bool UIPortalStart::ShowInGamePopup() {
     if (!CanOpen()) {
-        return;
+        return false;
     }
     auto* views = UIViews::Instance();
     auto* popup = views ? views->Get<UIPortalStart>("portalStart") : nullptr;
     if (popup == nullptr || popup->isOpen()) {
-        return;
+        return false;
     }
     engine::Ref<UIPortalStart> held(popup);
     auto* scene = Cutscene::Find();
     auto* screen = views->Get<UICutscene>(UICutscene::kName);
     if (scene == nullptr || screen == nullptr || !scene->Has(kPortalCutscene)) {
         popup->Open();
-        return;
+        return true;
     }
     // After the portal's cutscene, keeping whatever else waits for its end.
     auto before = screen->onFinish;
@@ -202,6 +202,7 @@ void UIPortalStart::ShowInGamePopup() {
         }
     };
     scene->StartSequence(kPortalCutscene, false, kCutsceneDelayMs);
+    return true;
 }
 
 UIPortalStart* UIPortalStart::Build(engine::Transform* parent) {

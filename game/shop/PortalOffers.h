@@ -66,8 +66,9 @@ public:
     engine::Ref<engine::GameObject> confirmBtn;
 
     static bool CanOpen();
-    // The board's arrival rule: after the portal's cutscene, once per player.
-    static void ShowInGamePopup();
+    // The board's arrival rule: after the portal's cutscene, once per player; true when it
+    // took the arrival (its cutscene or its popup started).
+    static bool ShowInGamePopup();
 
     static UIPortalStart* Build(engine::Transform* parent);
 

@@ -19,6 +19,7 @@ namespace {
 // Decodes any existing file as a 3x2 image, so file lookup can be told from placeholders.
 class FileBackend : public NullRenderBackend {
 public:
+    bool DecodesImages() const override { return true; }
     bool LoadImage(const fs::path& file, Bitmap& out) override {
         if (!fs::exists(file)) {
             return false;
