@@ -142,6 +142,11 @@ nlohmann::ordered_json BoardController::Report() const {
 void BoardController::CreateCells() {
     auto& screen = ScreenSize::Get();
     float width = screen.limitSize.x > 0 ? screen.limitSize.x : 5.2f;
+    // The HUD's side buttons stand in a column at each edge: the board keeps clear of them, so
+    // no button covers a cell or takes a tap meant for it.
+    if (screen.px > 0) {
+        width = std::min(width, screen.size.x - 2 * kSideColumnPixels / screen.px);
+    }
     cellSize_ = (width - 0.2f) / BOARD_X_LEN;
     pitch_ = cellSize_ + 0.02f;
     const float c = cellSize_, p = pitch_;

@@ -38,6 +38,8 @@ public:
     static constexpr int BOARD_X_LEN = 7;
     static constexpr int BOARD_Y_LEN = 9;
     static constexpr float MERGEABLE_CHECK_INTERVAL = 5;
+    // Screen pixels at each side that the board leaves to the HUD's columns of side buttons.
+    static constexpr float kSideColumnPixels = 96;
 
     // The free cells for a new item, with one of them at random.
     struct PutValidCellInfo {

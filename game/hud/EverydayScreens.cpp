@@ -42,20 +42,6 @@ void OpenScreen(ViewController* view) {
     }
 }
 
-// The side button's face: an icon and a label, once.
-void Decorate(engine::GameObject* button, engine::SpritePtr icon, std::string_view labelId) {
-    if (button == nullptr || button->transform().Find("txtLabel")) {
-        return;
-    }
-    auto* picture = UIFactory::Rect("imgIcon", &button->transform(), {52, 52}, {0, 10});
-    auto* image = picture->AddComponent<engine::Image>();
-    image->SetSprite(std::move(icon));
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    UIFactory::Label("txtLabel", &button->transform(), {InGameUI::kButtonSize + 16, 26}, {0, -30},
-                     labelId, 17);
-}
-
 // The bonus track's wait, on its button: the minutes and seconds until the next cell opens.
 class BonusTrackCountdown : public engine::Component {
 public:
@@ -171,7 +157,7 @@ void EverydayScreens::WireButtons() {
         if (button == nullptr || screen == nullptr) {
             return;
         }
-        Decorate(button, std::move(icon), label);
+        InGameUI::DecorateSideButton(button, std::move(icon), label);
         engine::Ref<ViewController> view(screen);
         if (auto* b = button->GetComponent<engine::Button>()) {
             subscriptions_ += b->onClick.Subscribe([view] { OpenScreen(view.get()); });

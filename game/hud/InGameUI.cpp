@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/board/BoardController.h"
 #include "game/board/InGameMain.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr float kColumnGap = 10;
 constexpr float kEdge = 8;
+static_assert(kEdge + InGameUI::kButtonSize <= BoardController::kSideColumnPixels,
+              "the side buttons stand beside the board, never over it");
 // The event box's cell beside the order bar.
 constexpr engine::Vec2 kEventCellSize{92, 104};
 constexpr int kEventCellOrder = UIOrderList::kSortingOrder + 1;
@@ -59,6 +62,20 @@ engine::GameObject* MakeSideButton(const char* name, engine::GameObject* column)
 
 InGameUI* InGameUI::Instance() {
     return GameRun::Registered<InGameUI>();
+}
+
+void InGameUI::DecorateSideButton(engine::GameObject* button, engine::SpritePtr icon,
+                                  std::string_view labelId) {
+    if (button == nullptr || button->transform().Find("txtLabel")) {
+        return;
+    }
+    auto* picture = UIFactory::Rect("imgIcon", &button->transform(), {52, 52}, {0, 10});
+    auto* image = picture->AddComponent<engine::Image>();
+    image->SetSprite(std::move(icon));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    UIFactory::Label("txtLabel", &button->transform(), {kButtonSize + 16, 26}, {0, -30}, labelId,
+                     17);
 }
 
 void InGameUI::Awake() {

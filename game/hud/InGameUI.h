@@ -5,9 +5,12 @@
 // power-mode banner and the bottom bar. The side buttons start hidden: the feature unlocks and
 // the offers show and hide them. The street's floating message hangs under the street view.
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/render/Texture.h"
 
 namespace game {
 
@@ -30,6 +33,9 @@ public:
 
     // The registered instance, or nullptr outside the game scene.
     static InGameUI* Instance();
+    // A side button's face: an icon and a label, once.
+    static void DecorateSideButton(engine::GameObject* button, engine::SpritePtr icon,
+                                   std::string_view labelId);
 
     // Scene references.
     engine::Ref<UIOrderList> orderList;

@@ -19,8 +19,8 @@
 #include "game/passes/UIEventPassOrderListCell.h"
 #include "game/passes/UIEventPassPopups.h"
 #include "game/ui/UIViews.h"
-#include "game/unlocks/OpenSequencer.h"
 #include "game/ui/ViewSwitch.h"
+#include "game/unlocks/OpenSequencer.h"
 
 namespace game {
 

@@ -1,9 +1,12 @@
 #include "game/root/GameFeatures.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/board/InGameMain.h"
+#include "game/board/PowerMode.h"
 #include "game/board/UIGameBottom.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/events/UIEventPage.h"
@@ -35,6 +38,8 @@ namespace {
 
 // The ad-removal offer comes last of the building view's popups.
 constexpr int kAdRemoveRank = 16;
+// The power mode's side button while the doubled throw is on.
+const engine::Color kPowerOnColor = engine::Color::FromRgba8(232, 144, 64);
 
 GameMode CurrentMode() {
     auto* controller = GameController::Instance();
@@ -168,6 +173,18 @@ void GameFeatures::Start(GameMain& main) {
     };
     registrations_ += unlocks.Register(std::move(power));
     if (auto* ui = InGameUI::Instance(); ui && ui->btnPowerMode) {
+        // The side button shows the generators' doubled throw; lit while it is on.
+        InGameUI::DecorateSideButton(ui->btnPowerMode.get(), GameResLoader::Energy(),
+                                     "btn_power_mode");
+        engine::Ref<engine::Image> face(ui->btnPowerMode->GetComponent<engine::Image>());
+        const engine::Color off = face ? face->color() : engine::Color::White();
+        auto light = [face, off](bool on) {
+            if (face) {
+                face->SetColor(on ? kPowerOnColor : off);
+            }
+        };
+        light(PowerMode::IsOn());
+        registrations_ += GameEvents::OnChangedPowerMode().Subscribe(light);
         if (auto* button = ui->btnPowerMode->GetComponent<engine::Button>()) {
             registrations_ += button->onClick.Subscribe([bottomOf] {
                 if (auto* bottom = bottomOf()) {

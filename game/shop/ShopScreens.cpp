@@ -123,8 +123,8 @@ void ShopScreens::Start(UIViews& views, const Settings& settings) {
     views.Add(UIHolyCatInstant::kName, UIHolyCatInstant::Build(parent));
     // The board's arrival: the portal's start popup once the player reaches its level, after
     // the event pass's start popup.
-    subscriptions_ += OpenSequencer::Instance().AddBoardRule("portalStart", kPortalStartRank,
-                                                             [] { return UIPortalStart::ShowInGamePopup(); });
+    subscriptions_ += OpenSequencer::Instance().AddBoardRule(
+        "portalStart", kPortalStartRank, [] { return UIPortalStart::ShowInGamePopup(); });
     views.Add("energyPack", UIPackageStep::Build(parent, "energyPack", "qz_pack_energy_01"));
     views.Add("diaPack", UIPackageStep::Build(parent, "diaPack", "qz_pack_dia_01"));
     doubleDia_ = UIWeeklyPackage::BuildDoubleDia(parent);

@@ -22,17 +22,27 @@ namespace {
 
 class EventPassScript : public app_test::ScriptedGame {
 protected:
-    // A level-9 player with diamonds to spend, and a store that completes every purchase.
-    void Prepare() {
+    // A player of this level with diamonds to spend, and a store that completes every purchase.
+    // With `everything`, all its features are open and announced.
+    void Prepare(int level = 9, bool everything = false) {
         {
             engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
             auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
-            record["Level"]["Level"] = 9;
-            for (int level = 1; level <= 9; ++level) {
-                record["Level"]["LevelReward"][std::to_string(level)] = true;
+            record["Level"]["Level"] = level;
+            for (int reached = 1; reached <= level; ++reached) {
+                record["Level"]["LevelReward"][std::to_string(reached)] = true;
             }
             record["Log"]["log"]["finish_tutorial/inven"] = 1;
             record["Asset"]["Dia"] = 500;
+            if (everything) {
+                for (auto& [flag, open] : record["Contents"]["UnLockContents"].items()) {
+                    open = true;
+                }
+                for (const char* key : {"collection", "pass", "power_mode", "outgame", "throttle",
+                                        "daily_bonus_track", "daily_gift", "daily_gift2"}) {
+                    record["Log"]["log"][std::string("finish_tutorial/") + key] = 1;
+                }
+            }
             engine::PlayerPrefs::SetString("USERDATA", record.dump());
             ASSERT_TRUE(engine::PlayerPrefs::Save());
         }
@@ -111,6 +121,34 @@ TEST_F(EventPassScript, ARunStartsFromItsPopupPaysItsLevelsAndLineAndEndsADayLat
     auto ended = PlayAt(thursday.AddHours(25), "expect //eventPassEnd active\n", "ended");
     EXPECT_EQ(ended["eventPass"]["type"], "None");
     EXPECT_EQ(ended["eventPassRun"]["cellShown"], false);
+}
+
+TEST_F(EventPassScript, TheBoardsArrivalOffersThePassBeforeThePortalAndNeverBoth) {
+    // Late on a Wednesday in May, outside the calendar's seasons; the Mileage day begins
+    // while the player is on the street.
+    const engine::DateTime wednesday{2027, 5, 19, 23, 40, 0};
+    ASSERT_TRUE(PlayAt(wednesday.AddHours(-72), "", "fresh").is_object());
+    Prepare(10, true);
+    auto played = PlayAt(wednesday,
+                         "tap //btnHome\nwait 4\n"
+                         "tap //onlyOneChance/Panel/btnClose\nwait 2\n"
+                         "tap //dailyGift/Panel/btnClose\nwait 2\n"
+                         "clock +1800\n"
+                         "tap //btnPlay\nwait 4\n"
+                         // The pass is offered, and the portal's scene waits for the next
+                         // arrival rather than covering it.
+                         "expect //eventPassStart_Mileage active\n"
+                         "expect //cutscene inactive\n"
+                         "tap //eventPassStart_Mileage/Panel/btnStart\nwait 4\n"
+                         "expect //cutscene inactive\n"
+                         "tap //btnHome\nwait 4\n"
+                         "key back\nwait 2\n"
+                         "tap //btnPlay\nwait 4\n"
+                         "expect //cutscene active\n"
+                         "expect //eventPassStart_Mileage inactive\n",
+                         "played");
+    ASSERT_TRUE(played.is_object());
+    EXPECT_EQ(played["eventPass"]["type"], "Mileage");
 }
 
 } // namespace
