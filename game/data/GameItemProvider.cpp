@@ -153,10 +153,15 @@ bool ProvideBoardItem(int64_t qty, const GameItemProvider::Params& param, int ic
     engine::Transform* target =
         param.ThrowingBoardItem && targets ? targets->TargetIcon(ItemType::BoardItem) : nullptr;
     engine::Ref<engine::GameObject> cell = target ? &target->gameObject() : nullptr;
-    if (cell) {
+    if (cell && icons > 0) {
+        // The cell waits for the first icon to land before it shows the new item.
+        targets->HoldEventItemCell(true);
         GameEffect::Throw(GameResLoader::BoardItem(group, value), start,
                           CentreOf(cell->transform()), icons, kBoardItemScale, speed, [cell] {
                               Landed();
+                              if (auto* landing = Targets()) {
+                                  landing->HoldEventItemCell(false);
+                              }
                               if (cell) {
                                   GameEffect::IconHitEffect(cell->transform());
                               }

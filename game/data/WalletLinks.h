@@ -51,6 +51,9 @@ public:
     virtual engine::Transform* TargetIcon(ItemType type) = 0;
     // The live number of a kind, stopped while its icons fly, or null.
     virtual UITextValueUpdater* Monitor(ItemType type) = 0;
+    // While held, the order bar's event-item cell shows itself empty: board items fly to it.
+    // A release shows the box's top item again.
+    virtual void HoldEventItemCell(bool hold) {}
 };
 
 // The main board's box of pending event items.

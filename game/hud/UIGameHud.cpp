@@ -17,6 +17,7 @@
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/art/GameArt.h"
+#include "game/orders/UIOrderListEventCell.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 
@@ -212,6 +213,22 @@ engine::Transform* UIGameHud::TargetIcon(ItemType type) {
     return go ? &go->transform() : nullptr;
 }
 
+void UIGameHud::HoldEventItemCell(bool hold) {
+    auto* cell = EventItemCell();
+    if (cell == nullptr || cell->PreventUpdateEventItem == hold) {
+        return;
+    }
+    cell->PreventUpdateEventItem = hold;
+    // The count waits for the items as the wallet's numbers wait for their icons.
+    heldEventCount_ = static_cast<int64_t>(UserAPI::GetContentsData().EventItems.size());
+    cell->UpdateEventItemCell();
+}
+
+UIOrderListEventCell* UIGameHud::EventItemCell() const {
+    auto* go = EventCell();
+    return go ? go->GetComponent<UIOrderListEventCell>() : nullptr;
+}
+
 UITextValueUpdater* UIGameHud::Monitor(ItemType type) {
     switch (type) {
     case ItemType::Energy:
@@ -273,7 +290,11 @@ void UIGameHud::OnEnable() {
     starValueMonitor_ = std::make_unique<UITextValueUpdater>(
         [] { return UserAPI::GetAssetData().Star; }, txtStar.get(), "");
     eventCountMonitor_ = std::make_unique<UITextValueUpdater>(
-        [] { return static_cast<int64_t>(UserAPI::GetContentsData().EventItems.size()); },
+        [this] {
+            auto count = static_cast<int64_t>(UserAPI::GetContentsData().EventItems.size());
+            auto* cell = EventItemCell();
+            return cell && cell->PreventUpdateEventItem ? std::min(count, heldEventCount_) : count;
+        },
         txtEventCount.get(), "");
     for (auto* monitor :
          {energyValueMonitor_.get(), goldValueMonitor_.get(), diaValueMonitor_.get(),

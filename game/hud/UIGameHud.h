@@ -25,6 +25,7 @@
 
 namespace game {
 
+class UIOrderListEventCell;
 class UserController;
 
 class UIGameHud : public engine::Component, public IRewardTargets {
@@ -87,6 +88,9 @@ public:
     // IRewardTargets
     engine::Transform* TargetIcon(ItemType type) override;
     UITextValueUpdater* Monitor(ItemType type) override;
+    void HoldEventItemCell(bool hold) override;
+    // The order bar's event-item cell, or null.
+    UIOrderListEventCell* EventItemCell() const;
 
     // Builds the bar under the parent (the game screen's UI root). The event box's cell and
     // the column the starter-pack button joins belong to the root; either may be missing.
@@ -113,6 +117,8 @@ private:
     std::unique_ptr<UITextValueUpdater> diaValueMonitor_;
     std::unique_ptr<UITextValueUpdater> starValueMonitor_;
     std::unique_ptr<UITextValueUpdater> eventCountMonitor_;
+    // The box's count when board items began to fly to its cell.
+    int64_t heldEventCount_ = 0;
     std::unique_ptr<VisibleObjectUpdater> visibleLvPointer_;
     std::unique_ptr<VisibleObjectUpdater> energyPointer_;
     std::unique_ptr<VisibleObjectUpdater> batteryPointer_;

@@ -66,6 +66,8 @@ UIOrderListEventCell* UIOrderListEventCell::Attach(engine::GameObject& cell, eng
 }
 
 void UIOrderListEventCell::OnDisable() {
+    // Icons still in flight when the cell goes out of sight land nowhere.
+    PreventUpdateEventItem = false;
     if (throwing_) {
         // The wait dies with the cell; the lock must not outlive it.
         throwing_ = false;

@@ -27,7 +27,7 @@ public:
     // Raised once the thrown item has landed (the power-mode unlock looks again).
     std::function<void()> OnThrownItem;
     // While set, the cell shows itself empty (reward icons are flying to it).
-    static inline bool PreventUpdateEventItem = false;
+    bool PreventUpdateEventItem = false;
 
     // Shows the box's top item and count, or hides the cell when the box is empty.
     void UpdateEventItemCell();

@@ -190,6 +190,29 @@ TEST_F(HudTest, TheGoldCounterWaitsForTheCoinsAndCountsUpAsTheyLand) {
     }
 }
 
+TEST_F(HudTest, TheEventCellShowsItselfEmptyUntilTheFirstBoardItemLands) {
+    GameItemProvider::Params from;
+    from.ThrowStartPos = {0, -2, 0};
+    from.ItemValue = "1_2";
+    from.ThrowingBoardItem = true;
+    ASSERT_TRUE(GameItemProvider::Provide(ItemType::BoardItem, 1, from));
+    EXPECT_EQ(UserAPI::GetContentsData().EventItems.size(), 1u) << "boxed at once";
+    const char* cell = "//eventCell/EventCell";
+    bool landed = false;
+    for (int frame = 0; frame < 300 && !landed; ++frame) {
+        driver->Frames(1);
+        landed = game::GameEffect::FlyingCount() == 0;
+        if (!landed) {
+            EXPECT_TRUE(Active(cell));
+            EXPECT_FALSE(Active("//eventCell/EventCell/imgItem")) << "the item is in the air";
+            EXPECT_EQ(Text("//eventCell/EventCell/txtEventCount"), "0");
+        }
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_TRUE(Active("//eventCell/EventCell/imgItem"));
+    EXPECT_EQ(Text("//eventCell/EventCell/txtEventCount"), "1");
+}
+
 TEST_F(HudTest, TheEnergyPointerShowsWhileTheEnergyIsOut) {
     EXPECT_FALSE(Active("topBar/Energy/energyChargePointer"));
     ASSERT_TRUE(Wallet().AddEnergy(-100));
