@@ -178,12 +178,7 @@ UIItemCollection* UIItemCollection::Build(UIViews& views) {
         text->SetText("\u2715");
         text->SetColor(engine::Color::White());
     }
-    engine::Ref<UIItemCollection> self(view);
-    view->close_ = close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->close_ = UIFactory::OnClick(close, view, &UIItemCollection::Close);
 
     const float gridWidth =
         kColumns * UIItemCollectionCell::kWidth + (kColumns - 1) * kCellSpacing.x;

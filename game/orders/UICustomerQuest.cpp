@@ -168,12 +168,7 @@ UICustomerQuestListCell* UICustomerQuestListCell::Build(engine::Transform* paren
     auto* done = UIFactory::Label("goCompleteMark", &go->transform(), {140, 40}, {220, 0},
                                   "daily_quest_done", 22, engine::Color::FromRgba8(90, 150, 90));
     cell->goCompleteMark = &done->gameObject();
-    engine::Ref<UICustomerQuestListCell> self(cell);
-    cell->click_ = cell->btnStates->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(cell->btnStates, cell, &UICustomerQuestListCell::OnClick);
     return cell;
 }
 
@@ -222,12 +217,7 @@ UICustomerQuestRewardCell* UICustomerQuestRewardCell::Build(engine::Transform* p
         label->gameObject().GetComponent<engine::Text>()->SetText("i");
     }
     cell->goInfo = &info->gameObject();
-    engine::Ref<UICustomerQuestRewardCell> self(cell);
-    cell->click_ = info->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickInfo();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(info, cell, &UICustomerQuestRewardCell::OnClickInfo);
     return cell;
 }
 
@@ -412,26 +402,14 @@ UICustomerQuest* UICustomerQuest::Build(UIViews& views) {
     view->rewardInfos = infos;
 
     engine::Ref<UICustomerQuest> self(view);
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UICustomerQuest::Close);
     view->clicks_ += go->onClick.Subscribe([self] {
         if (self) {
             self->SetUIType(UIType::ListMode);
         }
     });
-    view->clicks_ += view->btnReceive->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickReward();
-        }
-    });
-    view->clicks_ += info->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickInfo();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(view->btnReceive, view, &UICustomerQuest::OnClickReward);
+    view->clicks_ += UIFactory::OnClick(info, view, &UICustomerQuest::OnClickInfo);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

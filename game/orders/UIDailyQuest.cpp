@@ -245,17 +245,8 @@ UIDailyQuest* UIDailyQuest::Build(UIViews& views) {
     // The list's template row; the list makes the rest like it.
     UIDailyQuestCell::Build(&list->transform())->gameObject().SetActive(false);
 
-    engine::Ref<UIDailyQuest> self(view);
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
-    view->clicks_ += total->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickTotalReward();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UIDailyQuest::Close);
+    view->clicks_ += UIFactory::OnClick(total, view, &UIDailyQuest::OnClickTotalReward);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

@@ -272,17 +272,8 @@ UILevelUpReward* UILevelUpReward::Build(UIViews& views,
         text->SetText("\u2715");
         text->SetColor(engine::Color::White());
     }
-    engine::Ref<UILevelUpReward> self(view);
-    view->clicks_ += view->btn->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickBtn();
-        }
-    });
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(view->btn, view, &UILevelUpReward::OnClickBtn);
+    view->clicks_ += UIFactory::OnClick(close, view, &UILevelUpReward::Close);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

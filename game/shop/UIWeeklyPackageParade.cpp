@@ -228,12 +228,7 @@ UIWeeklyPackageParade* UIWeeklyPackageParade::Build(engine::Transform* parent,
     scroll->SetContent(&rect);
     view->list_ = content;
     view->leftTime = UIFactory::Label("leftTime", &p, {240, 40}, {0, -350}, "", 24);
-    engine::Ref<UIWeeklyPackageParade> self(view);
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIWeeklyPackageParade::Close);
     frame.root->SetActive(false);
     return view;
 }
