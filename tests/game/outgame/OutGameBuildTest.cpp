@@ -17,6 +17,7 @@
 #include "game/data/tables/GameTables.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/TestWallet.h"
 
 namespace {
 
@@ -57,11 +58,7 @@ protected:
     engine::ManualClock& clock =
         engine.Module<engine::ClockModule>().UseManualClock(DateTime(2026, 3, 2, 15, 30, 0));
     game::UserController* wallet = [] {
-        auto* w =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData table;
-        table.properties = {{1, 1000}, {2, 2000}};
-        w->InitUserController(table);
+        auto* w = game_test::MakeWallet({{1, 1000}, {2, 2000}});
         return w;
     }();
     game::GameTables tables = [] {

@@ -26,6 +26,7 @@
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/TestWallet.h"
 
 namespace {
 
@@ -75,11 +76,7 @@ protected:
         [this](int32_t id) { added.push_back(id); });
 
     void SetUp() override {
-        auto* wallet =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 100000}};
-        wallet->InitUserController(levels);
+        game_test::MakeWallet({{1, 100000}});
         builds.Load(tables);
     }
 

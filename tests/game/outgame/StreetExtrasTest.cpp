@@ -39,6 +39,7 @@
 #include "game/root/GameEntry.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
+#include "tests/game/TestWallet.h"
 
 namespace {
 
@@ -103,10 +104,7 @@ protected:
     game::UserController* wallet = nullptr;
 
     void SetUp() override {
-        wallet = engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 100000}};
-        wallet->InitUserController(levels);
+        wallet = game_test::MakeWallet({{1, 100000}});
         builds.Load(tables);
         views = game::UIViews::Build();
         game::OutGameScreens::Build(*views);
