@@ -24,20 +24,15 @@ class EventPassScript : public app_test::ScriptedGame {
 protected:
     // A level-9 player with diamonds to spend, and a store that completes every purchase.
     void Prepare() {
-        {
-            engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
-            auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
+        EditRecord([](nlohmann::json& record) {
             record["Level"]["Level"] = 9;
             for (int level = 1; level <= 9; ++level) {
                 record["Level"]["LevelReward"][std::to_string(level)] = true;
             }
             record["Log"]["log"]["finish_tutorial/inven"] = 1;
             record["Asset"]["Dia"] = 500;
-            engine::PlayerPrefs::SetString("USERDATA", record.dump());
-            ASSERT_TRUE(engine::PlayerPrefs::Save());
-        }
-        std::ofstream(dir / "data" / "services.json")
-            << R"({"notifications": {"permission": "grant"}, "store": {"buy": "complete"}})";
+        });
+        CompletePurchases();
     }
 
     // 2026-12-31 is a Thursday, a Mileage day.
