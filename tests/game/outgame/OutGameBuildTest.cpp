@@ -18,6 +18,7 @@
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameEntry.h"
 #include "tests/game/TestWallet.h"
+#include "tests/game/outgame/StreetFixture.h"
 
 namespace {
 
@@ -74,14 +75,7 @@ protected:
     OutGameBuild& First() { return *builds.Builds().front(); }
     int64_t Gold() const { return UserAPI::GetAssetData().Gold; }
     int64_t Dia() const { return UserAPI::GetAssetData().Dia; }
-    void BuyAll(OutGameBuild& build) {
-        UserAPI::GetAssetData().Gold += 1000;
-        for (const auto& item : build.DecoItems()) {
-            if (!item->Equipped) {
-                ASSERT_TRUE(item->Purchase()) << item->Idx;
-            }
-        }
-    }
+    static void BuyAll(OutGameBuild& build) { street_test::BuyAll(build); }
 };
 
 TEST_F(OutGameBuildTest, AFreshSaveOpensTheFirstFloorWithItsDecorationsPriced) {

@@ -27,6 +27,7 @@
 #include "game/outgame/OutGameMain.h"
 #include "game/root/GameEntry.h"
 #include "tests/game/TestWallet.h"
+#include "tests/game/outgame/StreetFixture.h"
 
 namespace {
 
@@ -81,21 +82,9 @@ protected:
     }
 
     // The street built and shown, as the game controller does it.
-    void ShowStreet() {
-        auto* go = engine::GameObject::CreateUI("OutGameMain");
-        go->SetActive(false);
-        street = go->AddComponent<game::OutGameMain>();
-        street->Init();
-        go->SetActive(true);
-        driver.Frames(2);
-    }
+    void ShowStreet() { street = street_test::ShowStreet(driver); }
     OutGameController& ctr() const { return *street->Ctr(); }
-    void BuyAll(OutGameBuild& build) {
-        UserAPI::GetAssetData().Gold += 1000;
-        for (const auto& item : build.DecoItems()) {
-            ASSERT_TRUE(item->Equipped || item->Purchase()) << item->Idx;
-        }
-    }
+    static void BuyAll(OutGameBuild& build) { street_test::BuyAll(build); }
     // Finishes the last floor and takes its reward through its frame: the next one opens.
     void OpenNextFloor() {
         auto& last = *builds.Builds().back();

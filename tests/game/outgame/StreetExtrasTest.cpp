@@ -40,6 +40,7 @@
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
 #include "tests/game/TestWallet.h"
+#include "tests/game/outgame/StreetFixture.h"
 
 namespace {
 
@@ -109,22 +110,10 @@ protected:
         views = game::UIViews::Build();
         game::OutGameScreens::Build(*views);
     }
-    void ShowStreet() {
-        auto* go = engine::GameObject::CreateUI("OutGameMain");
-        go->SetActive(false);
-        street = go->AddComponent<game::OutGameMain>();
-        street->Init();
-        go->SetActive(true);
-        driver.Frames(2);
-    }
+    void ShowStreet() { street = street_test::ShowStreet(driver); }
     OutGameController& ctr() const { return *street->Ctr(); }
     game::OutGameBuildFrame& Frame(int32_t id) const { return *ctr().Frame(id); }
-    void BuyAll(OutGameBuild& build) {
-        UserAPI::GetAssetData().Gold += 1000;
-        for (const auto& item : build.DecoItems()) {
-            ASSERT_TRUE(item->Equipped || item->Purchase()) << item->Idx;
-        }
-    }
+    static void BuyAll(OutGameBuild& build) { street_test::BuyAll(build); }
     // Floors 1 to `count` finished and hired, each reward taken but the last one's.
     void OpenFloors(int count) {
         for (int id = 1; id <= count; ++id) {
