@@ -208,6 +208,15 @@ engine::Task<std::optional<bool>> CloudServiceInstance::CheckCloudCopy() {
 
 // --- requests --------------------------------------------------------------------------------
 
+bool CloudServiceInstance::SignedInFor(Request& request) {
+    if (games_.IsAuthenticated()) {
+        return true;
+    }
+    Log::Info(kSource, "NOT AUTH");
+    Finish(request, {false, Result::Exception, "[Google] Not Auth"});
+    return false;
+}
+
 void CloudServiceInstance::Finish(Request& request, const SequenceStatus& status) {
     if (request.done) {
         return;
@@ -262,9 +271,7 @@ engine::Task<> CloudServiceInstance::RunSave(std::shared_ptr<Request> request, A
         if (!*alive) {
             co_return;
         }
-        if (!games_.IsAuthenticated()) {
-            Log::Info(kSource, "NOT AUTH");
-            Finish(*request, {false, Result::Exception, "[Google] Not Auth"});
+        if (!SignedInFor(*request)) {
             co_return;
         }
         auto opened = co_await AwaitOpen();
@@ -299,9 +306,7 @@ engine::Task<> CloudServiceInstance::RunSave(std::shared_ptr<Request> request, A
 
 engine::Task<> CloudServiceInstance::RunRecovery(std::shared_ptr<Request> request, Alive alive) {
     try {
-        if (!games_.IsAuthenticated()) {
-            Log::Info(kSource, "NOT AUTH");
-            Finish(*request, {false, Result::Exception, "[Google] Not Auth"});
+        if (!SignedInFor(*request)) {
             co_return;
         }
         auto opened = co_await AwaitOpen();
@@ -358,9 +363,7 @@ engine::Task<> CloudServiceInstance::RunDelete(std::shared_ptr<Request> request,
         if (!*alive) {
             co_return;
         }
-        if (!games_.IsAuthenticated()) {
-            Log::Info(kSource, "NOT AUTH");
-            Finish(*request, {false, Result::Exception, "[Google] Not Auth"});
+        if (!SignedInFor(*request)) {
             co_return;
         }
         auto opened = co_await AwaitOpen();
