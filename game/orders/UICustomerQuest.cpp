@@ -355,14 +355,8 @@ UICustomerQuest* UICustomerQuest::Build(UIViews& views) {
         UIFactory::Rect("imgCharacter", &page->transform(), {150, 150}, {0, kPageHeight / 2 - 180});
     view->imgCharacter = face->AddComponent<engine::Image>();
     view->imgCharacter->SetPreserveAspect(true);
-    auto* close = OrderArt::Soften(UIFactory::Button("btnClose", &page->transform(), {64, 64},
-                                                     {kPageWidth / 2 - 48, kPageHeight / 2 - 48},
-                                                     "", engine::Color::FromRgba8(200, 120, 110)));
-    if (auto* label = close->transform().Find("txtLabel")) {
-        auto* text = label->gameObject().GetComponent<engine::Text>();
-        text->SetText("\u2715");
-        text->SetColor(engine::Color::White());
-    }
+    auto* close =
+        OrderArt::CloseButton(&page->transform(), {kPageWidth / 2 - 48, kPageHeight / 2 - 48});
 
     // The start panel: the character's request and the way to its steps.
     auto* start = UIFactory::Rect("goStartPanel", &page->transform(), {kPageWidth, 500}, {0, -60});

@@ -634,14 +634,7 @@ UISeasonPass* UISeasonPass::Build(UIViews& views, SeasonPassType type) {
                      "season_pass_title_" + SeasonPassManager::LowerName(type), 36, kInk);
     view->remainText =
         UIFactory::Label("remainText", &p, {kPageWidth - 160, 32}, {0, top - 92}, "", 24, kInk);
-    auto* close = OrderArt::Soften(UIFactory::Button("btnClose", &p, {64, 64},
-                                                     {kPageWidth / 2 - 48, top - 48}, "",
-                                                     engine::Color::FromRgba8(200, 120, 110)));
-    if (auto* label = close->transform().Find("txtLabel")) {
-        auto* text = label->gameObject().GetComponent<engine::Text>();
-        text->SetText("\u2715");
-        text->SetColor(engine::Color::White());
-    }
+    auto* close = OrderArt::CloseButton(&p, {kPageWidth / 2 - 48, top - 48});
 
     auto* badge = UIFactory::Rect("level", &p, {96, 96}, {-kPageWidth / 2 + 80, top - 170});
     UIFactory::Panel(badge, engine::Color::FromRgba8(120, 176, 226), OrderArt::kPanel);
