@@ -13,6 +13,23 @@ namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
 std::mutex gCurrentMutex;
+
+// Calls each live component, guarded; the list is taken first, so that one destroyed by an
+// earlier one's call is passed over.
+void CallEachLive(const std::vector<Component*>& components, const char* what,
+                  const std::function<void(Component&)>& call) {
+    std::vector<Ref<Component>> live;
+    for (auto* c : components) {
+        if (c) {
+            live.emplace_back(c);
+        }
+    }
+    for (auto& c : live) {
+        if (c) {
+            Engine::Guard(what, [&] { call(*c); });
+        }
+    }
+}
 } // namespace
 
 Engine::Engine(EngineOptions options) : options_(options) {
@@ -329,17 +346,8 @@ void Engine::SetApplicationPaused(bool paused) {
         return;
     }
     paused_ = paused;
-    std::vector<Ref<Component>> live;
-    for (auto* c : live_) {
-        if (c) {
-            live.emplace_back(c);
-        }
-    }
-    for (auto& c : live) {
-        if (c) {
-            Guard("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
-        }
-    }
+    CallEachLive(live_, "OnApplicationPause",
+                 [paused](Component& c) { c.OnApplicationPause(paused); });
     onApplicationPause.Raise(paused);
 }
 
@@ -348,17 +356,8 @@ void Engine::SetApplicationFocused(bool focused) {
         return;
     }
     focused_ = focused;
-    std::vector<Ref<Component>> live;
-    for (auto* c : live_) {
-        if (c) {
-            live.emplace_back(c);
-        }
-    }
-    for (auto& c : live) {
-        if (c) {
-            Guard("OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
-        }
-    }
+    CallEachLive(live_, "OnApplicationFocus",
+                 [focused](Component& c) { c.OnApplicationFocus(focused); });
     onApplicationFocus.Raise(focused);
 }
 
@@ -367,17 +366,7 @@ void Engine::Shutdown() {
         return;
     }
     shutDown_ = true;
-    std::vector<Ref<Component>> live;
-    for (auto* c : live_) {
-        if (c) {
-            live.emplace_back(c);
-        }
-    }
-    for (auto& c : live) {
-        if (c) {
-            Guard("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
-        }
-    }
+    CallEachLive(live_, "OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
     // Destroys asked for this frame run first, with their callbacks, then the scenes go.
     RunDestroys();
     scenes_->UnloadAll();

@@ -283,12 +283,7 @@ UIInventoryCell* UIInventoryCell::Build(engine::Transform* parent) {
     adText->transform().rectTransform()->SetAnchors({0, 0}, {1, 1});
     adText->transform().rectTransform()->Stretch();
     cell->txtAd = label(adText, 20, engine::Color::White());
-    engine::Ref<UIInventoryCell> self(cell);
-    cell->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(button, cell, &UIInventoryCell::OnClick);
     cell->SetAddSlot();
     return cell;
 }
@@ -585,12 +580,7 @@ UIInventory* UIInventory::Build(engine::Transform* parent) {
                                     engine::Color::FromRgba8(200, 120, 110));
     close->GetComponent<engine::Image>()->SetSprite(engine::Resources::Load(BoardArt::kPlain));
     close->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText("X");
-    engine::Ref<UIInventory> self(view);
-    view->close_ = close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->close_ = UIFactory::OnClick(close, view, &UIInventory::Close);
 
     auto* gauge = UIFactory::Rect("gauge", &p, {440, 30}, {-60, 385});
     UIFactory::Panel(gauge, engine::Color::FromRgba8(210, 196, 178), BoardArt::kPlain);
@@ -623,24 +613,12 @@ UIInventory* UIInventory::Build(engine::Transform* parent) {
         view->layoutToggles[static_cast<size_t>(i)] = toggle;
     }
 
-    auto* viewport = UIFactory::Rect("scroll", &p, kViewport, {0, -110});
-    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
-    viewport->AddComponent<engine::RectMask2D>();
-    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    scroll->SetViewport(viewport->transform().rectTransform());
-    auto* content = engine::GameObject::CreateUI("cells", &viewport->transform());
-    auto& contentRect = *content->transform().rectTransform();
-    contentRect.SetAnchors({0, 1}, {1, 1});
-    contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta({0, 0});
-    contentRect.SetAnchoredPosition({0, 0});
+    auto* content =
+        UIFactory::VerticalScrollList("scroll", &p, kViewport, {0, -110}, "cells").content;
     view->grid = content->AddComponent<engine::GridLayoutGroup>();
     view->grid->SetChildAlignment(engine::TextAnchor::UpperCenter);
     content->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
         engine::ContentSizeFitter::FitMode::PreferredSize);
-    scroll->SetContent(&contentRect);
     // The template cell; the grid makes the rest like it when the board is first shown.
     view->cellParent = content;
     UIInventoryCell::Build(&content->transform());

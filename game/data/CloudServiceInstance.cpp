@@ -30,6 +30,20 @@ std::string StatusName(SavedGameRequestStatus status) {
     return engine::ToString(status);
 }
 
+// The outcome of a step's answer that is not a success, under the step's failure text: no
+// answer in time, or the status the service gave. Nothing when the step succeeded.
+template <class Answer>
+std::optional<SequenceStatus> Failed(const std::optional<Answer>& answer,
+                                     const std::string& failure) {
+    if (!answer) {
+        return SequenceStatus{false, Result::TimeOut, failure + "no answer"};
+    }
+    if (answer->first != SavedGameRequestStatus::Success) {
+        return SequenceStatus{false, Result::Fail, failure + StatusName(answer->first)};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // One request in flight: its kind for the log, the caller's callbacks and whether its one
@@ -194,6 +208,15 @@ engine::Task<std::optional<bool>> CloudServiceInstance::CheckCloudCopy() {
 
 // --- requests --------------------------------------------------------------------------------
 
+bool CloudServiceInstance::SignedInFor(Request& request) {
+    if (games_.IsAuthenticated()) {
+        return true;
+    }
+    Log::Info(kSource, "NOT AUTH");
+    Finish(request, {false, Result::Exception, "[Google] Not Auth"});
+    return false;
+}
+
 void CloudServiceInstance::Finish(Request& request, const SequenceStatus& status) {
     if (request.done) {
         return;
@@ -248,22 +271,15 @@ engine::Task<> CloudServiceInstance::RunSave(std::shared_ptr<Request> request, A
         if (!*alive) {
             co_return;
         }
-        if (!games_.IsAuthenticated()) {
-            Log::Info(kSource, "NOT AUTH");
-            Finish(*request, {false, Result::Exception, "[Google] Not Auth"});
+        if (!SignedInFor(*request)) {
             co_return;
         }
         auto opened = co_await AwaitOpen();
         if (!*alive) {
             co_return;
         }
-        if (!opened) {
-            Finish(*request, {false, Result::TimeOut, "[Google] Save Failed : no answer"});
-            co_return;
-        }
-        if (opened->first != SavedGameRequestStatus::Success) {
-            Finish(*request,
-                   {false, Result::Fail, "[Google] Save Failed : " + StatusName(opened->first)});
+        if (auto failed = Failed(opened, "[Google] Save Failed : ")) {
+            Finish(*request, *failed);
             co_return;
         }
         auto text = InGameData::ToText(UserAPI::GetAllData());
@@ -272,14 +288,11 @@ engine::Task<> CloudServiceInstance::RunSave(std::shared_ptr<Request> request, A
         if (!*alive) {
             co_return;
         }
-        if (!committed) {
-            Finish(*request, {false, Result::TimeOut, "[Google] Save Failed : no answer"});
-        } else if (committed->first == SavedGameRequestStatus::Success) {
+        if (auto failed = Failed(committed, "[Google] Save Failed : ")) {
+            Finish(*request, *failed);
+        } else {
             hasCopy_ = true;
             Finish(*request, {true, Result::Success, "[Google] Save Success"});
-        } else {
-            Finish(*request,
-                   {false, Result::Fail, "[Google] Save Failed : " + StatusName(committed->first)});
         }
     } catch (const std::exception& e) {
         ExceptionLogger::LogException(e);
@@ -293,35 +306,23 @@ engine::Task<> CloudServiceInstance::RunSave(std::shared_ptr<Request> request, A
 
 engine::Task<> CloudServiceInstance::RunRecovery(std::shared_ptr<Request> request, Alive alive) {
     try {
-        if (!games_.IsAuthenticated()) {
-            Log::Info(kSource, "NOT AUTH");
-            Finish(*request, {false, Result::Exception, "[Google] Not Auth"});
+        if (!SignedInFor(*request)) {
             co_return;
         }
         auto opened = co_await AwaitOpen();
         if (!*alive) {
             co_return;
         }
-        if (!opened) {
-            Finish(*request, {false, Result::TimeOut, "[Google] Recovery Fail no answer"});
-            co_return;
-        }
-        if (opened->first != SavedGameRequestStatus::Success) {
-            Finish(*request,
-                   {false, Result::Fail, "[Google] Recovery Fail " + StatusName(opened->first)});
+        if (auto failed = Failed(opened, "[Google] Recovery Fail ")) {
+            Finish(*request, *failed);
             co_return;
         }
         auto read = co_await AwaitRead(opened->second);
         if (!*alive) {
             co_return;
         }
-        if (!read) {
-            Finish(*request, {false, Result::TimeOut, "[Google] Recovery Fail no answer"});
-            co_return;
-        }
-        if (read->first != SavedGameRequestStatus::Success) {
-            Finish(*request,
-                   {false, Result::Fail, "[Google] Recovery Fail " + StatusName(read->first)});
+        if (auto failed = Failed(read, "[Google] Recovery Fail ")) {
+            Finish(*request, *failed);
             co_return;
         }
         hasCopy_ = !read->second.empty();
@@ -362,9 +363,7 @@ engine::Task<> CloudServiceInstance::RunDelete(std::shared_ptr<Request> request,
         if (!*alive) {
             co_return;
         }
-        if (!games_.IsAuthenticated()) {
-            Log::Info(kSource, "NOT AUTH");
-            Finish(*request, {false, Result::Exception, "[Google] Not Auth"});
+        if (!SignedInFor(*request)) {
             co_return;
         }
         auto opened = co_await AwaitOpen();

@@ -89,6 +89,8 @@ private:
     // The listener side: logs the outcome and runs the request's one callback.
     void OnAuthComplete(const SequenceStatus& status, const std::string& id);
     void Finish(Request& request, const SequenceStatus& status);
+    // True when a player is signed in; otherwise the request is finished as refused.
+    bool SignedInFor(Request& request);
 
     engine::IGameService& games_;
     Alive alive_ = std::make_shared<bool>(true);

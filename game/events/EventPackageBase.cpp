@@ -43,12 +43,7 @@ engine::GameObject* EventPackageBase::BuildPage(engine::Vec2 size, const char* s
     auto* close =
         UIFactory::CloseButton(&page->transform(), {64, 64}, {size.x / 2 - 48, size.y / 2 - 48},
                                engine::Color::FromRgba8(200, 120, 110));
-    engine::Ref<EventPackageBase> self(this);
-    subs_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    subs_ += UIFactory::OnClick(close, this, &EventPackageBase::Close);
     return page;
 }
 

@@ -26,7 +26,6 @@ const engine::Color kInk = engine::Color::FromRgba8(60, 52, 46);
 UIDailySeasonEvent* UIDailySeasonEvent::Build(UIViews& views) {
     auto* view = MakeScreen<UIDailySeasonEvent>(views, kName);
     auto* page = view->BuildPage(kPage, "season_daily_title");
-    engine::Ref<UIDailySeasonEvent> self(view);
     for (int i = 0; i < 7; ++i) {
         bool last = i == 6;
         engine::Vec2 size = last ? engine::Vec2{kDay.x * 3 + 24, kDay.y - 20} : kDay;
@@ -55,11 +54,7 @@ UIDailySeasonEvent* UIDailySeasonEvent::Build(UIViews& views) {
             UIFactory::Button("btnReceive", &cell->transform(), {150, 44}, {0, -size.y / 2 + 28},
                               "btn_receive", engine::Color::FromRgba8(120, 190, 120));
         day.btnReceive = &receive->gameObject();
-        view->subs_ += receive->onClick.Subscribe([self] {
-            if (self) {
-                self->OnClickReceive();
-            }
-        });
+        view->subs_ += UIFactory::OnClick(receive, view, &UIDailySeasonEvent::OnClickReceive);
         view->days_.push_back(std::move(day));
     }
     return view;

@@ -119,16 +119,8 @@ UISeasonEventBoard* UISeasonEventBoard::Build(UIViews& views) {
             self->ShowMessage(id);
         }
     };
-    view->subs_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
-    view->subs_ += total->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickTotalReward();
-        }
-    });
+    view->subs_ += UIFactory::OnClick(close, view, &UISeasonEventBoard::Close);
+    view->subs_ += UIFactory::OnClick(total, view, &UISeasonEventBoard::OnClickTotalReward);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

@@ -27,12 +27,7 @@ UISeasonEventInstant* UISeasonEventInstant::Build(UIViews& views) {
     image->SetRaycastTarget(false);
     auto* go = UIFactory::Button("btnGoMerge", &page->transform(), {260, 80}, {0, -220},
                                  "season_go_merge", engine::Color::FromRgba8(120, 190, 120));
-    engine::Ref<UISeasonEventInstant> self(view);
-    view->subs_ += go->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickGoMerge();
-        }
-    });
+    view->subs_ += UIFactory::OnClick(go, view, &UISeasonEventInstant::OnClickGoMerge);
     return view;
 }
 

@@ -33,23 +33,14 @@ const engine::Color kInk = engine::Color::FromRgba8(60, 52, 46);
 UISeasonEventParade* UISeasonEventParade::Build(UIViews& views) {
     auto* view = MakeScreen<UISeasonEventParade>(views, kName);
     auto* page = view->BuildPage(kPage, "season_parade_title");
-    auto* viewport =
-        UIFactory::Rect("scrollRect", &page->transform(), {kCellWidth, kListHeight}, {0, -70});
-    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
-    viewport->AddComponent<engine::RectMask2D>();
-    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    scroll->SetViewport(viewport->transform().rectTransform());
-    auto* content = engine::GameObject::CreateUI("cellRoot", &viewport->transform());
-    auto& rect = *content->transform().rectTransform();
+    auto list = UIFactory::VerticalScrollList("scrollRect", &page->transform(),
+                                              {kCellWidth, kListHeight}, {0, -70}, "cellRoot");
+    // The cells hang from the top centre; the content is sized to them as they are placed.
+    auto& rect = *list.content->transform().rectTransform();
     rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect.SetPivot({0.5f, 1});
     rect.SetSizeDelta({kCellWidth, kListHeight});
-    rect.SetAnchoredPosition({0, 0});
-    scroll->SetContent(&rect);
-    view->scrollRect_ = scroll;
-    view->cellRoot_ = content;
+    view->scrollRect_ = list.scroll;
+    view->cellRoot_ = list.content;
     return view;
 }
 

@@ -217,27 +217,13 @@ UICollectionSet* UICollectionSet::Build(UIViews& views, CollectionBook& book) {
             }
         });
     }
-    auto* viewport = UIFactory::Rect("scroll", &page->transform(), kViewport, {0, -70});
-    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
-    viewport->AddComponent<engine::RectMask2D>();
-    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    scroll->SetViewport(viewport->transform().rectTransform());
-    auto* content = engine::GameObject::CreateUI("content", &viewport->transform());
-    auto& contentRect = *content->transform().rectTransform();
-    contentRect.SetAnchors({0, 1}, {1, 1});
-    contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta({0, 0});
-    contentRect.SetAnchoredPosition({0, 0});
-    scroll->SetContent(&contentRect);
+    auto list =
+        UIFactory::VerticalScrollList("scroll", &page->transform(), kViewport, {0, -70}, "content");
+    auto* scroll = list.scroll;
+    auto* content = list.content;
     view->scroll = scroll;
     view->content = content;
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UICollectionSet::Close);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

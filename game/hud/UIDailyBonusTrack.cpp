@@ -353,12 +353,7 @@ UIDailyBonusTrack* UIDailyBonusTrack::Build(UIViews& views, DailyBonusTrack& mod
         UIFactory::Label("txtProgress", &bar->transform(), {520, 40}, {}, "", 24, kInk);
     view->rewardTrackProgress = progress;
 
-    engine::Ref<UIDailyBonusTrack> self(view);
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UIDailyBonusTrack::Close);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

@@ -85,12 +85,7 @@ UIDailyGiftCell* UIDailyGiftCell::Build(engine::Transform* parent, int day,
                                          {0, -size.y / 2 + 40}, "daily_gift_claim", kClaimColor);
     cell->btnReceive->gameObject().AddComponent<UIButtonPressEffect>();
     cell->btnReceive->gameObject().SetActive(false);
-    engine::Ref<UIDailyGiftCell> self(cell);
-    cell->click_ = cell->btnReceive->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickReceive();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(cell->btnReceive, cell, &UIDailyGiftCell::OnClickReceive);
     return cell;
 }
 
@@ -221,12 +216,7 @@ void UIDailyAbstract::BuildPage(const std::string& titleId) {
     for (int day = 1; day <= 7; ++day) {
         cells.emplace_back(UIDailyGiftCell::Build(&rootCell->transform(), day, *this));
     }
-    engine::Ref<UIDailyAbstract> self(this);
-    clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    clicks_ += UIFactory::OnClick(close, this, &UIDailyAbstract::Close);
 }
 
 UIDailyGift* UIDailyGift::Build(UIViews& views, DailyCheckIn& model) {

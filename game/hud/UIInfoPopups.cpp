@@ -56,12 +56,7 @@ engine::GameObject* MakePage(ViewController& view, engine::Vec2 size, std::strin
     auto* close =
         UIFactory::CloseButton(&page->transform(), {64, 64}, {size.x / 2 - 48, size.y / 2 - 48},
                                engine::Color::FromRgba8(200, 120, 110));
-    engine::Ref<ViewController> self(&view);
-    clicks += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    clicks += UIFactory::OnClick(close, &view, &ViewController::Close);
     return page;
 }
 

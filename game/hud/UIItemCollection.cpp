@@ -170,20 +170,9 @@ UIItemCollection* UIItemCollection::Build(UIViews& views) {
     view->imgItem = picture->AddComponent<engine::Image>();
     view->imgItem->SetPreserveAspect(true);
 
-    auto* close = OrderArt::Soften(UIFactory::Button("btnClose", &page->transform(), {64, 64},
-                                                     {kPageWidth / 2 - 48, kPageHeight / 2 - 48},
-                                                     "", engine::Color::FromRgba8(200, 120, 110)));
-    if (auto* label = close->transform().Find("txtLabel")) {
-        auto* text = label->gameObject().GetComponent<engine::Text>();
-        text->SetText("\u2715");
-        text->SetColor(engine::Color::White());
-    }
-    engine::Ref<UIItemCollection> self(view);
-    view->close_ = close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    auto* close =
+        OrderArt::CloseButton(&page->transform(), {kPageWidth / 2 - 48, kPageHeight / 2 - 48});
+    view->close_ = UIFactory::OnClick(close, view, &UIItemCollection::Close);
 
     const float gridWidth =
         kColumns * UIItemCollectionCell::kWidth + (kColumns - 1) * kCellSpacing.x;

@@ -34,12 +34,7 @@ UIItemCollectionBottomCell* UIItemCollectionBottomCell::Build(engine::Transform*
     auto* icon = UIFactory::Rect("iconImage", &button->transform(), {kSize - 12, kSize - 12});
     cell->iconImage = icon->AddComponent<engine::Image>();
     cell->iconImage->SetPreserveAspect(true);
-    engine::Ref<UIItemCollectionBottomCell> self(cell);
-    cell->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickItem();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(button, cell, &UIItemCollectionBottomCell::OnClickItem);
     return cell;
 }
 

@@ -252,17 +252,8 @@ UIItemCollectionCell* UIItemCollectionCell::Build(engine::Transform* parent) {
     }
     sale->gameObject().SetActive(false);
 
-    engine::Ref<UIItemCollectionCell> self(cell);
-    cell->subs_ += reward->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickReward();
-        }
-    });
-    cell->subs_ += sale->onClick.Subscribe([self] {
-        if (self) {
-            self->OnPurchase();
-        }
-    });
+    cell->subs_ += UIFactory::OnClick(reward, cell, &UIItemCollectionCell::OnClickReward);
+    cell->subs_ += UIFactory::OnClick(sale, cell, &UIItemCollectionCell::OnPurchase);
     cell->SetVisibleArrow(true);
     cell->SetQuestion();
     return cell;

@@ -61,12 +61,7 @@ UIThrottleTutorial* UIThrottleTutorial::Build(UIViews& views) {
                                          {kPanel.x / 2 - 30, kPanel.y / 2 - 30},
                                          engine::Color::FromRgba8(200, 120, 110));
     view->closeBtn = &close->gameObject();
-    engine::Ref<UIThrottleTutorial> self(view);
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UIThrottleTutorial::Close);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

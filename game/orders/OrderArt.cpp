@@ -8,6 +8,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UIFactory.h"
 
 namespace game {
 
@@ -76,6 +78,17 @@ engine::Button* OrderArt::Soften(engine::Button* button) {
         image->SetSprite(engine::Resources::Load(kPanel));
     }
     return button;
+}
+
+engine::Button* OrderArt::CloseButton(engine::Transform* parent, engine::Vec2 position) {
+    auto* close = Soften(UIFactory::Button("btnClose", parent, {64, 64}, position, "",
+                                           engine::Color::FromRgba8(200, 120, 110)));
+    if (auto* label = close->transform().Find("txtLabel")) {
+        auto* text = label->gameObject().GetComponent<engine::Text>();
+        text->SetText("\u2715");
+        text->SetColor(engine::Color::White());
+    }
+    return close;
 }
 
 } // namespace game

@@ -4,8 +4,11 @@
 
 #include <string_view>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class Button;
+class Transform;
 }
 
 namespace game {
@@ -22,6 +25,8 @@ public:
 
     // Gives a button built by UIFactory the rounded panel in place of its default look.
     static engine::Button* Soften(engine::Button* button);
+    // A page's soft close button, "btnClose", marked with a white cross.
+    static engine::Button* CloseButton(engine::Transform* parent, engine::Vec2 position);
 };
 
 } // namespace game

@@ -231,12 +231,7 @@ ReOrderCell* ReOrderCell::Build(engine::Transform* parent, std::function<bool()>
     if (auto* label = button->transform().Find("txtLabel")) {
         label->gameObject().SetActive(false);
     }
-    engine::Ref<ReOrderCell> self(cell);
-    cell->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OpenMessageModal();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(button, cell, &ReOrderCell::OpenMessageModal);
     return cell;
 }
 

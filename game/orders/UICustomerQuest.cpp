@@ -168,12 +168,7 @@ UICustomerQuestListCell* UICustomerQuestListCell::Build(engine::Transform* paren
     auto* done = UIFactory::Label("goCompleteMark", &go->transform(), {140, 40}, {220, 0},
                                   "daily_quest_done", 22, engine::Color::FromRgba8(90, 150, 90));
     cell->goCompleteMark = &done->gameObject();
-    engine::Ref<UICustomerQuestListCell> self(cell);
-    cell->click_ = cell->btnStates->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(cell->btnStates, cell, &UICustomerQuestListCell::OnClick);
     return cell;
 }
 
@@ -222,12 +217,7 @@ UICustomerQuestRewardCell* UICustomerQuestRewardCell::Build(engine::Transform* p
         label->gameObject().GetComponent<engine::Text>()->SetText("i");
     }
     cell->goInfo = &info->gameObject();
-    engine::Ref<UICustomerQuestRewardCell> self(cell);
-    cell->click_ = info->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickInfo();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(info, cell, &UICustomerQuestRewardCell::OnClickInfo);
     return cell;
 }
 
@@ -365,14 +355,8 @@ UICustomerQuest* UICustomerQuest::Build(UIViews& views) {
         UIFactory::Rect("imgCharacter", &page->transform(), {150, 150}, {0, kPageHeight / 2 - 180});
     view->imgCharacter = face->AddComponent<engine::Image>();
     view->imgCharacter->SetPreserveAspect(true);
-    auto* close = OrderArt::Soften(UIFactory::Button("btnClose", &page->transform(), {64, 64},
-                                                     {kPageWidth / 2 - 48, kPageHeight / 2 - 48},
-                                                     "", engine::Color::FromRgba8(200, 120, 110)));
-    if (auto* label = close->transform().Find("txtLabel")) {
-        auto* text = label->gameObject().GetComponent<engine::Text>();
-        text->SetText("\u2715");
-        text->SetColor(engine::Color::White());
-    }
+    auto* close =
+        OrderArt::CloseButton(&page->transform(), {kPageWidth / 2 - 48, kPageHeight / 2 - 48});
 
     // The start panel: the character's request and the way to its steps.
     auto* start = UIFactory::Rect("goStartPanel", &page->transform(), {kPageWidth, 500}, {0, -60});
@@ -412,26 +396,14 @@ UICustomerQuest* UICustomerQuest::Build(UIViews& views) {
     view->rewardInfos = infos;
 
     engine::Ref<UICustomerQuest> self(view);
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UICustomerQuest::Close);
     view->clicks_ += go->onClick.Subscribe([self] {
         if (self) {
             self->SetUIType(UIType::ListMode);
         }
     });
-    view->clicks_ += view->btnReceive->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickReward();
-        }
-    });
-    view->clicks_ += info->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickInfo();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(view->btnReceive, view, &UICustomerQuest::OnClickReward);
+    view->clicks_ += UIFactory::OnClick(info, view, &UICustomerQuest::OnClickInfo);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

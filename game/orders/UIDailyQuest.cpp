@@ -205,14 +205,8 @@ UIDailyQuest* UIDailyQuest::Build(UIViews& views) {
     UIFactory::Panel(page, engine::Color::FromRgba8(255, 248, 236), OrderArt::kPanel);
     UIFactory::Label("txtTitle", &page->transform(), {kPageWidth - 160, 60},
                      {0, kPageHeight / 2 - 56}, "daily_quest_title", 38, kInk);
-    auto* close = OrderArt::Soften(UIFactory::Button("btnClose", &page->transform(), {64, 64},
-                                                     {kPageWidth / 2 - 48, kPageHeight / 2 - 48},
-                                                     "", engine::Color::FromRgba8(200, 120, 110)));
-    if (auto* label = close->transform().Find("txtLabel")) {
-        auto* text = label->gameObject().GetComponent<engine::Text>();
-        text->SetText("\u2715");
-        text->SetColor(engine::Color::White());
-    }
+    auto* close =
+        OrderArt::CloseButton(&page->transform(), {kPageWidth / 2 - 48, kPageHeight / 2 - 48});
 
     // The bar of claimed quests and the total reward.
     auto* bar =
@@ -245,17 +239,8 @@ UIDailyQuest* UIDailyQuest::Build(UIViews& views) {
     // The list's template row; the list makes the rest like it.
     UIDailyQuestCell::Build(&list->transform())->gameObject().SetActive(false);
 
-    engine::Ref<UIDailyQuest> self(view);
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
-    view->clicks_ += total->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickTotalReward();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UIDailyQuest::Close);
+    view->clicks_ += UIFactory::OnClick(total, view, &UIDailyQuest::OnClickTotalReward);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

@@ -229,12 +229,7 @@ UIDailyQuestCell* UIDailyQuestCell::Build(engine::Transform* parent) {
     cell->goCompleteMark = done;
     done->SetActive(false);
 
-    engine::Ref<UIDailyQuestCell> self(cell);
-    cell->click_ = claim->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickComplete();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(claim, cell, &UIDailyQuestCell::OnClickComplete);
     return cell;
 }
 

@@ -111,12 +111,7 @@ UIFixedOrderStart* UIFixedOrderStart::Build(UIViews& views, std::function<UIOrde
     view->confirmBtn = OrderArt::Soften(
         UIFactory::Button("confirmBtn", &page->transform(), {260, 80}, {0, -kPageHeight / 2 + 70},
                           "btn_confirm", engine::Color::FromRgba8(104, 176, 110)));
-    engine::Ref<UIFixedOrderStart> self(view);
-    view->clicks_ += view->confirmBtn->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickConfirm();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(view->confirmBtn, view, &UIFixedOrderStart::OnClickConfirm);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

@@ -264,25 +264,10 @@ UILevelUpReward* UILevelUpReward::Build(UIViews& views,
     view->btn = OrderArt::Soften(UIFactory::Button("btn", &page->transform(), {260, 84},
                                                    {0, -kPageHeight / 2 + 80}, "level_reward_claim",
                                                    engine::Color::FromRgba8(104, 176, 110)));
-    auto* close = OrderArt::Soften(UIFactory::Button("btnClose", &page->transform(), {64, 64},
-                                                     {kPageWidth / 2 - 48, kPageHeight / 2 - 48},
-                                                     "", engine::Color::FromRgba8(200, 120, 110)));
-    if (auto* label = close->transform().Find("txtLabel")) {
-        auto* text = label->gameObject().GetComponent<engine::Text>();
-        text->SetText("\u2715");
-        text->SetColor(engine::Color::White());
-    }
-    engine::Ref<UILevelUpReward> self(view);
-    view->clicks_ += view->btn->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickBtn();
-        }
-    });
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    auto* close =
+        OrderArt::CloseButton(&page->transform(), {kPageWidth / 2 - 48, kPageHeight / 2 - 48});
+    view->clicks_ += UIFactory::OnClick(view->btn, view, &UILevelUpReward::OnClickBtn);
+    view->clicks_ += UIFactory::OnClick(close, view, &UILevelUpReward::Close);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

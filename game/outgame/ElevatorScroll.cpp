@@ -54,12 +54,7 @@ ElevatorScroll* ElevatorScroll::Build(engine::Transform* parent, OutGameControll
         ->SetText("\u21C4");
     auto* elevator = button->gameObject().AddComponent<ElevatorScroll>();
     elevator->ctr = &controller;
-    engine::Ref<ElevatorScroll> self(elevator);
-    elevator->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
+    elevator->click_ = UIFactory::OnClick(button, elevator, &ElevatorScroll::OnClick);
     return elevator;
 }
 

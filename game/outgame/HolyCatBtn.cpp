@@ -52,12 +52,7 @@ HolyCatBtn* HolyCatBtn::Build(engine::Transform* parent, OutGameController& ctr,
                      Color::FromRgba8(0xE0, 0x8A, 0x2E))
         ->SetText("\u25B6");
     btn->pointer = hint;
-    engine::Ref<HolyCatBtn> self(btn);
-    btn->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnPointerClick();
-        }
-    });
+    btn->click_ = UIFactory::OnClick(button, btn, &HolyCatBtn::OnPointerClick);
     return btn;
 }
 

@@ -60,12 +60,7 @@ MovingCart* MovingCart::Build(engine::Transform* parent, OutGameController& ctr)
                                            "", 28, Color::FromRgba8(60, 52, 46));
     cart->rectTransform = body->transform().rectTransform();
     cart->CalculatePosition(kScreenWidth, kScreenHeight);
-    engine::Ref<MovingCart> self(cart);
-    cart->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnPointerClick();
-        }
-    });
+    cart->click_ = UIFactory::OnClick(button, cart, &MovingCart::OnPointerClick);
     body->SetActive(false);
     return cart;
 }

@@ -46,12 +46,7 @@ RewindCutScene_Btn* RewindCutScene_Btn::Build(engine::Transform* parent, float x
         text->SetColor(engine::Color::FromRgba8(150, 110, 70));
     }
     auto* rewind = button->gameObject().AddComponent<RewindCutScene_Btn>();
-    engine::Ref<RewindCutScene_Btn> self(rewind);
-    rewind->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
+    rewind->click_ = UIFactory::OnClick(button, rewind, &RewindCutScene_Btn::OnClick);
     return rewind;
 }
 

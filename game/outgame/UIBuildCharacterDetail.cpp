@@ -186,11 +186,7 @@ UIBuildCharacterDetail* UIBuildCharacterDetail::Build(UIViews& views) {
             self->OnClick(0);
         }
     });
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UIBuildCharacterDetail::Close);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

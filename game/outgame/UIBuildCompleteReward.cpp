@@ -137,17 +137,9 @@ UIBuildCompleteReward* UIBuildCompleteReward::Build(UIViews& views) {
                                         Color::FromRgba8(0xE0, 0x8A, 0x2E));
     auto* close = UIFactory::CloseButton(&p, {64, 64}, {kPageWidth / 2 - 44, kPageHeight / 2 - 44},
                                          Color::FromRgba8(200, 120, 110));
-    engine::Ref<UIBuildCompleteReward> self(view);
-    view->clicks_ += view->btnReward->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickReward();
-        }
-    });
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ +=
+        UIFactory::OnClick(view->btnReward, view, &UIBuildCompleteReward::OnClickReward);
+    view->clicks_ += UIFactory::OnClick(close, view, &UIBuildCompleteReward::Close);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

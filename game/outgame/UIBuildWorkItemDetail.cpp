@@ -329,12 +329,7 @@ UIBuildWorkItemDetail* UIBuildWorkItemDetail::Build(UIViews& views) {
     }
     auto* close = UIFactory::CloseButton(&p, {64, 64}, {kPageWidth / 2 - 44, top - 44},
                                          Color::FromRgba8(200, 120, 110));
-    engine::Ref<UIBuildWorkItemDetail> self(view);
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UIBuildWorkItemDetail::Close);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

@@ -244,12 +244,7 @@ UICutscene* UICutscene::Build(UIViews& views) {
     catcherImage->SetColor(Color(0, 0, 0, 0.35f));
     auto* tap = catcher->AddComponent<engine::Button>();
     tap->SetTargetGraphic(catcherImage);
-    engine::Ref<UICutscene> self(view);
-    view->clicks_ += tap->onClick.Subscribe([self] {
-        if (self) {
-            self->OnTap();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(tap, view, &UICutscene::OnTap);
 
     auto* head = UIFactory::Rect("title", &root->transform(), {600, 80}, {0, kScrollTop + 90});
     UIFactory::Panel(head, Color::FromRgba8(255, 248, 236));
@@ -257,11 +252,7 @@ UICutscene* UICutscene::Build(UIViews& views) {
     auto* skip = UIFactory::Button("btnClose", &root->transform(), {120, 56}, {260, -580}, "",
                                    Color::FromRgba8(200, 120, 110));
     skip->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText("Skip");
-    view->clicks_ += skip->onClick.Subscribe([self] {
-        if (self) {
-            self->Skip();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(skip, view, &UICutscene::Skip);
 
     // The list of bubbles, growing downwards from the top of the scroll area.
     auto* area = UIFactory::Rect("scrollView", &root->transform(), {720, kScrollHeight},

@@ -87,13 +87,8 @@ SeasonPassBtn* SeasonPassBtn::Attach(engine::GameObject& button) {
     UIFactory::Panel(dot, engine::Color::FromRgba8(220, 70, 60));
     dot->SetActive(false);
     btn->indicator = dot;
-    engine::Ref<SeasonPassBtn> self(btn);
     if (auto* press = button.GetComponent<engine::Button>()) {
-        btn->click_ = press->onClick.Subscribe([self] {
-            if (self) {
-                self->OnPress();
-            }
-        });
+        btn->click_ = UIFactory::OnClick(press, btn, &SeasonPassBtn::OnPress);
     }
     return btn;
 }

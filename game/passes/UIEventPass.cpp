@@ -45,12 +45,7 @@ void UIEventPassLevelUpButton::SetButton(UIEventPass& screen) {
     screen_ = engine::Ref<UIEventPass>(&screen);
     if (!click_.active()) {
         if (auto* button = GetComponent<engine::Button>()) {
-            engine::Ref<UIEventPassLevelUpButton> self(this);
-            click_ = button->onClick.Subscribe([self] {
-                if (self) {
-                    self->OnClick();
-                }
-            });
+            click_ = UIFactory::OnClick(button, this, &UIEventPassLevelUpButton::OnClick);
         }
     }
     UpdateQty();
@@ -490,12 +485,7 @@ UIEventPass* UIEventPass::Build(UIViews& views) {
     view->titleText = UIFactory::Label("titleText", &p, {600, 60}, {0, 548}, "", 36, kInk);
     auto* close =
         UIFactory::CloseButton(&p, {64, 64}, {318, 548}, engine::Color::FromRgba8(220, 110, 90));
-    engine::Ref<UIEventPass> self(view);
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UIEventPass::Close);
     view->levelTexts[0] = UIFactory::Label("levelText", &p, {90, 60}, {-290, 470}, "", 34, kInk);
     view->levelTexts[1] =
         UIFactory::Label("prevLevelText", &p, {90, 30}, {-290, 430}, "", 18, kInk);
@@ -514,27 +504,10 @@ UIEventPass* UIEventPass::Build(UIViews& views) {
                                                       "event_pass_level_up",
                                                       engine::Color::FromRgba8(246, 180, 70)));
     view->levelUpGo = &notice->gameObject();
-    view->clicks_ += notice->onClick.Subscribe([self] {
-        if (self) {
-            self->UpdateToNewProgress();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(notice, view, &UIEventPass::UpdateToNewProgress);
     notice->gameObject().SetActive(false);
 
-    auto* viewport = UIFactory::Rect("scroll", &p, {680, 800}, {0, -10});
-    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
-    viewport->AddComponent<engine::RectMask2D>();
-    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    scroll->SetViewport(viewport->transform().rectTransform());
-    auto* rows = engine::GameObject::CreateUI("rows", &viewport->transform());
-    auto& rect = *rows->transform().rectTransform();
-    rect.SetAnchors({0, 1}, {1, 1});
-    rect.SetPivot({0.5f, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    scroll->SetContent(&rect);
+    auto* rows = UIFactory::VerticalScrollList("scroll", &p, {680, 800}, {0, -10}, "rows").content;
     view->rootCell = rows;
     auto* header =
         UIFactory::Rect("header", &rows->transform(), {660, kTopInset}, {0, 0}, {0.5f, 1});
@@ -557,11 +530,7 @@ UIEventPass* UIEventPass::Build(UIViews& views) {
     view->purchaseBtn = &buy->gameObject();
     view->priceText =
         UIFactory::Label("priceText", &buy->transform(), {300, 30}, {0, -30}, "", 20, kInk);
-    view->clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnPurchasePass();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(buy, view, &UIEventPass::OnPurchasePass);
     auto* levelUp = OrderArt::Soften(UIFactory::Button("levelUpButton", &p, {300, 90}, {170, -500},
                                                        "event_pass_buy_level",
                                                        engine::Color::FromRgba8(110, 170, 230)));

@@ -200,12 +200,7 @@ UIEventPassOrderListCell* UIEventPassOrderListCell::Build(engine::Transform* par
     cell->progressFill->SetFillAmount(0);
     cell->pointText = UIFactory::Label("pointText", &bar->transform(), {96, 20}, {}, "", 14);
     cell->remainTimeText = UIFactory::Label("remainTimeText", &b, {108, 20}, {0, -44}, "", 14);
-    engine::Ref<UIEventPassOrderListCell> self(cell);
-    cell->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnPointerClick();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(button, cell, &UIEventPassOrderListCell::OnPointerClick);
     go->SetActive(false);
     return cell;
 }

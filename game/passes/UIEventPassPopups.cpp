@@ -77,12 +77,7 @@ UIEventPassStartPopup* UIEventPassStartPopup::Build(UIViews& views, EventPassTyp
     auto* go =
         OrderArt::Soften(UIFactory::Button("btnStart", &p, {260, 84}, {0, -200}, "event_pass_start",
                                            engine::Color::FromRgba8(104, 176, 110)));
-    engine::Ref<UIEventPassStartPopup> self(view);
-    view->clicks_ += go->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(go, view, &UIEventPassStartPopup::Close);
     root->SetActive(false);
     views.Add(name, view);
     return view;
@@ -125,12 +120,7 @@ UIEventPassEnd* UIEventPassEnd::Build(UIViews& views) {
                                                        "event_pass_confirm",
                                                        engine::Color::FromRgba8(104, 176, 110)));
     view->confirmBtn = &confirm->gameObject();
-    engine::Ref<UIEventPassEnd> self(view);
-    view->clicks_ += confirm->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(confirm, view, &UIEventPassEnd::Close);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

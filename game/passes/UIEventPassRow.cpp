@@ -121,12 +121,7 @@ UIEventPassCell* UIEventPassCell::Build(engine::Transform* parent, engine::Vec2 
     cell->receivedDim = done;
     lock->SetActive(false);
     done->SetActive(false);
-    engine::Ref<UIEventPassCell> self(cell);
-    cell->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(button, cell, &UIEventPassCell::OnClick);
     return cell;
 }
 

@@ -215,16 +215,8 @@ UIPass* UIPass::Build(UIViews& views) {
         buy->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     view->txtBottomMsg = UIFactory::Label("txtBottomMsg", &p, {kPageWidth - 80, 80},
                                           {0, -kPageHeight / 2 + 70}, "", 22);
-    view->subs_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickPassIAP();
-        }
-    });
-    view->subs_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->subs_ += UIFactory::OnClick(buy, view, &UIPass::OnClickPassIAP);
+    view->subs_ += UIFactory::OnClick(close, view, &UIPass::Close);
     root->SetActive(false);
     views.Add(kName, view);
     return view;

@@ -106,12 +106,7 @@ UIPassCellItem* UIPassCellItem::Build(engine::Transform* parent, engine::Vec2 po
     item->goLock = lock;
     done->SetActive(false);
     lock->SetActive(false);
-    engine::Ref<UIPassCellItem> self(item);
-    item->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnTap();
-        }
-    });
+    item->click_ = UIFactory::OnClick(button, item, &UIPassCellItem::OnTap);
     return item;
 }
 

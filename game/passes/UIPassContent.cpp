@@ -93,20 +93,9 @@ UIPassContent* UIPassContent::Build(engine::Transform* parent, int index) {
     auto* heading = UIFactory::Rect("goPaidMenus", &go->transform(), {240, 30}, {190, 350});
     UIFactory::Label("txtPaid", &heading->transform(), {240, 30}, {}, "pass_paid_line", 20);
     content->goPaidMenus = heading;
-    auto* viewport = UIFactory::Rect("scroll", &go->transform(), {660, 660}, {0, 0});
-    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
-    viewport->AddComponent<engine::RectMask2D>();
-    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    scroll->SetViewport(viewport->transform().rectTransform());
-    auto* rows = engine::GameObject::CreateUI("rows", &viewport->transform());
-    auto& rect = *rows->transform().rectTransform();
-    rect.SetAnchors({0, 1}, {1, 1});
-    rect.SetPivot({0.5f, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    scroll->SetContent(&rect);
+    auto* rows =
+        UIFactory::VerticalScrollList("scroll", &go->transform(), {660, 660}, {0, 0}, "rows")
+            .content;
     content->rootCell = rows;
     return content;
 }

@@ -42,26 +42,6 @@ float OutQuart(float t) {
     return std::clamp(1.f - std::pow(1.f - t, 4.f), 0.f, 1.f);
 }
 
-// A scrolled list inside the page: the viewport masks, the content grows down from its top.
-engine::GameObject* MakeScrollList(const char* name, engine::Transform* page, engine::Vec2 size,
-                                   engine::Vec2 position) {
-    auto* viewport = UIFactory::Rect(name, page, size, position);
-    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
-    viewport->AddComponent<engine::RectMask2D>();
-    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    scroll->SetViewport(viewport->transform().rectTransform());
-    auto* content = engine::GameObject::CreateUI("content", &viewport->transform());
-    auto& rect = *content->transform().rectTransform();
-    rect.SetAnchors({0, 1}, {1, 1});
-    rect.SetPivot({0.5f, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    scroll->SetContent(&rect);
-    return content;
-}
-
 void PlaceInList(engine::Component& cell, float height, size_t index) {
     auto& rect = *cell.transform().rectTransform();
     rect.SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -654,14 +634,7 @@ UISeasonPass* UISeasonPass::Build(UIViews& views, SeasonPassType type) {
                      "season_pass_title_" + SeasonPassManager::LowerName(type), 36, kInk);
     view->remainText =
         UIFactory::Label("remainText", &p, {kPageWidth - 160, 32}, {0, top - 92}, "", 24, kInk);
-    auto* close = OrderArt::Soften(UIFactory::Button("btnClose", &p, {64, 64},
-                                                     {kPageWidth / 2 - 48, top - 48}, "",
-                                                     engine::Color::FromRgba8(200, 120, 110)));
-    if (auto* label = close->transform().Find("txtLabel")) {
-        auto* text = label->gameObject().GetComponent<engine::Text>();
-        text->SetText("\u2715");
-        text->SetColor(engine::Color::White());
-    }
+    auto* close = OrderArt::CloseButton(&p, {kPageWidth / 2 - 48, top - 48});
 
     auto* badge = UIFactory::Rect("level", &p, {96, 96}, {-kPageWidth / 2 + 80, top - 170});
     UIFactory::Panel(badge, engine::Color::FromRgba8(120, 176, 226), OrderArt::kPanel);
@@ -698,10 +671,14 @@ UISeasonPass* UISeasonPass::Build(UIViews& views, SeasonPassType type) {
 
     UIFactory::Label("txtQuests", &p, {kPageWidth - 60, 30}, {0, top - 300}, "season_pass_quests",
                      24, kInk);
-    view->orderPanel = MakeScrollList("quests", &p, {kPageWidth - 40, 300}, {0, top - 470});
+    view->orderPanel = UIFactory::VerticalScrollList("quests", &p, {kPageWidth - 40, 300},
+                                                     {0, top - 470}, "content")
+                           .content;
     UIFactory::Label("txtRewards", &p, {kPageWidth - 60, 30}, {0, top - 640}, "season_pass_rewards",
                      24, kInk);
-    view->progressPanel = MakeScrollList("track", &p, {kPageWidth - 40, 440}, {0, top - 880});
+    view->progressPanel = UIFactory::VerticalScrollList("track", &p, {kPageWidth - 40, 440},
+                                                        {0, top - 880}, "content")
+                              .content;
 
     auto* balloon = UIFactory::Rect("balloon", &p, {kPageWidth - 40, 96}, {0, -top + 60});
     UIFactory::Panel(balloon, engine::Color::FromRgba8(244, 232, 250), OrderArt::kPanel);
@@ -712,11 +689,7 @@ UISeasonPass* UISeasonPass::Build(UIViews& views, SeasonPassType type) {
     view->bankTr = balloon;
 
     engine::Ref<UISeasonPass> self(view);
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UISeasonPass::Close);
     view->clicks_ += buy->onClick.Subscribe([self] {
         if (self && self->openPurchase) {
             self->openPurchase();

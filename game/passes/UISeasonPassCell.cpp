@@ -244,27 +244,10 @@ UISeasonPassCell* UISeasonPassCell::Build(engine::Transform* parent) {
             label->gameObject().GetComponent<engine::Text>()->SetFontSize(22);
         }
     }
-    engine::Ref<UISeasonPassCell> self(cell);
-    cell->clicks_ += freeBtn->onClick.Subscribe([self] {
-        if (self) {
-            self->GetFreeReward();
-        }
-    });
-    cell->clicks_ += freeArea->onClick.Subscribe([self] {
-        if (self) {
-            self->GetFreeReward();
-        }
-    });
-    cell->clicks_ += premiumBtn->onClick.Subscribe([self] {
-        if (self) {
-            self->GetPremiumReward();
-        }
-    });
-    cell->clicks_ += premiumArea->onClick.Subscribe([self] {
-        if (self) {
-            self->GetPremiumReward();
-        }
-    });
+    cell->clicks_ += UIFactory::OnClick(freeBtn, cell, &UISeasonPassCell::GetFreeReward);
+    cell->clicks_ += UIFactory::OnClick(freeArea, cell, &UISeasonPassCell::GetFreeReward);
+    cell->clicks_ += UIFactory::OnClick(premiumBtn, cell, &UISeasonPassCell::GetPremiumReward);
+    cell->clicks_ += UIFactory::OnClick(premiumArea, cell, &UISeasonPassCell::GetPremiumReward);
     return cell;
 }
 

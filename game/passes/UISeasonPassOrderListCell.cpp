@@ -132,12 +132,7 @@ UISeasonPassOrderListCell* UISeasonPassOrderListCell::Build(engine::Transform* p
     UIFactory::Panel(dot, engine::Color::FromRgba8(220, 70, 60));
     dot->SetActive(false);
     cell->indicator = dot;
-    engine::Ref<UISeasonPassOrderListCell> self(cell);
-    cell->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnPress();
-        }
-    });
+    cell->click_ = UIFactory::OnClick(button, cell, &UISeasonPassOrderListCell::OnPress);
     go->SetActive(false);
     return cell;
 }

@@ -98,12 +98,7 @@ UISeasonPassStart* UISeasonPassStart::Build(UIViews& views, SeasonPassType type)
     auto* start = OrderArt::Soften(UIFactory::Button("btnStart", &p, {260, 84}, {0, -200},
                                                      "season_pass_start",
                                                      engine::Color::FromRgba8(104, 176, 110)));
-    engine::Ref<UISeasonPassStart> self(view);
-    view->clicks_ += start->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickStart();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(start, view, &UISeasonPassStart::OnClickStart);
     root->SetActive(false);
     views.Add(name, view);
     return view;

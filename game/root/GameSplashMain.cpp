@@ -282,12 +282,7 @@ GameSplashMain* GameSplashMain::Build() {
         ->gameObject()
         .GetComponent<engine::Text>()
         ->SetText("\u2709");
-    engine::Ref<GameSplashMain> self(splash);
-    splash->mailClick_ = mail->onClick.Subscribe([self] {
-        if (self) {
-            self->SendMail();
-        }
-    });
+    splash->mailClick_ = UIFactory::OnClick(mail, splash, &GameSplashMain::SendMail);
     splash->letterCover = GameLetterCover::Build();
     splash->contents = contentsObject->AddComponent<GameContents>();
     splash->stringTable = stringsObject->AddComponent<StringTables>();

@@ -76,12 +76,7 @@ Quill_Ory* Quill_Ory::Build(engine::Transform* parent) {
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
     banner->gift = mark;
-    engine::Ref<Quill_Ory> self(banner);
-    banner->clicks_ += button->onClick.Subscribe([self] {
-        if (self) {
-            self->OpenURL();
-        }
-    });
+    banner->clicks_ += UIFactory::OnClick(button, banner, &Quill_Ory::OpenURL);
     return banner;
 }
 

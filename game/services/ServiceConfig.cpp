@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -37,46 +38,52 @@ ServiceConfig ServiceConfig::Parse(std::string_view text, std::string_view sourc
         return config;
     }
     const auto& root = parsed.value();
-    auto text_of = [&](const char* key) {
-        auto it = root.find(key);
-        return it != root.end() && it->is_string() ? it->get<std::string>() : std::string();
+    // Each setting under its own key; one of the wrong type or out of range is left empty.
+    using Config = ServiceConfig;
+    static constexpr std::pair<const char*, std::string Config::*> kTexts[] = {
+        {"payTargetSdkKey", &Config::payTargetSdkKey},
+        {"mediationSdkKey", &Config::mediationSdkKey},
+        {"rewardedAdUnitId", &Config::rewardedAdUnitId},
+        {"mediationPlatformName", &Config::mediationPlatformName},
+        {"adNetworkAppKey", &Config::adNetworkAppKey},
+        {"adNetworkRewardPlacementId", &Config::adNetworkRewardPlacementId},
+        {"audioAdsAppKey", &Config::audioAdsAppKey},
+        {"storePageUrl", &Config::storePageUrl},
+        {"audioAdsPlacement", &Config::audioAdsPlacement},
+        {"freeCashHost", &Config::freeCashHost},
+        {"freeCashPartnerNumber", &Config::freeCashPartnerNumber},
+        {"crossBannerUrl", &Config::crossBannerUrl},
+        {"storeDetailsUrl", &Config::storeDetailsUrl},
+        {"supportMail", &Config::supportMail},
     };
-    config.payTargetSdkKey = text_of("payTargetSdkKey");
-    config.mediationSdkKey = text_of("mediationSdkKey");
-    config.rewardedAdUnitId = text_of("rewardedAdUnitId");
-    config.mediationPlatformName = text_of("mediationPlatformName");
-    config.adNetworkAppKey = text_of("adNetworkAppKey");
-    config.adNetworkRewardPlacementId = text_of("adNetworkRewardPlacementId");
-    config.audioAdsAppKey = text_of("audioAdsAppKey");
-    config.storePageUrl = text_of("storePageUrl");
-    auto texts_of = [&](const char* key) {
-        std::vector<std::string> out;
+    static constexpr std::pair<const char*, std::vector<std::string> Config::*> kTextLists[] = {
+        {"adNetworkVideoKeys", &Config::adNetworkVideoKeys},
+        {"mailSubjects", &Config::mailSubjects},
+    };
+    static constexpr std::pair<const char*, int Config::*> kCounts[] = {
+        {"audioAdsStartDelayMinutes", &Config::audioAdsStartDelayMinutes},
+        {"audioAdsIntervalMinutes", &Config::audioAdsIntervalMinutes},
+    };
+    for (const auto& [key, field] : kTexts) {
+        if (auto it = root.find(key); it != root.end() && it->is_string()) {
+            config.*field = it->get<std::string>();
+        }
+    }
+    for (const auto& [key, field] : kTextLists) {
         if (auto it = root.find(key); it != root.end() && it->is_array()) {
             for (const auto& v : *it) {
                 if (v.is_string()) {
-                    out.push_back(v.get<std::string>());
+                    (config.*field).push_back(v.get<std::string>());
                 }
             }
         }
-        return out;
-    };
-    auto count_of = [&](const char* key) {
-        auto it = root.find(key);
-        return it != root.end() && it->is_number_integer() && it->get<int64_t>() >= 0 &&
-                       it->get<int64_t>() <= 100000
-                   ? static_cast<int>(it->get<int64_t>())
-                   : 0;
-    };
-    config.adNetworkVideoKeys = texts_of("adNetworkVideoKeys");
-    config.audioAdsPlacement = text_of("audioAdsPlacement");
-    config.audioAdsStartDelayMinutes = count_of("audioAdsStartDelayMinutes");
-    config.audioAdsIntervalMinutes = count_of("audioAdsIntervalMinutes");
-    config.freeCashHost = text_of("freeCashHost");
-    config.freeCashPartnerNumber = text_of("freeCashPartnerNumber");
-    config.crossBannerUrl = text_of("crossBannerUrl");
-    config.storeDetailsUrl = text_of("storeDetailsUrl");
-    config.supportMail = text_of("supportMail");
-    config.mailSubjects = texts_of("mailSubjects");
+    }
+    for (const auto& [key, field] : kCounts) {
+        if (auto it = root.find(key); it != root.end() && it->is_number_integer() &&
+                                      it->get<int64_t>() >= 0 && it->get<int64_t>() <= 100000) {
+            config.*field = static_cast<int>(it->get<int64_t>());
+        }
+    }
     if (auto it = root.find("placementKeys"); it != root.end() && it->is_object()) {
         for (const auto& [name, key] : it->items()) {
             if (key.is_string()) {

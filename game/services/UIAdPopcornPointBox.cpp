@@ -46,17 +46,8 @@ UIAdPopcornPointBox* UIAdPopcornPointBox::Build(engine::Transform* parent) {
                                      "btn_point_page", kButtonColor);
     auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
                                          {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
-    engine::Ref<UIAdPopcornPointBox> self(view);
-    view->clicks_ += button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnButton();
-        }
-    });
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(button, view, &UIAdPopcornPointBox::OnButton);
+    view->clicks_ += UIFactory::OnClick(close, view, &UIAdPopcornPointBox::Close);
     root->SetActive(false);
     return view;
 }

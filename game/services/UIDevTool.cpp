@@ -529,11 +529,7 @@ void UIDevTool::Build(UIViews& views) {
     auto* opener = UIFactory::Button("btnDev", settingsPage ? settingsPage : &views.transform(),
                                      {120, 56}, {230, -554}, "", Color::FromRgba8(220, 120, 90));
     opener->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText("DEV");
-    tool->clicks_ += opener->onClick.Subscribe([self] {
-        if (self) {
-            self->OpenImmediate();
-        }
-    });
+    tool->clicks_ += UIFactory::OnClick(opener, tool, &UIDevTool::OpenImmediate);
     opener->gameObject().SetActive(false);
     alert->devBtn = &opener->gameObject();
 }

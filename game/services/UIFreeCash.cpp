@@ -160,17 +160,8 @@ UIFreeCash* UIFreeCash::Build(engine::Transform* parent) {
         action->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
                                          {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
-    engine::Ref<UIFreeCash> self(view);
-    view->clicks_ += action->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickAction();
-        }
-    });
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(action, view, &UIFreeCash::OnClickAction);
+    view->clicks_ += UIFactory::OnClick(close, view, &UIFreeCash::Close);
     root->SetActive(false);
     return view;
 }

@@ -172,22 +172,9 @@ UINaverPoint* UINaverPoint::Build(engine::Transform* parent) {
 
     auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
                                          {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
-    engine::Ref<UINaverPoint> self(view);
-    view->clicks_ += games->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickGameService();
-        }
-    });
-    view->clicks_ += link->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickNaverService();
-        }
-    });
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(games, view, &UINaverPoint::OnClickGameService);
+    view->clicks_ += UIFactory::OnClick(link, view, &UINaverPoint::OnClickNaverService);
+    view->clicks_ += UIFactory::OnClick(close, view, &UINaverPoint::Close);
     root->SetActive(false);
     return view;
 }

@@ -127,12 +127,7 @@ UIPostBox* UIPostBox::Build(engine::Transform* parent) {
              ->gameObject();
     auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
                                          {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
-    engine::Ref<UIPostBox> self(view);
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UIPostBox::Close);
     root->SetActive(false);
     return view;
 }

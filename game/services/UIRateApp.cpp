@@ -222,17 +222,8 @@ UIRateApp* UIRateApp::Build(engine::Transform* parent) {
     view->txtBtn = action->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
                                          {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
-    engine::Ref<UIRateApp> self(view);
-    view->clicks_ += action->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickBtn();
-        }
-    });
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(action, view, &UIRateApp::OnClickBtn);
+    view->clicks_ += UIFactory::OnClick(close, view, &UIRateApp::Close);
     root->SetActive(false);
     return view;
 }

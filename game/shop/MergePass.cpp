@@ -60,17 +60,8 @@ MergePass* MergePass::Build(engine::Transform* parent) {
     view->cell2_Item = item("cell2_Item", 100);
     UIFactory::Label("txtArrow", &p, {60, 60}, {0, 50}, "", 40)->SetText(">");
     auto* ticket = ShopPanels::Action("btnTicket", &p, {0, -170}, "merge_pass_upsell_btn");
-    engine::Ref<MergePass> self(view);
-    view->clicks_ += ticket->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickTicket();
-        }
-    });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(ticket, view, &MergePass::OnClickTicket);
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &MergePass::Close);
     frame.root->SetActive(false);
     return view;
 }

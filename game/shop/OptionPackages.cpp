@@ -277,12 +277,7 @@ UISamePriceBiggerProduct* UISamePriceBiggerProduct::Build(engine::Transform* par
         p, {"qz_sameprice_moreitems_11", "qz_sameprice_moreitems_2", "qz_sameprice_moreitems_3"},
         1);
     view->leftTime = UIFactory::Label("leftTime", &p, {240, 40}, {0, -360}, "", 24);
-    engine::Ref<UISamePriceBiggerProduct> self(view);
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UISamePriceBiggerProduct::Close);
     frame.root->SetActive(false);
     return view;
 }
@@ -398,12 +393,7 @@ UIWeeklyPackagePopupSelect* UIWeeklyPackagePopupSelect::Build(engine::Transform*
     view->BuildOptions(p, {"qz_3choices1_11", "qz_3choices1_22", "qz_3choices1_33"}, 0);
     view->purchaseCount = UIFactory::Label("purchaseCount", &p, {240, 36}, {0, -330}, "", 22);
     view->leftTime = UIFactory::Label("leftTime", &p, {240, 40}, {0, -370}, "", 24);
-    engine::Ref<UIWeeklyPackagePopupSelect> self(view);
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIWeeklyPackagePopupSelect::Close);
     frame.root->SetActive(false);
     return view;
 }

@@ -88,12 +88,7 @@ Remove_Banner* Remove_Banner::Build(engine::Transform* parent, engine::Vec2 size
     }
     // The title as each language's artwork spells it.
     banner->titles = {"No more ads!", "광고 없이 즐기기", "広告なしで遊ぼう", "无广告畅玩"};
-    engine::Ref<Remove_Banner> self(banner);
-    banner->clicks_ += button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
+    banner->clicks_ += UIFactory::OnClick(button, banner, &Remove_Banner::OnClick);
     return banner;
 }
 

@@ -155,11 +155,7 @@ void SaleWindowOffer::Layout(engine::GameObject& panel, engine::Button& close) {
     auto* buy = ShopPanels::Action("btnPurchase", &p, {0, -180}, "");
     priceText = ShopPanels::LabelOf(buy);
     engine::Ref<SaleWindowOffer> self(this);
-    clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickPurchase();
-        }
-    });
+    clicks_ += UIFactory::OnClick(buy, this, &SaleWindowOffer::OnClickPurchase);
     clicks_ += close.onClick.Subscribe([self] {
         if (self) {
             self->Close();

@@ -156,17 +156,8 @@ UILuxuryPackage* UILuxuryPackage::Build(engine::Transform* parent) {
     view->leftTime = UIFactory::Label("leftTime", &p, {240, 40}, {0, -40}, "", 26);
     auto* buy = ShopPanels::Action("btnPurchase", &p, {0, -180}, "");
     view->priceText = ShopPanels::LabelOf(buy);
-    engine::Ref<UILuxuryPackage> self(view);
-    view->clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickPurchase();
-        }
-    });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(buy, view, &UILuxuryPackage::OnClickPurchase);
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UILuxuryPackage::Close);
     frame.root->SetActive(false);
     return view;
 }
@@ -282,17 +273,8 @@ UITimeSeasonPackage* UITimeSeasonPackage::Build(engine::Transform* parent, const
     view->purchaseCount = UIFactory::Label("purchaseCount", &p, {360, 36}, {0, -80}, "", 22);
     auto* buy = ShopPanels::Action("btnPurchase", &p, {0, -190}, "");
     view->priceText = ShopPanels::LabelOf(buy);
-    engine::Ref<UITimeSeasonPackage> self(view);
-    view->clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnPurchase();
-        }
-    });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(buy, view, &UITimeSeasonPackage::OnPurchase);
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UITimeSeasonPackage::Close);
     frame.root->SetActive(false);
     return view;
 }

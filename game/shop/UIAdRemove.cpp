@@ -92,17 +92,8 @@ UIAdRemove* UIAdRemove::Build(engine::Transform* parent) {
     auto* close = UIFactory::CloseButton(&panel->transform(), {76, 76},
                                          {kPanel.x / 2 - 30, kPanel.y / 2 - 30}, kCloseColor);
 
-    engine::Ref<UIAdRemove> self(view);
-    view->clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnPurchase();
-        }
-    });
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(buy, view, &UIAdRemove::OnPurchase);
+    view->clicks_ += UIFactory::OnClick(close, view, &UIAdRemove::Close);
     root->SetActive(false);
     return view;
 }

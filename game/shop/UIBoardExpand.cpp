@@ -115,17 +115,8 @@ UIBoardExpand* UIBoardExpand::Build(engine::Transform* parent) {
     UIFactory::Label("txtMsg", &p, {480, 80}, {0, -70}, "board_expand_msg", 24);
     auto* buy = ShopPanels::Action("btnBuy", &p, {0, -190}, "");
     view->priceText = ShopPanels::LabelOf(buy);
-    engine::Ref<UIBoardExpand> self(view);
-    view->clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(buy, view, &UIBoardExpand::OnClick);
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIBoardExpand::Close);
     frame.root->SetActive(false);
     return view;
 }

@@ -49,12 +49,7 @@ UIBoardExpandShop* UIBoardExpandShop::Build(engine::Transform* parent, engine::V
     auto* buy =
         ShopPanels::Action("btnBuy", &go->transform(), {size.x / 2 - 100, 0}, "", {170, 70});
     cell->priceText = ShopPanels::LabelOf(buy);
-    engine::Ref<UIBoardExpandShop> self(cell);
-    cell->clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickBtn();
-        }
-    });
+    cell->clicks_ += UIFactory::OnClick(buy, cell, &UIBoardExpandShop::OnClickBtn);
     return cell;
 }
 

@@ -301,11 +301,7 @@ UIEnergyShop* UIEnergyShop::Build(engine::Transform* parent) {
             self->OnClick(1);
         }
     });
-    view->subscriptions_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->subscriptions_ += UIFactory::OnClick(frame.close, view, &UIEnergyShop::Close);
     view->subscriptions_ += GameEvents::OnChangedEnergy().Subscribe([self](int64_t value) {
         if (self && self->isOpen()) {
             self->UpdateProgress(value);

@@ -54,17 +54,8 @@ UIFreeDiaGift* UIFreeDiaGift::Build(engine::Transform* parent) {
         ->SetText(std::to_string(FREE_DIA_QTY));
     UIFactory::Label("txtMsg", &p, {480, 80}, {0, -70}, "free_dia_gift_msg", 26);
     auto* button = ShopPanels::Action("btnReward", &p, {0, -190}, "free_dia_gift_btn");
-    engine::Ref<UIFreeDiaGift> self(view);
-    view->clicks_ += button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickReward();
-        }
-    });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(button, view, &UIFreeDiaGift::OnClickReward);
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIFreeDiaGift::Close);
     frame.root->SetActive(false);
     return view;
 }

@@ -73,17 +73,8 @@ UIGoogleReceiver* UIGoogleReceiver::Build(engine::Transform* parent) {
     auto& p = frame.panel->transform();
     view->contents = UIFactory::Rect("contents", &p, {kRow.x, 360}, {0, 150});
     auto* button = ShopPanels::Action("btnReceive", &p, {0, -240}, "google_points_btn");
-    engine::Ref<UIGoogleReceiver> self(view);
-    view->clicks_ += button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnBtnClick();
-        }
-    });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(button, view, &UIGoogleReceiver::OnBtnClick);
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIGoogleReceiver::Close);
     frame.root->SetActive(false);
     return view;
 }

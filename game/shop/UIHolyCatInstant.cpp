@@ -106,17 +106,8 @@ UIHolyCatInstant* UIHolyCatInstant::Build(engine::Transform* parent) {
     iconImage->SetPreserveAspect(true);
     iconImage->SetRaycastTarget(false);
     view->diaIcon = iconImage;
-    engine::Ref<UIHolyCatInstant> self(view);
-    view->clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickPurchaseAutoCat();
-        }
-    });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(buy, view, &UIHolyCatInstant::OnClickPurchaseAutoCat);
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIHolyCatInstant::Close);
     view->offer_ = IAutoCatOffer::Set(view);
     frame.root->SetActive(false);
     return view;

@@ -121,11 +121,7 @@ UILimitedGoods* UILimitedGoods::Build(engine::Transform* parent, float width) {
         refresh->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     view->refreshText->SetText(fmt::format("D {}", LimitedGoods::kRefreshCost));
     engine::Ref<UILimitedGoods> self(view);
-    view->clicks_ += refresh->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(refresh, view, &UILimitedGoods::OnClick);
     const int count = LimitedGoods::kDiaSlots + LimitedGoods::kEnergySlots;
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i % 3) - 1) * (kSlot.x + 20);

@@ -93,17 +93,8 @@ UILowResource* UILowResource::Build(engine::Transform* parent) {
     view->txtMsg = UIFactory::Label("txtMsg", &p, {480, 100}, {0, -40}, "", 26);
     auto* button = ShopPanels::Action("btnGo", &p, {0, -190}, "");
     view->txtBtn = ShopPanels::LabelOf(button);
-    engine::Ref<UILowResource> self(view);
-    view->clicks_ += button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickBtn();
-        }
-    });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(button, view, &UILowResource::OnClickBtn);
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UILowResource::Close);
     frame.root->SetActive(false);
     return view;
 }

@@ -245,11 +245,7 @@ UIOnePlusTwoPopup* UIOnePlusTwoPopup::Build(engine::Transform* parent) {
     }
     view->purchaseCount = UIFactory::Label("purchaseCount", &p, {360, 36}, {0, -380}, "", 22);
     view->leftTime = UIFactory::Label("leftTime", &p, {240, 40}, {0, 340}, "", 24);
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIOnePlusTwoPopup::Close);
     frame.root->SetActive(false);
     return view;
 }

@@ -152,11 +152,7 @@ void UIPackageStep::Layout(UIPackageStep& step, engine::GameObject& root, engine
     auto* buy = ShopPanels::Action("btnPurchase", &p, {0, -200}, "");
     view->txtPrice = engine::Ref<engine::Text>(ShopPanels::LabelOf(buy));
     engine::Ref<UIPackageStep> self(view);
-    view->clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickPurchase();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(buy, view, &UIPackageStep::OnClickPurchase);
     view->clicks_ += close.onClick.Subscribe([self] {
         if (self) {
             self->Close();

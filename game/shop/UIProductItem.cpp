@@ -151,12 +151,7 @@ UIProductItem* UIProductItem::Build(engine::Transform* parent, const std::string
                                   kBuyColor);
     cell->Btn = buy;
     cell->txtPrice = buy->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
-    engine::Ref<UIProductItem> self(cell);
-    cell->clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->Purchase();
-        }
-    });
+    cell->clicks_ += UIFactory::OnClick(buy, cell, &UIProductItem::Purchase);
     return cell;
 }
 

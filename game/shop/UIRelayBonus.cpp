@@ -197,21 +197,9 @@ UIRelayBonus* UIRelayBonus::Build(engine::Transform* parent) {
     auto* buy = ShopPanels::Action("btnPurchase", &p, {150, -350}, "", {260, 80});
     view->priceText = ShopPanels::LabelOf(buy);
     engine::Ref<UIRelayBonus> self(view);
-    view->clicks_ += video->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickVideo();
-        }
-    });
-    view->clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickPurchase();
-        }
-    });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(video, view, &UIRelayBonus::OnClickVideo);
+    view->clicks_ += UIFactory::OnClick(buy, view, &UIRelayBonus::OnClickPurchase);
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIRelayBonus::Close);
     // The rest of the steps are paid with the purchase itself, before the purchase command
     // saves, so they reach the disk with it and a second delivery pays nothing more.
     view->clicks_ += PurchaseDesk::Instance().OnPurchaseSuccess.Subscribe(

@@ -237,19 +237,8 @@ UIShop* UIShop::Build(engine::Transform* parent) {
             ->SetColor(engine::Color::FromRgba8(60, 52, 46));
     }
 
-    auto* viewport = UIFactory::Rect("scroll", &p, kViewport, {0, -70});
-    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
-    viewport->AddComponent<engine::RectMask2D>();
-    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    scroll->SetViewport(viewport->transform().rectTransform());
-    auto* content = engine::GameObject::CreateUI("content", &viewport->transform());
-    auto& contentRect = *content->transform().rectTransform();
-    contentRect.SetAnchors({0, 1}, {1, 1});
-    contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta({0, 0});
-    contentRect.SetAnchoredPosition({0, 0});
+    auto* content =
+        UIFactory::VerticalScrollList("scroll", &p, kViewport, {0, -70}, "content").content;
     auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
     layout->SetSpacing(kGap * 2);
     layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
@@ -260,7 +249,6 @@ UIShop* UIShop::Build(engine::Transform* parent) {
     view->_verticalLayout = layout;
     content->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
         engine::ContentSizeFitter::FitMode::PreferredSize);
-    scroll->SetContent(&contentRect);
     auto& c = content->transform();
 
     // Tab 0: the free diamonds, the packs (header, energy and diamond packs, boosters, battery),
@@ -323,11 +311,7 @@ UIShop* UIShop::Build(engine::Transform* parent) {
     view->objectGroup.emplace_back(limited);
 
     engine::Ref<UIShop> self(view);
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(close, view, &UIShop::Close);
     for (int i = 0; i < 2; ++i) {
         auto* tab = menu->transform().GetChild(i)->gameObject().GetComponent<engine::Button>();
         view->clicks_ += tab->onClick.Subscribe([self, i] {

@@ -197,12 +197,7 @@ UIShopFreeDiaCell* UIShopFreeDiaCell::Build(engine::Transform* parent, engine::V
     auto* button = UIFactory::Button("btnFreeDia", &go->transform(), {150, 70},
                                      {size.x / 2 - 90, -4}, "shop_free_dia_btn", kButtonColor);
     cell->btnState = button;
-    engine::Ref<UIShopFreeDiaCell> self(cell);
-    cell->subscriptions_ += button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickBtn();
-        }
-    });
+    cell->subscriptions_ += UIFactory::OnClick(button, cell, &UIShopFreeDiaCell::OnClickBtn);
     return cell;
 }
 

@@ -83,12 +83,7 @@ UIStarterPack* UIStarterPack::Build(engine::Transform* parent) {
     auto& p = frame.panel->transform();
     view->txtTime = UIFactory::Label("txtTime", &p, {300, 50}, {0, 160}, "", 34);
     view->_pdItem = UIProductItem::Build(&p, kSku, {580, 150}, {0, -40});
-    engine::Ref<UIStarterPack> self(view);
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIStarterPack::Close);
     frame.root->SetActive(false);
     return view;
 }

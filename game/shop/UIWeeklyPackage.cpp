@@ -175,17 +175,8 @@ UIWeeklyPackage* UIWeeklyPackage::BuildDoubleDia(engine::Transform* parent) {
     UIFactory::Label("txtMsg", &p, {480, 80}, {0, -30}, "double_dia_msg", 26);
     view->leftTime = UIFactory::Label("leftTime", &p, {200, 40}, {0, -100}, "", 26);
     auto* button = ShopPanels::Action("btnDouble", &p, {0, -190}, "double_dia_btn");
-    engine::Ref<UIWeeklyPackage> self(view);
-    view->clicks_ += button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickDouble();
-        }
-    });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(button, view, &UIWeeklyPackage::OnClickDouble);
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIWeeklyPackage::Close);
     frame.root->SetActive(false);
     return view;
 }

@@ -212,28 +212,15 @@ UIWeeklyPackageParade* UIWeeklyPackageParade::Build(engine::Transform* parent,
     view->activeDays = std::move(days);
     view->body_ = std::make_unique<SeasonEventParadeBody>(ladder);
     auto& p = frame.panel->transform();
-    auto* viewport = UIFactory::Rect("scrollRect", &p, {kListWidth, kListHeight}, {0, 20});
-    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
-    viewport->AddComponent<engine::RectMask2D>();
-    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    scroll->SetViewport(viewport->transform().rectTransform());
-    auto* content = engine::GameObject::CreateUI("parent", &viewport->transform());
-    auto& rect = *content->transform().rectTransform();
+    auto list = UIFactory::VerticalScrollList("scrollRect", &p, {kListWidth, kListHeight}, {0, 20},
+                                              "parent");
+    // The cells hang from the top centre; the content is sized to them as they are placed.
+    auto& rect = *list.content->transform().rectTransform();
     rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect.SetPivot({0.5f, 1});
     rect.SetSizeDelta({kListWidth, kListHeight});
-    rect.SetAnchoredPosition({0, 0});
-    scroll->SetContent(&rect);
-    view->list_ = content;
+    view->list_ = list.content;
     view->leftTime = UIFactory::Label("leftTime", &p, {240, 40}, {0, -350}, "", 24);
-    engine::Ref<UIWeeklyPackageParade> self(view);
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIWeeklyPackageParade::Close);
     frame.root->SetActive(false);
     return view;
 }

@@ -113,17 +113,8 @@ UIWeeklyPackagePopup* UIWeeklyPackagePopup::Build(engine::Transform* parent,
     view->purchaseCount = UIFactory::Label("purchaseCount", &p, {360, 36}, {0, -70}, "", 22);
     auto* buy = ShopPanels::Action("btnPurchase", &p, {0, -190}, "");
     view->priceText = ShopPanels::LabelOf(buy);
-    engine::Ref<UIWeeklyPackagePopup> self(view);
-    view->clicks_ += buy->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickPurchase();
-        }
-    });
-    view->clicks_ += frame.close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(buy, view, &UIWeeklyPackagePopup::OnClickPurchase);
+    view->clicks_ += UIFactory::OnClick(frame.close, view, &UIWeeklyPackagePopup::Close);
     frame.root->SetActive(false);
     return view;
 }

@@ -99,22 +99,9 @@ Reward_Encourage* Reward_Encourage::Build(engine::Transform* parent) {
             text->SetText("X");
         }
     }
-    engine::Ref<Reward_Encourage> self(view);
-    view->clicks_ += partner->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickNaverReward();
-        }
-    });
-    view->clicks_ += normal->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickNormalReward();
-        }
-    });
-    view->clicks_ += close->onClick.Subscribe([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    view->clicks_ += UIFactory::OnClick(partner, view, &Reward_Encourage::OnClickNaverReward);
+    view->clicks_ += UIFactory::OnClick(normal, view, &Reward_Encourage::OnClickNormalReward);
+    view->clicks_ += UIFactory::OnClick(close, view, &Reward_Encourage::Close);
     root->SetActive(false);
     return view;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/RectMask2D.h"
 #include "game/ui/Localize_TMP.h"
 
 namespace game {
@@ -69,6 +70,26 @@ engine::Button* UIFactory::CloseButton(engine::Transform* parent, engine::Vec2 s
         .GetComponent<engine::Text>()
         ->SetText("\u2715");
     return button;
+}
+
+UIFactory::ScrollList UIFactory::VerticalScrollList(std::string name, engine::Transform* parent,
+                                                    engine::Vec2 size, engine::Vec2 position,
+                                                    std::string contentName) {
+    auto* viewport = Rect(std::move(name), parent, size, position);
+    viewport->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
+    viewport->AddComponent<engine::RectMask2D>();
+    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    scroll->SetViewport(viewport->transform().rectTransform());
+    auto* content = engine::GameObject::CreateUI(std::move(contentName), &viewport->transform());
+    auto& rect = *content->transform().rectTransform();
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetSizeDelta({0, 0});
+    rect.SetAnchoredPosition({0, 0});
+    scroll->SetContent(&rect);
+    return {scroll, content};
 }
 
 } // namespace game

@@ -8,8 +8,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/event/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/data/art/GameArt.h"
 
@@ -37,6 +40,27 @@ public:
     // A screen's close button, "btnClose", marked with a cross.
     static engine::Button* CloseButton(engine::Transform* parent, engine::Vec2 size,
                                        engine::Vec2 position, engine::Color color);
+    // A vertical list in a masked viewport rect: its content object spans the viewport's
+    // width and grows down from its top.
+    struct ScrollList {
+        engine::ScrollRect* scroll;
+        engine::GameObject* content;
+    };
+    static ScrollList VerticalScrollList(std::string name, engine::Transform* parent,
+                                         engine::Vec2 size, engine::Vec2 position,
+                                         std::string contentName);
+    // Calls the view's handler on each click for as long as the view lives; a click that
+    // comes after the view is gone does nothing. The button is a pointer or a Ref to one.
+    template <class ButtonPtr, class View, class R, class Owner>
+    [[nodiscard]] static engine::Subscription OnClick(const ButtonPtr& button, View* view,
+                                                      R (Owner::*handler)()) {
+        engine::Ref<View> self(view);
+        return button->onClick.Subscribe([self, handler] {
+            if (self) {
+                (self.get()->*handler)();
+            }
+        });
+    }
 };
 
 } // namespace game

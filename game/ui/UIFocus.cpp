@@ -279,12 +279,7 @@ UIFocus* UIFocus::Build(engine::Transform* parent) {
     hitImage->SetColor(engine::Color(0, 0, 0, 0));
     auto* button = hit->AddComponent<engine::Button>();
     button->SetTransition(engine::Selectable::Transition::None);
-    engine::Ref<UIFocus> self(view);
-    view->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickFocus();
-        }
-    });
+    view->click_ = UIFactory::OnClick(button, view, &UIFocus::OnClickFocus);
     view->hitFocus = hit;
 
     auto* pointer = UIFactory::Label("trPointer", &root->transform(), {120, 120}, {}, "", 72,

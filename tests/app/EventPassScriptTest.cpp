@@ -25,9 +25,7 @@ protected:
     // A player of this level with diamonds to spend, and a store that completes every purchase.
     // With `everything`, all its features are open and announced.
     void Prepare(int level = 9, bool everything = false) {
-        {
-            engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
-            auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
+        EditRecord([level, everything](nlohmann::json& record) {
             record["Level"]["Level"] = level;
             for (int reached = 1; reached <= level; ++reached) {
                 record["Level"]["LevelReward"][std::to_string(reached)] = true;
@@ -43,11 +41,8 @@ protected:
                     record["Log"]["log"][std::string("finish_tutorial/") + key] = 1;
                 }
             }
-            engine::PlayerPrefs::SetString("USERDATA", record.dump());
-            ASSERT_TRUE(engine::PlayerPrefs::Save());
-        }
-        std::ofstream(dir / "data" / "services.json")
-            << R"({"notifications": {"permission": "grant"}, "store": {"buy": "complete"}})";
+        });
+        CompletePurchases();
     }
 
     // 2026-12-31 is a Thursday, a Mileage day.

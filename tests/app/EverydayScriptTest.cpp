@@ -20,7 +20,6 @@ protected:
     // A level-3 player whose first floor has its manager, with the features of those levels
     // open and their spotlights seen.
     void Seed() {
-        engine::Engine seeder(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
         nlohmann::json log = {{"tutorial/idx", 7}};
         for (const char* seen :
              {"inven", "daily_bonus_track", "collection", "daily_gift", "outgame", "throttle"}) {
@@ -40,8 +39,7 @@ protected:
             {"Meta", {{"PurchaseAssistant", {{"1", true}}}}},
             {"Log", {{"log", log}}},
         };
-        engine::PlayerPrefs::SetString("USERDATA", record.dump());
-        engine::PlayerPrefs::Save();
+        WriteRecord(record);
     }
 };
 

@@ -24,7 +24,6 @@ protected:
     // A player of level 8 past the bag's and the daily bonus's spotlights; `quests` is the
     // save's customer-quest section, and `lineOpen` says the fixed line was introduced.
     void Seed(const nlohmann::json& quests, bool lineOpen = false) {
-        engine::Engine seeder(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
         nlohmann::json claimed = nlohmann::json::object();
         for (int reached = 1; reached <= 8; ++reached) {
             claimed[std::to_string(reached)] = true;
@@ -39,8 +38,7 @@ protected:
             record["Contents"] = {{"UnLockContents", {{"FixedOrder", true}}},
                                   {"UniquePopupOpen", {{"FixedOrder", true}}}};
         }
-        engine::PlayerPrefs::SetString("USERDATA", record.dump());
-        engine::PlayerPrefs::Save();
+        WriteRecord(record);
     }
     // What a run wrote to its console, for a failure's message.
     std::string Output(const std::string& name) {
@@ -128,18 +126,14 @@ TEST_F(OrderLinesScript, AQuestItemHandedInFromTheBoardCountsOnceAndLeavesTheBoa
          true);
     ASSERT_TRUE(PlayState("", "first").is_object());
     // Two finished stamps on the board, where the new player's first items lay.
-    {
-        engine::Engine editor(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
-        auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA", "{}"));
+    EditRecord([](nlohmann::json& record) {
         for (const char* cell : {"2,5", "2,6"}) {
             auto& item = record["Board"]["onBoardItem"][cell];
             item["group"] = 300;
             item["value"] = 4;
             item["id"] = cell;
         }
-        engine::PlayerPrefs::SetString("USERDATA", record.dump());
-        engine::PlayerPrefs::Save();
-    }
+    });
     // One by the bottom bar's button, which goes at once; one by a double tap on the item, tapped
     // a third time.
     auto played = PlayState("tap //2_5\nframes 10\n"

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -46,17 +47,33 @@ protected:
     // A save of a player at this level who has claimed its rewards and seen the spotlights
     // of what it opened, and nothing else, as if earlier sessions had played.
     void SeedLevel(int level) {
-        engine::Engine seeder(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
         nlohmann::json claimed = nlohmann::json::object();
         for (int reached = 1; reached <= level; ++reached) {
             claimed[std::to_string(reached)] = true;
         }
-        nlohmann::json record = {
+        WriteRecord({
             {"Level", {{"Level", level}, {"Exp", 0}, {"LevelReward", claimed}}},
             {"Log", {{"log", {{"finish_tutorial/inven", 1}}}}},
-        };
+        });
+    }
+    // Stores the record as the player's save, as earlier sessions would have left it.
+    void WriteRecord(const nlohmann::json& record) {
+        engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
         engine::PlayerPrefs::SetString("USERDATA", record.dump());
-        engine::PlayerPrefs::Save();
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+    }
+    // Changes the save that the last run left.
+    void EditRecord(const std::function<void(nlohmann::json&)>& edit) {
+        engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
+        auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
+        edit(record);
+        engine::PlayerPrefs::SetString("USERDATA", record.dump());
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+    }
+    // The services grant the notification permission and complete every purchase.
+    void CompletePurchases() {
+        std::ofstream(dir / "data" / "services.json")
+            << R"({"notifications": {"permission": "grant"}, "store": {"buy": "complete"}})";
     }
 
     engine::testing::TempDir temp;

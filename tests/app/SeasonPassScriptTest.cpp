@@ -24,9 +24,7 @@ protected:
     // A player of level 12 whose features are all open and announced, with a store that
     // completes every purchase.
     void Prepare() {
-        {
-            engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
-            auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
+        EditRecord([](nlohmann::json& record) {
             record["Level"]["Level"] = 12;
             for (auto& [flag, open] : record["Contents"]["UnLockContents"].items()) {
                 open = true;
@@ -38,11 +36,8 @@ protected:
             // The portal's start popup and its cutscene, due on the board from level 10, were
             // seen in an earlier session.
             record["Log"]["log"]["start_popup/portal"] = 1;
-            engine::PlayerPrefs::SetString("USERDATA", record.dump());
-            ASSERT_TRUE(engine::PlayerPrefs::Save());
-        }
-        std::ofstream(dir / "data" / "services.json")
-            << R"({"notifications": {"permission": "grant"}, "store": {"buy": "complete"}})";
+        });
+        CompletePurchases();
     }
 
     const engine::DateTime winter{2026, 12, 20, 12, 0, 0};

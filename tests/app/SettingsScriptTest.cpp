@@ -20,14 +20,12 @@ protected:
     // box on the board.
     void Progress() {
         ASSERT_FALSE(PlayState("", "first").is_null());
-        engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
-        auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
-        record["Asset"]["Gold"] = 7;
-        record["Asset"]["Dia"] = 56;
-        auto& item = record["Board"]["onBoardItem"]["0,3"];
-        item["isBox"] = false;
-        engine::PlayerPrefs::SetString("USERDATA", record.dump());
-        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        EditRecord([](nlohmann::json& record) {
+            record["Asset"]["Gold"] = 7;
+            record["Asset"]["Dia"] = 56;
+            auto& item = record["Board"]["onBoardItem"]["0,3"];
+            item["isBox"] = false;
+        });
     }
 };
 

@@ -32,13 +32,11 @@ protected:
     }
     // Gold enough for the street's button, as a few rounds of orders would have paid.
     void Earn() {
-        engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
-        auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
-        record["Asset"]["Gold"] = 5000;
-        // The one-time page about holding a generator was seen in an earlier session.
-        record["Log"]["log"]["finish_tutorial/throttle"] = 1;
-        engine::PlayerPrefs::SetString("USERDATA", record.dump());
-        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        EditRecord([](nlohmann::json& record) {
+            record["Asset"]["Gold"] = 5000;
+            // The one-time page about holding a generator was seen in an earlier session.
+            record["Log"]["log"]["finish_tutorial/throttle"] = 1;
+        });
     }
 
     // A merge and a tap on a generator of the fresh board.

@@ -19,7 +19,6 @@ protected:
     // A level-6 player with the first two floors finished, the first one's manager at work,
     // the third floor open, diamonds to hire a manager, and the star gift open.
     void Seed() {
-        engine::Engine seeder(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
         nlohmann::json log = {{"tutorial/idx", 7}};
         for (const char* seen : {"inven", "daily_bonus_track", "collection", "daily_gift",
                                  "star_gift", "outgame", "throttle"}) {
@@ -49,8 +48,7 @@ protected:
               {"PurchaseAssistant", {{"1", true}}}}},
             {"Log", {{"log", log}}},
         };
-        engine::PlayerPrefs::SetString("USERDATA", record.dump());
-        engine::PlayerPrefs::Save();
+        WriteRecord(record);
     }
 };
 

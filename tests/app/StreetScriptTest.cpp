@@ -26,22 +26,20 @@ protected:
 
     // What a few rounds of orders would have paid, put in the stored record.
     void Earn(int gold, int dia) {
-        engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
-        auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
-        record["Asset"]["Gold"] = gold;
-        record["Asset"]["Dia"] = dia;
-        // The one-time page about holding a generator was seen in an earlier session.
-        record["Log"]["log"]["finish_tutorial/throttle"] = 1;
-        // The everyday features' spotlights were seen in those rounds.
-        for (const char* seen : {"daily_bonus_track", "collection", "daily_gift"}) {
-            record["Log"]["log"][std::string("finish_tutorial/") + seen] = 1;
-        }
-        // The market stall's own orders, which open on the board past level 7, were introduced
-        // then too.
-        record["Contents"]["UnLockContents"]["FixedOrder"] = true;
-        record["Contents"]["UniquePopupOpen"]["FixedOrder"] = true;
-        engine::PlayerPrefs::SetString("USERDATA", record.dump());
-        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        EditRecord([gold, dia](nlohmann::json& record) {
+            record["Asset"]["Gold"] = gold;
+            record["Asset"]["Dia"] = dia;
+            // The one-time page about holding a generator was seen in an earlier session.
+            record["Log"]["log"]["finish_tutorial/throttle"] = 1;
+            // The everyday features' spotlights were seen in those rounds.
+            for (const char* seen : {"daily_bonus_track", "collection", "daily_gift"}) {
+                record["Log"]["log"][std::string("finish_tutorial/") + seen] = 1;
+            }
+            // The market stall's own orders, which open on the board past level 7, were introduced
+            // then too.
+            record["Contents"]["UnLockContents"]["FixedOrder"] = true;
+            record["Contents"]["UniquePopupOpen"]["FixedOrder"] = true;
+        });
     }
 
     // The season events' street popups were seen already, whatever season the day is in.

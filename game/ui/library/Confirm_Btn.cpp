@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/ui/UIFactory.h"
 
 namespace game {
 
@@ -19,12 +20,7 @@ void Confirm_Btn::Bind() {
     if (!button) {
         return;
     }
-    engine::Ref<Confirm_Btn> self(this);
-    click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
+    click_ = UIFactory::OnClick(button, this, &Confirm_Btn::OnClick);
 }
 
 } // namespace game

@@ -43,12 +43,7 @@ Dim* Dim::Build(engine::Transform* parent) {
     auto* button = go->AddComponent<engine::Button>();
     button->SetTransition(engine::Selectable::Transition::None);
     auto* dim = go->AddComponent<Dim>();
-    engine::Ref<Dim> self(dim);
-    dim->click_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClickDim();
-        }
-    });
+    dim->click_ = UIFactory::OnClick(button, dim, &Dim::OnClickDim);
     UICellTemplate::Mark(*go, [](engine::Transform* p) { return &Build(p)->gameObject(); });
     go->SetActive(false);
     return dim;

@@ -133,12 +133,7 @@ WaitingSpinner* WaitingSpinner::Build(engine::Transform* parent) {
     auto* button = UIFactory::Button("confirm", &root->transform(), kConfirm, {0, kConfirmY},
                                      "btn_confirm", engine::Color::FromRgba8(104, 176, 110));
     view->confirm = button->GetComponent<engine::Image>();
-    engine::Ref<WaitingSpinner> self(view);
-    view->confirmClick_ = button->onClick.Subscribe([self] {
-        if (self) {
-            self->OnClick();
-        }
-    });
+    view->confirmClick_ = UIFactory::OnClick(button, view, &WaitingSpinner::OnClick);
     button->gameObject().SetActive(false);
     return view;
 }

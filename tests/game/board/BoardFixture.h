@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -140,6 +141,27 @@ struct BoardTest : ::testing::Test {
     // The stored record of a cell.
     static game::BoardData::Data Record(int x, int y) {
         return UserAPI::GetBoardData().onBoardItem.at(BoardController::CellKey(x, y));
+    }
+};
+
+// The board with its open part, rows 3 to 6, emptied, and the messages it shows collected.
+struct OpenBoardTest : BoardTest {
+    std::vector<std::string> messages;
+
+    void SetUp() override { StartBoard(); }
+    void StartBoard(const std::function<void()>& before = {}) {
+        Start(before);
+        for (int y = 3; y <= 6; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                Clear(x, y);
+            }
+        }
+        driver->Frames(1);
+        Watch();
+    }
+    void Watch() {
+        messages.clear();
+        board().onMessage = [this](const std::string& id, engine::Vec3) { messages.push_back(id); };
     }
 };
 

@@ -23,22 +23,7 @@ namespace {
 
 using game::BoardOriginItemBehaviour;
 
-struct GeneratorTest : BoardTest {
-    std::vector<std::string> messages;
-
-    void SetUp() override { StartBoard(); }
-    void StartBoard(const std::function<void()>& before = {}) {
-        Start(before);
-        // Rows 3 to 6 are the open part of the start board; they start empty here.
-        for (int y = 3; y <= 6; ++y) {
-            for (int x = 0; x < 7; ++x) {
-                Clear(x, y);
-            }
-        }
-        driver->Frames(1);
-        messages.clear();
-        board().onMessage = [this](const std::string& id, engine::Vec3) { messages.push_back(id); };
-    }
+struct GeneratorTest : OpenBoardTest {
     BoardOriginItemBehaviour* Gen(int x, int y) const {
         return dynamic_cast<BoardOriginItemBehaviour*>(item(x, y));
     }

@@ -21,24 +21,7 @@ using game::BoardMagicPotItemBehaviour;
 
 constexpr int kPot = 6666;
 
-struct MagicPotTest : BoardTest {
-    std::vector<std::string> messages;
-
-    void SetUp() override { StartBoard(); }
-    void StartBoard() {
-        Start();
-        for (int y = 3; y <= 6; ++y) {
-            for (int x = 0; x < 7; ++x) {
-                Clear(x, y);
-            }
-        }
-        driver->Frames(1);
-        Watch();
-    }
-    void Watch() {
-        messages.clear();
-        board().onMessage = [this](const std::string& id, engine::Vec3) { messages.push_back(id); };
-    }
+struct MagicPotTest : OpenBoardTest {
     BoardMagicPotItemBehaviour* PotAt(int x, int y) const {
         return dynamic_cast<BoardMagicPotItemBehaviour*>(item(x, y));
     }

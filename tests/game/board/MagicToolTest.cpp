@@ -18,24 +18,7 @@ using game::BoardOriginItemBehaviour;
 constexpr int kWand = 1001, kScissor = 1002, kBattery = 1003, kJoker = 1004, kOpener = 1005,
               kDart = 1006;
 
-struct MagicToolTest : BoardTest {
-    std::vector<std::string> messages;
-
-    void SetUp() override { StartBoard(); }
-    void StartBoard() {
-        Start();
-        for (int y = 3; y <= 6; ++y) {
-            for (int x = 0; x < 7; ++x) {
-                Clear(x, y);
-            }
-        }
-        driver->Frames(1);
-        Watch();
-    }
-    void Watch() {
-        messages.clear();
-        board().onMessage = [this](const std::string& id, engine::Vec3) { messages.push_back(id); };
-    }
+struct MagicToolTest : OpenBoardTest {
     BoardOriginItemBehaviour* Gen(int x, int y) const {
         return dynamic_cast<BoardOriginItemBehaviour*>(item(x, y));
     }

@@ -29,6 +29,8 @@
 #include "game/data/WalletLinks.h"
 #include "game/data/tables/LevelUpExpData.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/RecordingEventBox.h"
+#include "tests/game/TestWallet.h"
 
 namespace {
 
@@ -77,17 +79,7 @@ struct Feedback : game::IRewardFeedback {
     void VibrateWeak() override { ++vibrations; }
 };
 
-struct EventBox : game::IEventBox {
-    std::vector<std::pair<int32_t, int32_t>> added;
-    void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
-    bool PopEventItem() override {
-        if (added.empty()) {
-            return false;
-        }
-        added.pop_back();
-        return true;
-    }
-};
+using EventBox = game_test::RecordingEventBox;
 
 class RewardTest : public ::testing::Test {
 protected:
@@ -97,14 +89,7 @@ protected:
         engine.Module<engine::ClockModule>().UseManualClock(DateTime(2026, 3, 2, 15, 30, 0));
     EventBox box;
     engine::Subscription boxLink = game::WalletLinks::Get().SetEventBox(&box);
-    game::UserController* wallet = [] {
-        auto* w =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData table;
-        table.properties = {{1, 10}, {2, 20}, {3, 30}};
-        w->InitUserController(table);
-        return w;
-    }();
+    game::UserController* wallet = game_test::MakeWallet({{1, 10}, {2, 20}, {3, 30}});
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

@@ -22,6 +22,7 @@
 #include "game/data/WalletLinks.h"
 #include "game/data/tables/LevelUpExpData.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/TestWallet.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ protected:
     }
     // A wallet on an object of its own, with a small level table.
     game::UserController& Wallet() {
-        auto* wallet =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData table;
-        table.properties = {{1, 10}, {2, 20}};
-        wallet->InitUserController(table);
+        auto* wallet = game_test::MakeWallet({{1, 10}, {2, 20}});
         return *wallet;
     }
     int& Energy() { return UserAPI::GetAssetData().Energy; }

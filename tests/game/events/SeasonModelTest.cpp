@@ -21,6 +21,7 @@
 #include "game/events/EventMission.h"
 #include "game/events/EventScheduleManager.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/TestWallet.h"
 
 namespace {
 
@@ -196,11 +197,7 @@ game::EventTypeDataSO Ladder() {
 
 TEST_F(SeasonModelTest, DeliveriesPayEachMissionOnceAndTheGrandPrizeOnceEvenAfterARestart) {
     UserAPI::LoadAllData();
-    auto* wallet =
-        engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-    game::LevelUpExpData levels;
-    levels.properties = {{1, 10}, {2, 20}};
-    wallet->InitUserController(levels);
+    game_test::MakeWallet({{1, 10}, {2, 20}});
     auto settings = Ladder();
     auto dia = [] { return UserAPI::GetAssetData().Dia; };
     int64_t start = dia();

@@ -25,6 +25,7 @@
 #include "game/hud/UIInfoPopups.h"
 #include "game/root/GameEntry.h"
 #include "game/unlocks/GameOpenSequence.h"
+#include "tests/game/TestWallet.h"
 
 namespace hud_test {
 namespace {
@@ -51,14 +52,7 @@ protected:
         engine.Module<engine::ClockModule>().UseManualClock(DateTime(2026, 3, 2, 15, 30, 0));
     NoBox box;
     engine::Subscription boxLink = game::WalletLinks::Get().SetEventBox(&box);
-    game::UserController* wallet = [] {
-        auto* w =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData table;
-        table.properties = {{1, 10}, {2, 20}, {3, 30}};
-        w->InitUserController(table);
-        return w;
-    }();
+    game::UserController* wallet = game_test::MakeWallet({{1, 10}, {2, 20}, {3, 30}});
 
     static int64_t Gold() { return UserAPI::GetAssetData().Gold; }
     static int64_t Dia() { return UserAPI::GetAssetData().Dia; }

@@ -17,6 +17,7 @@
 #include "game/data/UserController.h"
 #include "game/orders/CustomerQuestManager.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/TestWallet.h"
 
 namespace orders_test {
 namespace {
@@ -62,11 +63,7 @@ struct CustomerQuestTest : ::testing::Test {
 
     CustomerQuestTest() {
         UserAPI::LoadAllData();
-        auto* wallet =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 1000}, {2, 2000}};
-        wallet->InitUserController(levels);
+        game_test::MakeWallet({{1, 1000}, {2, 2000}});
         subs += game::GameEvents::OnAddedCustomerQuest().Subscribe(
             [this](int32_t id) { added.push_back(id); });
         subs += game::GameEvents::OnRemovedCustomerQuest().Subscribe(

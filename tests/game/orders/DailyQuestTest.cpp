@@ -23,6 +23,8 @@
 #include "game/data/WalletLinks.h"
 #include "game/orders/QuestManager.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/RecordingEventBox.h"
+#include "tests/game/TestWallet.h"
 
 namespace orders_test {
 namespace {
@@ -34,17 +36,7 @@ using game::QuestManager;
 using game::QuestType;
 using game::UserAPI;
 
-struct EventBox : game::IEventBox {
-    std::vector<std::pair<int32_t, int32_t>> added;
-    void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
-    bool PopEventItem() override {
-        if (added.empty()) {
-            return false;
-        }
-        added.pop_back();
-        return true;
-    }
-};
+using EventBox = game_test::RecordingEventBox;
 
 // Eight daily rows (the magic-pot and the daily-bonus quests among them) and a weekly row that
 // is never offered.
@@ -89,11 +81,7 @@ protected:
         clock = &engine->Module<engine::ClockModule>().UseManualClock(now);
         UserAPI::LoadAllData();
         links += game::WalletLinks::Get().SetEventBox(&box);
-        auto* wallet =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 10}, {2, 20}};
-        wallet->InitUserController(levels);
+        game_test::MakeWallet({{1, 10}, {2, 20}});
         quests = std::make_unique<QuestManager>(table);
     }
     void Stop() {

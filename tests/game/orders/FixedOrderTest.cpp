@@ -18,6 +18,8 @@
 #include "game/data/WalletLinks.h"
 #include "game/orders/FixedOrderManager.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/RecordingEventBox.h"
+#include "tests/game/TestWallet.h"
 #include "tests/game/orders/OrderFixture.h"
 
 namespace orders_test {
@@ -30,12 +32,6 @@ using game::UserAPI;
 struct Clock : game::ITimeProvider {
     engine::DateTime now = engine::DateTime::FromUnixSeconds(1'800'000'000);
     engine::DateTime Now() const override { return now; }
-};
-
-struct Box : game::IEventBox {
-    std::vector<std::pair<int32_t, int32_t>> added;
-    void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
-    bool PopEventItem() override { return false; }
 };
 
 game::OrderFixedProperty Row(int32_t range, int32_t lo, int32_t hi) {
@@ -60,18 +56,15 @@ struct FixedOrderTest : ::testing::Test {
     FakeItems items;
     game::OrderFixedData table;
     std::shared_ptr<Clock> clock = std::make_shared<Clock>();
-    Box box;
+    game_test::RecordingEventBox box;
     engine::Subscription boxLink;
     std::unique_ptr<FixedOrderManager> mgr;
 
     FixedOrderTest() {
         UserAPI::LoadAllData();
+        box.givesBack = false;
         boxLink = game::WalletLinks::Get().SetEventBox(&box);
-        auto* wallet =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 1000}, {2, 2000}};
-        wallet->InitUserController(levels);
+        game_test::MakeWallet({{1, 1000}, {2, 2000}});
         table.AddItem(Row(50, 2, 4));
         table.AddItem(Row(100, 3, 20));
         Restart();

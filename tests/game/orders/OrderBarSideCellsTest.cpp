@@ -27,6 +27,8 @@
 #include "game/orders/UIOrderList.h"
 #include "game/root/GameEntry.h"
 #include "game/ui/UIFactory.h"
+#include "tests/game/RecordingEventBox.h"
+#include "tests/game/TestWallet.h"
 #include "tests/game/orders/OrderFixture.h"
 
 namespace orders_test {
@@ -34,12 +36,6 @@ namespace {
 
 using game::UIOrderList;
 using game::UserAPI;
-
-struct Box : game::IEventBox {
-    std::vector<std::pair<int32_t, int32_t>> added;
-    void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
-    bool PopEventItem() override { return false; }
-};
 
 struct OrderBarSideCellsTest : ::testing::Test {
     engine::testing::TempDir data;
@@ -57,18 +53,15 @@ struct OrderBarSideCellsTest : ::testing::Test {
     std::unique_ptr<game::CustomerQuestManager> quests;
     std::unique_ptr<game::QuestManager> daily;
     std::shared_ptr<FakeBoard> board = std::make_shared<FakeBoard>();
-    Box box;
+    game_test::RecordingEventBox box;
     engine::Subscription boxLink;
     UIOrderList* bar = nullptr;
 
     OrderBarSideCellsTest() {
         UserAPI::LoadAllData();
+        box.givesBack = false;
         boxLink = game::WalletLinks::Get().SetEventBox(&box);
-        auto* wallet =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 1000}, {2, 2000}};
-        wallet->InitUserController(levels);
+        game_test::MakeWallet({{1, 1000}, {2, 2000}});
         origins.AddItem(OriginRow(200));
         mgr = std::make_unique<game::OrderManager>(origins, events, items);
         mgr->AddOrderOrigin(200, false);

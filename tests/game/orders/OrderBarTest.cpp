@@ -27,6 +27,8 @@
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIMessagePopup.h"
 #include "game/ui/UIViews.h"
+#include "tests/game/RecordingEventBox.h"
+#include "tests/game/TestWallet.h"
 #include "tests/game/orders/OrderFixture.h"
 
 namespace orders_test {
@@ -36,17 +38,7 @@ using game::ItemType;
 using game::UIOrderList;
 using game::UIOrderListCell;
 
-struct EventBox : game::IEventBox {
-    std::vector<std::pair<int32_t, int32_t>> added;
-    void AddEventItem(int32_t group, int32_t value) override { added.emplace_back(group, value); }
-    bool PopEventItem() override {
-        if (added.empty()) {
-            return false;
-        }
-        added.pop_back();
-        return true;
-    }
-};
+using EventBox = game_test::RecordingEventBox;
 
 struct OrderBarTest : ::testing::Test {
     engine::testing::TempDir data;
@@ -68,11 +60,7 @@ struct OrderBarTest : ::testing::Test {
     OrderBarTest() {
         game::UserAPI::LoadAllData();
         boxLink = game::WalletLinks::Get().SetEventBox(&box);
-        auto* wallet =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 1000}, {2, 2000}};
-        wallet->InitUserController(levels);
+        game_test::MakeWallet({{1, 1000}, {2, 2000}});
         origins.AddItem(OriginRow(200));
         origins.AddItem(OriginRow(700));
         mgr = std::make_unique<game::OrderManager>(origins, events, items);

@@ -17,6 +17,8 @@
 #include "game/data/tables/GameTables.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/TestWallet.h"
+#include "tests/game/outgame/StreetFixture.h"
 
 namespace {
 
@@ -57,11 +59,7 @@ protected:
     engine::ManualClock& clock =
         engine.Module<engine::ClockModule>().UseManualClock(DateTime(2026, 3, 2, 15, 30, 0));
     game::UserController* wallet = [] {
-        auto* w =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData table;
-        table.properties = {{1, 1000}, {2, 2000}};
-        w->InitUserController(table);
+        auto* w = game_test::MakeWallet({{1, 1000}, {2, 2000}});
         return w;
     }();
     game::GameTables tables = [] {
@@ -77,14 +75,7 @@ protected:
     OutGameBuild& First() { return *builds.Builds().front(); }
     int64_t Gold() const { return UserAPI::GetAssetData().Gold; }
     int64_t Dia() const { return UserAPI::GetAssetData().Dia; }
-    void BuyAll(OutGameBuild& build) {
-        UserAPI::GetAssetData().Gold += 1000;
-        for (const auto& item : build.DecoItems()) {
-            if (!item->Equipped) {
-                ASSERT_TRUE(item->Purchase()) << item->Idx;
-            }
-        }
-    }
+    static void BuyAll(OutGameBuild& build) { street_test::BuyAll(build); }
 };
 
 TEST_F(OutGameBuildTest, AFreshSaveOpensTheFirstFloorWithItsDecorationsPriced) {

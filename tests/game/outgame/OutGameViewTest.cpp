@@ -26,6 +26,8 @@
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/TestWallet.h"
+#include "tests/game/outgame/StreetFixture.h"
 
 namespace {
 
@@ -75,30 +77,14 @@ protected:
         [this](int32_t id) { added.push_back(id); });
 
     void SetUp() override {
-        auto* wallet =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 100000}};
-        wallet->InitUserController(levels);
+        game_test::MakeWallet({{1, 100000}});
         builds.Load(tables);
     }
 
     // The street built and shown, as the game controller does it.
-    void ShowStreet() {
-        auto* go = engine::GameObject::CreateUI("OutGameMain");
-        go->SetActive(false);
-        street = go->AddComponent<game::OutGameMain>();
-        street->Init();
-        go->SetActive(true);
-        driver.Frames(2);
-    }
+    void ShowStreet() { street = street_test::ShowStreet(driver); }
     OutGameController& ctr() const { return *street->Ctr(); }
-    void BuyAll(OutGameBuild& build) {
-        UserAPI::GetAssetData().Gold += 1000;
-        for (const auto& item : build.DecoItems()) {
-            ASSERT_TRUE(item->Equipped || item->Purchase()) << item->Idx;
-        }
-    }
+    static void BuyAll(OutGameBuild& build) { street_test::BuyAll(build); }
     // Finishes the last floor and takes its reward through its frame: the next one opens.
     void OpenNextFloor() {
         auto& last = *builds.Builds().back();

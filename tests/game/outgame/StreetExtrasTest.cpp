@@ -39,6 +39,8 @@
 #include "game/root/GameEntry.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
+#include "tests/game/TestWallet.h"
+#include "tests/game/outgame/StreetFixture.h"
 
 namespace {
 
@@ -103,30 +105,15 @@ protected:
     game::UserController* wallet = nullptr;
 
     void SetUp() override {
-        wallet = engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 100000}};
-        wallet->InitUserController(levels);
+        wallet = game_test::MakeWallet({{1, 100000}});
         builds.Load(tables);
         views = game::UIViews::Build();
         game::OutGameScreens::Build(*views);
     }
-    void ShowStreet() {
-        auto* go = engine::GameObject::CreateUI("OutGameMain");
-        go->SetActive(false);
-        street = go->AddComponent<game::OutGameMain>();
-        street->Init();
-        go->SetActive(true);
-        driver.Frames(2);
-    }
+    void ShowStreet() { street = street_test::ShowStreet(driver); }
     OutGameController& ctr() const { return *street->Ctr(); }
     game::OutGameBuildFrame& Frame(int32_t id) const { return *ctr().Frame(id); }
-    void BuyAll(OutGameBuild& build) {
-        UserAPI::GetAssetData().Gold += 1000;
-        for (const auto& item : build.DecoItems()) {
-            ASSERT_TRUE(item->Equipped || item->Purchase()) << item->Idx;
-        }
-    }
+    static void BuyAll(OutGameBuild& build) { street_test::BuyAll(build); }
     // Floors 1 to `count` finished and hired, each reward taken but the last one's.
     void OpenFloors(int count) {
         for (int id = 1; id <= count; ++id) {

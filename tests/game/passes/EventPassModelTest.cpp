@@ -18,6 +18,7 @@
 #include "game/passes/EventPassManager.h"
 #include "game/passes/EventPassSO.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/TestWallet.h"
 
 namespace {
 
@@ -151,11 +152,7 @@ TEST_F(EventPassModelTest, AStartUpFindingARunOverEndsItOnceTheEndPopupIsThere) 
 }
 
 TEST_F(EventPassModelTest, PointsRaiseLevelsABoughtLevelKeepsThemAndTheLastLevelStops) {
-    auto* wallet =
-        engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-    game::LevelUpExpData levels;
-    levels.properties = {{1, 10}, {2, 20}};
-    wallet->InitUserController(levels);
+    game_test::MakeWallet({{1, 10}, {2, 20}});
     UserAPI::GetLevelData().Level = 9;
     EventPassManager manager;
     const auto table = Levels();

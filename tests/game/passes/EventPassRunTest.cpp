@@ -23,6 +23,7 @@
 #include "game/passes/UIEventPass.h"
 #include "game/passes/UIEventPassOrderListCell.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/TestWallet.h"
 
 namespace {
 
@@ -66,10 +67,7 @@ protected:
 
     void SetUp() override {
         UserAPI::LoadAllData();
-        wallet = engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 10}, {2, 20}};
-        wallet->InitUserController(levels);
+        wallet = game_test::MakeWallet({{1, 10}, {2, 20}});
         UserAPI::GetLevelData().Level = 9;
         UserAPI::GetAssetData().Dia = 0;
     }

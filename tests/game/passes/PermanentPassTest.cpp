@@ -12,6 +12,7 @@
 #include "game/data/tables/GameTables.h"
 #include "game/passes/PassManager.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/TestWallet.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ protected:
 
     void SetUp() override {
         UserAPI::LoadAllData();
-        auto* wallet =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 10}, {2, 20}};
-        wallet->InitUserController(levels);
+        game_test::MakeWallet({{1, 10}, {2, 20}});
         const auto& tables = game::GameTables::Get();
         passes = std::make_unique<PassManager>(tables.passManagerData, tables.passRewardData);
     }

@@ -28,6 +28,7 @@
 #include "game/passes/SeasonPasses.h"
 #include "game/passes/UISeasonPassQuestCell.h"
 #include "game/root/GameEntry.h"
+#include "tests/game/TestWallet.h"
 
 namespace {
 
@@ -77,11 +78,7 @@ protected:
 
     void SetUp() override {
         UserAPI::LoadAllData();
-        auto* wallet =
-            engine::GameObject::Create("UserController")->AddComponent<game::UserController>();
-        game::LevelUpExpData levels;
-        levels.properties = {{1, 10}, {2, 20}};
-        wallet->InitUserController(levels);
+        game_test::MakeWallet({{1, 10}, {2, 20}});
         quests = std::make_unique<game::QuestManager>(game::GameTables::Get().dailyQuestData);
         manager = std::make_unique<SeasonPassManager>();
         boxSlot = game::WalletLinks::Get().SetEventBox(&box);
