@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIFactory.h"
 
@@ -78,6 +79,40 @@ engine::Button* OrderArt::Soften(engine::Button* button) {
         image->SetSprite(engine::Resources::Load(kPanel));
     }
     return button;
+}
+
+OrderArt::SideCell OrderArt::BuildSideCell(std::string_view name, std::string_view buttonName,
+                                           engine::Transform* parent, engine::Vec2 size,
+                                           engine::Color tint) {
+    auto* go = UIFactory::Rect(std::string(name), parent, size);
+    auto* element = go->AddComponent<engine::LayoutElement>();
+    element->SetPreferredWidth(size.x);
+    element->SetPreferredHeight(size.y);
+    auto* button = Soften(UIFactory::Button(std::string(buttonName), &go->transform(),
+                                            size - engine::Vec2{4, 4}, {}, "", tint));
+    return {go, button};
+}
+
+engine::Image* OrderArt::ProgressBar(engine::Transform* parent, float width, float y,
+                                     engine::Color track, engine::Color fill) {
+    auto* bar = UIFactory::Rect("progress", parent, {width, 8}, {0, y});
+    UIFactory::Panel(bar, track, kPanel);
+    auto* filled = UIFactory::Rect("fill", &bar->transform(), {width, 8}, {});
+    auto* image = UIFactory::Panel(filled, fill);
+    image->SetType(engine::Image::Type::Filled);
+    image->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    return image;
+}
+
+engine::GameObject* OrderArt::AlertBadge(std::string_view name, engine::Transform* parent,
+                                         engine::Vec2 cellSize) {
+    auto* badge = UIFactory::Rect(std::string(name), parent, {26, 26},
+                                  {cellSize.x / 2 - 16, cellSize.y / 2 - 16});
+    UIFactory::Panel(badge, engine::Color::FromRgba8(220, 70, 60), kPanel);
+    UIFactory::Label("txtBadge", &badge->transform(), {26, 26}, {}, "", 16, engine::Color::White())
+        ->SetText("!");
+    badge->SetActive(false);
+    return badge;
 }
 
 engine::Button* OrderArt::CloseButton(engine::Transform* parent, engine::Vec2 position) {

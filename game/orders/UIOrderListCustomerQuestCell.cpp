@@ -94,16 +94,10 @@ UIOrderListCustomerQuestCell* UIOrderListCustomerQuestCell::Build(engine::Transf
     // the quest item in the middle, the count over a thin progress bar at the bottom and a red
     // badge in the top right corner.
     constexpr float kHeight = UIOrderListCell::kHeight;
-    auto* go = UIFactory::Rect("customerQuest", parent, {kWidth, kHeight});
-    auto* element = go->AddComponent<engine::LayoutElement>();
-    element->SetPreferredWidth(kWidth);
-    element->SetPreferredHeight(kHeight);
-    auto* cell = go->AddComponent<UIOrderListCustomerQuestCell>();
-    auto* button = UIFactory::Button("btnQuest", &go->transform(), {kWidth - 4, kHeight - 4}, {},
-                                     "", engine::Color::FromRgba8(214, 196, 240));
-    if (auto* image = button->gameObject().GetComponent<engine::Image>()) {
-        image->SetSprite(engine::Resources::Load(OrderArt::kPanel));
-    }
+    auto frame = OrderArt::BuildSideCell("customerQuest", "btnQuest", parent, {kWidth, kHeight},
+                                         engine::Color::FromRgba8(214, 196, 240));
+    auto* cell = frame.root->AddComponent<UIOrderListCustomerQuestCell>();
+    auto* button = frame.button;
     cell->txtQuestName = UIFactory::Label("txtQuestName", &button->transform(), {kWidth - 8, 22},
                                           {0, kHeight / 2 - 16}, "", 14);
     auto* icon = UIFactory::Rect("imgMergeItem", &button->transform(), {52, 52}, {0, 4});
@@ -111,19 +105,11 @@ UIOrderListCustomerQuestCell* UIOrderListCustomerQuestCell::Build(engine::Transf
     cell->imgMergeItem->SetPreserveAspect(true);
     cell->txtProgress =
         UIFactory::Label("txtProgress", &button->transform(), {kWidth - 8, 22}, {0, -30}, "", 16);
-    auto* track = UIFactory::Rect("progress", &button->transform(), {kWidth - 24, 8}, {0, -46});
-    UIFactory::Panel(track, engine::Color::FromRgba8(90, 60, 120, 90), OrderArt::kPanel);
-    auto* fill = UIFactory::Rect("fill", &track->transform(), {kWidth - 24, 8}, {});
-    cell->progressSlider = UIFactory::Panel(fill, engine::Color::FromRgba8(150, 110, 220));
-    cell->progressSlider->SetType(engine::Image::Type::Filled);
-    cell->progressSlider->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    auto* badge = UIFactory::Rect("goIndicator", &button->transform(), {26, 26},
-                                  {kWidth / 2 - 16, kHeight / 2 - 16});
-    UIFactory::Panel(badge, engine::Color::FromRgba8(220, 70, 60), OrderArt::kPanel);
-    UIFactory::Label("txtBadge", &badge->transform(), {26, 26}, {}, "", 16, engine::Color::White())
-        ->SetText("!");
-    badge->SetActive(false);
-    cell->goIndicator = badge;
+    cell->progressSlider = OrderArt::ProgressBar(&button->transform(), kWidth - 24, -46,
+                                                 engine::Color::FromRgba8(90, 60, 120, 90),
+                                                 engine::Color::FromRgba8(150, 110, 220));
+    cell->goIndicator =
+        OrderArt::AlertBadge("goIndicator", &button->transform(), {kWidth, kHeight});
     engine::Ref<UIOrderListCustomerQuestCell> self(cell);
     cell->click_ = button->onClick.Subscribe([self] {
         if (self && self->onClick) {

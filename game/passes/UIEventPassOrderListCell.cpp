@@ -175,14 +175,10 @@ void UIEventPassOrderListCell::OnPointerClick() {
 UIEventPassOrderListCell* UIEventPassOrderListCell::Build(engine::Transform* parent) {
     // Layout: the order bar's side-cell size; the title and level at the top, the icon, the
     // points' gauge and the time left at the bottom.
-    auto* go = UIFactory::Rect("eventPassCell", parent, kSize);
-    auto* cell = go->AddComponent<UIEventPassOrderListCell>();
-    auto* size = go->AddComponent<engine::LayoutElement>();
-    size->SetPreferredWidth(kSize.x);
-    size->SetPreferredHeight(kSize.y);
-    auto* button = OrderArt::Soften(UIFactory::Button("btnEventPass", &go->transform(),
-                                                      kSize - engine::Vec2{4, 4}, {}, "",
-                                                      engine::Color::FromRgba8(255, 236, 200)));
+    auto frame = OrderArt::BuildSideCell("eventPassCell", "btnEventPass", parent, kSize,
+                                         engine::Color::FromRgba8(255, 236, 200));
+    auto* cell = frame.root->AddComponent<UIEventPassOrderListCell>();
+    auto* button = frame.button;
     auto& b = button->transform();
     cell->titleText = UIFactory::Label("titleText", &b, {104, 20}, {0, 44}, "", 14);
     auto* iconGo = UIFactory::Rect("icon", &b, {48, 48}, {-14, 12});
@@ -201,7 +197,7 @@ UIEventPassOrderListCell* UIEventPassOrderListCell::Build(engine::Transform* par
     cell->pointText = UIFactory::Label("pointText", &bar->transform(), {96, 20}, {}, "", 14);
     cell->remainTimeText = UIFactory::Label("remainTimeText", &b, {108, 20}, {0, -44}, "", 14);
     cell->click_ = UIFactory::OnClick(button, cell, &UIEventPassOrderListCell::OnPointerClick);
-    go->SetActive(false);
+    frame.root->SetActive(false);
     return cell;
 }
 

@@ -106,14 +106,10 @@ void UISeasonPassOrderListCell::OnPress() {
 UISeasonPassOrderListCell* UISeasonPassOrderListCell::Build(engine::Transform* parent) {
     // Layout: the order bar's side-cell size; the icon at the top, the quests' gauge with its
     // count under it, the time left at the bottom and the red dot at the top right.
-    auto* go = UIFactory::Rect("seasonPassCell", parent, kSize);
-    auto* cell = go->AddComponent<UISeasonPassOrderListCell>();
-    auto* size = go->AddComponent<engine::LayoutElement>();
-    size->SetPreferredWidth(kSize.x);
-    size->SetPreferredHeight(kSize.y);
-    auto* button = OrderArt::Soften(UIFactory::Button("btnSeasonPass", &go->transform(),
-                                                      kSize - engine::Vec2{4, 4}, {}, "",
-                                                      engine::Color::FromRgba8(250, 232, 206)));
+    auto frame = OrderArt::BuildSideCell("seasonPassCell", "btnSeasonPass", parent, kSize,
+                                         engine::Color::FromRgba8(250, 232, 206));
+    auto* cell = frame.root->AddComponent<UISeasonPassOrderListCell>();
+    auto* button = frame.button;
     auto& b = button->transform();
     auto* iconGo = UIFactory::Rect("icon", &b, {56, 56}, {0, 22});
     cell->icon = iconGo->AddComponent<engine::Image>();
@@ -133,7 +129,7 @@ UISeasonPassOrderListCell* UISeasonPassOrderListCell::Build(engine::Transform* p
     dot->SetActive(false);
     cell->indicator = dot;
     cell->click_ = UIFactory::OnClick(button, cell, &UISeasonPassOrderListCell::OnPress);
-    go->SetActive(false);
+    frame.root->SetActive(false);
     return cell;
 }
 
