@@ -67,6 +67,8 @@ public:
     QUILLORY_GAME_EVENT(OnCompletePossibleDailyQuest)
     // The build id
     QUILLORY_GAME_EVENT(OnAddedOutGameBuild, int32_t)
+    // A decoration was bought and placed: its floor's id and its index on the floor.
+    QUILLORY_GAME_EVENT(OnDecoPurchased, int32_t, int32_t)
     QUILLORY_GAME_EVENT(OnNextDay)
     QUILLORY_GAME_EVENT(OnChangedPowerMode, bool)
     QUILLORY_GAME_EVENT(OnChangedPass)

@@ -339,7 +339,7 @@ void OutGameController::OnPurchaseDecoItem(OutGameBuildFrame& frame, OutGameBuil
     // The experience is the player's the moment the gold is spent; the zoom only shows it.
     item.OnPlayPurchaseEffect();
     frame.Refresh();
-    onDecoPurchased.Raise();
+    GameEvents::OnDecoPurchased().Raise(frame.GetBuild() ? frame.GetBuild()->ID() : 0, item.Idx);
     ZoomWithScroll(
         kZoomScale, content_->transform(), kZoomSeconds,
         [keep, slotName] {

@@ -49,8 +49,6 @@ public:
     // start (true) and end (false): the street's edge hide follows them.
     engine::Event<bool> onScrollingHide{"OutGameController.onScrollingHide"};
     engine::Event<bool> onZoom{"OutGameController.onZoom"};
-    // A decoration was bought and placed.
-    engine::Event<> onDecoPurchased{"OutGameController.onDecoPurchased"};
     // The row's content and how many floors it holds (the elevator button scrolls it).
     engine::RectTransform* Content() const { return content_.get(); }
     int BuildCount() const;

@@ -15,7 +15,6 @@
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/outgame/OutGameBuilds.h"
-#include "game/outgame/OutGameController.h"
 #include "game/shop/EnergyShop.h"
 #include "game/shop/GooglePoints.h"
 #include "game/shop/IAPController.h"
@@ -75,6 +74,22 @@ constexpr int kThreeChoiceRank = 15;
 constexpr int kChristmasRank = 10;
 constexpr int kValentineRank = 11;
 constexpr int kLunarNewYearRank = 12;
+// The floor whose decorations bring the starter pack.
+constexpr int32_t kStarterPackFloor = 3;
+
+// The starter pack's popup while it is open to the player, not bought and its window runs.
+void OfferStarterPack() {
+    auto* ui = InGameUI::Instance();
+    auto* views = UIViews::Instance();
+    if (!ui || !ui->hud || !views || !ui->hud->CheckStarterPack()) {
+        return;
+    }
+    UIStarterPack::InitPurchaseStatus();
+    auto* pack = views->Get<UIStarterPack>("starterPack");
+    if (pack && !pack->isOpen() && UIStarterPack::RemainTime() > engine::TimeSpan::Zero()) {
+        pack->Open();
+    }
+}
 
 // An offer screen among the arrival's candidates while its own rule lets it open.
 template <class T>
@@ -310,14 +325,16 @@ void ShopScreens::WireOnlyOneChanceCallers(SaleWindowOffer& chance) {
         }
     };
     subscriptions_ += GameUnlockContents::Instance().Register(std::move(feature));
-    // A decoration bought while a sale runs that was not shown today.
-    if (auto* street = OutGameController::Current()) {
-        subscriptions_ += street->onDecoPurchased.Subscribe([held] {
-            if (held && !held->isOpen() && held->CanOpen()) {
-                held->Open();
-            }
-        });
-    }
+    // A decoration bought on the third floor's third or ninth place brings the starter pack
+    // while it is on offer; one bought while a sale runs that was not shown today, the sale.
+    subscriptions_ += GameEvents::OnDecoPurchased().Subscribe([held](int32_t floor, int32_t idx) {
+        if (floor == kStarterPackFloor && (idx == 3 || idx == 9)) {
+            OfferStarterPack();
+        }
+        if (held && !held->isOpen() && held->CanOpen()) {
+            held->Open();
+        }
+    });
 }
 
 void ShopScreens::WireWeekdayOffers(UIViews& views) {

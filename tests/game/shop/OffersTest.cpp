@@ -9,13 +9,14 @@
 
 #include "engine/json/StateReport.h"
 #include "game/data/BoardLinks.h"
+#include "game/data/GameEvents.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UnLockContent.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/events/SeasonEventParadeBody.h"
-#include "game/outgame/OutGameController.h"
 #include "game/shop/UIHolyCatInstant.h"
+#include "game/shop/UIStarterPack.h"
 
 #include "game/shop/IAPController.h"
 #include "game/shop/MergePass.h"
@@ -362,9 +363,7 @@ TEST_F(OffersTest, TheSixthFloorStartsTheLastChanceSaleOnceAndADecorationBringsI
     MoveDays(4);
     chance->StartSaleDLC();
     ASSERT_TRUE(chance->CanOpen());
-    auto* street = game::OutGameController::Current();
-    ASSERT_NE(street, nullptr);
-    street->onDecoPurchased.Raise();
+    game::GameEvents::OnDecoPurchased().Raise(1, 1);
     ASSERT_TRUE(driver->RunUntil([chance] { return chance->isOpen(); }, 600));
 }
 
@@ -387,6 +386,41 @@ TEST_F(OffersTest, TheEnergyPackMovesToItsSecondStepAndItsCloseBringsTheStarterP
     ASSERT_TRUE(driver->Tap("//energyPack/Panel/btnClose"));
     driver->Frames(60);
     EXPECT_FALSE(starter->isOpen()) << "once";
+}
+
+TEST_F(OffersTest, TheThirdFloorsThirdAndNinthDecorationsBringTheStarterPackUntilItIsBought) {
+    BootPlayer();
+    UserAPI::GetContentsData().UnLockContents[game::UnLockContent::StarterPack] = true;
+    // Decorations are bought on the street, once its arrival's offers are seen.
+    Arrive();
+    for (int seen = 0; seen < 5 && !driver->OpenScreenNames().empty(); ++seen) {
+        auto* offer = game::UIViews::Instance()->Find(driver->OpenScreenNames().front());
+        ASSERT_NE(offer, nullptr);
+        offer->Close();
+        WaitClosed(offer);
+    }
+    auto* starter = game::UIViews::Instance()->Find("starterPack");
+    struct Case {
+        int32_t floor, idx;
+        bool bought, opens;
+    };
+    const Case cases[] = {
+        {3, 3, false, true},  {3, 9, false, true}, {3, 4, false, false},
+        {2, 3, false, false}, {3, 9, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.floor << "/" << c.idx << " bought " << c.bought);
+        if (c.bought) {
+            UserAPI::GetAllData().Purchase.PurchaseCount[game::UIStarterPack::kSku] = 1;
+        }
+        game::GameEvents::OnDecoPurchased().Raise(c.floor, c.idx);
+        driver->Frames(60);
+        EXPECT_EQ(starter->isOpen(), c.opens);
+        if (starter->isOpen()) {
+            starter->Close();
+            WaitClosed(starter);
+        }
+    }
 }
 
 TEST_F(OffersTest, TheSamePriceOptionsUnlockInTurnAndLockAgainNextPeriod) {
