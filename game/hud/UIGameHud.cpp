@@ -585,7 +585,8 @@ UIGameHud* UIGameHud::Build(engine::Transform* parent, const Places& places) {
     auto* pack = UIFactory::Rect("starterPack", packParent, {84, 84});
     pack->transform().SetAsFirstSibling();
     auto* packImage = UIFactory::Panel(pack, kCounterColor, GameArt::kHudPanelPath);
-    auto* packIcon = UIFactory::Rect("icon", &pack->transform(), {56, 56});
+    // The icon over the countdown, which the offer's countdown adds at the button's foot.
+    auto* packIcon = UIFactory::Rect("icon", &pack->transform(), {52, 52}, {0, 10});
     auto* packIconImage = packIcon->AddComponent<engine::Image>();
     packIconImage->SetSprite(GameResLoader::DailyBonus());
     packIconImage->SetPreserveAspect(true);

@@ -4,11 +4,12 @@
 #include "engine/ui/Button.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameMode.h"
+#include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
+#include "game/hud/InGameUI.h"
 #include "game/passes/PassManager.h"
 #include "game/passes/UIPass.h"
-#include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
 
@@ -67,7 +68,7 @@ void PermanentPasses::Start(PassManager& manager, UIViews& views, engine::GameOb
         }
     });
     if (button) {
-        UIFactory::Label("txtPass", &button->transform(), {96, 30}, {0, 0}, "pass_button", 20);
+        InGameUI::DecorateSideButton(button, GameResLoader::Exp(), "pass_button");
         if (auto* press = button->GetComponent<engine::Button>()) {
             subs_ += press->onClick.Subscribe([ref] {
                 if (!ref) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
 #include "game/hud/InGameUI.h"
 #include "game/services/AdPopcornListener.h"
@@ -30,16 +31,12 @@ InGameUI* Hud() {
 }
 
 // A side button's caption and tap.
-void Hook(engine::GameObject* button, const char* stringId, std::function<void()> onTap,
-          engine::SubscriptionSet& subscriptions) {
+void Hook(engine::GameObject* button, engine::SpritePtr icon, const char* stringId,
+          std::function<void()> onTap, engine::SubscriptionSet& subscriptions) {
     if (button == nullptr) {
         return;
     }
-    if (button->transform().Find("txtLabel") == nullptr) {
-        auto* label = UIFactory::Label("txtLabel", &button->transform(),
-                                       {InGameUI::kButtonSize, 40}, {0, -30}, stringId, 18);
-        label->SetRaycastTarget(false);
-    }
+    InGameUI::DecorateSideButton(button, std::move(icon), stringId);
     if (auto* tap = button->GetComponent<engine::Button>()) {
         subscriptions += tap->onClick.Subscribe(std::move(onTap));
     }
@@ -79,7 +76,7 @@ void ServiceScreens::Start(UIViews& views, engine::GameObject* outGame) {
     if (auto* hud = Hud()) {
         engine::Ref<UIPostBox> box(postBox);
         Hook(
-            hud->btnPostBox.get(), "post_box_btn",
+            hud->btnPostBox.get(), GameResLoader::Gold(), "post_box_btn",
             [box] {
                 if (box) {
                     box->Open();
@@ -87,7 +84,7 @@ void ServiceScreens::Start(UIViews& views, engine::GameObject* outGame) {
             },
             subscriptions_);
         Hook(
-            hud->btnNPayAppeal.get(), "npay_appeal_btn",
+            hud->btnNPayAppeal.get(), GameResLoader::Dia(), "npay_appeal_btn",
             [this] {
                 NPayAppealManager::OnTap();
                 RefreshButtons(mode_);
@@ -101,7 +98,7 @@ void ServiceScreens::Start(UIViews& views, engine::GameObject* outGame) {
         BuildPointIcon(hud, naver);
         engine::Ref<UIFreeCash> wall(freeCash);
         Hook(
-            hud->btnFreeCash.get(), "freecash_btn",
+            hud->btnFreeCash.get(), GameResLoader::Energy(), "freecash_btn",
             [wall] {
                 if (wall) {
                     wall->OpenImmediate();

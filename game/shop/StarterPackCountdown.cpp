@@ -15,7 +15,7 @@ void StarterPackCountdown::Attach(engine::GameObject& button) {
     }
     auto* countdown = button.AddComponent<StarterPackCountdown>();
     countdown->txtTime =
-        UIFactory::Label("txtTime", &button.transform(), {110, 26}, {0, -52}, "", 18);
+        UIFactory::Label("txtTime", &button.transform(), {84, 26}, {0, -30}, "", 16);
 }
 
 void StarterPackCountdown::FixedUpdate() {
