@@ -33,9 +33,10 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kSlotWidth = 184;
+// Three spots a row between the HUD's columns of side buttons (96 px free at each edge).
+constexpr float kSlotWidth = 164;
 constexpr float kSlotHeight = 122;
-constexpr float kSlotGapX = 204;
+constexpr float kSlotGapX = 182;
 constexpr float kRowGap = 136;
 // The bottom row's centre; rows go up from the pavement, group 1 first.
 constexpr float kFirstRowY = -150;
