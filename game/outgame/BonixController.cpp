@@ -259,6 +259,7 @@ void BonixController::StopSpeechBubble() {
 engine::Task<> BonixController::SpeechBubbleLoop(engine::CancellationToken token) {
     while (!token.IsCancellationRequested()) {
         SetRandomSpeechBubbleText();
+        KeepBubbleReadable();
         speechBubble->SetActive(true);
         auto shown = engine::Tasks::Delay(kBubbleSeconds, engine::TimeKind::Game, token);
         if (!co_await std::move(shown)) {
@@ -287,15 +288,19 @@ void BonixController::SetRandomSpeechBubbleText() {
 }
 
 void BonixController::OnFlipBonix(int direction) {
+    KeepBubbleReadable();
+}
+
+void BonixController::KeepBubbleReadable() {
     if (!speechBubble) {
         return;
     }
-    // The bubble stays readable whichever way the character faces.
+    // The bubble undoes the character's mirroring, so its text never reads backwards whichever
+    // way the character faces.
     auto& t = speechBubble->transform();
     auto scale = t.localScale();
     float x = std::fabs(scale.x);
-    float parent = transform().localScale().x;
-    t.SetLocalScale({(direction > 0) == (parent < 0) ? -x : x, scale.y, scale.z});
+    t.SetLocalScale({transform().localScale().x < 0 ? -x : x, scale.y, scale.z});
 }
 
 nlohmann::ordered_json BonixController::Report(int32_t buildId) const {

@@ -90,6 +90,7 @@ private:
     void StopSpeechBubble();
     void SetRandomSpeechBubbleText();
     void OnFlipBonix(int direction);
+    void KeepBubbleReadable();
     double Now() const;
 
     BonixState state_;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,31 @@ TEST_F(StreetExtrasTest, HiringOnItsScreenChargesOnceAndAShortWalletChargesNothi
     EXPECT_EQ(hire.txtCostDia->text(), "0");
     hire.OnClick(0);
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 50);
+}
+
+TEST_F(StreetExtrasTest, AWalkingManagersSpeechReadsForwardsWhicheverWayItFaces) {
+    ShowStreet();
+    BuyAll(*builds.Find(1));
+    UserAPI::GetAssetData().Dia = 500;
+    ctr().OpenHireScreen(Frame(1));
+    driver.Wait(1);
+    Screen<game::UIBuildCharacterDetail>(game::UIBuildCharacterDetail::kName).OnClick(0);
+    auto* manager = Frame(1).transform().Find("manager");
+    ASSERT_NE(manager, nullptr);
+    auto* bubble = manager->Find("speechBubble");
+    ASSERT_NE(bubble, nullptr);
+    std::set<bool> facings, spoken;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        driver.Frames(1);
+        const bool left = manager->localScale().x < 0;
+        facings.insert(left);
+        if (bubble->gameObject().activeInHierarchy()) {
+            spoken.insert(left);
+            ASSERT_GT(bubble->lossyScale().x, 0) << "mirrored text at frame " << frame;
+        }
+    }
+    EXPECT_EQ(facings.size(), 2u) << "the walk goes both ways";
+    EXPECT_FALSE(spoken.empty());
 }
 
 TEST_F(StreetExtrasTest, TheCompleteRewardPaysOnceAndOpensOneNextFloorWithItsCutscene) {
