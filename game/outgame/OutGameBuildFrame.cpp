@@ -178,6 +178,10 @@ void OutGameBuildFrame::SetBuild(OutGameBuild& build, Actions actions) {
                  {ManagerName(build)});
     }
     BuildSlots();
+    // The manager walks in front of the decorations.
+    if (manager_) {
+        manager_->transform().SetAsLastSibling();
+    }
     hireClick_ = btnHire->onClick.Subscribe([this] {
         if (actions_.hireManager) {
             actions_.hireManager(*this);

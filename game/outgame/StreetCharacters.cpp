@@ -5,6 +5,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/outgame/BonixBikeController.h"
 #include "game/outgame/BonixController.h"
@@ -33,6 +34,8 @@ engine::GameObject* StreetCharacters::AddManager(engine::Transform& frame, int32
                                                  int32_t characterId) {
     auto* go = UIFactory::Rect("manager", &frame, {96, 120}, {-200, kPavementY});
     go->SetActive(false);
+    // The figure and its bubble stand over the decorations but never take their taps.
+    go->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
     Skeleton(go, BonixController::MakeSkeleton(fmt::format("manager_{}", characterId),
                                                fmt::format("Img/Character/manager_{}", characterId),
                                                {96, 120}));

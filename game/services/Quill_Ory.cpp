@@ -15,6 +15,7 @@ namespace game {
 namespace {
 constexpr const char* kLog = "Quill_Ory";
 const engine::Color kBannerColor = engine::Color::FromRgba8(120, 160, 210);
+constexpr engine::Vec2 kBannerPosition{60, 180};
 const engine::Color kGiftColor = engine::Color::FromRgba8(230, 110, 100);
 } // namespace
 
@@ -56,19 +57,21 @@ void Quill_Ory::OnDestroy() {
 }
 
 Quill_Ory* Quill_Ory::Build(engine::Transform* parent) {
-    auto* button = UIFactory::Button("crossBanner", parent, {150, 110}, {88, 300},
+    // On the pavement at the left, clear of the side buttons, the floor's work items and its
+    // claim button.
+    auto* button = UIFactory::Button("crossBanner", parent, {100, 90}, kBannerPosition,
                                      "cross_banner_desc", kBannerColor);
     auto& rt = *button->transform().rectTransform();
     rt.SetAnchors({0, 0}, {0, 0});
-    rt.SetAnchoredPosition({88, 300});
+    rt.SetAnchoredPosition(kBannerPosition);
     if (auto* label = button->transform().Find("txtLabel")) {
         if (auto* text = label->gameObject().GetComponent<engine::Text>()) {
-            text->SetFontSize(18);
+            text->SetFontSize(14);
         }
     }
     auto* banner = button->gameObject().AddComponent<Quill_Ory>();
     banner->storeURL = ServiceConfig::FromAssets().crossBannerUrl;
-    auto* mark = UIFactory::Rect("gift", &button->transform(), {40, 40}, {60, 40});
+    auto* mark = UIFactory::Rect("gift", &button->transform(), {36, 36}, {38, 34});
     UIFactory::Panel(mark, kGiftColor);
     auto* icon = UIFactory::Rect("rewardIcon", &mark->transform(), {30, 30});
     auto* image = icon->AddComponent<engine::Image>();
