@@ -32,6 +32,30 @@ constexpr int kEventCellOrder = UIOrderList::kSortingOrder + 1;
 const engine::Color kButtonColor = engine::Color::FromRgba8(255, 250, 240);
 
 // A column of side buttons down one edge of the screen, under the order bar.
+// Keeps a column of side buttons above the bottom bar: a column with more buttons than fit
+// shrinks as a whole, from its top.
+class ColumnFit : public engine::Component {
+public:
+    void LateUpdate() override {
+        auto& t = transform();
+        int shown = 0;
+        for (int i = 0; i < t.childCount(); ++i) {
+            shown += t.GetChild(i)->gameObject().activeSelf() ? 1 : 0;
+        }
+        auto* screen = t.parent() ? t.parent()->rectTransform() : nullptr;
+        if (shown == 0 || screen == nullptr) {
+            return;
+        }
+        float room = screen->rect().height - InGameUI::kColumnsTop - InGameUI::kColumnsBottom;
+        float needed = static_cast<float>(shown) * InGameUI::kButtonSize +
+                       static_cast<float>(shown - 1) * kColumnGap;
+        float scale = needed > room && room > 0 ? room / needed : 1.f;
+        if (t.localScale().x != scale) {
+            t.SetLocalScale({scale, scale, 1});
+        }
+    }
+};
+
 engine::GameObject* MakeColumn(const char* name, engine::Transform* parent, bool left) {
     float x = left ? kEdge + InGameUI::kButtonSize / 2 : -kEdge - InGameUI::kButtonSize / 2;
     auto* column =
@@ -46,6 +70,7 @@ engine::GameObject* MakeColumn(const char* name, engine::Transform* parent, bool
     layout->SetChildControlHeight(false);
     layout->SetChildForceExpandWidth(false);
     layout->SetChildForceExpandHeight(false);
+    column->AddComponent<ColumnFit>();
     return column;
 }
 

@@ -30,6 +30,8 @@ public:
     // The side buttons' size and their columns' first row, below the order bar.
     static constexpr float kButtonSize = 84;
     static constexpr float kColumnsTop = 250;
+    // The room the columns leave above the screen's bottom edge (the bottom bar).
+    static constexpr float kColumnsBottom = 140;
 
     // The registered instance, or nullptr outside the game scene.
     static InGameUI* Instance();

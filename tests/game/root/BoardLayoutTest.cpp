@@ -1,5 +1,6 @@
 // The board view in a whole run, with every side button showing: the columns of side buttons
-// stand beside the board, so no button covers a cell or takes a tap meant for it.
+// stand beside the board, so no button covers a cell or takes a tap meant for it, and above the
+// bottom bar.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,17 @@ TEST_F(StartupTest, EveryCellOfTheBoardStandsClearOfTheSideButtons) {
     const auto left = driver->ScreenRect("//leftButtons");
     const auto right = driver->ScreenRect("//rightButtons");
     ASSERT_TRUE(left && right);
+    // However many show, each column stays above the bottom bar.
+    for (const char* column : {"//leftButtons", "//rightButtons"}) {
+        auto* t = &driver->Find(column)->transform();
+        for (int i = 0; i < t->childCount(); ++i) {
+            const auto button =
+                driver->ScreenRect(std::string(column) + "/" + t->GetChild(i)->gameObject().name());
+            ASSERT_TRUE(button);
+            EXPECT_GE(button->y, game::InGameUI::kColumnsBottom - 0.5f)
+                << t->GetChild(i)->gameObject().name() << " reaches the bottom bar";
+        }
+    }
     using Board = game::BoardController;
     for (int y = 0; y < Board::BOARD_Y_LEN; ++y) {
         for (int x : {0, Board::BOARD_X_LEN - 1}) {
