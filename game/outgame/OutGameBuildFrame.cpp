@@ -140,19 +140,20 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
     for (auto* work : {&frame->gold_, &frame->energy_}) {
         bool gold = work == &frame->gold_;
         work->type = gold ? 0 : 1;
-        auto* box = UIFactory::Rect(gold ? "goldWork" : "energyWork", &t, {290, 110},
-                                    {gold ? -150.f : 150.f, -342});
+        // Two boxes side by side between the side buttons' columns.
+        auto* box = UIFactory::Rect(gold ? "goldWork" : "energyWork", &t, {256, 110},
+                                    {gold ? -132.f : 132.f, -342});
         work->box = box->AddComponent<engine::Button>();
         work->box->SetTargetGraphic(UIFactory::Panel(box, kCream, GameArt::kHudPanelPath));
         work->root = box;
-        auto* icon = UIFactory::Rect("icon", &box->transform(), {64, 64}, {-100, 0});
+        auto* icon = UIFactory::Rect("icon", &box->transform(), {56, 56}, {-94, 0});
         Picture(icon, gold ? GameResLoader::Gold() : GameResLoader::Energy());
-        work->value = Plain("txtValue", &box->transform(), {90, 50}, {-28, 0}, 32);
+        work->value = Plain("txtValue", &box->transform(), {84, 50}, {-36, 0}, 30);
         work->value->SetBold(true);
-        work->timer = Plain("txtTimer", &box->transform(), {130, 50}, {70, 0}, 26);
-        work->button = PlainButton(gold ? "btnGold" : "btnEnergy", &box->transform(), {130, 76},
-                                   {70, 0}, kGreen);
-        UIFactory::Label("txtLabel", &work->button->transform(), {126, 60}, {}, "outgame_collect",
+        work->timer = Plain("txtTimer", &box->transform(), {124, 50}, {62, 0}, 22);
+        work->button = PlainButton(gold ? "btnGold" : "btnEnergy", &box->transform(), {124, 76},
+                                   {60, 0}, kGreen);
+        UIFactory::Label("txtLabel", &work->button->transform(), {120, 60}, {}, "outgame_collect",
                          26, Color::White());
     }
 
