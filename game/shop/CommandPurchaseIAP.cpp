@@ -190,4 +190,27 @@ void CommandPurchaseIAP::Done(bool ok) {
     }
 }
 
+bool PurchaseSlot::Start(const std::string& sku, engine::Object* owner,
+                         CommandPurchaseIAP::Finish onFinish) {
+    if (command_) {
+        return false;
+    }
+    // The slot is a member of its owner, so it lives while the owner does.
+    engine::Ref<engine::Object> alive(owner);
+    command_ = std::make_shared<CommandPurchaseIAP>(
+        sku, [this, alive, onFinish = std::move(onFinish)](bool ok) {
+            if (!alive) {
+                return;
+            }
+            command_ = nullptr;
+            if (onFinish) {
+                onFinish(ok);
+            }
+        });
+    // Held here too: the answer may come at once and free the slot.
+    auto command = command_;
+    command->Execute(100);
+    return true;
+}
+
 } // namespace game

@@ -70,4 +70,17 @@ private:
     bool answered_ = false;
 };
 
+// A screen's purchase in flight: one at a time, so a second tap while the store works starts
+// nothing. A member of the screen that owns it.
+class PurchaseSlot {
+public:
+    bool busy() const { return command_ != nullptr; }
+    // Starts buying `sku` unless a purchase is in flight (false then). `onFinish` hears the
+    // store's answer once the slot is free again, and only while `owner` lives.
+    bool Start(const std::string& sku, engine::Object* owner, CommandPurchaseIAP::Finish onFinish);
+
+private:
+    std::shared_ptr<CommandPurchaseIAP> command_;
+};
+
 } // namespace game

@@ -209,16 +209,13 @@ void UISamePriceBiggerProduct::OnWillOpen() {
 }
 
 void UISamePriceBiggerProduct::OnPurchase(const std::string& optionSku) {
-    if (command_ || !IsUnlocked(optionSku) || !CanPurchase() || StepBoughtToday(optionSku)) {
+    if (purchase_.busy() || !IsUnlocked(optionSku) || !CanPurchase() ||
+        StepBoughtToday(optionSku)) {
         return;
     }
     engine::Log::Info(kSource, "CLICK sku={}", optionSku);
     engine::Ref<UISamePriceBiggerProduct> self(this);
-    command_ = std::make_shared<CommandPurchaseIAP>(optionSku, [self, optionSku](bool ok) {
-        if (!self) {
-            return;
-        }
-        self->command_ = nullptr;
+    purchase_.Start(optionSku, this, [self, optionSku](bool ok) {
         if (!ok) {
             return;
         }
@@ -242,8 +239,6 @@ void UISamePriceBiggerProduct::OnPurchase(const std::string& optionSku) {
             GameEvents::OnInAppPurchased().Raise(GameMode::OutGame);
         }
     });
-    auto command = command_;
-    command->Execute(100);
 }
 
 bool UISamePriceBiggerProduct::AnyStepBoughtToday() const {
@@ -352,17 +347,11 @@ void UIWeeklyPackagePopupSelect::Init() {
 }
 
 void UIWeeklyPackagePopupSelect::OnClickPurchase(const std::string& targetSku) {
-    if (isPurchasing_ || !CanPurchase()) {
+    if (purchase_.busy() || !CanPurchase()) {
         return;
     }
-    isPurchasing_ = true;
     engine::Ref<UIWeeklyPackagePopupSelect> self(this);
-    command_ = std::make_shared<CommandPurchaseIAP>(targetSku, [self](bool ok) {
-        if (!self) {
-            return;
-        }
-        self->isPurchasing_ = false;
-        self->command_ = nullptr;
+    purchase_.Start(targetSku, this, [self](bool ok) {
         if (!ok) {
             return;
         }
@@ -375,8 +364,6 @@ void UIWeeklyPackagePopupSelect::OnClickPurchase(const std::string& targetSku) {
         }
         GameEvents::OnInAppPurchased().Raise(GameMode::OutGame);
     });
-    auto command = command_;
-    command->Execute(100);
 }
 
 UIWeeklyPackagePopupSelect* UIWeeklyPackagePopupSelect::Build(engine::Transform* parent) {

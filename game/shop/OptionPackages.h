@@ -12,11 +12,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/UIWeeklyPackage.h"
 
 namespace game {
 
-class CommandPurchaseIAP;
 struct IAP_Data;
 
 struct SelectOption {
@@ -47,7 +47,7 @@ protected:
     void BuildOptions(engine::Transform& panel, const std::vector<std::string>& skus,
                       int unlockNext);
 
-    std::shared_ptr<CommandPurchaseIAP> command_;
+    PurchaseSlot purchase_;
     engine::SubscriptionSet optionClicks_;
 };
 
@@ -111,7 +111,6 @@ private:
     std::string PopupDailyKey() const;
     // The largest purchase limit of the options.
     int32_t Limit() const;
-    bool isPurchasing_ = false;
 };
 
 } // namespace game

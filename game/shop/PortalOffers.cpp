@@ -108,15 +108,11 @@ void UIMagicPortalShop::OnEnable() {
 }
 
 void UIMagicPortalShop::OnClickPurchase() {
-    if (command_) {
+    if (purchase_.busy()) {
         return;
     }
     engine::Ref<UIMagicPortalShop> self(this);
-    command_ = std::make_shared<CommandPurchaseIAP>(sku, [self](bool ok) {
-        if (!self) {
-            return;
-        }
-        self->command_ = nullptr;
+    purchase_.Start(sku, this, [self](bool ok) {
         if (!ok) {
             return;
         }
@@ -125,8 +121,6 @@ void UIMagicPortalShop::OnClickPurchase() {
             shop->Close();
         }
     });
-    auto command = command_;
-    command->Execute(100);
 }
 
 UIMagicPortalShop* UIMagicPortalShop::Build(engine::Transform* parent, const std::string& productId,

@@ -12,12 +12,11 @@
 #include "engine/event/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/UIPackageStep.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
-
-class CommandPurchaseIAP;
 
 class UIMagicPortalPack : public UIPackageStep {
 public:
@@ -53,7 +52,7 @@ protected:
     void OnEnable() override;
 
 private:
-    std::shared_ptr<CommandPurchaseIAP> command_;
+    PurchaseSlot purchase_;
     engine::SubscriptionSet clicks_;
 };
 

@@ -121,15 +121,11 @@ void SaleWindowOffer::FixedUpdate() {
 }
 
 void SaleWindowOffer::OnClickPurchase() {
-    if (command_) {
+    if (purchase_.busy()) {
         return;
     }
     engine::Ref<SaleWindowOffer> self(this);
-    command_ = std::make_shared<CommandPurchaseIAP>(shape_.sku, [self](bool ok) {
-        if (!self) {
-            return;
-        }
-        self->command_ = nullptr;
+    purchase_.Start(shape_.sku, this, [self](bool ok) {
         if (!ok) {
             return;
         }
@@ -139,8 +135,6 @@ void SaleWindowOffer::OnClickPurchase() {
         }
         self->Close();
     });
-    auto command = command_;
-    command->Execute(100);
 }
 
 void SaleWindowOffer::Layout(engine::GameObject& panel, engine::Button& close) {

@@ -16,12 +16,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/DateLifeCycle.h"
+#include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IPackagePopup.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
-
-class CommandPurchaseIAP;
 
 class SaleWindowOffer : public ViewController, public IPackagePopup {
 public:
@@ -73,7 +72,7 @@ private:
     std::unique_ptr<DateLifeCycle> sale_;
     std::unique_ptr<DateLifeCycle> coolTime_;
     std::unique_ptr<DateLifeCycle> popup_;
-    std::shared_ptr<CommandPurchaseIAP> command_;
+    PurchaseSlot purchase_;
     engine::SubscriptionSet clicks_;
 };
 

@@ -57,15 +57,6 @@ int BuildCount() {
     return builds.IsLoaded() ? static_cast<int>(builds.Builds().size()) : -1;
 }
 
-void Buy(std::shared_ptr<CommandPurchaseIAP>& slot, const std::string& product,
-         std::function<void(bool)> done) {
-    if (slot) {
-        return;
-    }
-    slot = std::make_shared<CommandPurchaseIAP>(product, std::move(done));
-    auto command = slot;
-    command->Execute(100);
-}
 } // namespace
 
 // The luxury package
@@ -135,11 +126,7 @@ void UILuxuryPackage::FixedUpdate() {
 
 void UILuxuryPackage::OnClickPurchase() {
     engine::Ref<UILuxuryPackage> self(this);
-    Buy(command_, sku, [self](bool ok) {
-        if (!self) {
-            return;
-        }
-        self->command_ = nullptr;
+    purchase_.Start(sku, this, [self](bool ok) {
         if (ok) {
             self->Close();
         }
@@ -240,11 +227,7 @@ void UITimeSeasonPackage::FixedUpdate() {
 
 void UITimeSeasonPackage::OnPurchase() {
     engine::Ref<UITimeSeasonPackage> self(this);
-    Buy(command_, sku, [self](bool ok) {
-        if (!self) {
-            return;
-        }
-        self->command_ = nullptr;
+    purchase_.Start(sku, this, [self](bool ok) {
         if (!ok) {
             return;
         }

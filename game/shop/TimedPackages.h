@@ -12,12 +12,11 @@
 #include "engine/event/Event.h"
 #include "engine/ui/Text.h"
 #include "game/data/DateLifeCycle.h"
+#include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IPackagePopup.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
-
-class CommandPurchaseIAP;
 
 class UILuxuryPackage : public ViewController, public IPackagePopup {
 public:
@@ -46,7 +45,7 @@ protected:
 
 private:
     std::unique_ptr<DateLifeCycle> popup_;
-    std::shared_ptr<CommandPurchaseIAP> command_;
+    PurchaseSlot purchase_;
     engine::SubscriptionSet clicks_;
 };
 
@@ -84,7 +83,7 @@ private:
     void UpdateTexts();
 
     bool playingVisited_ = false;
-    std::shared_ptr<CommandPurchaseIAP> command_;
+    PurchaseSlot purchase_;
     engine::SubscriptionSet clicks_;
 };
 

@@ -48,7 +48,7 @@ bool UIBoardExpand::EnsureRowOpen() {
 }
 
 void UIBoardExpand::Purchase(std::function<void()> onPurchaseComplete) {
-    if (command_) {
+    if (purchase_.busy()) {
         return;
     }
     if (BoardController::Current() == nullptr) {
@@ -66,30 +66,23 @@ void UIBoardExpand::Purchase(std::function<void()> onPurchaseComplete) {
         return;
     }
     engine::Ref<UIBoardExpand> self(this);
-    command_ = std::make_shared<CommandPurchaseIAP>(
-        sku, [self, onPurchaseComplete = std::move(onPurchaseComplete)](bool ok) {
-            if (!self) {
-                return;
-            }
-            self->command_ = nullptr;
-            if (!ok) {
-                return;
-            }
-            if (!ViewSwitch::IsInGame()) {
-                ViewSwitch::ToInGame([self, onPurchaseComplete] {
-                    if (self) {
-                        self->Succeeded(onPurchaseComplete);
-                    }
-                });
-            } else {
-                self->Succeeded(onPurchaseComplete);
-            }
-            if (self->isOpen()) {
-                self->Close();
-            }
-        });
-    auto command = command_;
-    command->Execute(100, {}, false);
+    purchase_.Start(sku, this, [self, onPurchaseComplete = std::move(onPurchaseComplete)](bool ok) {
+        if (!ok) {
+            return;
+        }
+        if (!ViewSwitch::IsInGame()) {
+            ViewSwitch::ToInGame([self, onPurchaseComplete] {
+                if (self) {
+                    self->Succeeded(onPurchaseComplete);
+                }
+            });
+        } else {
+            self->Succeeded(onPurchaseComplete);
+        }
+        if (self->isOpen()) {
+            self->Close();
+        }
+    });
 }
 
 void UIBoardExpand::Succeeded(const std::function<void()>& onPurchaseComplete) {

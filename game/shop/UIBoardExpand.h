@@ -10,11 +10,10 @@
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
 #include "engine/ui/Text.h"
+#include "game/shop/CommandPurchaseIAP.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
-
-class CommandPurchaseIAP;
 
 class UIBoardExpand : public ViewController {
 public:
@@ -26,7 +25,7 @@ public:
     void OnClick();
     // Buys the row; `onPurchaseComplete` runs once it is open.
     void Purchase(std::function<void()> onPurchaseComplete);
-    bool IsPurchasing() const { return command_ != nullptr; }
+    bool IsPurchasing() const { return purchase_.busy(); }
     // Opens the row on the board when it was bought and is still locked; whether it did.
     static bool EnsureRowOpen();
 
@@ -38,7 +37,7 @@ protected:
 private:
     void Succeeded(const std::function<void()>& onPurchaseComplete);
 
-    std::shared_ptr<CommandPurchaseIAP> command_;
+    PurchaseSlot purchase_;
     engine::SubscriptionSet clicks_;
 };
 

@@ -60,7 +60,7 @@ void UIHolyCatInstant::OpenAutoCatOffer(std::function<void()> startCat) {
 }
 
 void UIHolyCatInstant::OnClickPurchaseAutoCat() {
-    if (command_) {
+    if (purchase_.busy()) {
         return;
     }
     // The free flight is spent by the first tap, also when the cat is already in the air.
@@ -76,19 +76,13 @@ void UIHolyCatInstant::OnClickPurchaseAutoCat() {
         return;
     }
     engine::Ref<UIHolyCatInstant> self(this);
-    command_ = std::make_shared<CommandPurchaseIAP>(Sku, [self](bool ok) {
-        if (!self) {
-            return;
-        }
-        self->command_ = nullptr;
+    purchase_.Start(Sku, this, [self](bool ok) {
         // A failed purchase leaves the offer open; a bought one hands over to the cat's button,
         // which starts the cat by itself from now on.
         if (ok) {
             self->Close();
         }
     });
-    auto command = command_;
-    command->Execute(100);
 }
 
 UIHolyCatInstant* UIHolyCatInstant::Build(engine::Transform* parent) {

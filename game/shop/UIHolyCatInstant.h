@@ -13,11 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/outgame/HolyCatBtn.h"
+#include "game/shop/CommandPurchaseIAP.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
-
-class CommandPurchaseIAP;
 
 class UIHolyCatInstant : public ViewController, public IAutoCatOffer {
 public:
@@ -46,7 +45,7 @@ private:
     void SetIAP();
 
     std::function<void()> startCat_;
-    std::shared_ptr<CommandPurchaseIAP> command_;
+    PurchaseSlot purchase_;
     std::string localizePrice_;
     bool isInitialize_ = false;
     bool isFreeUse_ = false;

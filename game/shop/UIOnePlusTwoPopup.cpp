@@ -127,15 +127,11 @@ void UIOnePlusTwoPopup::UpdateUI() {
 
 void UIOnePlusTwoPopup::OnClickPurchase(int skuIndex) {
     if (skuIndex == 0) {
-        if (command_ || DailyPurchase()) {
+        if (purchase_.busy() || DailyPurchase()) {
             return;
         }
         engine::Ref<UIOnePlusTwoPopup> self(this);
-        command_ = std::make_shared<CommandPurchaseIAP>(kSku, [self](bool ok) {
-            if (!self) {
-                return;
-            }
-            self->command_ = nullptr;
+        purchase_.Start(kSku, this, [self](bool ok) {
             if (!ok) {
                 return;
             }
@@ -148,8 +144,6 @@ void UIOnePlusTwoPopup::OnClickPurchase(int skuIndex) {
             }
             GameEvents::OnInAppPurchased().Raise(GameMode::OutGame);
         });
-        auto command = command_;
-        command->Execute(100);
         return;
     }
     // A free group: only after the paid one, and once.

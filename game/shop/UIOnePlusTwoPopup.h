@@ -13,11 +13,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/IAP_Data.h"
+#include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/UIWeeklyPackage.h"
 
 namespace game {
 
-class CommandPurchaseIAP;
 class UIWeeklyPackagePopupCell;
 
 class UIOnePlusTwoPopup : public UIWeeklyPackage {
@@ -58,7 +58,7 @@ private:
     bool AllTaken() const;
 
     bool skipCondition_ = false;
-    std::shared_ptr<CommandPurchaseIAP> command_;
+    PurchaseSlot purchase_;
 };
 
 } // namespace game

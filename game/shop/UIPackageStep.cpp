@@ -87,7 +87,7 @@ void UIPackageStep::ShowLastOrFirst(bool isLast) {
 }
 
 void UIPackageStep::OnClickPurchase() {
-    if (command_) {
+    if (purchase_.busy()) {
         return;
     }
     auto& catalogue = IAPController::Instance();
@@ -97,11 +97,7 @@ void UIPackageStep::OnClickPurchase() {
         return;
     }
     engine::Ref<UIPackageStep> self(this);
-    command_ = std::make_shared<CommandPurchaseIAP>(sku, [self](bool ok) {
-        if (!self) {
-            return;
-        }
-        self->command_ = nullptr;
+    purchase_.Start(sku, this, [self](bool ok) {
         if (!ok) {
             return;
         }
@@ -111,8 +107,6 @@ void UIPackageStep::OnClickPurchase() {
         }
         self->Close();
     });
-    auto command = command_;
-    command->Execute(100);
 }
 
 void UIPackageStep::OnClose() {

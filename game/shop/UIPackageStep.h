@@ -13,11 +13,11 @@
 #include "engine/event/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/shop/CommandPurchaseIAP.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
 
-class CommandPurchaseIAP;
 class UIWeeklyPackagePopupCell;
 struct IAP_Data;
 
@@ -36,7 +36,7 @@ public:
     void SetIAP(const std::string& productId);
     void ShowLastOrFirst(bool isLast);
     void OnClickPurchase();
-    bool IsPurchasing() const { return command_ != nullptr; }
+    bool IsPurchasing() const { return purchase_.busy(); }
 
     // A step pack, hidden, registered as `name`, whose chain starts at `firstSku`.
     static UIPackageStep* Build(engine::Transform* parent, const std::string& name,
@@ -52,7 +52,7 @@ protected:
     // The shown product's rewards changed; subclasses redraw.
     virtual void OnProductShown(const IAP_Data& row);
 
-    std::shared_ptr<CommandPurchaseIAP> command_;
+    PurchaseSlot purchase_;
     engine::SubscriptionSet clicks_;
 
 private:

@@ -93,15 +93,11 @@ void UIProductItem::OnEnable() {
 }
 
 void UIProductItem::Purchase() {
-    if (!Btn || !Btn->interactable() || command_ || !iap_) {
+    if (!Btn || !Btn->interactable() || purchase_.busy() || !iap_) {
         return;
     }
     engine::Ref<UIProductItem> self(this);
-    command_ = std::make_shared<CommandPurchaseIAP>(sku, [self](bool ok) {
-        if (!self) {
-            return;
-        }
-        self->command_ = nullptr;
+    purchase_.Start(sku, this, [self](bool ok) {
         if (!ok) {
             return;
         }
@@ -113,8 +109,6 @@ void UIProductItem::Purchase() {
             self->onComplete();
         }
     });
-    auto command = command_;
-    command->Execute(100, {}, false);
 }
 
 UIProductItem* UIProductItem::Build(engine::Transform* parent, const std::string& productId,

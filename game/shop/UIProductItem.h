@@ -18,10 +18,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/IAP_Data.h"
+#include "game/shop/CommandPurchaseIAP.h"
 
 namespace game {
-
-class CommandPurchaseIAP;
 
 class UIProductItem : public engine::Component {
 public:
@@ -46,7 +45,7 @@ public:
     void UpdateBtn();
     // The buy button.
     void Purchase();
-    bool IsBuying() const { return command_ != nullptr; }
+    bool IsBuying() const { return purchase_.busy(); }
 
     // A cell of the given size named after its product, with its parts laid out.
     static UIProductItem* Build(engine::Transform* parent, const std::string& productId,
@@ -59,7 +58,7 @@ private:
     bool SoldOut() const;
 
     std::optional<IAP_Data> iap_;
-    std::shared_ptr<CommandPurchaseIAP> command_;
+    PurchaseSlot purchase_;
     engine::SubscriptionSet clicks_;
 };
 

@@ -68,15 +68,11 @@ void UIWeeklyPackagePopup::UpdatePurchaseCount() {
 }
 
 void UIWeeklyPackagePopup::OnClickPurchase() {
-    if (command_) {
+    if (purchase_.busy()) {
         return;
     }
     engine::Ref<UIWeeklyPackagePopup> self(this);
-    command_ = std::make_shared<CommandPurchaseIAP>(sku, [self](bool ok) {
-        if (!self) {
-            return;
-        }
-        self->command_ = nullptr;
+    purchase_.Start(sku, this, [self](bool ok) {
         if (!ok) {
             return;
         }
@@ -91,8 +87,6 @@ void UIWeeklyPackagePopup::OnClickPurchase() {
         }
         GameEvents::OnInAppPurchased().Raise(GameMode::OutGame);
     });
-    auto command = command_;
-    command->Execute(100);
 }
 
 UIWeeklyPackagePopup* UIWeeklyPackagePopup::Build(engine::Transform* parent,

@@ -9,11 +9,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
+#include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/UIWeeklyPackage.h"
 
 namespace game {
 
-class CommandPurchaseIAP;
 struct IAP_Data;
 
 class UIWeeklyPackagePopup : public UIWeeklyPackage {
@@ -38,7 +38,7 @@ protected:
     void OnWillOpen() override;
 
 private:
-    std::shared_ptr<CommandPurchaseIAP> command_;
+    PurchaseSlot purchase_;
 };
 
 } // namespace game

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,30 @@ TEST_F(CommandsTest, APaidPurchaseIsGrantedRecordedOnceAndCounted) {
     Buy("qz_unlimited_energy_30min");
     Step(3);
     EXPECT_EQ(otherRewards, (std::vector<std::string>{"5 500_3 x1", "6  x7", "7  x30"}));
+}
+
+TEST_F(CommandsTest, AScreensPurchaseSlotHoldsOneAtATimeAndAnswersOnlyAWaitingScreen) {
+    StartShop();
+    game::PurchaseSlot slot;
+    auto* screen = engine::GameObject::Create("screen");
+    EXPECT_TRUE(slot.Start("qz_pack_dia_01", screen, [this](bool ok) { finished.push_back(ok); }));
+    EXPECT_TRUE(slot.busy());
+    EXPECT_FALSE(slot.Start("qz_pack_dia_01", screen, [this](bool ok) { finished.push_back(ok); }))
+        << "a second tap while the store works";
+    Step(3);
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_FALSE(slot.busy());
+    EXPECT_EQ(Dia(), 300) << "bought once";
+
+    // The screen goes while the store works: the purchase is still granted, nobody is told.
+    game::PurchaseSlot gone;
+    auto closing = std::make_unique<engine::Object>();
+    ASSERT_TRUE(
+        gone.Start("qz_pack_dia_01", closing.get(), [this](bool ok) { finished.push_back(ok); }));
+    closing.reset();
+    Step(3);
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(Dia(), 600);
 }
 
 TEST_F(CommandsTest, UnknownCancelledAndFailedPurchasesGrantNothing) {
