@@ -38,11 +38,7 @@ const engine::Color kInk = engine::Color::FromRgba8(60, 52, 46);
 
 engine::Image* Picture(const char* name, engine::Transform* parent, engine::Vec2 size,
                        engine::Vec2 at = {}) {
-    auto* go = UIFactory::Rect(name, parent, size, at);
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    return image;
+    return UIFactory::Picture(UIFactory::Rect(name, parent, size, at));
 }
 
 } // namespace

@@ -94,11 +94,8 @@ void InGameUI::DecorateSideButton(engine::GameObject* button, engine::SpritePtr 
     if (button == nullptr || button->transform().Find("txtLabel")) {
         return;
     }
-    auto* picture = UIFactory::Rect("imgIcon", &button->transform(), {52, 52}, {0, 10});
-    auto* image = picture->AddComponent<engine::Image>();
-    image->SetSprite(std::move(icon));
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
+    UIFactory::Picture(UIFactory::Rect("imgIcon", &button->transform(), {52, 52}, {0, 10}),
+                       std::move(icon));
     UIFactory::Label("txtLabel", &button->transform(), {kButtonSize + 16, 26}, {0, -30}, labelId,
                      17);
 }

@@ -153,29 +153,26 @@ void MovingCart::StopTweens(bool complete) {
 }
 
 void MovingCart::MoveOnLeft() {
-    StopTweens(false);
-    if (!rectTransform) {
-        return;
-    }
-    auto& t = rectTransform->transform();
-    engine::Ref<MovingCart> self(this);
-    if (moveHorizontal) {
-        horizontal_ = engine::Tweens::LocalMoveX(t, left_, moveDurationSecond)
-                          .SetEase(moveEase)
-                          .OnComplete([self] {
-                              if (self && !self->disabling_) {
-                                  self->MoveOnRight();
-                              }
-                          });
-    }
-    if (moveVertical) {
-        vertical_ = engine::Tweens::LocalMoveY(t, bob_, moveVerticalDurationSecond)
-                        .SetEase(engine::Ease::InOutSine)
-                        .SetLoops(-1, engine::LoopType::Yoyo);
-    }
+    // Out to the left end, then straight back.
+    Move(left_, bob_, [](MovingCart& cart) {
+        if (!cart.disabling_) {
+            cart.MoveOnRight();
+        }
+    });
 }
 
 void MovingCart::MoveOnRight() {
+    // Home at the right end: the crossing is over and the cart waits for its next time.
+    Move(right_, -bob_, [](MovingCart& cart) {
+        cart.currentSeconds_ = 0;
+        cart.isMove_ = false;
+        if (!cart.disabling_) {
+            cart.UpdateCart();
+        }
+    });
+}
+
+void MovingCart::Move(float toX, float bobY, void (*arrived)(MovingCart&)) {
     StopTweens(false);
     if (!rectTransform) {
         return;
@@ -183,21 +180,16 @@ void MovingCart::MoveOnRight() {
     auto& t = rectTransform->transform();
     engine::Ref<MovingCart> self(this);
     if (moveHorizontal) {
-        horizontal_ = engine::Tweens::LocalMoveX(t, right_, moveDurationSecond)
+        horizontal_ = engine::Tweens::LocalMoveX(t, toX, moveDurationSecond)
                           .SetEase(moveEase)
-                          .OnComplete([self] {
-                              if (!self) {
-                                  return;
-                              }
-                              self->currentSeconds_ = 0;
-                              self->isMove_ = false;
-                              if (!self->disabling_) {
-                                  self->UpdateCart();
+                          .OnComplete([self, arrived] {
+                              if (self) {
+                                  arrived(*self);
                               }
                           });
     }
     if (moveVertical) {
-        vertical_ = engine::Tweens::LocalMoveY(t, -bob_, moveVerticalDurationSecond)
+        vertical_ = engine::Tweens::LocalMoveY(t, bobY, moveVerticalDurationSecond)
                         .SetEase(engine::Ease::InOutSine)
                         .SetLoops(-1, engine::LoopType::Yoyo);
     }

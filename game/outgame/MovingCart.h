@@ -56,6 +56,8 @@ public:
     void UpdateCart();
     void MoveOnLeft();
     void MoveOnRight();
+    // One leg of the crossing: along to `toX` while bobbing to `bobY`, then `arrived`.
+    void Move(float toX, float bobY, void (*arrived)(MovingCart&));
     void OnPointerClick();
 
     bool isMove() const { return isMove_; }

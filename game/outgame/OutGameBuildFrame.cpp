@@ -47,14 +47,6 @@ const Color kCream = Color::FromRgba8(0xFF, 0xF6, 0xE3);
 const Color kShort = Color::FromRgba8(0xD9, 0x4A, 0x3A);
 const Color kGreen = Color::FromRgba8(0x3F, 0xA3, 0x4D);
 
-engine::Image* Picture(GameObject* go, engine::SpritePtr sprite) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetSprite(std::move(sprite));
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 // A label whose text the frame sets itself.
 engine::Text* Plain(std::string name, engine::Transform* parent, Vec2 size, Vec2 at, int font,
                     Color color = kInk) {
@@ -98,7 +90,7 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
     auto* awning = UIFactory::Rect("awning", &t, {680, 76}, {0, kFrontY + 318});
     UIFactory::Panel(awning, floor, GameArt::kHudPanelPath);
     auto* stripes = UIFactory::Fill("stripes", &awning->transform(), {6, 4}, {-6, -4});
-    auto* stripeImage = Picture(stripes, engine::Resources::Load(OutGameArt::kAwning));
+    auto* stripeImage = UIFactory::Picture(stripes, engine::Resources::Load(OutGameArt::kAwning));
     stripeImage->SetPreserveAspect(false);
     stripeImage->SetColor(Color::White().WithAlpha(0.55f));
     auto* sign = UIFactory::Rect("sign", &t, {560, 84}, {-30, kFrontY + 408});
@@ -132,7 +124,7 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
     UIFactory::Label("txtLabel", &frame->btnHire->transform(), {300, 80}, {-50, 0}, "", 32,
                      Color::White());
     auto* dia = UIFactory::Rect("icon", &frame->btnHire->transform(), {44, 44}, {120, 0});
-    Picture(dia, GameResLoader::Dia());
+    UIFactory::Picture(dia, GameResLoader::Dia());
     frame->txtHireCost =
         Plain("txtCost", &frame->btnHire->transform(), {80, 60}, {172, 0}, 30, Color::White());
 
@@ -147,7 +139,7 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
         work->box->SetTargetGraphic(UIFactory::Panel(box, kCream, GameArt::kHudPanelPath));
         work->root = box;
         auto* icon = UIFactory::Rect("icon", &box->transform(), {56, 56}, {-94, 0});
-        Picture(icon, gold ? GameResLoader::Gold() : GameResLoader::Energy());
+        UIFactory::Picture(icon, gold ? GameResLoader::Gold() : GameResLoader::Energy());
         work->value = Plain("txtValue", &box->transform(), {84, 50}, {-36, 0}, 30);
         work->value->SetBold(true);
         work->timer = Plain("txtTimer", &box->transform(), {124, 50}, {62, 0}, 22);
@@ -228,15 +220,15 @@ void OutGameBuildFrame::BuildSlots() {
             slot.button = go->AddComponent<engine::Button>();
             slot.button->SetTargetGraphic(slot.back.get());
             auto* picture = UIFactory::Rect("picture", &go->transform(), {104, 104}, {0, 6});
-            slot.picture = Picture(
+            slot.picture = UIFactory::Picture(
                 picture, engine::Resources::Load(OutGameArt::Deco(group, static_cast<int>(i) + 1)));
             auto* lock = UIFactory::Rect("lock", &go->transform(), {64, 64}, {0, 0});
-            Picture(lock, engine::Resources::Load(GameArt::kLockPath));
+            UIFactory::Picture(lock, engine::Resources::Load(GameArt::kLockPath));
             slot.lock = lock;
             auto* bubble = UIFactory::Rect("bubble", &go->transform(), {150, 46}, {0, -44});
             UIFactory::Panel(bubble, Color::White(), GameArt::kHudPanelPath);
             auto* coin = UIFactory::Rect("icon", &bubble->transform(), {34, 34}, {-52, 0});
-            Picture(coin, GameResLoader::Gold());
+            UIFactory::Picture(coin, GameResLoader::Gold());
             slot.cost = Plain("txtCost", &bubble->transform(), {104, 40}, {16, 0}, 26);
             slot.cost->SetBold(true);
             slot.cost->SetText(StringUtil::ToCurrencyUnit(static_cast<int64_t>(item->Cost)));

@@ -25,13 +25,6 @@ constexpr float kPageHeight = 760;
 constexpr float kCellSize = 110;
 const Color kInk = Color::FromRgba8(60, 52, 46);
 
-engine::Image* Icon(engine::GameObject* go) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 OutGameBuild* Find(int32_t buildId) {
     auto* builds = GameRun::FindCurrent<OutGameBuilds>();
     return builds ? builds->Find(buildId) : nullptr;
@@ -79,7 +72,7 @@ void UIBuildCharacterDetail::SetPurchaseItems() {
         auto* cell = UIFactory::Rect(fmt::format("cell{}", i), &list, {kCellSize, kCellSize},
                                      {left + static_cast<float>(i) * (kCellSize + 16), 0});
         UIFactory::Panel(cell, Color::FromRgba8(244, 230, 206));
-        Icon(UIFactory::Rect("imgItem", &cell->transform(), {70, 70}, {0, 10}))
+        UIFactory::Picture(UIFactory::Rect("imgItem", &cell->transform(), {70, 70}, {0, 10}))
             ->SetSprite(GameResLoader::Item(rewards[i].ItemType, rewards[i].Value));
         UIFactory::Label("txtCount", &cell->transform(), {kCellSize, 32}, {0, -38}, "", 24, kInk)
             ->SetText(StringUtil::ToCurrencyUnit(rewards[i].Qty));
@@ -161,8 +154,8 @@ UIBuildCharacterDetail* UIBuildCharacterDetail::Build(UIViews& views) {
     view->txtTitle =
         UIFactory::Label("txtTitle", &p, {kPageWidth - 40, 56}, {0, 284}, "", 36, kInk);
     view->txtTitle->SetBold(true);
-    view->storeImg = Icon(UIFactory::Rect("storeImg", &p, {220, 220}, {60, 120}));
-    view->chImage = Icon(UIFactory::Rect("chImage", &p, {260, 260}, {-130, 110}));
+    view->storeImg = UIFactory::Picture(UIFactory::Rect("storeImg", &p, {220, 220}, {60, 120}));
+    view->chImage = UIFactory::Picture(UIFactory::Rect("chImage", &p, {260, 260}, {-130, 110}));
     view->txtName = UIFactory::Label("txtName", &p, {kPageWidth - 40, 50}, {0, -30}, "", 34, kInk);
     UIFactory::Label("txtRewards", &p, {kPageWidth - 40, 36}, {0, -84}, "outgame_hire_rewards", 24,
                      kInk);
@@ -175,7 +168,8 @@ UIBuildCharacterDetail* UIBuildCharacterDetail::Build(UIViews& views) {
         text->SetText(StringTables::Current().Get("outgame_hire_btn"));
         label->rectTransform()->SetAnchoredPosition({-60, 0});
     }
-    Icon(UIFactory::Rect("imgDia", &b, {44, 44}, {50, 0}))->SetSprite(GameResLoader::Dia());
+    UIFactory::Picture(UIFactory::Rect("imgDia", &b, {44, 44}, {50, 0}))
+        ->SetSprite(GameResLoader::Dia());
     view->txtCostDia =
         UIFactory::Label("txtCostDia", &b, {100, 50}, {110, 0}, "", 32, Color::White());
     auto* close = UIFactory::CloseButton(&p, {64, 64}, {kPageWidth / 2 - 44, kPageHeight / 2 - 44},

@@ -25,13 +25,6 @@ constexpr float kPageHeight = 700;
 constexpr float kCellSize = 130;
 const Color kInk = Color::FromRgba8(60, 52, 46);
 
-engine::Image* Icon(engine::GameObject* go) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 const OutGameBuildProperty* Row(int32_t buildId) {
     auto* builds = GameRun::FindCurrent<OutGameBuilds>();
     auto* build = builds ? builds->Find(buildId) : nullptr;
@@ -55,7 +48,8 @@ UIBuildCompleteRewardCell* UIBuildCompleteRewardCell::Build(engine::Transform* p
     auto* go = UIFactory::Rect(fmt::format("cell{}", index), parent, {kCellSize, kCellSize});
     UIFactory::Panel(go, Color::FromRgba8(244, 230, 206));
     auto* cell = go->AddComponent<UIBuildCompleteRewardCell>();
-    cell->imgItem = Icon(UIFactory::Rect("imgItem", &go->transform(), {88, 88}, {0, 10}));
+    cell->imgItem =
+        UIFactory::Picture(UIFactory::Rect("imgItem", &go->transform(), {88, 88}, {0, 10}));
     cell->txtCount =
         UIFactory::Label("txtCount", &go->transform(), {kCellSize, 36}, {0, -46}, "", 26, kInk);
     // A tap on a board item's cell opens the item book on it.
@@ -130,8 +124,8 @@ UIBuildCompleteReward* UIBuildCompleteReward::Build(UIViews& views) {
     view->txtTitle =
         UIFactory::Label("txtTitle", &p, {kPageWidth - 40, 60}, {0, 290}, "", 38, kInk);
     view->txtTitle->SetBold(true);
-    view->store_Img = Icon(UIFactory::Rect("store_Img", &p, {220, 220}, {0, 130}));
-    view->img_ch = Icon(UIFactory::Rect("img_ch", &p, {150, 150}, {-150, 100}));
+    view->store_Img = UIFactory::Picture(UIFactory::Rect("store_Img", &p, {220, 220}, {0, 130}));
+    view->img_ch = UIFactory::Picture(UIFactory::Rect("img_ch", &p, {150, 150}, {-150, 100}));
     view->rootCell = UIFactory::Rect("rootCell", &p, {kPageWidth, kCellSize}, {0, -90});
     view->btnReward = UIFactory::Button("btnClaim", &p, {280, 90}, {0, -270}, "outgame_claim",
                                         Color::FromRgba8(0xE0, 0x8A, 0x2E));

@@ -38,14 +38,6 @@ std::string Text(std::string_view id) {
     return StringTables::Current().Get(id);
 }
 
-engine::Image* Icon(engine::GameObject* go, engine::SpritePtr sprite) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetSprite(std::move(sprite));
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 } // namespace
 
 OutGameBuildWorkItem* UIBuildWorkItemDetail::Item() const {
@@ -259,8 +251,9 @@ UIBuildWorkItemDetail* UIBuildWorkItemDetail::Build(UIViews& views) {
     auto& p = page->transform();
     float top = kPageHeight / 2;
 
-    view->buildImg = Icon(UIFactory::Rect("buildImg", &p, {150, 150}, {-200, top - 110}), nullptr);
-    view->imgCh = Icon(UIFactory::Rect("imgCh", &p, {130, 130}, {-200, top - 110}), nullptr);
+    view->buildImg =
+        UIFactory::Picture(UIFactory::Rect("buildImg", &p, {150, 150}, {-200, top - 110}));
+    view->imgCh = UIFactory::Picture(UIFactory::Rect("imgCh", &p, {130, 130}, {-200, top - 110}));
     view->txtTitle = UIFactory::Label("txtTitle", &p, {380, 56}, {90, top - 70}, "", 38, kInk);
     view->txtTitle->SetBold(true);
     view->txtMsg = UIFactory::Label("txtMsg", &p, {380, 100}, {90, top - 150}, "", 22, kInk);
@@ -278,12 +271,13 @@ UIBuildWorkItemDetail* UIBuildWorkItemDetail::Build(UIViews& views) {
         UIFactory::Label("txtRemainTime", &bar->transform(), {540, 48}, {}, "", 26, kInk);
 
     view->imgRewardItems[0] =
-        Icon(UIFactory::Rect("imgReward0", &p, {48, 48}, {-240, top - 320}), nullptr);
+        UIFactory::Picture(UIFactory::Rect("imgReward0", &p, {48, 48}, {-240, top - 320}));
     view->txtRewardName =
         UIFactory::Label("txtRewardName", &p, {160, 44}, {-130, top - 320}, "", 26, kInk);
     view->txtRewardQty =
         UIFactory::Label("txtRewardQty", &p, {120, 44}, {0, top - 320}, "", 30, kInk);
-    Icon(UIFactory::Rect("imgStar", &p, {48, 48}, {130, top - 320}), GameResLoader::Star());
+    UIFactory::Picture(UIFactory::Rect("imgStar", &p, {48, 48}, {130, top - 320}),
+                       GameResLoader::Star());
     view->txtStarPoint =
         UIFactory::Label("txtStarPoint", &p, {120, 44}, {220, top - 320}, "", 30, kInk);
 
@@ -303,7 +297,7 @@ UIBuildWorkItemDetail* UIBuildWorkItemDetail::Build(UIViews& views) {
                 UIFactory::Label("txtAbilityName", &r, {220, 40}, {-170, 34}, "", 26, kInk);
         } else if (i == kReward) {
             view->imgRewardItems[1] =
-                Icon(UIFactory::Rect("imgReward1", &r, {40, 40}, {-250, 34}), nullptr);
+                UIFactory::Picture(UIFactory::Rect("imgReward1", &r, {40, 40}, {-250, 34}));
             UIFactory::Label("txtName", &r, {200, 40}, {-150, 34}, rowIds[i], 26, kInk);
         } else {
             UIFactory::Label("txtName", &r, {220, 40}, {-170, 34}, rowIds[i], 26, kInk);
@@ -322,8 +316,8 @@ UIBuildWorkItemDetail* UIBuildWorkItemDetail::Build(UIViews& views) {
         if (auto* label = b.Find("txtLabel")) {
             view->txtBtnLabel[i] = label->gameObject().GetComponent<engine::Text>();
         }
-        view->stars[i] =
-            Icon(UIFactory::Rect("star", &b, {40, 40}, {-40, 0}), GameResLoader::Star());
+        view->stars[i] = UIFactory::Picture(UIFactory::Rect("star", &b, {40, 40}, {-40, 0}),
+                                            GameResLoader::Star());
         view->txtCosts[i] =
             UIFactory::Label("txtCost", &b, {90, 44}, {24, 0}, "", 28, Color::White());
     }

@@ -36,6 +36,16 @@ engine::Image* UIFactory::Panel(engine::GameObject* go, engine::Color color,
     return image;
 }
 
+engine::Image* UIFactory::Picture(engine::GameObject* go, engine::SpritePtr sprite) {
+    auto* image = go->AddComponent<engine::Image>();
+    if (sprite) {
+        image->SetSprite(std::move(sprite));
+    }
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
 engine::Text* UIFactory::Label(std::string name, engine::Transform* parent, engine::Vec2 size,
                                engine::Vec2 position, std::string_view stringId, int fontSize,
                                engine::Color color) {

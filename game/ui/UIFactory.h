@@ -29,6 +29,8 @@ public:
     // A rounded panel from the placeholder art, tinted.
     static engine::Image* Panel(engine::GameObject* go, engine::Color color,
                                 std::string_view sprite = GameArt::kUiPanelPath);
+    // A picture that keeps its aspect and lets taps through to what lies under it.
+    static engine::Image* Picture(engine::GameObject* go, engine::SpritePtr sprite = nullptr);
     // A label; with a string id it is localised and refreshed on a language change.
     static engine::Text* Label(std::string name, engine::Transform* parent, engine::Vec2 size,
                                engine::Vec2 position, std::string_view stringId, int fontSize,
