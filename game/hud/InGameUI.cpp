@@ -37,16 +37,24 @@ const engine::Color kButtonColor = engine::Color::FromRgba8(255, 250, 240);
 class ColumnFit : public engine::Component {
 public:
     void LateUpdate() override {
+        // Only a button shown or hidden (or the screen's size) changes the fit.
         auto& t = transform();
+        auto* screen = t.parent() ? t.parent()->rectTransform() : nullptr;
+        const uint64_t version = engine::GameObject::hierarchyVersion();
+        const float height = screen ? screen->rect().height : 0;
+        if (version == seenVersion_ && height == seenHeight_) {
+            return;
+        }
+        seenVersion_ = version;
+        seenHeight_ = height;
         int shown = 0;
         for (int i = 0; i < t.childCount(); ++i) {
             shown += t.GetChild(i)->gameObject().activeSelf() ? 1 : 0;
         }
-        auto* screen = t.parent() ? t.parent()->rectTransform() : nullptr;
         if (shown == 0 || screen == nullptr) {
             return;
         }
-        float room = screen->rect().height - InGameUI::kColumnsTop - InGameUI::kColumnsBottom;
+        float room = height - InGameUI::kColumnsTop - InGameUI::kColumnsBottom;
         float needed = static_cast<float>(shown) * InGameUI::kButtonSize +
                        static_cast<float>(shown - 1) * kColumnGap;
         float scale = needed > room && room > 0 ? room / needed : 1.f;
@@ -54,6 +62,10 @@ public:
             t.SetLocalScale({scale, scale, 1});
         }
     }
+
+private:
+    uint64_t seenVersion_ = 0;
+    float seenHeight_ = -1;
 };
 
 engine::GameObject* MakeColumn(const char* name, engine::Transform* parent, bool left) {
