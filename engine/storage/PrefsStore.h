@@ -39,6 +39,9 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // Every key with its value, as reads see them (pending writes included), by key.
+    using Value = std::variant<int, float, std::string>;
+    const std::map<std::string, Value, std::less<>>& Entries() const { return values_; }
 
     // Writes, kept in memory until the next Save().
     void SetInt(std::string_view key, int value);
@@ -65,8 +68,6 @@ public:
     const std::filesystem::path& movedAsidePath() const { return movedAside_; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
-
     enum class OpenResult { Open, Damaged, Unreadable, Unwritable };
     OpenResult Open();
     std::string FailureText() const;

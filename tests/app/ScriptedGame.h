@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "engine/time/DateTime.h"
 #include "engine/time/DeviceClock.h"
 #include "tests/app/RunQuillory.h"
+#include "tests/fixtures/SavedPlayers.h"
 
 namespace app_test {
 
@@ -38,10 +40,15 @@ protected:
     }
     // The same with the device clock moved to `at` (ahead or back) before the game starts.
     nlohmann::json PlayAt(engine::DateTime at, const std::string& lines, const std::string& name) {
-        auto seconds = static_cast<long long>((at - engine::DeviceClock::Now()).TotalSeconds());
-        return Run("clock " + std::string(seconds < 0 ? "-" : "+") +
-                       std::to_string(seconds < 0 ? -seconds : seconds) + "\n",
-                   lines, name);
+        return Run(ClockTo(at), lines, name);
+    }
+
+    // A save from real play (tests/fixtures/saves/NAME.json) as the player's stored data; the
+    // runs that follow start at the device time it was made at.
+    saved_players::Save LoadSave(const std::string& name) {
+        auto save = saved_players::LoadSave(name, dir / "data");
+        savedClock_ = save.clock;
+        return save;
     }
 
     // A save of a player at this level who has claimed its rewards and seen the spotlights
@@ -80,10 +87,19 @@ protected:
     std::filesystem::path dir = temp.path;
 
 private:
+    static std::string ClockTo(engine::DateTime at) {
+        auto seconds = static_cast<long long>((at - engine::DeviceClock::Now()).TotalSeconds());
+        return "clock " + std::string(seconds < 0 ? "-" : "+") +
+               std::to_string(seconds < 0 ? -seconds : seconds) + "\n";
+    }
+
+    std::optional<engine::DateTime> savedClock_;
+
     nlohmann::json Run(const std::string& before, const std::string& lines,
                        const std::string& name) {
         std::ofstream(dir / (name + ".txt"))
-            << before << "wait 14\n"
+            << (before.empty() && savedClock_ ? ClockTo(savedClock_->ToLocalTime()) : before)
+            << "wait 14\n"
             << lines << "dump " << (dir / (name + ".json")).string() << "\nquit\n";
         int status =
             RunQuillory({"--headless", "--no-tutorial", "--seed", "7", "--data-dir",

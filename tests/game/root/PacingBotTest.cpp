@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <set>
@@ -575,6 +578,68 @@ TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
         for (const auto& mark : marks) {
             EXPECT_TRUE(mark.at) << mark.name << " not reached";
         }
+    }
+}
+
+// Not a test: makes the saves from real play that the fixtures open (tests/fixtures/saves/,
+// scripts/make-saves.sh runs it). The bot plays a fresh game on the pacing day; at each mark,
+// once the player is back on the board with no screen open, the game is closed as the window
+// does, the stored data is kept as the next start reads it, and play goes on from a new start.
+TEST_F(StartupTest, PlaysTheSavesOfTheFixtures) {
+    if (std::getenv("QUILLORY_MAKE_SAVES") == nullptr) {
+        GTEST_SKIP() << "makes tests/fixtures/saves/ only when QUILLORY_MAKE_SAVES is set";
+    }
+    struct SaveMark {
+        std::string name;
+        std::function<bool()> reached;
+        int level = 0; // the level the save must hold; 0: any
+        bool made = false;
+    };
+    auto atLevel = [](int level) {
+        return [level] { return game::UserAPI::GetLevelData().Level >= level; };
+    };
+    std::vector<SaveMark> marks = {
+        {"level4", atLevel(4), 4},
+        {"level8", atLevel(8), 8},
+        {"level10", atLevel(10), 10},
+        {"floor1", FirstFloorDecorated},
+    };
+    // The restarts keep the device clock (StartupTest::Stop).
+    savedClock = engine::DateTime(2027, 5, 20, 9, 0, 0, engine::DateTimeKind::Utc);
+    Boot({});
+    ASSERT_TRUE(ReachBoard());
+    auto bot = std::make_unique<PacingBot>(*this, *driver);
+    double played = 0;
+    const auto settled = [] {
+        return OnTheBoard() && game::ViewController::GetFocusedView() == nullptr &&
+               game::HandleInGameTutorial::TutorialIdx() >= game::HandleInGameTutorial::kLastStep;
+    };
+    while (played + bot->PlaySeconds() < 5 * 3600 &&
+           !std::all_of(marks.begin(), marks.end(), [](const auto& m) { return m.made; })) {
+        bot->Step();
+        for (auto& mark : marks) {
+            if (mark.made || !mark.reached() || !settled()) {
+                continue;
+            }
+            bot->Frames(60);
+            const auto clock = engine->Module<engine::ClockModule>().manualClock()->UtcNow();
+            played += bot->PlaySeconds();
+            Stop();
+            auto save = saved_players::ExportSave(dataDir, clock);
+            ASSERT_TRUE(mark.level == 0 || save["level"] == mark.level)
+                << mark.name << " holds level " << save["level"];
+            std::ofstream(saved_players::SavesDir() / (mark.name + ".json")) << save.dump(1, '\t')
+                                                                           << "\n";
+            std::printf("%s: level %d at %s\n", mark.name.c_str(), save["level"].get<int>(),
+                        save["clock"].get<std::string>().c_str());
+            mark.made = true;
+            Boot({});
+            ASSERT_TRUE(ReachBoard());
+            bot = std::make_unique<PacingBot>(*this, *driver);
+        }
+    }
+    for (const auto& mark : marks) {
+        EXPECT_TRUE(mark.made) << mark.name << " not reached";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,9 +20,11 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/time/ClockModule.h"
 #include "game/root/GameEntry.h"
 #include "game/root/GameMain.h"
 #include "game/root/GameScenes.h"
+#include "tests/fixtures/SavedPlayers.h"
 
 namespace shell_test {
 
@@ -45,18 +48,36 @@ struct StartupTest : ::testing::Test {
     void WriteServices(const nlohmann::json& settings) {
         std::ofstream(dir.path / "services.json") << settings.dump();
     }
+    // A save from real play (tests/fixtures/saves/NAME.json) in the data directory; the runs
+    // that follow start at the device time it was made at and keep the clock across restarts.
+    saved_players::Save LoadSave(const std::string& name) {
+        Stop();
+        auto save = saved_players::LoadSave(name, dataDir);
+        savedClock = save.clock;
+        return save;
+    }
+    // Set by LoadSave: where the device clock stands when the next run starts.
+    std::optional<engine::DateTime> savedClock;
+
     // A new run on the data directory, stopped at its first frame's start.
     // Tests that play the board start past the first-play tutorial unless they ask for it.
     void Boot(const game::GameStartOptions& options = {.firstPlayTutorial = false}) {
         Stop();
         engine = std::make_unique<engine::Engine>(engine::EngineOptions{
             .dataDir = dataDir, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1});
+        if (savedClock) {
+            engine->Module<engine::ClockModule>().UseManualClock(*savedClock);
+        }
         driver = std::make_unique<engine::testing::TestDriver>(*engine);
         game::GameEntry::Start(*engine, options);
     }
     // Ends the run as closing the window does.
     void Stop() {
         if (engine) {
+            if (auto* clock = engine->Module<engine::ClockModule>().manualClock();
+                clock && savedClock) {
+                savedClock = clock->UtcNow();
+            }
             driver.reset();
             engine->Shutdown();
             engine.reset();
