@@ -85,7 +85,7 @@ void UIOrderListEventCell::UpdateEventItemCell() {
     }
     const auto& box = Box();
     if (box.empty()) {
-        itemProp_ = nullptr;
+        shownGroup_ = shownValue_ = 0;
         gameObject().SetActive(false);
         return;
     }
@@ -93,20 +93,28 @@ void UIOrderListEventCell::UpdateEventItemCell() {
     AddItem(box.back().group, box.back().value);
 }
 
-void UIOrderListEventCell::AddItem(int32_t group, int32_t value) {
-    // The board's item data holds the reward boxes as well as the item table's rows.
-    auto* board = BoardController::Current();
-    const auto* prop = board != nullptr && board->IsInitialized()
-                           ? board->Mgr().GetItemProp(group, value)
-                           : GameResLoader::FindItem(group, value);
-    if (prop == nullptr) {
-        engine::Log::Warn(kSource, "the boxed item {}_{} is not a board item", group, value);
+const BoardItemProperty* UIOrderListEventCell::ItemProp() const {
+    if (shownGroup_ == 0) {
+        return nullptr;
     }
-    bool changed = prop != itemProp_;
-    itemProp_ = prop;
+    auto* board = BoardController::Current();
+    return board != nullptr && board->IsInitialized()
+               ? board->Mgr().GetItemProp(shownGroup_, shownValue_)
+               : GameResLoader::FindItem(shownGroup_, shownValue_);
+}
+
+void UIOrderListEventCell::AddItem(int32_t group, int32_t value) {
+    bool changed = group != shownGroup_ || value != shownValue_;
+    shownGroup_ = group;
+    shownValue_ = value;
     if (imgItem) {
+        // Closed, as it lands; the reward boxes have pictures of their own table.
+        auto sprite = GameResLoader::BoardItem(group, value);
+        if (!sprite && changed) {
+            engine::Log::Warn(kSource, "the boxed item {}_{} has no picture", group, value);
+        }
         imgItem->gameObject().SetActive(true);
-        imgItem->SetSprite(GameResLoader::BoardItem(prop, false));
+        imgItem->SetSprite(sprite);
         if (changed) {
             auto& t = imgItem->transform();
             engine::Tweens::Kill(&t);
@@ -134,11 +142,17 @@ void UIOrderListEventCell::ShowEmpty() {
 
 void UIOrderListEventCell::OnClickEventItem() {
     auto* board = BoardController::Current();
-    if (throwing_ || itemProp_ == nullptr || itemProp_->group == 0 || board == nullptr ||
-        !board->IsInitialized() || Box().empty()) {
+    if (throwing_ || shownGroup_ == 0 || board == nullptr || !board->IsInitialized() ||
+        Box().empty()) {
         return;
     }
     const auto top = Box().back();
+    if (board->Mgr().GetItemProp(top.group, top.value) == nullptr) {
+        // A broken box entry: said once a tap, and it stays in the box.
+        engine::Log::Warn(kSource, "the boxed item {}_{} is not a board item", top.group,
+                          top.value);
+        return;
+    }
     engine::Vec3 from = imgItem ? WorldPosOf(imgItem->transform()) : WorldPosOf(transform());
     GameSound::Vibrate(GameSound::VibeOptions::Pop);
     if (board->ThrowItem(top.group, top.value, 0, from) == nullptr) {
@@ -157,7 +171,7 @@ void UIOrderListEventCell::OnClickEventItem() {
     if (imgItem) {
         imgItem->transform().SetLocalScale({0, 0, 1});
     }
-    itemProp_ = nullptr;
+    shownGroup_ = shownValue_ = 0;
     engine::StartTask(*this, SpawnWait(), engine::TaskEnd::OnDisable);
 }
 

@@ -32,8 +32,9 @@ public:
     // Shows the box's top item and count, or hides the cell when the box is empty.
     void UpdateEventItemCell();
     void OnClickEventItem();
-    // The item shown, or none.
-    const BoardItemProperty* ItemProp() const { return itemProp_; }
+    // The item shown, or none: the board's row of it (reward boxes included) once the board
+    // is up, the item table's before.
+    const BoardItemProperty* ItemProp() const;
 
     // Turns the built cell object (with its icon and count children) into the event cell.
     static UIOrderListEventCell* Attach(engine::GameObject& cell, engine::Image* icon,
@@ -47,7 +48,10 @@ private:
     void ShowEmpty();
     engine::Task<> SpawnWait();
 
-    const BoardItemProperty* itemProp_ = nullptr;
+    // The identity shown ({0, 0}: none). Its row is looked up when needed: at start-up the cell
+    // shows the box before the board (whose data knows the reward boxes) is up.
+    int32_t shownGroup_ = 0;
+    int32_t shownValue_ = 0;
     bool throwing_ = false;
     engine::SubscriptionSet subscriptions_;
 };

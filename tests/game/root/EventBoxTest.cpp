@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,12 @@
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/data/GameLog.h"
+#include "game/data/GameResLoader.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
+#include "game/hud/InGameUI.h"
+#include "game/orders/UIOrderListEventCell.h"
 #include "game/root/GameMain.h"
 #include "tests/game/root/StartupFixture.h"
 
@@ -128,6 +132,30 @@ TEST_F(StartupTest, ARewardBoxFromAnOrderComesOutOfTheBoxToo) {
     driver->Frames(60);
     EXPECT_TRUE(Box().empty());
     EXPECT_EQ(CountOnBoard("400_1"), 1);
+}
+
+TEST_F(StartupTest, AfterARestartTheCellShowsThePictureOfWhateverIsOnTop) {
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    // A board item, a generator, and the reward boxes of level rewards, floors and orders.
+    const std::pair<int32_t, int32_t> tops[] = {{1, 2},     {700, 1},     {500, 1},
+                                                {20202, 1}, {20201, 1},   {400, 1}};
+    for (const auto& [group, value] : tops) {
+        SCOPED_TRACE(std::to_string(group) + "_" + std::to_string(value));
+        game::UserAPI::GetContentsData().EventItems = {{1, 1}, {group, value}};
+        game::UserAPI::SaveAllData(false);
+        Boot();
+        ASSERT_TRUE(ReachBoard());
+        driver->Frames(30);
+        auto* cell = game::InGameUI::Instance()->eventItemCell.get();
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(driver->IsActive(kCell + std::string("/imgItem")));
+        const auto picture = game::GameResLoader::BoardItem(group, value);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(cell->imgItem->sprite(), picture) << "not a blank square";
+        ASSERT_NE(cell->ItemProp(), nullptr);
+        EXPECT_EQ(cell->ItemProp()->group, group);
+    }
 }
 
 TEST_F(StartupTest, TheFirstPotOpensTheItemBookOnceAndMarksItsContentUsed) {
