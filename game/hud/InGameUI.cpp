@@ -13,6 +13,7 @@
 #include "game/data/GameRun.h"
 #include "game/data/art/GameArt.h"
 #include "game/hud/UIGameHud.h"
+#include "game/orders/EventCellSlider.h"
 #include "game/orders/UIOrderList.h"
 #include "game/orders/UIOrderListEventCell.h"
 #include "game/outgame/OutGameMessage.h"
@@ -208,6 +209,22 @@ InGameUI* InGameUI::Build(engine::GameObject* inGame, engine::GameObject* outGam
         cell->SetActive(false);
         ui->eventCell = cellHolder;
     }
+    // Once out it covers the event box's cell, over both views.
+    ui->eventCellSlider = EventCellSlider::Build(
+        &root->transform(), kEventCellSize,
+        {kEdge + kEventCellSize.x / 2, -UIOrderList::kTopOffset - UIOrderList::kHeight / 2});
+    engine::Ref<InGameUI> self(ui);
+    ui->eventCellSlider->OnLanded = [self] {
+        if (!self) {
+            return;
+        }
+        if (self->hud) {
+            self->hud->HoldEventItemCell(false);
+        }
+        if (self->eventItemCell) {
+            self->eventItemCell->UpdateEventItemCell();
+        }
+    };
     if (auto* street = outGame) {
         ui->outGameMsg = OutGameMessage::Build(&street->transform());
     }

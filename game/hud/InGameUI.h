@@ -22,6 +22,7 @@ class UIGameBottom;
 class UIGameHud;
 class UIOrderList;
 class UIOrderListEventCell;
+class EventCellSlider;
 
 class InGameUI : public engine::Component {
 public:
@@ -48,6 +49,9 @@ public:
     // The event box's holder at the order bar's left end; its first child is the cell.
     engine::Ref<engine::GameObject> eventCell;
     engine::Ref<UIOrderListEventCell> eventItemCell;
+    // Over both views and every screen: catches the board items of rewards that do not fly to
+    // the cell.
+    engine::Ref<EventCellSlider> eventCellSlider;
     engine::Ref<engine::GameObject> leftButtons;
     engine::Ref<engine::GameObject> rightButtons;
 

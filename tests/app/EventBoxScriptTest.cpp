@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,30 @@ TEST_F(EventBoxScript, EveryKindOfBoxedItemComesOutOneTapARunAcrossRestarts) {
     }
     auto last = PlayState("expect //eventCell/EventCell inactive\n", "empty");
     EXPECT_TRUE(last["eventBox"].empty());
+}
+
+TEST_F(EventBoxScript, ALevelRewardClaimedOverTheBoardFliesIntoTheSlidingPanel) {
+    ASSERT_TRUE(PlayState("", "first").is_object());
+    // The first level reached and not claimed; its storage spotlight was seen.
+    EditRecord([](nlohmann::json& record) {
+        record["Level"]["Level"] = 1;
+        record["Log"]["log"]["finish_tutorial/inven"] = 1;
+    });
+    const auto mid = dir / "mid.json";
+    auto state = PlayState("expect //levelUpReward active\n"
+                           "tap //levelUpReward/Panel/btn\nframes 30\n"
+                           "dump " + mid.string() + "\nwait 3\n",
+                           "claimed");
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["eventBox"], nlohmann::json::array({"500_1"})) << "the piggy bank is boxed";
+    EXPECT_EQ(state["eventBoxSlider"]["out"], 0) << "back at rest";
+    EXPECT_FALSE(state["eventBoxSlider"]["animating"].get<bool>());
+
+    std::ifstream in(mid);
+    auto flying = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(flying.is_discarded());
+    EXPECT_TRUE(flying["state"]["eventBoxSlider"]["animating"].get<bool>());
+    EXPECT_EQ(flying["state"]["eventBoxSlider"]["out"], 250) << "out while the icons fly";
 }
 
 } // namespace
