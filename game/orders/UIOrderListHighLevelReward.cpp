@@ -23,7 +23,8 @@ void UIOrderListHighLevelReward::SetItem(int32_t group, int32_t value) {
     value_ = value;
     received_ = false;
     if (imgItem) {
-        imgItem->SetSprite(GameResLoader::BoardItem(GameResLoader::FindItem(group, value), false));
+        // Closed; a reward box chain (the piggy bank) has its pictures in a table of its own.
+        imgItem->SetSprite(GameResLoader::BoardItem(group, value));
     }
 }
 

@@ -12,8 +12,10 @@
 #include "game/board/BoardManager.h"
 #include "game/board/InGameMain.h"
 #include "game/data/GameLog.h"
+#include "game/data/GameResLoader.h"
 #include "game/data/UserAPI.h"
 #include "game/orders/UIOrderList.h"
+#include "game/orders/UIOrderListHighLevelReward.h"
 #include "game/root/GameController.h"
 #include "game/root/GameMain.h"
 #include "tests/game/root/StartupFixture.h"
@@ -54,6 +56,24 @@ TEST_F(StartupTest, MergingAChainsTopItemOffersItsRewardCellWhichPaysOnATap) {
     EXPECT_EQ(game::UserAPI::GetAssetData().Dia, dia + 9);
     EXPECT_TRUE(game::GameLog::IsReceivedHighLevelReward(1, top));
     EXPECT_TRUE(engine::StateReport::Collect()["orders"]["highLevelRewards"].empty());
+}
+
+TEST_F(StartupTest, ASavedRewardCellOfARewardBoxChainShowsTheBoxsPicture) {
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    // The piggy bank's top, merged in an earlier session: the reward boxes have a table of
+    // their own, apart from the item table.
+    game::UserAPI::GetContentsData().highLevelRewards["500_3"] = {500, 3};
+    game::UserAPI::SaveAllData(false);
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(60);
+    auto* bar = game::GameMain::Instance()->orderList.get();
+    ASSERT_EQ(bar->HighLevelRewardCells().size(), 1u);
+    const auto picture = game::GameResLoader::BoardItem(500, 3);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(bar->HighLevelRewardCells().front()->imgItem->sprite(), picture)
+        << "not a blank square";
 }
 
 TEST_F(StartupTest, TheWayToTheStreetScrollsTheOrderBarBackToItsFirstCell) {
