@@ -205,7 +205,11 @@ engine::Transform* UIGameHud::TargetIcon(ItemType type) {
         go = Level();
         break;
     case ItemType::BoardItem:
-        go = EventCell();
+        // Only while the board view shows its cell (the holder; the cell itself hides while
+        // the box is empty): elsewhere the items fly to the event cell slider.
+        if (eventCell && eventCell->activeInHierarchy()) {
+            go = EventCell();
+        }
         break;
     default:
         break;

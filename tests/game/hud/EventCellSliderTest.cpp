@@ -13,6 +13,7 @@
 #include "game/data/GameItemProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/orders/EventCellSlider.h"
+#include "game/root/GameController.h"
 #include "tests/game/root/StartupFixture.h"
 
 namespace hud_test {
@@ -34,10 +35,11 @@ struct SliderTest : shell_test::StartupTest {
         return engine::StateReport::Collect()["eventBoxSlider"];
     }
     // A board item granted by a reward whose icons do not fly to the cell (a reward screen's).
-    static void Grant(const std::string& item, int qty = 1) {
+    static void Grant(const std::string& item, int qty = 1, bool toTheCell = false) {
         GameItemProvider::Params from;
         from.ThrowStartPos = {0, -2, 0};
         from.ItemValue = item;
+        from.ThrowingBoardItem = toTheCell;
         ASSERT_TRUE(GameItemProvider::Provide(game::ItemType::BoardItem, qty, from));
     }
     // What the frames showed until the panel was back at rest with nothing in the air.
@@ -168,6 +170,37 @@ TEST_F(SliderTest, HiddenMidFlightItForgetsItsRequestsAndLaterLandingsDoNothing)
     auto trace = Follow();
     ASSERT_TRUE(trace.settled);
     EXPECT_EQ(trace.caught, (std::vector<std::string>{"400_1"}));
+}
+
+TEST_F(SliderTest, BoardItemsGoToTheCellOnlyWhenAskedAndTheBoardShows) {
+    struct Case {
+        const char* name;
+        bool street;
+        bool toTheCell;
+        bool slider;
+    };
+    const Case cases[] = {
+        {"a reward on the board that throws to the cell", false, true, false},
+        {"a reward screen's claim over the board", false, false, true},
+        {"a reward that would throw to the cell, on the street", true, true, true},
+        {"a reward screen's claim on the street", true, false, true},
+    };
+    auto* controller = game::GameController::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.street != controller->IsOutGameMode()) {
+            c.street ? controller->GoToOutGame() : controller->GoToInGame({});
+            ASSERT_TRUE(driver->RunUntil(
+                [&] { return controller->IsOutGameMode() == c.street; }, 240));
+            driver->Wait(1);
+        }
+        Grant("500_1", 1, c.toTheCell);
+        driver->Frames(1);
+        EXPECT_EQ(State()["animating"].get<bool>(), c.slider);
+        auto trace = Follow();
+        ASSERT_TRUE(trace.settled);
+        EXPECT_EQ(trace.caught.size(), c.slider ? 1u : 0u);
+    }
 }
 
 } // namespace
