@@ -145,6 +145,11 @@ void EventCellSlider::Run(const Request& request) {
         if (!self || self->shown_ != shown || !self->cellItem) {
             return;
         }
+        if (request.count <= 0) {
+            // Nothing to catch: it moves on as at a landing.
+            self->Advance(run);
+            return;
+        }
         engine::Ref<EventCellSlider> owner = self;
         GameEffect::Throw(sprite, request.start, CentreOf(self->cellItem->transform()),
                           request.count, request.scale, request.speed,
@@ -178,6 +183,10 @@ void EventCellSlider::Land(uint64_t shown, uint64_t run, const engine::SpritePtr
     caught_ = std::move(item);
     // Only a request's first landing moves on: the next request, or the way back while the
     // later icons still fly to where the panel was.
+    Advance(run);
+}
+
+void EventCellSlider::Advance(uint64_t run) {
     if (run != run_ || advancedRun_ == run) {
         return;
     }

@@ -66,6 +66,7 @@ protected:
 private:
     void Run(const Request& request);
     void Land(uint64_t shown, uint64_t run, const engine::SpritePtr& sprite, std::string item);
+    void Advance(uint64_t run);
     void Stop();
 
     // A landing knows whether the panel was hidden since its icons left (`shown_`, bumped at

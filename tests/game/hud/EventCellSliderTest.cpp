@@ -109,8 +109,9 @@ TEST_F(SliderTest, CatchesTheIconsWhereTheCellIsAndSlidesBackFromTheFirstLanding
 TEST_F(SliderTest, RequestsInARowQueueAndTheSliderStaysOutUntilTheLast) {
     Grant("500_1");
     Grant("1_2");
+    Grant("20201_1", 0); // no icons at all: it moves on as at a landing
     Grant("400_1");
-    EXPECT_EQ(State()["pending"], 2) << "the first runs, the others wait";
+    EXPECT_EQ(State()["pending"], 3) << "the first runs, the others wait";
 
     bool reachedOut = false;
     auto trace = Follow(900, [&](int) {
