@@ -49,8 +49,6 @@ public:
     void DoIn(engine::Vec3 start, int32_t group, int32_t value, int32_t count, float scale,
               float speed);
     void DoOut();
-    // Whether it is sliding back (a new request turns it round).
-    bool Returning() const { return returning_; }
 
     // Builds the panel of `size` under the parent, at rest out of sight past its left edge;
     // once out it stands at `out` (anchored to the parent's top-left corner). It observes the
