@@ -487,18 +487,25 @@ bool FirstFloorDecorated() {
     return true;
 }
 
-TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
-    const bool full = std::getenv("QUILLORY_PACING") != nullptr;
-    Boot({});
+// One play of the bot from a fresh data folder with the engine's random streams on `seed`:
+// when each mark was reached, and the seconds waited in the first hour.
+struct PacingRun {
+    std::vector<Mark> marks;
+    double waitedInFirstHour = 0;
+};
+
+PacingRun PlayPacing(StartupTest& test, uint64_t seed, bool full) {
+    test.dataDir = test.dir.path / ("seed" + std::to_string(seed));
+    fs::create_directories(test.dataDir);
+    test.seed = seed;
+    test.Boot({});
     // The marks are the base game's: the bot plays on a day outside every season and pass of
     // the calendar, so a season's own cells and popups (and the date CI runs on) do not move
     // them.
-    engine->Module<engine::ClockModule>().manualClock()->Set(
+    test.engine->Module<engine::ClockModule>().manualClock()->Set(
         engine::DateTime(2027, 5, 20, 9, 0, 0, engine::DateTimeKind::Utc));
-    ASSERT_TRUE(ReachBoard());
-    PacingBot bot(*this, *driver);
-
-    std::vector<Mark> marks = {
+    PacingRun run;
+    run.marks = {
         {"first delivery", 90},
         {"level 2", 300},
         {"level 3", 0},
@@ -512,6 +519,11 @@ TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
         {"first floor decorated", 45 * 60},
         {"second floor", 0},
     };
+    if (!test.ReachBoard()) {
+        ADD_FAILURE() << "seed " << seed << ": the board never showed";
+        return run;
+    }
+    PacingBot bot(test, *test.driver);
     auto reached = [&](const Mark& mark) {
         const auto& name = mark.name;
         if (name == "first delivery") {
@@ -526,14 +538,13 @@ TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
         return FloorsOpen() >= 2;
     };
     const double limit = full ? 4 * 3600 : 6 * 60;
-    double waitedInFirstHour = 0;
     while (bot.PlaySeconds() < limit) {
         bot.Step();
         if (bot.PlaySeconds() <= 3600) {
-            waitedInFirstHour = bot.WaitedSeconds();
+            run.waitedInFirstHour = bot.WaitedSeconds();
         }
         bool all = true;
-        for (auto& mark : marks) {
+        for (auto& mark : run.marks) {
             if (!mark.at && reached(mark)) {
                 mark.at = bot.PlaySeconds();
                 mark.actions = bot.Actions();
@@ -545,10 +556,10 @@ TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
             break;
         }
     }
-
     if (full) {
-        std::printf("%-24s %10s %8s %8s\n", "mark", "play time", "actions", "target");
-        for (const auto& mark : marks) {
+        std::printf("seed %llu\n%-24s %10s %8s %8s\n", static_cast<unsigned long long>(seed),
+                    "mark", "play time", "actions", "target");
+        for (const auto& mark : run.marks) {
             std::string at = "-";
             if (mark.at) {
                 char buf[32];
@@ -563,22 +574,58 @@ TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
             std::printf("%-24s %10s %8d %8s\n", mark.name.c_str(), at.c_str(), mark.actions,
                         target.c_str());
         }
-        std::printf("waiting in the first hour: %d s of %d s\n",
-                    static_cast<int>(waitedInFirstHour),
+        std::printf("waiting in the first hour: %d s of %d s\n\n",
+                    static_cast<int>(run.waitedInFirstHour),
                     static_cast<int>(std::min(3600.0, bot.PlaySeconds())));
     }
-    for (const auto& mark : marks) {
-        if (mark.limitSeconds > 0 && (full || mark.limitSeconds <= 300)) {
-            ASSERT_TRUE(mark.at) << mark.name << " not reached";
-            EXPECT_LE(*mark.at, mark.limitSeconds) << mark.name;
+    test.Stop();
+    return run;
+}
+
+// The middle value; an unreached mark counts as never.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The short form plays once and checks the first marks. The long form plays several players
+// who differ only in their luck (the random streams' seed): one play's later marks swing by
+// many minutes with a single draw more or less anywhere in the game, so the design's marks
+// are held against the middle player, while every player must reach every mark (no wall).
+TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
+    const bool full = std::getenv("QUILLORY_PACING") != nullptr;
+    if (!full) {
+        auto run = PlayPacing(*this, 1, false);
+        for (const auto& mark : run.marks) {
+            if (mark.limitSeconds > 0 && mark.limitSeconds <= 300) {
+                ASSERT_TRUE(mark.at) << mark.name << " not reached";
+                EXPECT_LE(*mark.at, mark.limitSeconds) << mark.name;
+            }
+        }
+        return;
+    }
+    constexpr uint64_t kPlayers = 5;
+    std::vector<PacingRun> runs;
+    for (uint64_t seed = 1; seed <= kPlayers; ++seed) {
+        runs.push_back(PlayPacing(*this, seed, true));
+    }
+    const auto& names = runs.front().marks;
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::vector<double> at;
+        for (uint64_t p = 0; p < kPlayers; ++p) {
+            const auto& mark = runs[p].marks[i];
+            EXPECT_TRUE(mark.at) << mark.name << " not reached by player " << p + 1;
+            at.push_back(mark.at.value_or(1e9));
+        }
+        if (names[i].limitSeconds > 0) {
+            EXPECT_LE(Median(at), names[i].limitSeconds) << names[i].name << " (middle player)";
         }
     }
-    if (full) {
-        EXPECT_LE(waitedInFirstHour, 1200) << "waiting more than a third of the first hour";
-        for (const auto& mark : marks) {
-            EXPECT_TRUE(mark.at) << mark.name << " not reached";
-        }
+    std::vector<double> waited;
+    for (const auto& run : runs) {
+        waited.push_back(run.waitedInFirstHour);
     }
+    EXPECT_LE(Median(waited), 1200) << "waiting more than a third of the first hour";
 }
 
 // Not a test: makes the saves from real play that the fixtures open (tests/fixtures/saves/,

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,6 +40,8 @@ struct StartupTest : ::testing::Test {
     TempDir dir;
     // The run's data directory; a test may point it elsewhere before booting.
     fs::path dataDir = dir.path;
+    // The engine's random streams of the runs to come.
+    uint64_t seed = 1;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::testing::TestDriver> driver;
 
@@ -64,7 +67,7 @@ struct StartupTest : ::testing::Test {
     void Boot(const game::GameStartOptions& options = {.firstPlayTutorial = false}) {
         Stop();
         engine = std::make_unique<engine::Engine>(engine::EngineOptions{
-            .dataDir = dataDir, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 1});
+            .dataDir = dataDir, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = seed});
         if (savedClock) {
             engine->Module<engine::ClockModule>().UseManualClock(*savedClock);
         }
