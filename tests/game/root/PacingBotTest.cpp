@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -675,8 +675,8 @@ TEST_F(StartupTest, PlaysTheSavesOfTheFixtures) {
             auto save = saved_players::ExportSave(dataDir, clock);
             ASSERT_TRUE(mark.level == 0 || save["level"] == mark.level)
                 << mark.name << " holds level " << save["level"];
-            std::ofstream(saved_players::SavesDir() / (mark.name + ".json")) << save.dump(1, '\t')
-                                                                           << "\n";
+            std::ofstream(saved_players::SavesDir() / (mark.name + ".json"))
+                << save.dump(1, '\t') << "\n";
             std::printf("%s: level %d at %s\n", mark.name.c_str(), save["level"].get<int>(),
                         save["clock"].get<std::string>().c_str());
             mark.made = true;
