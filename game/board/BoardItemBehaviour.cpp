@@ -436,6 +436,7 @@ void BoardItemBehaviour::LevelUp() {
         return;
     }
     SetPutting(true);
+    OnLevelUpStart();
     SetProp(upgradeProp_);
     SetEventPass(false, true);
     if (upgradeProp_ == nullptr) {

@@ -164,8 +164,9 @@ public:
 
 protected:
     // Run when the item gets its row, and after a merge has levelled it up (generators add
-    // their own).
+    // their own). A level-up first runs OnLevelUpStart, before the item takes its new row.
     virtual void OnInit() {}
+    virtual void OnLevelUpStart() {}
     virtual void OnUpgrade() {}
     void Start() override;
     void Update() override;

@@ -13,6 +13,7 @@
 #include "game/board/BoardMagicPotItemBehaviour.h"
 #include "game/board/BoardMagicTool.h"
 #include "game/board/BoardManager.h"
+#include "game/board/BoardOriginItemBehaviour.h"
 #include "game/board/EventStockLinks.h"
 #include "game/data/BoardLinks.h"
 #include "game/data/GameAnalytics.h"
@@ -217,6 +218,10 @@ void BoardItemCollisionHandler::PerformMerge(BoardItemBehaviour* item,
         }
         if (!item->IsOrigin()) {
             GameLog::UseContent("first_merge_object");
+        } else if (auto* generator = dynamic_cast<BoardOriginItemBehaviour*>(item);
+                   generator && generator->Battery()) {
+            // A merged generator comes out charged, as after a bought charge.
+            generator->Battery()->Charge(false);
         }
         GameEvents::OnMerged().Raise(item->Group());
         const auto& near = targetCell->Nearby;

@@ -60,6 +60,12 @@ void BoardOriginItemBattery::LoadSavedCount() {
     if (UserAPI::GetLogData(kFirstBoxFlag, 1) == 1) {
         count_ = static_cast<int>(Saved(kCountSuffix, kFirstBoxCount));
         UserAPI::UpdateLogData(kFirstBoxFlag, 0);
+        // Extra charges past the battery's size are held as an over-charge: no grant, level-up
+        // or restart takes them back to the size, spending does.
+        if (count_ > fullCount_) {
+            overCharged_ = true;
+            UserAPI::GetChargeData().IsOverCharged.insert_or_assign(id_ + kOverChargedSuffix, true);
+        }
     } else {
         count_ = static_cast<int>(Saved(kCountSuffix, fullCount_));
         if (destroy_) {

@@ -6,8 +6,9 @@
 // time spent away: an empty battery refills only in whole full-refill periods, a partly charged
 // one gains a charge per charge interval. While the game runs its recharge counter refills it.
 // Bought and granted charges fill it; the free charge and the battery tool over-charge it past
-// its size, and then it does not recharge until spending brings it back to its size. A
-// self-destroying generator's battery never refills.
+// its size, and then it does not recharge until spending brings it back to its size. The very
+// first battery a player gets starts with extra charges, held the same way. A self-destroying
+// generator's battery never refills.
 
 #include <cstdint>
 #include <memory>

@@ -157,14 +157,18 @@ void BoardOriginItemBehaviour::Start() {
     UpdateBatteryUI();
 }
 
-void BoardOriginItemBehaviour::OnUpgrade() {
-    // The merged generator is a new one: the old id's battery goes, a fresh id gets its own.
+void BoardOriginItemBehaviour::OnLevelUpStart() {
+    // The merged generator is a new one: the old id's battery goes before the new row builds
+    // the one battery of a fresh id (a battery built for the old id first would take the very
+    // first battery's extra charges and lose them at once).
     std::string oldId = std::to_string(OriginId);
     batteryCharged_.Reset();
     battery_.reset();
     BoardOriginItemBattery::DeleteSavedKeys(oldId);
     SetOriginId(0);
-    BuildBattery();
+}
+
+void BoardOriginItemBehaviour::OnUpgrade() {
     if (battery_) {
         battery_->UpdateChargeFullCount();
         battery_->AddCount(0);

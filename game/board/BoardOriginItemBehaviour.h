@@ -77,6 +77,7 @@ public:
 
 protected:
     void OnInit() override;
+    void OnLevelUpStart() override;
     void OnUpgrade() override;
     void Start() override;
     void Update() override;

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "tests/app/ScriptedGame.h"
 
 namespace {
@@ -18,6 +21,11 @@ protected:
     nlohmann::json Play(const std::string& lines, const std::string& name) {
         auto state = PlayState(lines, name);
         return state.is_null() ? state : state["board"]["cells"];
+    }
+    // The save record the last run left.
+    nlohmann::json SavedRecord() {
+        engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
+        return nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"), nullptr, false);
     }
 };
 
@@ -41,6 +49,26 @@ TEST_F(BoardScript, MergeMoveAndSwapByDraggingCellsAndTheBoardStaysAfterARestart
 
     auto again = Play("", "again");
     EXPECT_EQ(again, played);
+}
+
+TEST_F(BoardScript, TheFirstGeneratorMadeByMergingStartsWithTheFirstBatteryAndKeepsIt) {
+    // The new player's two coffee machines of level 1, then the result onto the level 2.
+    auto merged = Play("drag //3_4 //4_4\nframes 40\ndrag //2_4 //4_4\nframes 60\n", "merged");
+    ASSERT_TRUE(merged.is_object());
+    ASSERT_EQ(merged["4_4"]["item"], "200_3");
+    auto battery = [this] {
+        auto record = SavedRecord();
+        auto id = std::to_string(record["Board"]["onBoardItem"]["4,4"]["originId"].get<int64_t>());
+        return std::pair{
+            record["Charge"]["Charged"].value(id + "/count", -1),
+            record["Quest"]["dailyQuestProgress"].value("ORIGIN_ITEM_CHARGE_BATTERY", 0)};
+    };
+    EXPECT_EQ(battery(), std::pair(180, 1))
+        << "the first battery ever, and the merge's charge counted";
+
+    auto again = Play("", "again");
+    EXPECT_EQ(again["4_4"]["item"], "200_3");
+    EXPECT_EQ(battery(), std::pair(180, 1));
 }
 
 } // namespace

@@ -68,6 +68,12 @@ TEST_F(BatteryTest, TheFirstBatteryEverHoldsExtraAndLaterOnesStartFull) {
     BoardOriginItemBattery first(row, "1", 200, 3);
     EXPECT_EQ(first.Count(), BoardOriginItemBattery::kFirstBoxCount);
     EXPECT_FALSE(first.Charging());
+    // Held past its size like an over-charge: a granted charge or a clamp keeps the extra.
+    first.Charge(false);
+    first.AddCount(0);
+    EXPECT_EQ(first.Count(), BoardOriginItemBattery::kFirstBoxCount);
+    first.Consume(first.Count() - 90);
+    EXPECT_FALSE(first.IsOverCharged());
     BoardOriginItemBattery second(row, "2", 200, 3);
     EXPECT_EQ(second.Count(), 90);
     EXPECT_EQ(UserAPI::GetChargeData().Charged.at("2/count"), 90);

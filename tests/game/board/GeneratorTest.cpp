@@ -206,6 +206,39 @@ TEST_F(GeneratorTest, BatteryKeysLeaveWithTheirGeneratorsAndStayWhileTheyAreOnTh
     EXPECT_EQ(Gen(1, 4)->Battery()->Count(), 20);
 }
 
+TEST_F(GeneratorTest, TheFirstGeneratorMadeByMergingKeepsTheFirstBatteryEverAcrossARestart) {
+    // A new player's first generator comes from merging two that have no battery.
+    Put(2, 5, 200, 2);
+    Put(3, 5, 200, 2);
+    Drag(2, 5, 3, 5);
+    ASSERT_EQ(at(3, 5), "200_3");
+    ASSERT_NE(Gen(3, 5)->Battery(), nullptr);
+    EXPECT_EQ(Gen(3, 5)->Battery()->Count(), game::BoardOriginItemBattery::kFirstBoxCount);
+    EXPECT_FALSE(Gen(3, 5)->Battery()->Charging());
+    int64_t id = Gen(3, 5)->OriginId;
+    std::set<std::string> keys;
+    for (const auto& [key, value] : UserAPI::GetChargeData().Charged) {
+        keys.insert(key);
+    }
+    EXPECT_EQ(keys, KeysOf(id)) << "one battery was built, for the merged generator's id";
+
+    Restart();
+    ASSERT_NE(Gen(3, 5), nullptr);
+    EXPECT_EQ(Gen(3, 5)->OriginId, id);
+    EXPECT_EQ(Gen(3, 5)->Battery()->Count(), game::BoardOriginItemBattery::kFirstBoxCount);
+    Watch();
+
+    // Spending it brings it back to an ordinary battery; a later merge of spent generators
+    // comes out full.
+    Gen(3, 5)->Battery()->Consume(Gen(3, 5)->Battery()->Count() - 5);
+    EXPECT_TRUE(Gen(3, 5)->Battery()->Charging());
+    PutGen(2, 5, 200, 3, 3);
+    Drag(2, 5, 3, 5);
+    ASSERT_EQ(at(3, 5), "200_4");
+    EXPECT_EQ(Gen(3, 5)->Battery()->Count(), Gen(3, 5)->Battery()->FullCount());
+    EXPECT_FALSE(Gen(3, 5)->Battery()->Charging());
+}
+
 TEST_F(GeneratorTest, TimedBoxesOpenOneAtATime) {
     auto* first = PutGen(2, 5, 20201, 1);
     auto* second = PutGen(4, 5, 20201, 1);
