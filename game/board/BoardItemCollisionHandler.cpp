@@ -178,9 +178,9 @@ void BoardItemCollisionHandler::HandleMagicPotCollide(BoardCellBehaviour& cell,
     GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
 }
 
+// The drop has played the merge chime already: one merge, one chime.
 void BoardItemCollisionHandler::Merge(BoardCellBehaviour& cell, BoardCellBehaviour& targetCell) {
     auto* item = cell.Item();
-    GameSound::Merge(item->Value());
     cell.ReleaseItem();
     auto* exist = targetCell.Item();
     targetCell.PinItem(item, false, {});

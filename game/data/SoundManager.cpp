@@ -171,6 +171,7 @@ void SoundManager::PlaySe(const engine::AudioClipPtr& clip, float volume) {
     src_->PlayOneShot(clip, std::clamp(volume, 0.f, 1.f));
     lastEffect_ = clip->name();
     ++effectsPlayed_;
+    ++playedByClip_[clip->name()];
 }
 
 void SoundManager::AsyncPlaySe(engine::AudioClipPtr clip, float delayTime, float volume,
@@ -306,6 +307,7 @@ nlohmann::ordered_json SoundManager::Report() const {
     out["vibrationOn"] = isVibe_;
     out["effectsPlayed"] = effectsPlayed_;
     out["lastEffect"] = lastEffect_;
+    out["effectsByClip"] = playedByClip_;
     out["vibrations"] = vibrations_;
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -105,6 +106,7 @@ private:
     // What was heard and felt, for the dump.
     std::string lastEffect_;
     int effectsPlayed_ = 0;
+    std::map<std::string, int> playedByClip_;
     int vibrations_ = 0;
 };
 

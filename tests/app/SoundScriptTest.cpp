@@ -39,7 +39,7 @@ protected:
         });
     }
 
-    // A merge and a tap on a generator of the fresh board.
+    // A merge and a tap on an item of the fresh board.
     static constexpr const char* kBoard = "drag //3_5 //5_5\nframes 40\ntap //4_5\nframes 20\n";
     static constexpr const char* kStreet = "tap //btnHome\nwait 2\n";
 };
@@ -47,7 +47,9 @@ protected:
 TEST_F(SoundScript, MusicPlaysOnTheStreetAndFadesOnTheBoardAndEffectsAreHeard) {
     auto board = Sound(kBoard, "board");
     ASSERT_FALSE(board.is_null());
-    EXPECT_GE(board["effectsPlayed"].get<int>(), 2) << "the merge and the tap";
+    // Counted by clip, so a chime played twice or not at all shows.
+    EXPECT_EQ(board["effectsByClip"], nlohmann::json({{"merge_1", 1}}))
+        << "one merge, one chime; a tap on an item is silent";
     EXPECT_EQ(board["lastEffect"], "merge_1");
     EXPECT_GE(board["vibrations"].get<int>(), 2);
     EXPECT_EQ(board["music"]["playing"], false) << "the board is silent apart from effects";
