@@ -48,6 +48,10 @@ void PlayPin() {
 
 } // namespace
 
+BoardItemCollisionHandler::BoardItemCollisionHandler(BoardController& board)
+    : board_(board), gotItem_(GameEvents::OnGetBoardItem().Subscribe(
+                         [](BoardItemBehaviour& item) { CheckHighLevelReward(item); })) {}
+
 bool BoardItemCollisionHandler::CheckMergeAvailable(const BoardCellBehaviour& a,
                                                     const BoardCellBehaviour& b) const {
     auto* x = a.Item();

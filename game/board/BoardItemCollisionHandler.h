@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/event/Event.h"
+
 namespace game {
 
 class BoardCellBehaviour;
@@ -23,7 +25,9 @@ public:
     static constexpr float kEventIconSpeed = 9;
     static constexpr float kEventIconGap = 0.1f;
 
-    explicit BoardItemCollisionHandler(BoardController& board) : board_(board) {}
+    // Every item that gets its row is checked for the one-time top-level reward, whether a
+    // merge made it or not (a spawn, a bonus, a load, the inventory).
+    explicit BoardItemCollisionHandler(BoardController& board);
     virtual ~BoardItemCollisionHandler() = default;
 
     // Both cells hold mergeable items of one identity that can still level up.
@@ -51,6 +55,7 @@ protected:
     static void CheckHighLevelReward(const BoardItemBehaviour& item);
 
     BoardController& board_;
+    engine::Subscription gotItem_;
 };
 
 } // namespace game

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -69,6 +70,29 @@ TEST_F(BoardScript, TheFirstGeneratorMadeByMergingStartsWithTheFirstBatteryAndKe
     auto again = Play("", "again");
     EXPECT_EQ(again["4_4"]["item"], "200_3");
     EXPECT_EQ(battery(), std::pair(180, 1));
+}
+
+TEST_F(BoardScript, ATopItemOnTheBoardWithoutAMergeIsOfferedItsRewardOnce) {
+    ASSERT_TRUE(Play("", "first").is_object());
+    // Top items that came without a merge (a throw, the inventory, an earlier version): one
+    // of an ordinary chain, one of a chain that never pays a top reward.
+    EditRecord([](nlohmann::json& record) {
+        auto& cells = record["Board"]["onBoardItem"];
+        for (auto [key, group, value] : {std::tuple{"3,5", 1, 10}, {"4,5", 20203, 3}}) {
+            auto& cell = cells[key];
+            cell["id"] = key;
+            cell["group"] = group;
+            cell["value"] = value;
+            cell["isBox"] = false;
+        }
+    });
+    auto offered = [this](const char* name) {
+        auto state = PlayState("", name);
+        return state.is_null() ? state : state["orders"]["highLevelRewards"];
+    };
+    const auto one = nlohmann::json::parse(R"([{"group": 1, "value": 10}])");
+    EXPECT_EQ(offered("loaded"), one);
+    EXPECT_EQ(offered("again"), one) << "kept until claimed, and not offered twice";
 }
 
 } // namespace
