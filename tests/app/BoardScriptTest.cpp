@@ -54,7 +54,11 @@ TEST_F(BoardScript, MergeMoveAndSwapByDraggingCellsAndTheBoardStaysAfterARestart
 
 TEST_F(BoardScript, TheFirstGeneratorMadeByMergingStartsWithTheFirstBatteryAndKeepsIt) {
     // The new player's two coffee machines of level 1, then the result onto the level 2.
-    auto merged = Play("drag //3_4 //4_4\nframes 40\ndrag //2_4 //4_4\nframes 60\n", "merged");
+    // Its first-sight popup lists what it makes: both chains, levels 1 and 2.
+    auto merged = Play("drag //3_4 //4_4\nframes 40\ndrag //2_4 //4_4\nframes 60\n"
+                       "expect //newOriginItem active\nexpect //spawn_1_1 active\n"
+                       "expect //spawn_2_2 active\n",
+                       "merged");
     ASSERT_TRUE(merged.is_object());
     ASSERT_EQ(merged["4_4"]["item"], "200_3");
     auto battery = [this] {

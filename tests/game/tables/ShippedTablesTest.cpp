@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
 #include "engine/i18n/StringTable.h"
+#include "game/board/BoardSpawnRates.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/tables/GameTables.h"
 #include "game/orders/QuestManager.h"
@@ -217,10 +218,17 @@ TEST_F(ShippedTables, GeneratorsCanAlwaysPickWhatTheyThrow) {
                 EXPECT_GT(total, 0) << id;
                 continue;
             }
-            // Level weights exist for generator levels 3 to 8 only.
+            // Level weights exist for generator levels 3 to 8 only. The row lists one entry for
+            // each level they can give, which is what the new-generator popup shows.
             if (row.unlockDuration == 0) {
                 EXPECT_GE(row.value, 3) << id;
                 EXPECT_LE(row.value, 8) << id;
+                game::BoardSpawnRates rates;
+                rates.SetLevel(row.value);
+                EXPECT_EQ(row.spawnValueRates.size(), rates.GetRates().size())
+                    << id << " must list the levels it makes";
+            } else {
+                EXPECT_FALSE(row.spawnValueRates.empty()) << id;
             }
             ASSERT_EQ(row.spawnGroupIds.size(), row.spawnGroupRates.size()) << id;
             for (size_t i = 0; i < row.spawnGroupIds.size(); ++i) {
