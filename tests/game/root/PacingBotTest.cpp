@@ -5,6 +5,7 @@
 // batteries are empty. It records, in play time and actions, when each pacing mark is reached.
 // The short form checks the first marks; QUILLORY_PACING=1 plays on to level 10 and the second
 // floor, prints the table and checks every mark (ctest runs it as PacingBot.ToLevelTen).
+// Of the generators that can spawn it taps first those that make what an order asks for.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/json/StateReport.h"
@@ -25,6 +27,7 @@
 #include "engine/time/ManualClock.h"
 #include "engine/ui/Button.h"
 #include "game/data/UserAPI.h"
+#include "game/data/tables/GameTables.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/outgame/OutGameBuild.h"
 #include "game/outgame/OutGameBuildDecoItem.h"
@@ -351,13 +354,36 @@ private:
         if (!HasEmptyCell(state)) {
             return false;
         }
+        // The player taps first a generator that makes what an order asks for, then the others.
+        std::set<int> asked;
+        for (const auto& order : state["orders"]["orders"]) {
+            for (const auto& item : order["items"]) {
+                asked.insert(item["group"].get<int>());
+            }
+        }
+        auto feedsAnOrder = [&asked](int group, int value) {
+            for (const auto& row : game::GameTables::Get().itemData.properties) {
+                if (row.group == group && row.value == value) {
+                    return std::any_of(row.spawnGroupIds.begin(), row.spawnGroupIds.end(),
+                                       [&asked](int chain) { return asked.contains(chain); });
+                }
+            }
+            return false;
+        };
+        std::vector<std::tuple<int, int, std::string>> items;
         for (const auto& [name, cell] : state["board"]["cells"].items()) {
             if (!cell["item"].is_string() || cell["box"] == true || cell["freeze"] == true) {
                 continue;
             }
             auto text = cell["item"].get<std::string>();
-            int group = std::stoi(text.substr(0, text.find('_')));
-            int value = std::stoi(text.substr(text.find('_') + 1));
+            items.emplace_back(std::stoi(text.substr(0, text.find('_'))),
+                               std::stoi(text.substr(text.find('_') + 1)), name);
+        }
+        std::stable_partition(items.begin(), items.end(), [&](const auto& item) {
+            return std::get<0>(item) == kEnergyGroup ||
+                   feedsAnOrder(std::get<0>(item), std::get<1>(item));
+        });
+        for (const auto& [group, value, name] : items) {
             if (group == kEnergyGroup && !empty_.contains(name)) {
                 // A double tap turns it into energy; one that does not (the screen it opens is
                 // closed) is left alone until the next round.
