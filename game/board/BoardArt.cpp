@@ -140,12 +140,19 @@ void Ad(BitmapPainter& p, float s) {
                   Color::White());
 }
 
+// The expansion row's button: a padlock and a plus on a green pill.
 void Expand(BitmapPainter& p, float s) {
     p.FillRoundedRect({s * 0.04f, s * 0.2f, s * 0.92f, s * 0.6f}, s * 0.2f, Hex(0x3FA34D));
     p.StrokeRoundedRect({s * 0.04f, s * 0.2f, s * 0.92f, s * 0.6f}, s * 0.2f, s * 0.03f,
                         Hex(0x236B2C));
-    p.DrawLine({s * 0.5f, s * 0.32f}, {s * 0.5f, s * 0.68f}, s * 0.08f, Color::White());
-    p.DrawLine({s * 0.32f, s * 0.5f}, {s * 0.68f, s * 0.5f}, s * 0.08f, Color::White());
+    Vec2 c{s * 0.33f, s * 0.53f};
+    float r = s * 0.15f;
+    p.StrokeCircle({c.x, c.y - r * 0.45f}, r * 0.55f, s * 0.04f, Hex(0xD9D2C5));
+    p.FillRoundedRect({c.x - r * 0.85f, c.y - r * 0.2f, r * 1.7f, r * 1.25f}, r * 0.25f,
+                      Hex(0xF2C14E));
+    p.FillCircle({c.x, c.y + r * 0.35f}, r * 0.2f, Hex(0x6B4B12));
+    p.DrawLine({s * 0.66f, s * 0.38f}, {s * 0.66f, s * 0.62f}, s * 0.07f, Color::White());
+    p.DrawLine({s * 0.54f, s * 0.5f}, {s * 0.78f, s * 0.5f}, s * 0.07f, Color::White());
 }
 
 // A darkened cell with a padlock and, below it, the level that opens the cell.
@@ -186,7 +193,7 @@ void BoardArt::Register() {
     RegisterPainter(kLastValue, 48, LastValue);
     RegisterPainter(kBurst, 128, Burst);
     RegisterPainter(kAd, 48, Ad);
-    RegisterPainter(kExpand, 96, Expand);
+    RegisterPainter(kExpand, 128, Expand);
     Resources::Placeholder lock;
     lock.width = 96;
     lock.height = 96;

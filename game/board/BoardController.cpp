@@ -18,6 +18,7 @@
 #include "game/board/BoardItemCollisionHandler.h"
 #include "game/board/BoardItemDragHandler.h"
 #include "game/board/BoardManager.h"
+#include "game/board/InGameBoardExpand.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
 #include "game/data/GameSound.h"
@@ -176,6 +177,7 @@ void BoardController::CreateCells() {
     }
     root->transform().SetLocalPosition(
         {c / 2 - BOARD_X_LEN * p / 2, c / 2 - BOARD_Y_LEN * p / 2, -1});
+    expandButton = &InGameBoardExpand::Build(*this)->gameObject();
 
     auto* panelObject = engine::GameObject::Create("panel", &transform());
     panelObject->transform().SetLocalPosition({0, 0, -0.5f});
@@ -557,8 +559,8 @@ void BoardController::LockAddedLine() {
     for (int x = 0; x < BOARD_X_LEN; ++x) {
         cells_[x][0]->SetAddedBoardLock(true);
     }
-    if (expandButton) {
-        expandButton->SetActive(PlayerLevel() > 4);
+    if (auto* button = expandButton ? expandButton->GetComponent<InGameBoardExpand>() : nullptr) {
+        button->SetPos();
     }
 }
 

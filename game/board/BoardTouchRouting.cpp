@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardItemBehaviour.h"
+#include "game/board/InGameBoardExpand.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/ui/UIFocus.h"
 #include "game/ui/ViewController.h"
@@ -72,6 +73,8 @@ void BoardTouchRouting::Route(engine::Camera& camera, const UIFocus* focus) {
                 auto& object = hit.collider->gameObject();
                 if (auto* lock = object.GetComponent<BoardCellLockClickHandler>()) {
                     lock->OnPointerClick();
+                } else if (auto* expand = object.GetComponent<InGameBoardExpand>()) {
+                    expand->OnClickBtn();
                 } else if (object.CompareTag(BoardItemBehaviour::kTag)) {
                     if (auto* item = object.GetComponent<BoardItemBehaviour>()) {
                         item->OnPointerDown();

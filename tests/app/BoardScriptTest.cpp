@@ -99,4 +99,28 @@ TEST_F(BoardScript, ATopItemOnTheBoardWithoutAMergeIsOfferedItsRewardOnce) {
     EXPECT_EQ(offered("again"), one) << "kept until claimed, and not offered twice";
 }
 
+TEST_F(BoardScript, ThePlayerBuysTheExpansionRowThroughTheBoardsButtonFromLevelFive) {
+    // Players from real play, at level 4 and at level 8.
+    LoadSave("level4");
+    ASSERT_TRUE(Play("expect //InGameBoardExpand inactive\n", "level4").is_object());
+
+    LoadSave("level8");
+    // The one-time page about holding a generator was seen in an earlier session.
+    EditRecord(
+        [](nlohmann::json& record) { record["Log"]["log"]["finish_tutorial/throttle"] = 1; });
+    CompletePurchases();
+    auto bought = Play("expect //InGameBoardExpand active\ntap //InGameBoardExpand\nwait 1\n"
+                       "expect //boardExpand active\ntap //boardExpand/Panel/btnBuy\nwait 3\n"
+                       "expect //InGameBoardExpand inactive\n",
+                       "bought");
+    ASSERT_TRUE(bought.is_object());
+    for (int x = 0; x < 7; ++x) {
+        const auto name = std::to_string(x) + "_0";
+        EXPECT_EQ(bought[name]["lock"], false) << name;
+        EXPECT_EQ(bought[name]["item"], "601_5") << name;
+    }
+    auto again = Play("expect //InGameBoardExpand inactive\n", "again");
+    EXPECT_EQ(again["3_0"], bought["3_0"]) << "the row stays open at the next start";
+}
+
 } // namespace

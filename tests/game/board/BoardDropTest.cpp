@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/Screen.h"
+#include "engine/testing/PlayerView.h"
 #include "game/board/BoardItemCollisionHandler.h"
 #include "game/board/InGameMessage.h"
 #include "game/data/SettingConfig.h"
@@ -329,6 +331,61 @@ TEST_F(BoardTest, LockOpensWhenThePlayerReachesItsLevelButNeverOnTheExpansionRow
     for (int x = 0; x < 7; ++x) {
         EXPECT_TRUE(cell(x, 0).IsLock);
         EXPECT_FALSE(cell(x, 8).IsLock);
+    }
+}
+
+TEST_F(BoardTest, TheExpansionButtonOffersTheLockedRowFromLevelFiveUntilItIsBought) {
+    Start([] { UserAPI::GetLevelData().Level = 4; });
+    // A stand-in for the shop's purchase screen, which the button opens.
+    auto* screenObject = engine::GameObject::CreateUI("boardExpand");
+    auto* screen = screenObject->AddComponent<game::ViewController>();
+    screenObject->SetActive(false);
+    game::UIViews::Instance()->Add("boardExpand", screen);
+    driver->Frames(2);
+    auto* button = board().expandButton.get();
+    ASSERT_NE(button, nullptr);
+    for (int x = 0; x < 7; ++x) {
+        EXPECT_TRUE(cell(x, 0).IsLock);
+        EXPECT_FALSE(cell(x, 0).lockBadge->activeSelf());
+    }
+    EXPECT_FALSE(button->activeSelf()) << "not before level 5";
+    const struct {
+        int level;
+        bool shown;
+    } levels[] = {{4, false}, {5, true}, {6, true}};
+    for (const auto& c : levels) {
+        UserAPI::GetLevelData().Level = c.level;
+        game::GameEvents::OnUserLevelUp().Raise(c.level);
+        EXPECT_EQ(button->activeSelf(), c.shown) << "level " << c.level;
+    }
+    // Over the middle of the row, a little larger than a cell, clear of the side buttons.
+    const auto& home = cell(3, 0).transform();
+    EXPECT_NEAR(button->transform().position().x, home.position().x, 1e-4);
+    EXPECT_NEAR(button->transform().position().y, home.position().y, 1e-4);
+    EXPECT_NEAR(button->transform().lossyScale().x, 1.3f * home.lossyScale().x, 1e-4);
+    auto rect = engine::testing::PlayerView::ScreenRect(*button);
+    EXPECT_GE(rect.x, BoardController::kSideColumnPixels);
+    EXPECT_LE(rect.x + rect.width,
+              engine::Screen::Get().width - BoardController::kSideColumnPixels);
+
+    ASSERT_TRUE(driver->Tap("//InGameBoardExpand"));
+    driver->Frames(30);
+    EXPECT_TRUE(screen->isOpen()) << "a tap opens the purchase screen";
+    screen->ForceClose();
+    driver->Frames(30);
+
+    // Bought: the row opens and the button stays away, also at the next level and start.
+    UserAPI::GetPurchase().PurchaseCount.insert_or_assign(BoardController::kExpandProduct, 1);
+    board().UnlockExpandLine();
+    button->SetActive(false);
+    game::GameEvents::OnUserLevelUp().Raise(7);
+    EXPECT_FALSE(button->activeSelf());
+    Restart();
+    driver->Frames(2);
+    EXPECT_FALSE(board().expandButton->activeSelf());
+    for (int x = 0; x < 7; ++x) {
+        EXPECT_FALSE(cell(x, 0).IsLock);
+        EXPECT_EQ(at(x, 0), "601_5");
     }
 }
 
