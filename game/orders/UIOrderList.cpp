@@ -1,6 +1,7 @@
 #include "game/orders/UIOrderList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/json/StateReport.h"
 #include "engine/resources/Resources.h"
+#include "engine/task/Tasks.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -86,6 +88,17 @@ void UIOrderList::Init(OrderManager& mgr, std::shared_ptr<IOrderBoard> board) {
             if (IsPurchasableAnything()) {
                 self->VisibleOutGameCell(true);
             }
+        }
+    });
+    // The board opens: at the end of start-up and back from the street.
+    subscriptions_ += GameEvents::OnCompleteInitGame().Subscribe([self] {
+        if (self) {
+            self->ScrollToCompleteOrder();
+        }
+    });
+    subscriptions_ += GameEvents::OnSwitchInOut().Subscribe([self](GameMode mode) {
+        if (self && mode == GameMode::InGame) {
+            self->ScrollToCompleteOrder();
         }
     });
     engine::StartTask(*this, InitCells());
@@ -251,6 +264,7 @@ void UIOrderList::ScrollFirst(std::function<void()> onComplete, float seconds) {
         }
         return;
     }
+    keepFrontOrder_ = false;
     auto& rect = *rootListCell->transform().rectTransform();
     // A scroll still running ends at once with its continuation, so no caller's work is lost
     // (a reward cell waiting to come in, the input it locked).
@@ -265,6 +279,60 @@ void UIOrderList::ScrollFirst(std::function<void()> onComplete, float seconds) {
                 onComplete();
             }
         });
+}
+
+void UIOrderList::ScrollToCompleteOrder() {
+    keepFrontOrder_ = true;
+    KeepFrontOrderInView();
+}
+
+void UIOrderList::KeepFrontOrderInView() {
+    if (!keepFrontOrder_ || frontOrderScrollPending_) {
+        return;
+    }
+    frontOrderScrollPending_ = true;
+    engine::StartTask(*this, ScrollToCompleteOrderSteps());
+}
+
+engine::Task<> UIOrderList::ScrollToCompleteOrderSteps() {
+    // The cells that come in as the board opens (rewards, quests) land in 0.3 s.
+    auto settle = engine::Tasks::Delay(kSettleSeconds);
+    co_await settle;
+    frontOrderScrollPending_ = false;
+    if (!keepFrontOrder_ || !rootListCell || !scroll_ || scroll_->isDragging()) {
+        co_return;
+    }
+    auto& content = *rootListCell->transform().rectTransform();
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+    const float x = CompleteOrderScrollX();
+    if (x < 0 && std::abs(x - content.anchoredPosition().x) > 0.5f) {
+        engine::Tweens::Kill(&rootListCell->transform(), true);
+        scroll_->StopMovement();
+        engine::Tweens::AnchorPosX(content, x, 0.15f).SetTarget(rootListCell->transform());
+    }
+}
+
+float UIOrderList::CompleteOrderScrollX() const {
+    if (!rootListCell || !scroll_) {
+        return 0;
+    }
+    const auto& parent = rootListCell->transform();
+    const int front = OrderCellFrontSiblingIdx();
+    auto* child = front < parent.childCount() ? parent.GetChild(front) : nullptr;
+    auto* cell = child ? child->gameObject().GetComponent<UIOrderListCell>() : nullptr;
+    auto* cellRect = child ? child->rectTransform() : nullptr;
+    auto* view = scroll_->transform().rectTransform();
+    if (!cell || !cell->order() || !cellRect || !view || !child->gameObject().activeSelf()) {
+        return 0;
+    }
+    // The cell's right edge from the row's left end, with the row's own spacing after it.
+    engine::Vec3 corners[4];
+    cellRect->GetWorldCorners(corners);
+    const float right = parent.InverseTransformPoint(corners[2]).x + kRowSpacing;
+    const float viewWidth = view->rect().width;
+    const float rowWidth = parent.rectTransform()->rect().width;
+    const float d = std::min(right - viewWidth, rowWidth - viewWidth);
+    return d > 0 ? -d : 0;
 }
 
 int UIOrderList::OrderCellFrontSiblingIdx() const {
@@ -468,6 +536,7 @@ void UIOrderList::OnEnable() {
 }
 
 void UIOrderList::UpdateCellsPosition() {
+    KeepFrontOrderInView();
     PlaceSideCells();
     if (orderCell_) {
         orderCell_->transform().SetAsLastSibling();
@@ -637,6 +706,10 @@ nlohmann::ordered_json UIOrderList::Report() const {
     out["highLevelRewards"] = std::move(rewards);
     out["outGameCell"] = outGameCell && outGameCell->activeSelf();
     out["row"] = RowReport();
+    // The part of the screen the row shows through; a cell outside it is cut off.
+    if (scroll_) {
+        out["strip"] = ScreenRect(scroll_->gameObject());
+    }
     if (orderCell_) {
         out["reorder"] = {{"left", orderCell_->CurrentCount()},
                           {"price", orderCell_->NeedProfit()},
@@ -717,6 +790,12 @@ UIOrderList* UIOrderList::Build(engine::Transform* parent) {
     scroll->SetVertical(false);
     scroll->SetViewport(viewport->transform().rectTransform());
     bar->scroll_ = scroll;
+    engine::Ref<UIOrderList> dragged(bar);
+    bar->subscriptions_ += scroll->onBeginDrag.Subscribe([dragged] {
+        if (dragged) {
+            dragged->keepFrontOrder_ = false;
+        }
+    });
 
     auto* content = engine::GameObject::CreateUI("rootListCell", &viewport->transform());
     auto& contentRect = *content->transform().rectTransform();
@@ -725,8 +804,8 @@ UIOrderList* UIOrderList::Build(engine::Transform* parent) {
     contentRect.SetSizeDelta({0, 0});
     contentRect.SetAnchoredPosition({0, 0});
     auto* row = content->AddComponent<engine::HorizontalLayoutGroup>();
-    row->SetSpacing(6);
-    row->SetPadding({6, 6, 0, 0});
+    row->SetSpacing(kRowSpacing);
+    row->SetPadding({kRowSpacing, kRowSpacing, 0, 0});
     row->SetChildAlignment(engine::TextAnchor::MiddleLeft);
     row->SetChildControlWidth(false);
     row->SetChildControlHeight(false);

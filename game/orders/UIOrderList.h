@@ -69,6 +69,15 @@ public:
     void RefreshCells();
     // Scrolls the row back to its start.
     void ScrollFirst(std::function<void()> onComplete = {}, float seconds = 0.1f);
+    // Once the row has settled, scrolls it just far enough that the front order cell stands
+    // whole at the strip's right end; a row whose front order shows from its start stays. Run
+    // whenever the board opens (start-up, back from the street), so however many side cells
+    // stand first the player sees an order. Until the player drags the row or a feature
+    // scrolls it to its start (ScrollFirst), every change of the row does it again: a cell
+    // that comes in later does not push the order out.
+    void ScrollToCompleteOrder();
+    // The row's left end in the strip for that (0 or less), from the row as laid out now.
+    float CompleteOrderScrollX() const;
     // Re-places the cells after a change of the row.
     void UpdateCellsPosition();
 
@@ -115,6 +124,10 @@ public:
     // Room kept at its right end (the daily quests' cell stands in the row itself).
     static constexpr float kTrailingInset = 0;
     static constexpr int kSortingOrder = 10;
+    // The gap between the row's cells, and at its ends.
+    static constexpr int kRowSpacing = 6;
+    // How long the row is left to settle before it scrolls to the front order.
+    static constexpr float kSettleSeconds = 0.3f;
     // The orders a bar shows at the least while any generator can order.
     static constexpr size_t kFewestOrders = 2;
     static UIOrderList* Build(engine::Transform* parent);
@@ -166,6 +179,10 @@ protected:
 private:
     // One cell per shown order, one a frame; start-up goes on meanwhile.
     engine::Task<> InitCells();
+    engine::Task<> ScrollToCompleteOrderSteps();
+    void KeepFrontOrderInView();
+    bool keepFrontOrder_ = false;
+    bool frontOrderScrollPending_ = false;
     void InitHighLevelRewards();
     void InitReOrderCell();
     void RemoveReOrderCell();
@@ -206,6 +223,7 @@ private:
     void UpdateFixedOrderCell();
     void OnFixedOrderDelivered();
     nlohmann::ordered_json RowReport() const;
+    static nlohmann::ordered_json ScreenRect(const engine::GameObject& go);
     std::vector<engine::Ref<engine::GameObject>> sideCells_;
     std::vector<std::function<void()>> whenCellsBuilt_;
     bool cellsBuilt_ = false;

@@ -2,10 +2,13 @@
 // start, the daily quests' cell, the customer quests' cells and the fixed-order cell.
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/data/GameEffect.h"
@@ -201,6 +204,7 @@ void UIOrderList::UpdateQuestCell() {
         });
     }
     questCell_->VisibleIndicator(ctr.HasCompletePossible() || totalOpen);
+    KeepFrontOrderInView();
     if (rootListCell) {
         engine::LayoutRebuilder::MarkLayoutForRebuild(*rootListCell->transform().rectTransform());
     }
@@ -463,9 +467,20 @@ nlohmann::ordered_json UIOrderList::RowReport() const {
         } else if (go.GetComponent<ReOrderCell>()) {
             kind = "reorder";
         }
-        row.push_back({{"kind", kind}, {"name", go.name()}});
+        row.push_back({{"kind", kind}, {"name", go.name()}, {"rect", ScreenRect(go)}});
     }
     return row;
+}
+
+nlohmann::ordered_json UIOrderList::ScreenRect(const engine::GameObject& go) {
+    auto* rect = go.GetComponent<engine::RectTransform>();
+    if (!rect) {
+        return nullptr;
+    }
+    // Screen pixels from the top-left, as a screenshot's rows run; whole pixels.
+    const auto r = rect->worldRect();
+    const float top = static_cast<float>(engine::Screen::Get().height) - r.yMax();
+    return {std::lround(r.x), std::lround(top), std::lround(r.width), std::lround(r.height)};
 }
 
 } // namespace game

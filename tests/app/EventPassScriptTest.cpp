@@ -64,6 +64,9 @@ TEST_F(EventPassScript, ARunStartsFromItsPopupPaysItsLevelsAndLineAndEndsADayLat
                          "tap //dailyBonusTrack/Panel/btnClose\nwait 3\n"
                          "tap //fixedOrderStart/Panel/confirmBtn\nwait 3\n"
                          "expect //eventPassCell active\n"
+                         // The board keeps its front order in view: the player swipes the row
+                         // back to its start, where the pass's cell stands.
+                         "drag //orderList/bar/scroll //btnSetting\nwait 1\n"
                          "tap //eventPassCell/btnEventPass\nwait 2\n"
                          "tap " +
                              pass +

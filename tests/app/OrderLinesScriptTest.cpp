@@ -88,7 +88,10 @@ TEST_F(OrderLinesScript, AQuestsCellOpensItsStepsWhichPayOnceAndTheClearEndsIt) 
             {"customerOpen", true},
             {"customerEnd", false}}}},
          true);
+    // The board opens on its front order: the player swipes the row back to its start, where
+    // the quest's cell stands.
     auto played = PlayState("expect //customerQuest_101 active\n"
+                            "drag //orderList/bar/scroll //btnSetting\nwait 1\n"
                             "tap //customerQuest_101/btnQuest\n"
                             "frames 60\n"
                             "expect //customerQuest active\n"

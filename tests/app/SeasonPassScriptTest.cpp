@@ -92,6 +92,9 @@ TEST_F(SeasonPassScript, TheStartPopupLeadsToThePassWhoseRewardsAndTierAreKeptOv
     auto again = PlayAt(winter,
                         "expect //seasonPassCell active\n"
                         "expect //seasonPassCell/btnSeasonPass/bar/progressText text \"0 / 9\"\n"
+                        // The board opens on its front order: the player swipes the row back
+                        // to its start, where the pass's cell stands.
+                        "drag //orderList/bar/scroll //btnSetting\nwait 1\n"
                         "tap //seasonPassCell/btnSeasonPass\nwait 3\n"
                         "expect //seasonPass_Christmas active\n"
                         "tap " +
