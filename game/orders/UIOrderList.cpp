@@ -299,7 +299,10 @@ engine::Task<> UIOrderList::ScrollToCompleteOrderSteps() {
     auto settle = engine::Tasks::Delay(kSettleSeconds);
     co_await settle;
     frontOrderScrollPending_ = false;
-    if (!keepFrontOrder_ || !rootListCell || !scroll_ || scroll_->isDragging()) {
+    // A row held still for a delivery's flights moves once it is let go (its refresh asks
+    // again).
+    if (!keepFrontOrder_ || !rootListCell || !scroll_ || scroll_->isDragging() ||
+        !scroll_->enabled()) {
         co_return;
     }
     auto& content = *rootListCell->transform().rectTransform();
