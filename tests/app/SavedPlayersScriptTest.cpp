@@ -17,9 +17,8 @@ TEST_F(SavedPlayersScript, EachSaveOpensOnTheBoardAtItsLevel) {
     for (const char* name : {"level4", "level8", "level10", "floor1"}) {
         SCOPED_TRACE(name);
         const auto save = LoadSave(name);
-        const auto state = PlayState("expect //Level/txtLv text \"" +
-                                         std::to_string(save.level) + "\"\n",
-                                     name);
+        const auto state =
+            PlayState("expect //Level/txtLv text \"" + std::to_string(save.level) + "\"\n", name);
         ASSERT_TRUE(state.is_object());
         std::ifstream out(dir / (std::string(name) + ".out"));
         const std::string console{std::istreambuf_iterator<char>(out), {}};

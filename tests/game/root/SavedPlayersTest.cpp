@@ -49,11 +49,12 @@ TEST_F(StartupTest, EachSaveFromPlayOpensOnTheBoard) {
         const auto save = LoadSave(expected.name);
         EXPECT_EQ(save.level, expected.level);
         std::vector<std::string> errors;
-        const int listener = engine::Log::AddListener([&](engine::LogLevel level, const auto& line) {
-            if (level == engine::LogLevel::Error) {
-                errors.push_back(line);
-            }
-        });
+        const int listener =
+            engine::Log::AddListener([&](engine::LogLevel level, const auto& line) {
+                if (level == engine::LogLevel::Error) {
+                    errors.push_back(line);
+                }
+            });
         Boot();
         const bool onBoard = ReachBoard();
         if (onBoard) {
