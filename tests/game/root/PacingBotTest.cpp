@@ -201,7 +201,25 @@ private:
             return true;
         }
         return !questsSeen_ && d_.IsActive("//questCell/btnDailyQuest/goBadge") &&
-               Tap("//questCell/btnDailyQuest", 40);
+               (ScrollBarTo("//questCell/btnDailyQuest") || Tap("//questCell/btnDailyQuest", 40));
+    }
+
+    // A cell that stands past either end of the bar's strip: the player scrolls the bar just
+    // far enough to bring the whole of it in, with a small margin. False when it shows already.
+    bool ScrollBarTo(const std::string& path) {
+        auto at = d_.ScreenRect(path);
+        auto strip = d_.ScreenRect("//orderList/bar/scroll");
+        if (!at || !strip || (at->xMax() <= strip->xMax() && at->x >= strip->x)) {
+            return false;
+        }
+        const float shift =
+            at->x < strip->x ? strip->x - at->x + 40 : strip->xMax() - at->xMax() - 40;
+        const engine::Vec2 from{strip->center().x, at->center().y};
+        d_.Drag(from, engine::Vec2{from.x + shift, from.y}, 6);
+        frames_ += 8;
+        Think();
+        Frames(30);
+        return true;
     }
 
     bool Deliver(const Json& state) {
@@ -212,22 +230,7 @@ private:
             if (order["deliverable"] == true && order["delivering"] == false) {
                 const std::string button =
                     "//" + order["cell"].get<std::string>() + "/root/btnComplete";
-                // A cell that stands past either end of the bar's strip: the player scrolls
-                // the bar to it first.
-                auto at = d_.ScreenRect(button);
-                auto strip = d_.ScreenRect("//orderList/bar/scroll");
-                if (at && strip && (at->xMax() > strip->xMax() || at->x < strip->x)) {
-                    // Just far enough to bring the whole cell in, with a small margin.
-                    const float shift =
-                        at->x < strip->x ? strip->x - at->x + 40 : strip->xMax() - at->xMax() - 40;
-                    const engine::Vec2 from{strip->center().x, at->center().y};
-                    d_.Drag(from, engine::Vec2{from.x + shift, from.y}, 6);
-                    frames_ += 8;
-                    Think();
-                    Frames(30);
-                    return true;
-                }
-                if (Tap(button, 90)) {
+                if (ScrollBarTo(button) || Tap(button, 90)) {
                     return true;
                 }
             }
