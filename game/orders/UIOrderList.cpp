@@ -90,10 +90,14 @@ void UIOrderList::Init(OrderManager& mgr, std::shared_ptr<IOrderBoard> board) {
             }
         }
     });
-    // The board opens at the end of start-up. (Back from the street the row stands at its start,
-    // where the switch to the street scrolled it.)
+    // The board opens: at the end of start-up and back from the street.
     subscriptions_ += GameEvents::OnCompleteInitGame().Subscribe([self] {
         if (self) {
+            self->ScrollToCompleteOrder();
+        }
+    });
+    subscriptions_ += GameEvents::OnSwitchInOut().Subscribe([self](GameMode mode) {
+        if (self && mode == GameMode::InGame) {
             self->ScrollToCompleteOrder();
         }
     });

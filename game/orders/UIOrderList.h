@@ -71,8 +71,8 @@ public:
     void ScrollFirst(std::function<void()> onComplete = {}, float seconds = 0.1f);
     // Once the row has settled, scrolls it just far enough that the front order cell stands
     // whole at the strip's right end; a row whose front order shows from its start stays. Run
-    // when the board opens at start-up, so however many side cells stand first the player
-    // sees an order. Until the player drags the row or a feature
+    // whenever the board opens (start-up, back from the street), so however many side cells
+    // stand first the player sees an order. Until the player drags the row or a feature
     // scrolls it to its start (ScrollFirst), every change of the row does it again: a cell
     // that comes in later does not push the order out.
     void ScrollToCompleteOrder();

@@ -1,6 +1,6 @@
 // The order bar seen by players from saves from real play: however many side cells stand at
 // the row's start, the board opens with the front order whole inside the strip the row shows
-// through, after a restart too.
+// through, after a restart too and when the player comes back from the street.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ testing::AssertionResult FrontOrderWhole(const nlohmann::ordered_json& orders) {
 }
 
 struct OrderRowTest : StartupTest {
-    // What opened over the board (a spotlight, a tip) is answered or closed.
+    // What opened over the board or the street (a spotlight, a tip) is answered or closed.
     void CloseScreens() {
         for (int i = 0; i < 10; ++i) {
             driver->Frames(40);
@@ -49,9 +49,29 @@ struct OrderRowTest : StartupTest {
             }
         }
     }
+    // Taps the button that switches between the board and the street until the other view's
+    // button shows (a tap while the view still locks its input does nothing).
+    bool Switch(const char* button, const char* shown) {
+        for (int i = 0; i < 5 && !driver->IsActive(shown); ++i) {
+            CloseScreens();
+            driver->Tap(button);
+            driver->Frames(90);
+        }
+        CloseScreens();
+        return driver->IsActive(shown);
+    }
 };
 
 TEST_F(OrderRowTest, TheFrontOrderStandsWholeOnScreenWhenTheBoardOpens) {
+    enum class Run { Open, Restart, BackFromTheStreet };
+    const struct {
+        const char* name;
+        Run run;
+    } runs[] = {
+        {"open", Run::Open},
+        {"restart", Run::Restart},
+        {"back from the street", Run::BackFromTheStreet},
+    };
     // The saves as they were made, and two months on, in the summer season (its cell joins
     // the row).
     const engine::DateTime summer(2027, 7, 25, 10, 0, 0, engine::DateTimeKind::Utc);
@@ -66,11 +86,16 @@ TEST_F(OrderRowTest, TheFrontOrderStandsWholeOnScreenWhenTheBoardOpens) {
         if (player.at) {
             savedClock = player.at;
         }
-        for (const char* run : {"open", "restart"}) {
-            SCOPED_TRACE(std::string(player.save) + (player.at ? " in the summer, " : ", ") + run);
+        for (const auto& run : runs) {
+            SCOPED_TRACE(std::string(player.save) + (player.at ? " in the summer, " : ", ") +
+                         run.name);
             Boot();
             ASSERT_TRUE(ReachBoard());
             CloseScreens();
+            if (run.run == Run::BackFromTheStreet) {
+                ASSERT_TRUE(Switch("//btnHome", "//btnPlay"));
+                ASSERT_TRUE(Switch("//btnPlay", "//btnHome"));
+            }
             EXPECT_TRUE(FrontOrderWhole(engine::StateReport::Collect()["orders"]));
         }
     }
