@@ -353,6 +353,14 @@ private:
         return false;
     }
 
+    // A generator that gave nothing (its battery ran dry, a box still shut) is looked at again a
+    // minute later, as a player glances back at it between other moves.
+    bool LooksEmpty(const std::string& name) const {
+        auto it = empty_.find(name);
+        return it != empty_.end() && PlaySeconds() - it->second < kRetrySeconds;
+    }
+    static constexpr double kRetrySeconds = 60;
+
     bool Spawn(const Json& state) {
         if (!HasEmptyCell(state)) {
             return false;
@@ -387,20 +395,20 @@ private:
                    feedsAnOrder(std::get<0>(item), std::get<1>(item));
         });
         for (const auto& [group, value, name] : items) {
-            if (group == kEnergyGroup && !empty_.contains(name)) {
+            if (group == kEnergyGroup && !LooksEmpty(name)) {
                 // A double tap turns it into energy; one that does not (the screen it opens is
                 // closed) is left alone until the next round.
                 const auto before = game::UserAPI::GetAssetData().Energy;
                 Tap("//" + name, 0);
                 Tap("//" + name, 20);
                 if (game::UserAPI::GetAssetData().Energy == before) {
-                    empty_.insert(name);
+                    empty_[name] = PlaySeconds();
                 }
                 return true;
             }
             const bool spawns =
                 (kGenerators.contains(group) && value >= 3) || kBoxes.contains(group);
-            if (!spawns || empty_.contains(name)) {
+            if (!spawns || LooksEmpty(name)) {
                 continue;
             }
             const auto energy = game::UserAPI::GetAssetData().Energy;
@@ -410,7 +418,7 @@ private:
             }
             Tap("//" + name, 30);
             if (game::UserAPI::GetAssetData().Energy == energy && CountItems() <= items) {
-                empty_.insert(name);
+                empty_[name] = PlaySeconds();
                 continue;
             }
             tried_.clear();
@@ -493,7 +501,8 @@ private:
     int actions_ = 0;
     bool boxStuck_ = false;
     bool questsSeen_ = false;
-    std::set<std::string> empty_;
+    // Items that gave nothing when last tapped, with the play time of that tap.
+    std::map<std::string, double> empty_;
     std::set<std::string> tried_;
     std::set<std::string> sold_;
 };
