@@ -14,6 +14,7 @@
 #include "game/orders/CustomerQuestManager.h"
 #include "game/orders/OrderArt.h"
 #include "game/ui/GenerateCellsFromData.h"
+#include "game/ui/Localize_TMP.h"
 #include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIOpenInfoView.h"
@@ -232,10 +233,10 @@ bool UICustomerQuest::SetCustomerQuest(int32_t characterId) {
     }
     const auto& p = quest_->Prop;
     if (txtTitle) {
-        txtTitle->SetText(GameString::Get(fmt::format("customer_quest_{}", characterId)));
+        Localize_TMP::Localize(*txtTitle, fmt::format("customer_quest_{}", characterId));
     }
     if (txtStartLine) {
-        txtStartLine->SetText(GameString::Get(fmt::format("customer_quest_start_{}", characterId)));
+        Localize_TMP::Localize(*txtStartLine, fmt::format("customer_quest_start_{}", characterId));
     }
     if (imgCharacter) {
         imgCharacter->SetSprite(GameResLoader::Character(characterId));

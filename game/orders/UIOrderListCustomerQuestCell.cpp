@@ -13,6 +13,7 @@
 #include "game/orders/CustomerQuestManager.h"
 #include "game/orders/OrderArt.h"
 #include "game/orders/UIOrderListCell.h"
+#include "game/ui/Localize_TMP.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -44,10 +45,11 @@ bool UIOrderListCustomerQuestCell::SetCustomerQuest(int32_t characterId) {
             GameResLoader::BoardItem(GameResLoader::FindItem(group, top), false));
     }
     if (txtQuestName) {
-        txtQuestName->SetText(
-            GameString::Get(characterId <= CustomerQuestManager::kStoryCharacterBase
-                                ? fmt::format("character_name_{}", characterId)
-                                : fmt::format("customer_quest_{}", characterId)));
+        // Looked up again when the language changes.
+        Localize_TMP::Localize(*txtQuestName,
+                               characterId <= CustomerQuestManager::kStoryCharacterBase
+                                   ? fmt::format("character_name_{}", characterId)
+                                   : fmt::format("customer_quest_{}", characterId));
     }
     UpdateProgress();
     return true;

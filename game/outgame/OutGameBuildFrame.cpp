@@ -53,8 +53,9 @@ engine::Text* Plain(std::string name, engine::Transform* parent, Vec2 size, Vec2
     return UIFactory::Label(std::move(name), parent, size, at, "", font, color);
 }
 
-std::string ManagerName(const OutGameBuild& build) {
-    return StringTables::Current().Get(fmt::format("character_name_{}", build.Prop().characterId));
+// The manager's name as its string id: the labels look it up in each language.
+std::string ManagerNameId(const OutGameBuild& build) {
+    return fmt::format("character_name_{}", build.Prop().characterId);
 }
 
 void Localize(engine::Text* text, std::string_view id, std::vector<std::string> args = {}) {
@@ -167,8 +168,9 @@ void OutGameBuildFrame::SetBuild(OutGameBuild& build, Actions actions) {
     }
     txtHireCost->SetText(std::to_string(build.Character().CostDia()));
     if (auto* label = btnHire->transform().Find("txtLabel")) {
-        Localize(label->gameObject().GetComponent<engine::Text>(), "outgame_hire",
-                 {ManagerName(build)});
+        if (auto* text = label->gameObject().GetComponent<engine::Text>()) {
+            Localize_TMP::Localize(*text, "outgame_hire", {ManagerNameId(build)});
+        }
     }
     BuildSlots();
     // The manager walks in front of the decorations.
@@ -341,7 +343,7 @@ void OutGameBuildFrame::Refresh() {
         manager_->SetActive(hired);
     }
     if (hired) {
-        Localize(txtManager.get(), "outgame_manager_working", {ManagerName(*build_)});
+        Localize_TMP::Localize(*txtManager, "outgame_manager_working", {ManagerNameId(*build_)});
     }
     RefreshWork(gold_);
     RefreshWork(energy_);

@@ -9,6 +9,7 @@
 #include "game/data/StringUtil.h"
 #include "game/data/UserAPI.h"
 #include "game/outgame/OutGameBuilds.h"
+#include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UILocalizationRefreshHub.h"
@@ -53,7 +54,7 @@ void UIBuildCharacterDetail::SetCharacterText() {
     }
     auto& strings = StringTables::Current();
     txtTitle->SetText(strings.Get(fmt::format("meta_build_name_{}", buildId_)));
-    txtName->SetText(strings.Get(fmt::format("character_name_{}", build->Prop().characterId)));
+    Localize_TMP::Localize(*txtName, fmt::format("character_name_{}", build->Prop().characterId));
     txtCostDia->SetText(StringUtil::ToCurrencyUnit(build->Character().CostDia()));
 }
 

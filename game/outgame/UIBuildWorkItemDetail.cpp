@@ -14,6 +14,7 @@
 #include "game/data/WalletLinks.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/outgame/RewindCutScene_Btn.h"
+#include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UILocalizationRefreshHub.h"
@@ -80,9 +81,10 @@ void UIBuildWorkItemDetail::SetBuildItemText() {
     txtAbilityName->SetText(Text(item->AbilityTypes == WorkItemAbility::kUpgradeSpawnItemValue
                                      ? "lucky_upgrade"
                                      : "lucky_doubling"));
-    txtTitle->SetText(item->WorkType() == OutGameBuildWorkItem::kWorkTypeEnergy
-                          ? Text(fmt::format("meta_build_name_{}", buildId_))
-                          : Text(fmt::format("character_name_{}", item->BuildProp().characterId)));
+    Localize_TMP::Localize(*txtTitle,
+                           item->WorkType() == OutGameBuildWorkItem::kWorkTypeEnergy
+                               ? fmt::format("meta_build_name_{}", buildId_)
+                               : fmt::format("character_name_{}", item->BuildProp().characterId));
     txtMsg->SetText(Text(fmt::format("meta_work_item_msg_{}", item->WorkType())));
     txtRewardName->SetText(Text(fmt::format("meta_work_item_stat_{}", item->WorkType())));
 }

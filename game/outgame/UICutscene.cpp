@@ -19,6 +19,7 @@
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
 #include "game/orders/CharacterManager.h"
+#include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
@@ -180,7 +181,8 @@ UICutsceneCell* UICutscene::AddCell(int pos, const ScriptInfo& line) {
     panel->transform().rectTransform()->SetAnchoredPosition({-side * (kPortrait + 20) / 2, 0});
     auto* label = UIFactory::Label("txtName", &panel->transform(), {kBubbleWidth - 40, 32},
                                    {0, height / 2 - 26}, "", 22, Color::FromRgba8(150, 110, 70));
-    label->SetText(name);
+    // The name follows a change of language while the scene plays.
+    Localize_TMP::Localize(*label, fmt::format("character_name_{}", line.characterId));
 
     // The portrait beside the bubble, facing it.
     auto* portrait = UIFactory::Rect("imgCharacter", &go->transform(), {kPortrait, kPortrait},

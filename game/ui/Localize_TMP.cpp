@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/i18n/FormatArg.h"
+#include "engine/i18n/Localization.h"
 #include "engine/task/Tasks.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/TMP_Refresh.h"
@@ -23,6 +24,10 @@ void Localize_TMP::ApplySettings() {
 
 void Localize_TMP::OnEnable() {
     TMP_Refresh::RegisterText(tmp_.get());
+    // The language changed while the label was away.
+    if (tmp_ && !shownId_.empty() && shownLocale_ != engine::Localization::Get().selectedLocale()) {
+        Lookup();
+    }
 }
 
 void Localize_TMP::OnDisable() {
@@ -32,26 +37,69 @@ void Localize_TMP::OnDisable() {
 void Localize_TMP::Start() {
     // Builders set the flags after adding the component, which wakes it at once.
     ApplySettings();
+    // A lookup asked for before the first frame stands; else the laid-out id.
+    if (!shownId_.empty() && tmp_) {
+        Lookup();
+        return;
+    }
     ManualLocalizeMessage(stringId, stringIndex);
 }
 
 void Localize_TMP::ManualLocalizeMessage(std::string_view id,
                                          const std::vector<std::string>& strIdx) {
-    if (id.empty() || !tmp_) {
+    if (id.empty()) {
         return;
     }
     shownId_ = std::string(id);
     shownArgs_ = strIdx;
-    if (strIdx.empty()) {
-        tmp_->SetText(StringTables::Current().Get(id));
-        return;
+    argsAreIds_ = false;
+    // A label not awake yet (its screen is still hidden) shows it when it starts.
+    if (tmp_) {
+        Lookup();
     }
-    std::vector<engine::FormatArg> args(strIdx.begin(), strIdx.end());
-    tmp_->SetText(StringTables::Current().Get(id, args));
 }
 
 void Localize_TMP::ManualLocalizeMessage(std::string_view id) {
     ManualLocalizeMessage(id, {});
+}
+
+void Localize_TMP::LocalizeWithIds(std::string_view id, const std::vector<std::string>& argIds) {
+    if (id.empty()) {
+        return;
+    }
+    shownId_ = std::string(id);
+    shownArgs_ = argIds;
+    argsAreIds_ = true;
+    if (tmp_) {
+        Lookup();
+    }
+}
+
+void Localize_TMP::Localize(engine::Text& label, std::string_view id,
+                            const std::vector<std::string>& argIds) {
+    auto* localized = label.GetComponent<Localize_TMP>();
+    if (localized == nullptr) {
+        localized = label.gameObject().AddComponent<Localize_TMP>();
+    }
+    // Kept as the label's own id, so its first start says the same.
+    localized->stringId = std::string(id);
+    localized->stringIndex.clear();
+    localized->LocalizeWithIds(id, argIds);
+}
+
+void Localize_TMP::Lookup() {
+    auto& strings = StringTables::Current();
+    shownLocale_ = engine::Localization::Get().selectedLocale();
+    if (shownArgs_.empty()) {
+        tmp_->SetText(strings.Get(shownId_));
+        return;
+    }
+    std::vector<engine::FormatArg> args;
+    args.reserve(shownArgs_.size());
+    for (const auto& arg : shownArgs_) {
+        args.emplace_back(argsAreIds_ ? strings.Get(arg) : arg);
+    }
+    tmp_->SetText(strings.Get(shownId_, args));
 }
 
 engine::Task<> Localize_TMP::ManualMessage(std::string message) {
@@ -64,8 +112,8 @@ engine::Task<> Localize_TMP::ManualMessage(std::string message) {
 }
 
 void Localize_TMP::Relocalize() {
-    if (!shownId_.empty()) {
-        ManualLocalizeMessage(std::string(shownId_), std::vector<std::string>(shownArgs_));
+    if (!shownId_.empty() && tmp_) {
+        Lookup();
     }
 }
 
