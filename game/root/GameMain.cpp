@@ -10,6 +10,7 @@
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/events/UIRoulette.h"
 #include "game/events/UISeasonEventBoard.h"
@@ -58,7 +59,7 @@ GameMain::RunState& State() {
 
 } // namespace
 
-GameMain::RunState::RunState() : firstVisitTime(engine::DeviceClock::Now()) {}
+GameMain::RunState::RunState() : firstVisitTime(TimeProvider::Now()) {}
 
 GameMain* GameMain::Instance() {
     return GameRun::Registered<GameMain>();
@@ -148,7 +149,7 @@ engine::Task<> GameMain::CompleteInitGameSteps() {
         Step("first session", [&state] {
             auto& contents = UserAPI::GetContentsData();
             if (contents.FirstSession == 0) {
-                contents.FirstSession = engine::DeviceClock::Now().Ticks();
+                contents.FirstSession = TimeProvider::Now().Ticks();
             }
             state.firstVisitTime = engine::DateTime(contents.FirstSession);
         });
@@ -299,7 +300,7 @@ engine::Task<> GameMain::Delayed(float delay, std::function<void()> action) {
 }
 
 double GameMain::DaysSinceFirstVisit() const {
-    auto elapsed = engine::DeviceClock::Now().Ticks() - firstVisitTime().Ticks();
+    auto elapsed = TimeProvider::Now().Ticks() - firstVisitTime().Ticks();
     return static_cast<double>(elapsed) / static_cast<double>(engine::TimeSpan::TicksPerDay);
 }
 

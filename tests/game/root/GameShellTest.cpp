@@ -1,7 +1,10 @@
+#include <cmath>
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/time/DeviceClock.h"
 #include "engine/ui/EventSystem.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/root/GameContents.h"
 #include "game/root/GameController.h"
@@ -99,6 +102,22 @@ TEST_F(StartupTest, TheInputSwitchDelayedActionsAndDaysSinceTheFirstVisit) {
 }
 
 // The quit question on the street speaks the player's language, message and buttons alike.
+// The first session and the days since it are read on the game clock, developer offset and
+// all, not on the device clock.
+TEST_F(StartupTest, TheFirstSessionAndTheDaysSinceItFollowTheGameClock) {
+    Boot();
+    game::TimeProvider::SetOffset(engine::TimeSpan(2, 0, 0, 0));
+    ASSERT_TRUE(ReachBoard());
+    const auto expected = engine::DeviceClock::Now() + engine::TimeSpan(2, 0, 0, 0);
+    const auto first = engine::DateTime(game::UserAPI::GetContentsData().FirstSession);
+    EXPECT_LT(std::abs((expected - first).TotalSeconds()), 60)
+        << first.ToString("yyyy-MM-dd HH:mm:ss");
+    auto* main = GameMain::Instance();
+    EXPECT_LT(std::abs(main->DaysSinceFirstVisit()), 0.01);
+    game::TimeProvider::SetOffset(engine::TimeSpan(3, 12, 0, 0));
+    EXPECT_NEAR(main->DaysSinceFirstVisit(), 1.5, 0.01);
+}
+
 TEST_F(StartupTest, TheQuitQuestionShowsItsTextsInThePlayersLanguage) {
     Boot({.language = "ko", .firstPlayTutorial = false});
     ASSERT_TRUE(ReachBoard());
