@@ -26,6 +26,7 @@
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
 #include "game/unlocks/GameOpenSequence.h"
+#include "game/unlocks/GameUnlockContents.h"
 #include "game/unlocks/OpenSequencer.h"
 
 namespace game {
@@ -40,11 +41,9 @@ constexpr int kMiniRank = 1;
 constexpr int kDailyRank = 2;
 constexpr int kParadeRank = 4;
 
-std::string Lower(std::string text) {
-    for (auto& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
+// The season's popups wait for its theme to open in the unlocks.
+bool SeasonUnlocked(const EventTypeDataSO& settings) {
+    return GameUnlockContents::Instance().GetIsUnlockEvent(settings.ContentsType);
 }
 
 } // namespace
@@ -77,21 +76,14 @@ void UISeasonEvents::Build(UIViews& views) {
 
 bool UISeasonEvents::ResetAllIfDue(const EventTypeDataSO& settings, engine::DateTime closeTime,
                                    EventBoardItemDisplay& display, bool editionStarted) {
-    const std::string member = engine::EnumToString(settings.ContentsType);
-    const std::string mark = fmt::format("finish_tutorial/{}/{}", Lower(member), closeTime.Year());
-    if (UserAPI::GetLogData(mark, 0) == 1) {
-        return false;
+    const bool reset = GameUnlockContents::Instance().ResetSeasonEvent(
+        settings.ContentsType, closeTime, [&settings, &display] { ResetAll(settings, display); },
+        editionStarted);
+    if (reset) {
+        Log::Info(kLog, "{}: a new yearly run; its saved state starts afresh",
+                  engine::EnumToString(settings.ContentsType));
     }
-    if (editionStarted) {
-        // What the player has of this edition stays theirs.
-        UserAPI::UpdateLogData(mark, 1);
-        return false;
-    }
-    UserAPI::UpdateLogData("finish_tutorial/daily_" + member, 0);
-    ResetAll(settings, display);
-    UserAPI::UpdateLogData(mark, 1);
-    Log::Info(kLog, "{}: a new yearly run; its saved state starts afresh", member);
-    return true;
+    return reset;
 }
 
 void UISeasonEvents::ResetAll(const EventTypeDataSO& settings, EventBoardItemDisplay& display) {
@@ -165,6 +157,25 @@ void UISeasonEvents::Start(SeasonEvents& season, UIOrderList* orderList) {
         }
     }
 
+    // The unlocks' season-event row: the theme opens on the street with its start screen.
+    GameUnlockContents::SeasonEvent row;
+    row.activeTheme = [&season] {
+        return season.Calendar() ? season.Calendar()->GetActiveEventType() : ContentsType::None;
+    };
+    row.chance = [&season](ContentsType theme) {
+        return season.Calendar() && season.Calendar()->SeasonEventChance(theme);
+    };
+    engine::Ref<UISeasonEventInstant> start = instant_;
+    row.openStart = [start, settings] {
+        if (start && !start->isOpen()) {
+            // It is the mini popup too: the arrival does not queue it a second time.
+            GameOpenSequence::Instance().SetPopupOpened(settings->MiniPopupSequenceType, true);
+            start->Open();
+        }
+    };
+    auto& unlocks = GameUnlockContents::Instance();
+    subs_ += unlocks.SetSeasonEvent(std::move(row));
+
     auto& sequencer = OpenSequencer::Instance();
     auto& shown = GameOpenSequence::Instance();
     engine::Ref<UISeasonEventInstant> instant = instant_;
@@ -172,6 +183,7 @@ void UISeasonEvents::Start(SeasonEvents& season, UIOrderList* orderList) {
         sequencer.Add(OpenSequencer::Queue::Arrival,
                       {"seasonMini", kMiniRank, [instant, settings, &shown]() -> ViewController* {
                            return instant && EventPackageBase::IsContents() &&
+                                          SeasonUnlocked(*settings) &&
                                           !shown.GetPopupOpened(settings->MiniPopupSequenceType)
                                       ? instant.get()
                                       : nullptr;
@@ -181,7 +193,8 @@ void UISeasonEvents::Start(SeasonEvents& season, UIOrderList* orderList) {
     subs_ += sequencer.Add(
         OpenSequencer::Queue::Arrival,
         {"seasonDaily", kDailyRank, [daily, gift, settings, &shown]() -> ViewController* {
-             if (!daily || !EventPackageBase::IsContents() || settings->dailyGifts.empty()) {
+             if (!daily || !EventPackageBase::IsContents() || !SeasonUnlocked(*settings) ||
+                 settings->dailyGifts.empty()) {
                  return nullptr;
              }
              gift->CheckDay();
@@ -194,7 +207,7 @@ void UISeasonEvents::Start(SeasonEvents& season, UIOrderList* orderList) {
     subs_ += sequencer.Add(
         OpenSequencer::Queue::Arrival,
         {"seasonParade", kParadeRank, [parade, settings, &shown]() -> ViewController* {
-             return parade && EventPackageBase::IsContents() &&
+             return parade && EventPackageBase::IsContents() && SeasonUnlocked(*settings) &&
                             !settings->parade.properties.empty() &&
                             !shown.GetPopupOpened(settings->ParadePopupSequenceType)
                         ? parade.get()

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/json/StateReport.h"
 #include "game/data/GameEvents.h"
-#include "game/data/GameLog.h"
 #include "game/data/GameRun.h"
 #include "game/data/GameString.h"
 #include "game/data/UserAPI.h"
@@ -28,14 +27,6 @@ namespace game {
 namespace {
 
 constexpr const char* kLog = "SeasonPasses";
-
-std::string FirstUnlockKey(SeasonPassType type) {
-    return "season_pass/daily_" + SeasonPassManager::LowerName(type);
-}
-
-bool FocusOpen(UIViews* views) {
-    return views && views->focus && views->focus->isOpen();
-}
 
 } // namespace
 
@@ -71,9 +62,7 @@ UISeasonPass* SeasonPasses::PassView(SeasonPassType type) const {
 }
 
 bool SeasonPasses::IsUnlocked(SeasonPassType type) {
-    const auto& flags = UserAPI::GetSeasonPass().isUnlocked;
-    auto it = flags.find(SeasonPassManager::LowerName(type));
-    return it != flags.end() && it->second;
+    return GameUnlockContents::PassUnlock(type);
 }
 
 bool SeasonPasses::GetIsUnlockPass(SeasonPassType type) const {
@@ -116,13 +105,7 @@ void SeasonPasses::Start(const Scene& scene) {
             engine::Ref<SeasonPassCellSlider>(SeasonPassCellSlider::Build(scene_.bannerParent));
     }
 
-    subs_ += GameEvents::OnSwitchInOut().Subscribe([this](GameMode mode) {
-        RefreshButton();
-        CheckUnlock(mode);
-    });
-    subs_ += GameEvents::OnUserLevelUp().Subscribe([this](int32_t) {
-        CheckUnlock(ViewSwitch::IsInGame() ? GameMode::InGame : GameMode::OutGame);
-    });
+    subs_ += GameEvents::OnSwitchInOut().Subscribe([this](GameMode) { RefreshButton(); });
     subs_ += GameEvents::OnSeasonPassStart().Subscribe([this] { RefreshButton(); });
     subs_ += GameEvents::OnSeasonPassReset().Subscribe([this] {
         RefreshButton();
@@ -132,8 +115,33 @@ void SeasonPasses::Start(const Scene& scene) {
     });
     report_ = engine::StateReport::Add("seasonPass", [this] { return Report(); });
     RefreshButton();
+
+    // The unlocks' season-pass rows.
+    GameUnlockContents::SeasonPass rows;
+    rows.currentState = [this] {
+        return scene_.schedule ? scene_.schedule->GetCurrentState() : nullptr;
+    };
+    rows.chance = [this](SeasonPassType type) {
+        return scene_.schedule && scene_.schedule->PassChance(type);
+    };
+    rows.visitedPrefix = [this](SeasonPassType type) {
+        return scene_.schedule ? scene_.schedule->GetVisitedPrefix(type) : std::string();
+    };
+    rows.hasScreens = [this](SeasonPassType type) { return PassView(type) != nullptr; };
+    rows.reset = [this](SeasonPassType type) { ResetSeason(type); };
+    rows.openStart = [this](SeasonPassType type, std::function<void()> didOpen) {
+        OpenStartPopup(type, std::move(didOpen));
+    };
+    rows.started = [](SeasonPassType) { GameEvents::OnSeasonPassStart().Raise(); };
+    rows.lastWithProgress = [this]() -> std::optional<SeasonPassType> {
+        auto last = scene_.manager->GetLastSeasonPass();
+        return last ? std::optional<SeasonPassType>(last->first) : std::nullopt;
+    };
+    rows.openEnded = [this](SeasonPassType type) { return OpenEnded(type); };
+    auto& unlocks = GameUnlockContents::Instance();
+    subs_ += unlocks.SetSeasonPass(std::move(rows));
     if (ViewSwitch::Current()) {
-        CheckUnlock(ViewSwitch::IsInGame() ? GameMode::InGame : GameMode::OutGame);
+        unlocks.CheckUnlockContents(ViewSwitch::IsInGame() ? GameMode::InGame : GameMode::OutGame);
     }
 }
 
@@ -204,69 +212,26 @@ void SeasonPasses::ResetSeason(SeasonPassType type) {
     UserAPI::GetSeasonPassQuest().questProgress.clear();
 }
 
-void SeasonPasses::OpenStartPopup(SeasonPassType type) {
+void SeasonPasses::OpenStartPopup(SeasonPassType type, std::function<void()> didOpen) {
     auto it = views_.find(type);
     if (it == views_.end() || !it->second.startPopup) {
         return;
     }
     auto* popup = it->second.startPopup.get();
-    popup->onDidOpen = [type] {
-        GameUnlockContents::FinishTutorial(FirstUnlockKey(type));
-        GameEvents::OnSeasonPassStart().Raise();
-    };
+    popup->onDidOpen = std::move(didOpen);
     popup->Open();
 }
 
-void SeasonPasses::CheckUnlock(GameMode mode) {
-    if (!started_ || !scene_.schedule || FocusOpen(scene_.views)) {
-        return;
-    }
-    if (UserAPI::GetLevelData().Level < kUnlockLevel) {
-        return;
-    }
-    if (mode == GameMode::OutGame) {
-        const auto* state = scene_.schedule->GetCurrentState();
-        if (!state || !state->canOpen || !scene_.schedule->PassChance(state->type) ||
-            !PassView(state->type)) {
-            return;
-        }
-        const SeasonPassType type = state->type;
-        const std::string edition =
-            scene_.schedule->GetVisitedPrefix(type) + "/" + std::to_string(state->CloseTime.Year());
-        if (!GameLog::IsUsedContent(edition)) {
-            ResetSeason(type);
-            GameLog::UseContent(edition);
-        }
-        if (!IsUnlocked(type)) {
-            UserAPI::GetSeasonPass().isUnlocked.insert_or_assign(SeasonPassManager::LowerName(type),
-                                                                 true);
-            UserAPI::SaveAllData(false);
-            if (!GameUnlockContents::IsFinishTutorial(FirstUnlockKey(type))) {
-                OpenStartPopup(type);
-            } else {
-                GameEvents::OnSeasonPassStart().Raise();
-            }
-        }
-        RefreshButton();
-        return;
-    }
-    if (lastSeasonChecked_) {
-        return;
-    }
-    lastSeasonChecked_ = true;
-    auto last = scene_.manager->GetLastSeasonPass();
-    if (!last || !IsUnlocked(last->first) || scene_.schedule->PassChance(last->first)) {
-        return;
-    }
-    auto* pass = PassView(last->first);
+bool SeasonPasses::OpenEnded(SeasonPassType type) {
+    auto* pass = PassView(type);
     if (!pass) {
-        return;
+        return false;
     }
-    const SeasonPassType type = last->first;
     auto* manager = scene_.manager;
     pass->Initialize();
     pass->onClose = [manager, type] { manager->ResetSeasonPass(type); };
     pass->Open();
+    return true;
 }
 
 bool SeasonPasses::GrantProduct(const std::string& sku, SeasonPassManager& manager) {

@@ -1,10 +1,12 @@
 #pragma once
 // The season passes of this run: one rules object, pass screen, start popup and purchase
 // popup per authored theme, the street HUD's button, the order bar's cell and the completion
-// banner on the board. It decides when a theme's pass opens for the player (level 10, on the
-// street, once per season with a fresh start), shows a season that closed with progress one
-// last time on the board, grants the tiers a purchase pays, and reports the pass to the dump.
+// banner on the board. It hands the feature unlocks what their season-pass rows need (the
+// unlock at level 10 on the street, once per season with a fresh start; a season that closed
+// with progress shown one last time on the board), grants the tiers a purchase pays, and
+// reports the pass to the dump.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,9 +71,6 @@ public:
     bool GetIsUnlockPass(SeasonPassType type) const;
     static bool IsUnlocked(SeasonPassType type);
 
-    // The checks of the street (unlock, the new season's fresh start) and of the board (a
-    // closed season shown once more).
-    void CheckUnlock(GameMode mode);
     // A paid product: a season pass's tier is set (plus and upgrade add their points). False
     // for any other product.
     bool GrantProduct(const std::string& sku, SeasonPassManager& manager);
@@ -84,7 +83,8 @@ private:
     void BindOrderCell();
     void RefreshButton();
     void ResetSeason(SeasonPassType type);
-    void OpenStartPopup(SeasonPassType type);
+    void OpenStartPopup(SeasonPassType type, std::function<void()> didOpen);
+    bool OpenEnded(SeasonPassType type);
 
     SeasonPassTables tables_;
     SeasonPassIconSO icons_;
@@ -94,7 +94,6 @@ private:
     engine::Ref<SeasonPassBtn> button_;
     engine::Ref<UISeasonPassOrderListCell> orderCell_;
     engine::Ref<SeasonPassCellSlider> banner_;
-    bool lastSeasonChecked_ = false;
     bool started_ = false;
     engine::SubscriptionSet subs_;
     engine::Subscription report_;

@@ -7,9 +7,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/json/EnumNames.h"
+#include "engine/json/StateReport.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/GameEvents.h"
+#include "game/data/GameLog.h"
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/ui/UIFocus.h"
@@ -24,6 +27,19 @@ constexpr const char* kTutorialPrefix = "finish_tutorial/";
 // The first-play tutorial's saved step, and the step at which it rests.
 constexpr const char* kFirstPlayStepKey = "tutorial/idx";
 constexpr int64_t kFirstPlayRestStep = 7;
+// A season event's theme flag opens with this many floors on the street.
+constexpr size_t kSeasonEventFloors = 4;
+
+std::string Lower(std::string text) {
+    for (auto& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+int32_t PlayerLevel() {
+    return UserAPI::GetLevelData().Level;
+}
 
 } // namespace
 
@@ -31,7 +47,31 @@ GameUnlockContents& GameUnlockContents::Instance() {
     return GameRun::Current().Get<GameUnlockContents>();
 }
 
-GameUnlockContents::GameUnlockContents() = default;
+GameUnlockContents::GameUnlockContents() {
+    report_ = engine::StateReport::Add("unlocks", [this] {
+        nlohmann::ordered_json flags = nlohmann::ordered_json::array();
+        if (UserAPI::IsLoaded()) {
+            for (const auto& [flag, on] : UserAPI::GetContentsData().UnLockContents) {
+                if (on) {
+                    flags.push_back(engine::EnumToString(flag));
+                }
+            }
+        }
+        nlohmann::ordered_json out{{"flags", flags}};
+        const ContentsType theme =
+            season_ && season_->activeTheme ? season_->activeTheme() : ContentsType::None;
+        out["seasonTheme"] = engine::EnumToString(theme);
+        out["seasonUnlocked"] = UserAPI::IsLoaded() && GetIsUnlockEvent(theme);
+        const SeasonPassState* pass =
+            seasonPass_ && seasonPass_->currentState ? seasonPass_->currentState() : nullptr;
+        const SeasonPassType passType = pass ? pass->type : SeasonPassType::None;
+        out["seasonPass"] = engine::EnumToString(passType);
+        out["seasonPassUnlocked"] =
+            UserAPI::IsLoaded() && passType != SeasonPassType::None && GetIsUnlockPass(passType);
+        out["lastPassShown"] = passOpened_;
+        return out;
+    });
+}
 
 GameUnlockContents::~GameUnlockContents() {
     *alive_ = false;
@@ -155,6 +195,11 @@ UIFocus* GameUnlockContents::Focus() {
     return views ? views->focus.get() : nullptr;
 }
 
+bool GameUnlockContents::FocusUp() {
+    auto* focus = Focus();
+    return focus != nullptr && focus->IsShowingOrQueued();
+}
+
 void GameUnlockContents::CheckUnlockContents(GameMode mode) {
     if (!UserAPI::IsLoaded()) {
         return;
@@ -182,6 +227,21 @@ void GameUnlockContents::CheckUnlockContents(GameMode mode) {
                                engine::EnumToString(feature.flag), e.what());
             ExceptionLogger::LogException(e);
         }
+    }
+    // The seasons come last, each on its own: one that fails keeps the other going.
+    auto guarded = [](const char* row, const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const std::exception& e) {
+            engine::Log::Error(kSource, "the {} row failed: {}", row, e.what());
+            ExceptionLogger::LogException(e);
+        }
+    };
+    if (mode == GameMode::OutGame) {
+        guarded("season event", [this, mode] { CheckUnlockEventContents(mode); });
+        guarded("season pass", [this] { UnlockSeasonPass(); });
+    } else {
+        guarded("last season pass", [this] { CheckLastSeasonPass(); });
     }
 }
 
@@ -252,6 +312,216 @@ void GameUnlockContents::UnlockFreeDiaGift() {
     }
     SetFlag(UnLockContent::FreeDia);
     CheckUnlockContents(GetMode());
+}
+
+std::optional<UnLockContent> GameUnlockContents::ThemeFlag(ContentsType theme) {
+    if (theme == ContentsType::Sports) {
+        return UnLockContent::Sport;
+    }
+    if (theme == ContentsType::None) {
+        return std::nullopt;
+    }
+    auto flag = engine::EnumFromString<UnLockContent>(engine::EnumToString(theme));
+    // Only the themes' own flags, never a feature's.
+    if (!flag || *flag < UnLockContent::Valentine || *flag > UnLockContent::AprilFools) {
+        return std::nullopt;
+    }
+    return flag;
+}
+
+bool GameUnlockContents::GetIsUnlockEvent(ContentsType theme) const {
+    auto flag = ThemeFlag(theme);
+    return flag && IsUnlocked(*flag) && season_ && season_->chance && season_->chance(theme);
+}
+
+bool GameUnlockContents::UnLockEvents() const {
+    const ContentsType theme =
+        season_ && season_->activeTheme ? season_->activeTheme() : ContentsType::None;
+    return theme != ContentsType::None && GetIsUnlockEvent(theme);
+}
+
+std::string GameUnlockContents::SeasonStartKey(ContentsType theme) {
+    return "daily_" + engine::EnumToString(theme);
+}
+
+std::string GameUnlockContents::SeasonEditionKey(ContentsType theme, engine::DateTime closeTime) {
+    return Lower(engine::EnumToString(theme)) + "/" + std::to_string(closeTime.Year());
+}
+
+void GameUnlockContents::ResetSeasonEventUnlocked(ContentsType theme) {
+    auto flag = ThemeFlag(theme);
+    if (!flag) {
+        engine::Log::Error(kSource, "the theme {} has no unlock flag to clear",
+                           engine::EnumToString(theme));
+        return;
+    }
+    auto& flags = UserAPI::GetContentsData().UnLockContents;
+    if (auto it = flags.find(*flag); it != flags.end()) {
+        it->second = false;
+    }
+}
+
+bool GameUnlockContents::ResetSeasonEvent(ContentsType theme, engine::DateTime closeTime,
+                                          const std::function<void()>& resetAll,
+                                          bool editionStarted) {
+    const std::string edition = SeasonEditionKey(theme, closeTime);
+    if (IsFinishTutorial(edition)) {
+        return false;
+    }
+    if (!editionStarted) {
+        // The start screen shows again and the flag opens again at the next street check.
+        UserAPI::UpdateLogData(kTutorialPrefix + SeasonStartKey(theme), 0);
+        ResetSeasonEventUnlocked(theme);
+        if (resetAll) {
+            resetAll();
+        }
+    }
+    FinishTutorial(edition);
+    SaveSoon();
+    return !editionStarted;
+}
+
+engine::Subscription GameUnlockContents::SetSeasonEvent(SeasonEvent season) {
+    auto held = std::make_shared<SeasonEvent>(std::move(season));
+    season_ = held;
+    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<SeasonEvent> mine = held;
+    return engine::Subscription([this, alive, mine] {
+        if (auto a = alive.lock(); a && *a && season_ == mine.lock()) {
+            season_.reset();
+        }
+    });
+}
+
+void GameUnlockContents::CheckUnlockEventContents(GameMode mode) {
+    seasonEventUnlocked_ = false;
+    if (mode != GameMode::OutGame || FocusUp() || !season_ || !season_->activeTheme) {
+        return;
+    }
+    UnlockSeasonEvent(season_->activeTheme());
+}
+
+void GameUnlockContents::UnlockSeasonEvent(ContentsType theme) {
+    if (theme == ContentsType::None || !season_->chance || !season_->chance(theme) ||
+        UserAPI::GetMetaData().BuildProcess.size() < kSeasonEventFloors ||
+        GetMode() == GameMode::InGame) {
+        return;
+    }
+    auto flag = ThemeFlag(theme);
+    if (!flag) {
+        return;
+    }
+    if (!IsUnlocked(*flag)) {
+        SetFlag(*flag);
+    }
+    const std::string key = SeasonStartKey(theme);
+    if (!IsFinishTutorial(key)) {
+        seasonEventUnlocked_ = true;
+        if (season_->openStart) {
+            season_->openStart();
+        }
+        FinishTutorial(key);
+        SaveSoon();
+    }
+}
+
+bool GameUnlockContents::PassUnlock(SeasonPassType type) {
+    const auto& marks = UserAPI::GetSeasonPass().isUnlocked;
+    auto it = marks.find(Lower(engine::EnumToString(type)));
+    return it != marks.end() && it->second;
+}
+
+void GameUnlockContents::SetPassUnlock(SeasonPassType type, bool unlocked) {
+    UserAPI::GetSeasonPass().isUnlocked.insert_or_assign(Lower(engine::EnumToString(type)),
+                                                         unlocked);
+}
+
+bool GameUnlockContents::GetIsUnlockPass(SeasonPassType type) const {
+    return PassUnlock(type) && seasonPass_ && seasonPass_->chance && seasonPass_->chance(type);
+}
+
+std::string GameUnlockContents::SeasonPassStartKey(SeasonPassType type) {
+    return "season_pass/daily_" + Lower(engine::EnumToString(type));
+}
+
+engine::Subscription GameUnlockContents::SetSeasonPass(SeasonPass pass) {
+    auto held = std::make_shared<SeasonPass>(std::move(pass));
+    seasonPass_ = held;
+    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<SeasonPass> mine = held;
+    return engine::Subscription([this, alive, mine] {
+        if (auto a = alive.lock(); a && *a && seasonPass_ == mine.lock()) {
+            seasonPass_.reset();
+        }
+    });
+}
+
+void GameUnlockContents::ResetSeasonPass(const SeasonPassState& state) {
+    const std::string prefix =
+        seasonPass_->visitedPrefix ? seasonPass_->visitedPrefix(state.type) : std::string();
+    const std::string edition = prefix + "/" + std::to_string(state.CloseTime.Year());
+    if (GameLog::IsUsedContent(edition)) {
+        return;
+    }
+    if (seasonPass_->reset) {
+        seasonPass_->reset(state.type);
+    }
+    SetPassUnlock(state.type, false);
+    GameLog::UseContent(edition);
+    SaveSoon();
+}
+
+void GameUnlockContents::UnlockSeasonPass() {
+    if (!seasonPass_ || GetMode() == GameMode::InGame || PlayerLevel() < kSeasonPassLevel ||
+        seasonEventUnlocked_ || FocusUp()) {
+        return;
+    }
+    const SeasonPassState* state =
+        seasonPass_->currentState ? seasonPass_->currentState() : nullptr;
+    if (state == nullptr || state->type == SeasonPassType::None) {
+        return;
+    }
+    const SeasonPassType type = state->type;
+    ResetSeasonPass(*state);
+    // A pass that is not open today, or has no screens, is neither unlocked nor introduced.
+    if (GetIsUnlockPass(type) || !seasonPass_->chance || !seasonPass_->chance(type) ||
+        (seasonPass_->hasScreens && !seasonPass_->hasScreens(type))) {
+        return;
+    }
+    SetPassUnlock(type, true);
+    engine::Log::Info(kSource, "season pass {} unlocked", engine::EnumToString(type));
+    SaveSoon();
+    const std::string key = SeasonPassStartKey(type);
+    if (IsFinishTutorial(key)) {
+        if (seasonPass_->started) {
+            seasonPass_->started(type);
+        }
+        return;
+    }
+    if (seasonPass_->openStart) {
+        std::weak_ptr<bool> alive = alive_;
+        seasonPass_->openStart(type, [this, alive, key] {
+            FinishTutorial(key);
+            if (auto a = alive.lock(); a && *a) {
+                SaveSoon();
+            }
+            GameEvents::OnSeasonPassStart().Raise();
+        });
+    }
+}
+
+void GameUnlockContents::CheckLastSeasonPass() {
+    if (!seasonPass_ || GetMode() == GameMode::OutGame || PlayerLevel() < kSeasonPassLevel ||
+        passOpened_ || FocusUp() || !seasonPass_->lastWithProgress) {
+        return;
+    }
+    auto last = seasonPass_->lastWithProgress();
+    if (!last || !PassUnlock(*last) || (seasonPass_->chance && seasonPass_->chance(*last))) {
+        return;
+    }
+    if (seasonPass_->openEnded && seasonPass_->openEnded(*last)) {
+        passOpened_ = true;
+    }
 }
 
 std::string GameUnlockContents::UnLockMagicItems(MergeItemType type) {

@@ -10,16 +10,30 @@
 // right after a flag or a mark changes, so a restart neither loses an unlock nor shows its
 // spotlight again. One spotlight at a time: while the overlay is up every check waits, and
 // the overlay's close runs the next check.
+//
+// The seasons: the running season event and the season pass hand in what their rows need
+// while they run. After the features of the building view's check, the season event's theme
+// flag opens (four floors, the event open) with its start screen once per edition, and then
+// the season pass opens (level 10) with its start popup once per season; a season event's
+// start screen shown in that check leaves the pass for the next one. After the board's check,
+// a season pass that ended with progress shows its screen once per run and is reset when it
+// closes. A theme's flag and its start screen's mark are cleared when a new year's edition of
+// its event starts; a pass's unlock mark when a new season of it starts.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/event/Event.h"
+#include "engine/time/DateTime.h"
+#include "game/data/ContentsType.h"
 #include "game/data/GameMode.h"
 #include "game/data/MergeItemType.h"
+#include "game/data/SeasonPassState.h"
+#include "game/data/SeasonPassType.h"
 #include "game/data/UnLockContent.h"
 
 namespace game {
@@ -89,6 +103,75 @@ public:
     static bool unlockFixedOrder() { return IsUnlocked(UnLockContent::FixedOrder); }
     static bool unlockFreeDiaGift() { return IsUnlocked(UnLockContent::FreeDia); }
 
+    // Season themes. A theme's flag is the flag of the same name (Sports: Sport); none for any
+    // other value.
+    static std::optional<UnLockContent> ThemeFlag(ContentsType theme);
+    // The theme's flag is set and its event is open today.
+    bool GetIsUnlockEvent(ContentsType theme) const;
+    // GetIsUnlockEvent of the active season's theme; false when none is active.
+    bool UnLockEvents() const;
+    // Clears the theme's flag; a theme without one is logged and nothing changes.
+    void ResetSeasonEventUnlocked(ContentsType theme);
+    // A new year's edition of the theme (by the year of its close) starts afresh, once: its
+    // start screen's mark and its flag are cleared and `resetAll` clears the event's saved
+    // state. A record whose edition had already begun (`editionStarted`) only gets the mark.
+    // True when it reset.
+    bool ResetSeasonEvent(ContentsType theme, engine::DateTime closeTime,
+                          const std::function<void()>& resetAll, bool editionStarted = false);
+    // The tutorial mark of a theme's start screen, and of a theme's edition.
+    static std::string SeasonStartKey(ContentsType theme);
+    static std::string SeasonEditionKey(ContentsType theme, engine::DateTime closeTime);
+
+    // The running season event, as it hands itself in.
+    struct SeasonEvent {
+        // The calendar's active theme (None when none) and whether a theme's event is open
+        // today (its edition runs, it has not closed and its package was not bought).
+        std::function<ContentsType()> activeTheme;
+        std::function<bool(ContentsType)> chance;
+        // Opens the season's start screen.
+        std::function<void()> openStart;
+    };
+    [[nodiscard]] engine::Subscription SetSeasonEvent(SeasonEvent season);
+    // The season event's row of the building view's check.
+    void CheckUnlockEventContents(GameMode mode);
+    bool isSeasonEventUnlocked() const { return seasonEventUnlocked_; }
+
+    // Season passes: the unlock mark of a pass (the save's season-pass section, by the lower
+    // case name), and whether the pass is unlocked and open today.
+    static bool PassUnlock(SeasonPassType type);
+    static void SetPassUnlock(SeasonPassType type, bool unlocked);
+    bool GetIsUnlockPass(SeasonPassType type) const;
+    static std::string SeasonPassStartKey(SeasonPassType type);
+    static constexpr int32_t kSeasonPassLevel = 10;
+
+    // The season pass, as it hands itself in.
+    struct SeasonPass {
+        // The calendar's current season pass (nullptr when none), whether a pass is open
+        // today, and its once-per-season prefix ("yyMMdd" of its close).
+        std::function<const SeasonPassState*()> currentState;
+        std::function<bool(SeasonPassType)> chance;
+        std::function<std::string(SeasonPassType)> visitedPrefix;
+        // Whether the pass has its screens.
+        std::function<bool(SeasonPassType)> hasScreens;
+        // Clears the pass's purchases, progress, cells and quest progress, and its mark.
+        std::function<void(SeasonPassType)> reset;
+        // Opens the start popup; `didOpen` runs when it has opened.
+        std::function<void(SeasonPassType, std::function<void()> didOpen)> openStart;
+        // Raised when a pass opens whose start popup was seen before.
+        std::function<void(SeasonPassType)> started;
+        // The last pass with progress (level above 0), if any.
+        std::function<std::optional<SeasonPassType>()> lastWithProgress;
+        // Opens the screen of a pass that has ended, which resets the pass when it closes.
+        // False when it cannot open.
+        std::function<bool(SeasonPassType)> openEnded;
+    };
+    [[nodiscard]] engine::Subscription SetSeasonPass(SeasonPass pass);
+    // The season pass's rows: its unlock in the building view, the last season's screen on
+    // the board.
+    void UnlockSeasonPass();
+    void CheckLastSeasonPass();
+    bool isPassOpened() const { return passOpened_; }
+
     // The street's qualifying decoration purchase opens the free-diamond gift, once.
     void UnlockFreeDiaGift();
     // The name of a magic tool kind in the board's first-sight popup keys; empty for the magic
@@ -117,8 +200,19 @@ private:
     void SetFlag(UnLockContent flag);
     void SaveSoon();
 
+    void UnlockSeasonEvent(ContentsType theme);
+    void ResetSeasonPass(const SeasonPassState& state);
+    static bool FocusUp();
+
     std::vector<Entry> features_;
     uint64_t nextId_ = 1;
+    std::shared_ptr<SeasonEvent> season_;
+    std::shared_ptr<SeasonPass> seasonPass_;
+    // A season event's start screen opened in the current check.
+    bool seasonEventUnlocked_ = false;
+    // The screen of an ended season pass was shown in this run.
+    bool passOpened_ = false;
+    engine::Subscription report_;
     std::function<GameMode()> currentMode_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool savePending_ = false;

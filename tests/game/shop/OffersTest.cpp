@@ -358,6 +358,15 @@ TEST_F(OffersTest, TheSixthFloorStartsTheLastChanceSaleOnceAndADecorationBringsI
     EXPECT_TRUE(UserAPI::GetContentsData().UnLockContents[game::UnLockContent::OnlyOneChance]);
     chance->Close();
     WaitClosed(chance);
+    // A season open today shows its start screen once the street has four floors; it came
+    // after the sale.
+    if (auto* start = View<game::ViewController>("seasonEventInstant")) {
+        driver->Frames(60);
+        if (start->isOpen()) {
+            start->Close();
+            WaitClosed(start);
+        }
+    }
 
     // Its next sale, started on the fourth day, comes with a decoration bought that day.
     MoveDays(4);
