@@ -28,9 +28,10 @@ namespace game {
 
 namespace {
 
-// The check-ins come first among the building view's arrival popups.
+// The daily gift heads the start-up's popups, before the holiday sales; the star gift follows
+// the season's mini popup and daily gift among the building view's arrival popups.
 constexpr int kDailyGiftRank = 1;
-constexpr int kStarGiftRank = 2;
+constexpr int kStarGiftRank = 3;
 
 bool OutGameShowing() {
     return GameUnlockContents::Instance().GetMode() == GameMode::OutGame;
@@ -266,7 +267,7 @@ void EverydayScreens::WirePopups() {
         };
     };
     subscriptions_ += sequencer.Add(
-        OpenSequencer::Queue::Arrival,
+        OpenSequencer::Queue::Startup,
         {"dailyGift", kDailyGiftRank,
          due(engine::Ref<UIDailyAbstract>(dailyGift_.get()), UnLockContent::DailyGift)});
     subscriptions_ += sequencer.Add(

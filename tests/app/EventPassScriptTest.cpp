@@ -128,9 +128,12 @@ TEST_F(EventPassScript, TheBoardsArrivalOffersThePassBeforeThePortalAndNeverBoth
     ASSERT_TRUE(PlayAt(wednesday.AddHours(-72), "", "fresh").is_object());
     Prepare(10, true);
     auto played = PlayAt(wednesday,
+                         // The day's gift greets the start.
+                         "tap //dailyGift/Panel/btnClose\nwait 2\n"
                          "tap //btnHome\nwait 4\n"
                          "tap //onlyOneChance/Panel/btnClose\nwait 2\n"
-                         "tap //dailyGift/Panel/btnClose\nwait 2\n"
+                         // The arrival offers the star gift.
+                         "tap //starGift/Panel/btnClose\nwait 2\n"
                          "clock +1800\n"
                          "tap //btnPlay\nwait 4\n"
                          // The pass is offered, and the portal's scene waits for the next

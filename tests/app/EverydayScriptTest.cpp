@@ -51,21 +51,7 @@ TEST_F(EverydayScript, CheckInBonusTrackAndCollectionPayOnceOverTheDays) {
     // The bonus track: the first cell at once, the second a minute later; a second tap on a
     // claimed cell finds no button.
     auto first = PlayState(
-        "expect //btnDailyBonusTrack active\nexpect //btnDailyBonusTrack/goBadge active\n"
-        "tap //btnDailyBonusTrack\nwait 1\n"
-        "tap //dailyBonusTrack/Panel/scroll/cells/cell_0/btnReceive\nframes 10\n"
-        "expect //dailyBonusTrack/Panel/scroll/cells/cell_0/btnReceive inactive\n"
-        "expect //dailyBonusTrack/Panel/scroll/cells/cell_1/goRemainTime active\n"
-        "clock +61\nwait 1\n"
-        "tap //dailyBonusTrack/Panel/scroll/cells/cell_1/btnReceive\nframes 10\n"
-        "key back\nwait 1\n"
-        "expect //btnDailyBonusTrack/goTime active\n"
-        // The collection book: the first tab's first discovery pays one diamond.
-        "tap //btnCollection\nwait 1\n"
-        "tap //collection/Panel/scroll/content/group_1/rootItem/cell_1_1/btnReward\nframes 10\n"
-        "key back\nwait 1\n"
-        // The street: the day's gift greets the arrival; its first day pays once.
-        "tap //btnHome\nwait 4\n"
+        // The day's gift greets the start; its first day pays once.
         "expect //dailyGift active\n"
         "tap " +
             std::string(kGiftDay1) +
@@ -74,7 +60,26 @@ TEST_F(EverydayScript, CheckInBonusTrackAndCollectionPayOnceOverTheDays) {
             std::string(kGiftDay1) +
             " inactive\n"
             "key back\nwait 1\n"
-            "expect //btnDailyGift/goBadge inactive\n",
+            "expect //btnDailyGift/goBadge inactive\n"
+            // The bonus track: the first cell at once, the second a minute later; a second
+            // tap on a claimed cell finds no button.
+            "expect //btnDailyBonusTrack active\nexpect //btnDailyBonusTrack/goBadge active\n"
+            "tap //btnDailyBonusTrack\nwait 1\n"
+            "tap //dailyBonusTrack/Panel/scroll/cells/cell_0/btnReceive\nframes 10\n"
+            "expect //dailyBonusTrack/Panel/scroll/cells/cell_0/btnReceive inactive\n"
+            "expect //dailyBonusTrack/Panel/scroll/cells/cell_1/goRemainTime active\n"
+            "clock +61\nwait 1\n"
+            "tap //dailyBonusTrack/Panel/scroll/cells/cell_1/btnReceive\nframes 10\n"
+            "key back\nwait 1\n"
+            "expect //btnDailyBonusTrack/goTime active\n"
+            // The collection book: the first tab's first discovery pays one diamond.
+            "tap //btnCollection\nwait 1\n"
+            "tap //collection/Panel/scroll/content/group_1/rootItem/cell_1_1/btnReward\n"
+            "frames 10\n"
+            "key back\nwait 1\n"
+            // The street's arrival does not offer the gift again.
+            "tap //btnHome\nwait 4\n"
+            "expect //dailyGift inactive\n",
         "first");
     ASSERT_TRUE(first.is_object());
     EXPECT_EQ(first["bonusTrack"]["nextCell"], 2);
@@ -92,18 +97,25 @@ TEST_F(EverydayScript, CheckInBonusTrackAndCollectionPayOnceOverTheDays) {
     }
 
     // The same day again after a restart: nothing pays twice.
-    auto again = PlayState("tap //btnHome\nwait 4\nexpect //dailyGift inactive\n", "again");
+    auto again = PlayState("expect //dailyGift inactive\ntap //btnHome\nwait 4\n"
+                           "expect //dailyGift inactive\n",
+                           "again");
     ASSERT_TRUE(again.is_object());
     EXPECT_EQ(again["checkIn"]["dailyGift"]["claimed"], true);
     EXPECT_EQ(again["wallet"]["Gold"], 150);
 
-    // The next day: day 2 of the gift and the track from its first cell.
-    auto next = PlayState("clock +86400\nwait 2\n"
-                          "expect //btnDailyBonusTrack/goBadge active\n"
-                          "tap //btnHome\nwait 4\nexpect //dailyGift active\n"
-                          "tap " +
-                              std::string(kGiftDay2) + "\nframes 10\nkey back\nwait 1\n",
-                          "next");
+    // Later the same day the day turns while the game runs: the gift waits on its button,
+    // and the next start greets with day 2; the track starts again from its first cell.
+    auto turned = PlayState("clock +86400\nwait 2\n"
+                            "expect //btnDailyBonusTrack/goBadge active\n"
+                            "tap //btnHome\nwait 4\nexpect //dailyGift inactive\n",
+                            "turned");
+    ASSERT_TRUE(turned.is_object());
+    auto next = PlayAt(engine::DeviceClock::Now().AddDays(1),
+                       "expect //dailyGift active\n"
+                       "tap " +
+                           std::string(kGiftDay2) + "\nframes 10\nkey back\nwait 1\n",
+                       "next");
     ASSERT_TRUE(next.is_object());
     EXPECT_EQ(next["checkIn"]["dailyGift"]["day"], 2);
     EXPECT_EQ(next["checkIn"]["dailyGift"]["claimed"], true);

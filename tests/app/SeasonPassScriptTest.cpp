@@ -48,16 +48,16 @@ TEST_F(SeasonPassScript, TheStartPopupLeadsToThePassWhoseRewardsAndTierAreKeptOv
     Prepare();
     const std::string pass = "//seasonPass_Christmas/Panel";
     auto played = PlayAt(winter,
-                         // A Sunday: the energy pass offers itself on the board; the player
-                         // leaves it for now.
+                         // The day's gift greets the start; then, a Sunday, the energy pass
+                         // offers itself on the board; the player leaves both for now.
+                         "expect //dailyGift active\n"
+                         "tap //dailyGift/Panel/btnClose\nwait 2\n"
                          "expect //eventPassStart_EnergyFever active\nkey back\nwait 2\n"
                          "tap //btnHome\nwait 4\n"
                          // The last-chance sale kept from the start comes first (the player
-                         // holds no diamonds), then the day's gift; the pass's popup follows.
+                         // holds no diamonds); the pass's popup follows.
                          "expect //onlyOneChance active\n"
                          "tap //onlyOneChance/Panel/btnClose\nwait 2\n"
-                         "expect //dailyGift active\n"
-                         "tap //dailyGift/Panel/btnClose\nwait 2\n"
                          "expect //seasonPassStart_Christmas active\n"
                          "tap //seasonPassStart_Christmas/Panel/btnStart\nwait 4\n"
                          "tap //focus/hitFocus\nwait 3\n"

@@ -55,15 +55,16 @@ protected:
 TEST_F(StarTourScript, ClosingTheStarGiftLeadsOnceThroughTheSecondFloor) {
     Seed();
     const std::string hole = "tap //focus/hitFocus\nwait 1\n";
-    auto toured =
-        PlayState("tap //btnHome\nwait 3\n"
-                  "tap //btnStarGift\nwait 1\n"
-                  "tap //starGift/Panel/btnClose\nwait 2\n"
-                  "expect //focus active\n" +
-                      hole + "expect //buildCharacterDetail active\n" + hole + hole + hole +
-                      "wait 1\nexpect //buildWorkItemDetail active\n"
-                      "expect //focus active\n",
-                  "toured");
+    auto toured = PlayState( // The day's gift greets the start; the player closes it.
+        "tap //dailyGift/Panel/btnClose\nwait 2\n"
+        "tap //btnHome\nwait 3\n"
+        "tap //btnStarGift\nwait 1\n"
+        "tap //starGift/Panel/btnClose\nwait 2\n"
+        "expect //focus active\n" +
+            hole + "expect //buildCharacterDetail active\n" + hole + hole + hole +
+            "wait 1\nexpect //buildWorkItemDetail active\n"
+            "expect //focus active\n",
+        "toured");
     ASSERT_TRUE(toured.is_object());
     EXPECT_EQ(toured["outgame"]["floors"][1]["manager"], true) << toured["outgame"].dump();
 
