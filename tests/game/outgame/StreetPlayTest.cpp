@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/json/StateReport.h"
@@ -172,6 +173,54 @@ TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItSt
     ASSERT_TRUE(driver->Tap("//btnPlay"));
     driver->Wait(1.0);
     EXPECT_FALSE(OnTheStreet()) << "back on the board";
+}
+
+// Decorations bought partway through an unfinished row are the floor's after a restart: each
+// bought one stays bought, the rest keep their prices, and the level they raised stays.
+TEST_F(StreetPlay, DecorationsBoughtInsideAnUnfinishedRowStayAfterARestart) {
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    for (const char* seen : {"collection", "daily_gift", "daily_bonus_track"}) {
+        game::UserAPI::UpdateLogData(std::string("finish_tutorial/") + seen, 1);
+    }
+    game::UserController::Instance()->AddGold(1200, false);
+    driver->Frames(2);
+    GoToStreet();
+    // The first row (1 to 3) and two of the second (4 to 6).
+    constexpr int kBought = 5;
+    for (int idx = 1; idx <= kBought; ++idx) {
+        ASSERT_TRUE(driver->Tap("//Frame_1/deco_" + std::to_string(idx))) << idx;
+        driver->Wait(1.9);
+        if (driver->IsActive("//levelUpReward")) {
+            driver->Back();
+            driver->Wait(0.5);
+        }
+    }
+    ASSERT_EQ(Floors()[0]["equipped"], kBought);
+    ASSERT_EQ(Text("//Frame_1/level/txtLevel"), "2");
+    const int64_t gold = UserAPI::GetAssetData().Gold;
+
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    auto floors = Floors();
+    ASSERT_EQ(floors.size(), 1u);
+    EXPECT_EQ(floors[0]["equipped"], kBought);
+    EXPECT_EQ(floors[0]["level"], 2);
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, gold) << "paid once";
+    const auto& saved = UserAPI::GetMetaData().BuildProcess.at(1).DecoItems;
+    for (int idx = 1; idx <= 12; ++idx) {
+        auto it = std::find_if(saved.begin(), saved.end(),
+                               [idx](const auto& item) { return item.Idx == idx; });
+        ASSERT_NE(it, saved.end()) << idx;
+        EXPECT_EQ(it->Equipped, idx <= kBought) << idx;
+    }
+    GoToStreet();
+    EXPECT_EQ(Text("//Frame_1/level/txtLevel"), "2");
+    EXPECT_FALSE(driver->IsActive("//Frame_1/deco_5/bubble")) << "bought";
+    EXPECT_TRUE(driver->IsActive("//Frame_1/deco_6/bubble")) << "still priced";
+    ASSERT_TRUE(driver->Tap("//Frame_1/deco_5"));
+    driver->Wait(1.0);
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, gold) << "a bought one is not sold again";
 }
 
 } // namespace
