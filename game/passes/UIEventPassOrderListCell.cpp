@@ -17,6 +17,7 @@
 #include "game/passes/EventPassManager.h"
 #include "game/passes/EventPassTimeText.h"
 #include "game/passes/UIEventPass.h"
+#include "game/ui/Localize_TMP.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -34,7 +35,8 @@ void UIEventPassOrderListCell::SetType(EventPassType type) {
         icon->SetSprite(GameResLoader::EventPassRes(type));
     }
     if (titleText) {
-        titleText->SetText(GameString::Get(engine::EnumToString(type) + "_cell"));
+        // Looked up again when the language changes.
+        Localize_TMP::Localize(*titleText, engine::EnumToString(type) + "_cell");
     }
     ShowProgress(false);
 }
