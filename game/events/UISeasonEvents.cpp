@@ -1,5 +1,6 @@
 #include "game/events/UISeasonEvents.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -166,12 +167,18 @@ void UISeasonEvents::Start(SeasonEvents& season, UIOrderList* orderList) {
         return season.Calendar() && season.Calendar()->SeasonEventChance(theme);
     };
     engine::Ref<UISeasonEventInstant> start = instant_;
-    row.openStart = [start, settings] {
-        if (start && !start->isOpen()) {
-            // It is the mini popup too: the arrival does not queue it a second time.
-            GameOpenSequence::Instance().SetPopupOpened(settings->MiniPopupSequenceType, true);
-            start->Open();
+    row.openStart = [start, settings](std::function<void()> didOpen) {
+        if (!start || start->isOpen()) {
+            return;
         }
+        auto queued = ViewController::ViewOpenQueue();
+        if (std::find(queued.begin(), queued.end(), start.get()) != queued.end()) {
+            return;
+        }
+        // It is the mini popup too: the arrival does not queue it a second time.
+        GameOpenSequence::Instance().SetPopupOpened(settings->MiniPopupSequenceType, true);
+        start->onDidOpen = std::move(didOpen);
+        start->Open();
     };
     auto& unlocks = GameUnlockContents::Instance();
     subs_ += unlocks.SetSeasonEvent(std::move(row));

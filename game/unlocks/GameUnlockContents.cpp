@@ -16,6 +16,7 @@
 #include "game/data/GameRun.h"
 #include "game/data/UserAPI.h"
 #include "game/ui/UIFocus.h"
+#include "game/ui/UITransition.h"
 #include "game/ui/UIViews.h"
 
 namespace game {
@@ -198,6 +199,11 @@ UIFocus* GameUnlockContents::Focus() {
 bool GameUnlockContents::FocusUp() {
     auto* focus = Focus();
     return focus != nullptr && focus->IsShowingOrQueued();
+}
+
+bool GameUnlockContents::ViewSwitching() {
+    auto* views = UIViews::Instance();
+    return views != nullptr && views->transition && views->transition->isFading();
 }
 
 void GameUnlockContents::CheckUnlockContents(GameMode mode) {
@@ -395,7 +401,9 @@ engine::Subscription GameUnlockContents::SetSeasonEvent(SeasonEvent season) {
 
 void GameUnlockContents::CheckUnlockEventContents(GameMode mode) {
     seasonEventUnlocked_ = false;
-    if (mode != GameMode::OutGame || FocusUp() || !season_ || !season_->activeTheme) {
+    // Not while the view changes: a screen opened then goes with the view it opened over.
+    if (mode != GameMode::OutGame || FocusUp() || ViewSwitching() || !season_ ||
+        !season_->activeTheme) {
         return;
     }
     UnlockSeasonEvent(season_->activeTheme());
@@ -418,10 +426,15 @@ void GameUnlockContents::UnlockSeasonEvent(ContentsType theme) {
     if (!IsFinishTutorial(key)) {
         seasonEventUnlocked_ = true;
         if (season_->openStart) {
-            season_->openStart();
+            // Marked once it shows: one lost on the way comes at the next check.
+            std::weak_ptr<bool> alive = alive_;
+            season_->openStart([this, alive, key] {
+                FinishTutorial(key);
+                if (auto a = alive.lock(); a && *a) {
+                    SaveSoon();
+                }
+            });
         }
-        FinishTutorial(key);
-        SaveSoon();
     }
 }
 
@@ -473,7 +486,7 @@ void GameUnlockContents::ResetSeasonPass(const SeasonPassState& state) {
 
 void GameUnlockContents::UnlockSeasonPass() {
     if (!seasonPass_ || GetMode() == GameMode::InGame || PlayerLevel() < kSeasonPassLevel ||
-        seasonEventUnlocked_ || FocusUp()) {
+        seasonEventUnlocked_ || FocusUp() || ViewSwitching()) {
         return;
     }
     const SeasonPassState* state =
@@ -512,7 +525,7 @@ void GameUnlockContents::UnlockSeasonPass() {
 
 void GameUnlockContents::CheckLastSeasonPass() {
     if (!seasonPass_ || GetMode() == GameMode::OutGame || PlayerLevel() < kSeasonPassLevel ||
-        passOpened_ || FocusUp() || !seasonPass_->lastWithProgress) {
+        passOpened_ || FocusUp() || ViewSwitching() || !seasonPass_->lastWithProgress) {
         return;
     }
     auto last = seasonPass_->lastWithProgress();

@@ -128,8 +128,9 @@ public:
         // today (its edition runs, it has not closed and its package was not bought).
         std::function<ContentsType()> activeTheme;
         std::function<bool(ContentsType)> chance;
-        // Opens the season's start screen.
-        std::function<void()> openStart;
+        // Opens the season's start screen; `didOpen` runs once it has opened (a screen the
+        // screen queue dropped on the way, with a switch of view, never calls it).
+        std::function<void(std::function<void()> didOpen)> openStart;
     };
     [[nodiscard]] engine::Subscription SetSeasonEvent(SeasonEvent season);
     // The season event's row of the building view's check.
@@ -203,6 +204,7 @@ private:
     void UnlockSeasonEvent(ContentsType theme);
     void ResetSeasonPass(const SeasonPassState& state);
     static bool FocusUp();
+    static bool ViewSwitching();
 
     std::vector<Entry> features_;
     uint64_t nextId_ = 1;

@@ -22,6 +22,8 @@
 #include "game/events/UIRoulette.h"
 #include "game/events/UISeasonEvents.h"
 #include "game/shop/IAPController.h"
+#include "game/ui/UIViews.h"
+#include "game/ui/ViewSwitch.h"
 #include "game/unlocks/GameUnlockContents.h"
 #include "tests/game/root/StartupFixture.h"
 
@@ -346,6 +348,47 @@ TEST_F(SeasonScreensTest, ANewYearlyRunOfAThemeStartsItsSavedStateAfresh) {
     EXPECT_FALSE(game::UISeasonEvents::ResetAllIfDue(settings, close.AddYears(2), display, true));
     EXPECT_FALSE(game::UISeasonEvents::ResetAllIfDue(settings, close.AddYears(2), display));
     EXPECT_EQ(display.Total(), 3);
+}
+
+// The season's street popups wait for its theme to open: with four floors an arrival shows the
+// start screen once and sets the theme's flag, and the season's daily gift follows it.
+TEST_F(SeasonScreensTest, TheSeasonsPopupsWaitForItsThemeToOpenOnTheStreet) {
+    Play(winter);
+    // The spotlights of what this player has open were seen before.
+    for (const char* seen : {"collection", "pass", "outgame", "throttle", "daily_bonus_track"}) {
+        game::GameUnlockContents::FinishTutorial(seen);
+    }
+    auto* views = game::UIViews::Instance();
+    auto* start = views->Find("seasonEventInstant");
+    auto* daily = views->Find("seasonDailyGift");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(daily, nullptr);
+    auto arrive = [&] {
+        game::ViewSwitch::ToInGame();
+        driver->Wait(2);
+        game::ViewSwitch::ToOutGame();
+        driver->Wait(3);
+    };
+    arrive();
+    EXPECT_FALSE(start->isOpen()) << "one floor";
+    EXPECT_FALSE(daily->isOpen());
+    EXPECT_FALSE(game::GameUnlockContents::IsUnlocked(game::UnLockContent::Christmas));
+
+    auto& floors = UserAPI::GetMetaData().BuildProcess;
+    for (int32_t id = 2; id <= 4; ++id) {
+        floors[id] = floors.at(1);
+    }
+    arrive();
+    EXPECT_TRUE(game::GameUnlockContents::IsUnlocked(game::UnLockContent::Christmas));
+    ASSERT_TRUE(start->isOpen());
+    start->Close();
+    driver->Wait(2);
+    EXPECT_TRUE(daily->isOpen()) << "the arrival's own popup follows";
+    daily->Close();
+    driver->Wait(1);
+    arrive();
+    EXPECT_FALSE(start->isOpen()) << "the start screen shows once";
+    EXPECT_FALSE(daily->isOpen()) << "offered once a day";
 }
 
 } // namespace

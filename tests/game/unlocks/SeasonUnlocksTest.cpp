@@ -49,7 +49,10 @@ struct SeasonUnlocksTest : ScreensFixture {
         GameUnlockContents::SeasonEvent season;
         season.activeTheme = [this] { return theme; };
         season.chance = [this](ContentsType t) { return t == theme && eventOpen; };
-        season.openStart = [this] { ++startScreens; };
+        season.openStart = [this](std::function<void()> opened) {
+            ++startScreens;
+            opened();
+        };
         held += into.SetSeasonEvent(std::move(season));
 
         GameUnlockContents::SeasonPass rows;
