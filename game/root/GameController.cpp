@@ -78,8 +78,14 @@ void GameController::Awake() {
         return box;
     });
     tutorialReport_ = engine::StateReport::Add("tutorial", [] {
-        return nlohmann::ordered_json{
+        nlohmann::ordered_json report{
             {"step", UserAPI::IsLoaded() ? HandleInGameTutorial::TutorialIdx() : 0}};
+        // The spotlight on screen: its hole, arrow, balloon and target(s).
+        auto* views = UIViews::Instance();
+        auto* focus = views ? views->focus.get() : nullptr;
+        report["spotlight"] =
+            focus && focus->isOpen() ? focus->Report() : nlohmann::ordered_json();
+        return report;
     });
 }
 

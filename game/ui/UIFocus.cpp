@@ -1,11 +1,14 @@
 #include "game/ui/UIFocus.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -23,6 +26,12 @@ namespace {
 constexpr float kShadeReach = 4000;
 constexpr engine::Vec2 kBalloon{600, 190};
 constexpr float kBalloonGap = 76;
+// Lit round a target on each side.
+constexpr float kHoleMargin = 10;
+// The arrow: its box, and how far its near edge stands off the hole (it bobs towards it).
+constexpr float kArrow = 120;
+constexpr float kArrowGap = 4;
+constexpr float kArrowBob = 24;
 const engine::Color kShade = engine::Color(0, 0, 0, 0.72f);
 
 // The text of a string id, kept as the label's id so that a change of language redoes it.
@@ -33,18 +42,42 @@ void SetLocalized(engine::Text& text, const std::string& id) {
     text.SetText(StringTables::Current().Get(id));
 }
 
-// The target's centre in screen pixels (origin bottom-left).
-engine::Vec2 ScreenPointOf(engine::GameObject& target) {
+// The target's rectangle in screen pixels (origin bottom-left): a UI object's own rectangle, a
+// world sprite's drawn quad as the main camera sees it, else its position alone.
+engine::Rect ScreenRectOf(engine::GameObject& target) {
     if (auto* rect = target.transform().rectTransform()) {
-        auto r = rect->worldRect();
-        return {r.x + r.width / 2, r.y + r.height / 2};
+        return rect->worldRect();
     }
     auto* camera = engine::Camera::main();
     if (camera == nullptr) {
         return {};
     }
+    // Every picture of it that shows (a board item draws its picture and covers on children).
+    bool any = false;
+    engine::Rect seen;
+    for (auto* sprite : target.GetComponentsInChildren<engine::SpriteRenderer>(false)) {
+        if (!sprite->enabled() || !sprite->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        auto b = sprite->bounds();
+        auto lo = camera->WorldToScreenPoint({b.x, b.y, 0});
+        auto hi = camera->WorldToScreenPoint({b.xMax(), b.yMax(), 0});
+        engine::Rect r{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x),
+                       std::abs(hi.y - lo.y)};
+        if (!any) {
+            seen = r;
+            any = true;
+            continue;
+        }
+        float x0 = std::min(seen.x, r.x), y0 = std::min(seen.y, r.y);
+        float x1 = std::max(seen.xMax(), r.xMax()), y1 = std::max(seen.yMax(), r.yMax());
+        seen = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (any) {
+        return seen;
+    }
     auto p = camera->WorldToScreenPoint(target.transform().position());
-    return {p.x, p.y};
+    return {p.x, p.y, 0, 0};
 }
 
 void Place(engine::GameObject* go, engine::Vec2 size, engine::Vec2 position) {
@@ -66,32 +99,57 @@ UIFocus& UIFocus::SetTarget(engine::GameObject* target, float radius,
 UIFocus& UIFocus::SetTarget(engine::GameObject* target, engine::Vec3 offset, float radius,
                             std::function<void()> onFocus) {
     onFocus_ = std::move(onFocus);
-    holeSize_ = radius;
+    targets_.clear();
     hole_ = {};
     if (target != nullptr) {
+        targets_.emplace_back(target);
         hole_ = LocalPointOf(*target);
         hole_.x += offset.x;
         hole_.y += offset.y;
     }
-    PlaceHole();
+    FitHole(radius);
     return *this;
 }
 
 UIFocus& UIFocus::SetTarget(engine::GameObject* a, engine::GameObject* b, float radius,
                             std::function<void()> onFocus) {
     onFocus_ = std::move(onFocus);
-    holeSize_ = radius;
+    targets_.clear();
     hole_ = {};
     if (a != nullptr && b != nullptr) {
+        targets_.emplace_back(a);
+        targets_.emplace_back(b);
         auto pa = LocalPointOf(*a);
         auto pb = LocalPointOf(*b);
         hole_ = {(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
     }
-    PlaceHole();
+    FitHole(radius);
     return *this;
 }
 
+void UIFocus::FitHole(float radius) {
+    // Centred where it was asked for, and wide and tall enough for every target with a margin
+    // round it: a button wider than the asked size is still lit (and tappable) end to end.
+    float halfW = radius / 2;
+    float halfH = radius / 2;
+    for (const auto& target : targets_) {
+        if (!target) {
+            continue;
+        }
+        auto r = LocalRectOf(*target);
+        halfW = std::max({halfW, hole_.x - r.xMin() + kHoleMargin, r.xMax() - hole_.x + kHoleMargin});
+        halfH = std::max({halfH, hole_.y - r.yMin() + kHoleMargin, r.yMax() - hole_.y + kHoleMargin});
+    }
+    holeSize_ = {2 * halfW, 2 * halfH};
+    PlaceHole();
+}
+
 engine::Vec2 UIFocus::LocalPointOf(engine::GameObject& target) const {
+    auto r = LocalRectOf(target);
+    return r.center();
+}
+
+engine::Rect UIFocus::LocalRectOf(engine::GameObject& target) const {
     // A button just shown may not have its place in its row yet.
     if (auto* parent = target.transform().parent(); parent && parent->rectTransform()) {
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*parent->rectTransform());
@@ -104,9 +162,11 @@ engine::Vec2 UIFocus::LocalPointOf(engine::GameObject& target) const {
     if (screen.width <= 0 || screen.height <= 0) {
         return {};
     }
-    auto point = ScreenPointOf(target);
-    return {(point.x - screen.x - screen.width / 2) * size.width / screen.width,
-            (point.y - screen.y - screen.height / 2) * size.height / screen.height};
+    auto r = ScreenRectOf(target);
+    float kx = size.width / screen.width;
+    float ky = size.height / screen.height;
+    return {(r.x - screen.x - screen.width / 2) * kx, (r.y - screen.y - screen.height / 2) * ky,
+            r.width * kx, r.height * ky};
 }
 
 UIFocus& UIFocus::SetFocusHit(bool visible) {
@@ -118,17 +178,17 @@ UIFocus& UIFocus::SetFocusHit(bool visible) {
 }
 
 void UIFocus::PlaceHole() {
-    float s = holeSize_;
-    float half = s / 2;
+    float w = holeSize_.x;
+    float h = holeSize_.y;
     float reach = kShadeReach;
-    Place(shades_[0].get(), {2 * reach, reach}, {hole_.x, hole_.y + half + reach / 2});
-    Place(shades_[1].get(), {2 * reach, reach}, {hole_.x, hole_.y - half - reach / 2});
-    Place(shades_[2].get(), {reach, s}, {hole_.x - half - reach / 2, hole_.y});
-    Place(shades_[3].get(), {reach, s}, {hole_.x + half + reach / 2, hole_.y});
+    Place(shades_[0].get(), {2 * reach, reach}, {hole_.x, hole_.y + h / 2 + reach / 2});
+    Place(shades_[1].get(), {2 * reach, reach}, {hole_.x, hole_.y - h / 2 - reach / 2});
+    Place(shades_[2].get(), {reach, h}, {hole_.x - w / 2 - reach / 2, hole_.y});
+    Place(shades_[3].get(), {reach, h}, {hole_.x + w / 2 + reach / 2, hole_.y});
     if (imgMask) {
-        Place(&imgMask->gameObject(), {s, s}, hole_);
+        Place(&imgMask->gameObject(), holeSize_, hole_);
     }
-    Place(hitFocus.get(), {s, s}, hole_);
+    Place(hitFocus.get(), holeSize_, hole_);
 }
 
 UIFocus& UIFocus::ShowMsg(const std::string& message, const std::string& title) {
@@ -139,16 +199,65 @@ UIFocus& UIFocus::ShowMsg(const std::string& message, const std::string& title) 
     SetLocalized(*txtMsg, message);
     SetLocalized(*txtTitle, title);
     txtTitle->transform().parent()->gameObject().SetActive(!title.empty());
-    // Below a hole in the upper half, above one in the lower half, kept inside the screen.
-    auto area = transform().rectTransform()->rect();
-    float halfRoom = std::max(0.f, area.width / 2 - kBalloon.x / 2 - 10);
-    float x = std::clamp(hole_.x, -halfRoom, halfRoom);
-    float offset = holeSize_ / 2 + kBalloonGap + kBalloon.y / 2;
-    float y = hole_.y > 0 ? hole_.y - offset : hole_.y + offset;
-    Place(goMsg.get(), kBalloon, {x, y});
+    auto balloon = BalloonRect();
+    Place(goMsg.get(), kBalloon, balloon.center());
     goMsg->transform().SetLocalScale({0, 0, 0});
     engine::Tweens::Scale(goMsg->transform(), 1.f, 0.3f).SetEase(engine::Ease::OutBack);
     return *this;
+}
+
+engine::Rect UIFocus::BalloonRect() const {
+    // Below a hole in the upper half, above one in the lower half, kept inside the screen's
+    // width.
+    auto area = transform().rectTransform()->rect();
+    float halfRoom = std::max(0.f, area.width / 2 - kBalloon.x / 2 - 10);
+    float x = std::clamp(hole_.x, -halfRoom, halfRoom);
+    float offset = holeSize_.y / 2 + kBalloonGap + kBalloon.y / 2;
+    float y = hole_.y > 0 ? hole_.y - offset : hole_.y + offset;
+    return {x - kBalloon.x / 2, y - kBalloon.y / 2, kBalloon.x, kBalloon.y};
+}
+
+bool UIFocus::CoversAButton(engine::Rect area) const {
+    // Another button that shows under the shade (the arrow would seem to point at it).
+    auto* own = transform().rectTransform();
+    auto screen = own->worldRect();
+    auto size = own->rect();
+    if (screen.width <= 0 || screen.height <= 0) {
+        return false;
+    }
+    auto related = [this](engine::Transform& t) {
+        for (const auto& target : targets_) {
+            if (target && (t.IsChildOf(target->transform()) ||
+                           target->transform().IsChildOf(t))) {
+                return true;
+            }
+        }
+        return t.IsChildOf(transform());
+    };
+    std::vector<engine::GameObject*> roots;
+    for (auto* scene : engine::Engine::Current().scenes().loaded()) {
+        auto some = scene->roots();
+        roots.insert(roots.end(), some.begin(), some.end());
+    }
+    for (auto* root : roots) {
+        for (auto* button : root->template GetComponentsInChildren<engine::Button>(false)) {
+            auto& t = button->transform();
+            auto* rt = t.rectTransform();
+            if (rt == nullptr || !button->gameObject().activeInHierarchy() || related(t)) {
+                continue;
+            }
+            auto r = rt->worldRect();
+            engine::Rect local((r.x - screen.x - screen.width / 2) * size.width / screen.width,
+                               (r.y - screen.y - screen.height / 2) * size.height / screen.height,
+                               r.width * size.width / screen.width,
+                               r.height * size.height / screen.height);
+            if (local.width > 0 && local.height > 0 && local.Overlaps(area) &&
+                local.width < size.width && local.height < size.height) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 UIFocus& UIFocus::FocusEffect() {
@@ -173,15 +282,63 @@ UIFocus& UIFocus::SetPointer() {
     }
     auto& hand = trPointer->transform();
     engine::Tweens::Kill(&hand, true);
-    // Under the hole, pointing up into it.
-    engine::Vec2 rest{hole_.x, hole_.y - holeSize_ / 2 - 40};
-    Place(trPointer.get(), {120, 120}, rest);
+    // On the side away from the balloon (which takes the side with more room above or below),
+    // else beside the hole towards the screen's middle; it must fit inside the screen, bob
+    // included.
+    auto area = transform().rectTransform()->rect();
+    const float off = kArrowGap + kArrow / 2;
+    const float halfW = holeSize_.x / 2;
+    const float halfH = holeSize_.y / 2;
+    auto fits = [&](engine::Vec2 c) {
+        return c.x - kArrow / 2 >= -area.width / 2 && c.x + kArrow / 2 <= area.width / 2 &&
+               c.y - kArrow / 2 >= -area.height / 2 && c.y + kArrow / 2 <= area.height / 2;
+    };
+    struct Side {
+        const char* direction;
+        const char* glyph;
+        engine::Vec2 centre;
+        engine::Vec2 bob;
+    };
+    const Side below{"up", "\u25B2", {hole_.x, hole_.y - halfH - off}, {0, kArrowBob}};
+    const Side above{"down", "\u25BC", {hole_.x, hole_.y + halfH + off}, {0, -kArrowBob}};
+    const Side left{"right", "\u25B6", {hole_.x - halfW - off, hole_.y}, {kArrowBob, 0}};
+    const Side right{"left", "\u25C0", {hole_.x + halfW + off, hole_.y}, {-kArrowBob, 0}};
+    const bool balloonBelow = hole_.y > 0;
+    const Side* order[4] = {balloonBelow ? &above : &below, hole_.x > 0 ? &left : &right,
+                            hole_.x > 0 ? &right : &left, balloonBelow ? &below : &above};
+    // Inside the screen and clear of the balloon; better also clear of other buttons.
+    const auto balloon = BalloonRect();
+    auto boxOf = [](engine::Vec2 c) {
+        return engine::Rect{c.x - kArrow / 2, c.y - kArrow / 2, kArrow, kArrow};
+    };
+    const Side* side = nullptr;
+    for (bool clearOfButtons : {true, false}) {
+        for (const Side* candidate : order) {
+            auto box = boxOf(candidate->centre);
+            if (side == nullptr && fits(candidate->centre) && !box.Overlaps(balloon) &&
+                (!clearOfButtons || !CoversAButton(box))) {
+                side = candidate;
+            }
+        }
+    }
+    if (side == nullptr) {
+        side = order[0];
+    }
+    arrowDirection_ = side->direction;
+    if (auto* label = trPointer->GetComponent<engine::Text>()) {
+        label->SetText(side->glyph);
+    }
+    const engine::Vec2 rest = side->centre;
+    const engine::Vec2 bob = side->bob;
+    arrowRest_ = rest;
+    Place(trPointer.get(), {kArrow, kArrow}, rest);
     trPointer->SetActive(true);
-    engine::Tweens::To([&hand] { return hand.rectTransform()->anchoredPosition().y; },
-                       [&hand, rest](float y) {
-                           hand.rectTransform()->SetAnchoredPosition({rest.x, y});
+    auto* rect = hand.rectTransform();
+    engine::Tweens::To([] { return 0.f; },
+                       [rect, rest, bob](float t) {
+                           rect->SetAnchoredPosition({rest.x + bob.x * t, rest.y + bob.y * t});
                        },
-                       rest.y + 24, 0.45f)
+                       1.f, 0.45f)
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo)
         .SetTarget(hand);
@@ -198,7 +355,11 @@ UIFocus& UIFocus::SetPointer(engine::GameObject* from, engine::GameObject* to) {
     const engine::Vec2 tip{0, -50};
     auto a = LocalPointOf(*from) + tip;
     auto b = LocalPointOf(*to) + tip;
-    Place(trPointer.get(), {120, 120}, a);
+    arrowDirection_ = "slide";
+    if (auto* label = trPointer->GetComponent<engine::Text>()) {
+        label->SetText("\u25B2");
+    }
+    Place(trPointer.get(), {kArrow, kArrow}, a);
     trPointer->SetActive(true);
     auto* rect = hand.rectTransform();
     engine::Tweens::To(
@@ -223,6 +384,41 @@ bool UIFocus::IsShowingOrQueued() const {
     return std::find(queued.begin(), queued.end(), this) != queued.end();
 }
 
+nlohmann::ordered_json UIFocus::Report() const {
+    auto box = [](engine::Rect r) { return nlohmann::ordered_json::array({r.x, r.y, r.width, r.height}); };
+    auto around = [](engine::Vec2 centre, engine::Vec2 size) {
+        return engine::Rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+    };
+    auto placed = [&](engine::GameObject* go) -> nlohmann::ordered_json {
+        if (go == nullptr || !go->activeSelf()) {
+            return nullptr;
+        }
+        auto* rt = go->transform().rectTransform();
+        return box(around(rt->anchoredPosition(), rt->sizeDelta()));
+    };
+    nlohmann::ordered_json report;
+    report["open"] = isOpen();
+    auto area = transform().rectTransform()->rect();
+    report["screen"] = box(around({0, 0}, area.size()));
+    report["hole"] = box(around(hole_, holeSize_));
+    // Where it rests; it bobs from there towards the hole.
+    report["arrow"] = arrowDirection_.empty() || arrowDirection_ == "slide"
+                          ? nlohmann::ordered_json()
+                          : box(around(arrowRest_, {kArrow, kArrow}));
+    report["arrowPoints"] = arrowDirection_;
+    report["balloon"] = placed(goMsg.get());
+    auto* localized = txtMsg ? txtMsg->GetComponent<Localize_TMP>() : nullptr;
+    report["message"] = goMsg && goMsg->activeSelf() && localized ? localized->stringId : "";
+    auto targets = nlohmann::ordered_json::array();
+    for (const auto& target : targets_) {
+        if (target) {
+            targets.push_back({{"name", target->name()}, {"rect", box(LocalRectOf(*target))}});
+        }
+    }
+    report["targets"] = std::move(targets);
+    return report;
+}
+
 void UIFocus::OnClickFocus() {
     if ((goMsg && goMsg->activeSelf()) || (hitFocus && hitFocus->activeSelf())) {
         Close();
@@ -242,6 +438,7 @@ void UIFocus::OnWillOpen() {
 }
 
 void UIFocus::OnClose() {
+    arrowDirection_.clear();
     for (auto* go : {trPointer.get(), goMsg.get()}) {
         if (go != nullptr) {
             engine::Tweens::Kill(&go->transform(), true);
