@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/ui/Button.h"
 #include "engine/task/Tasks.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
@@ -14,8 +16,11 @@
 #include "game/data/GameRun.h"
 #include "game/data/UnLockContent.h"
 #include "game/data/UserAPI.h"
+#include "game/data/UserController.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/OrderBarLinks.h"
+#include "game/outgame/OutGameBuild.h"
+#include "game/outgame/OutGameBuildFrame.h"
 #include "game/orders/UIOrderList.h"
 #include "game/orders/UIOrderListCell.h"
 #include "game/ui/UIFocus.h"
@@ -474,11 +479,30 @@ void HandleInGameTutorial::ProgressHireManager(engine::GameObject& target) {
         front->Close();
     }
     engine::Ref<HandleInGameTutorial> self(this);
-    focus_->SetTarget(&target, Hole(500), [self] {
+    engine::Ref<engine::GameObject> spot(&target);
+    focus_->SetTarget(&target, Hole(500), [self, spot] {
         if (!self || TutorialIdx() != 6) {
             return;
         }
         self->OnFinishTutorialStep(0);
+        // The first wage is made up when the diamonds earned so far fall short of it (the
+        // first levels and the finished floor's reward may not reach it), so the guided hire
+        // can always be made; then the tap goes on to the spot and opens the hire screen.
+        auto* frame = spot && spot->transform().parent()
+                          ? spot->transform().parent()->gameObject().GetComponent<OutGameBuildFrame>()
+                          : nullptr;
+        auto* build = frame ? frame->GetBuild() : nullptr;
+        auto* wallet = UserController::Instance();
+        if (build != nullptr && wallet != nullptr) {
+            const int64_t short_ = build->Character().CostDia() - UserAPI::GetAssetData().Dia;
+            if (short_ > 0) {
+                engine::Log::Info(kSource, "the first manager's wage: {} diamonds made up", short_);
+                wallet->AddDia(short_);
+            }
+        }
+        if (auto* button = spot ? spot->GetComponent<engine::Button>() : nullptr) {
+            button->Press();
+        }
     });
     focus_->SetPointer().ShowMsg(kHireMessage, "");
     focus_->Open();
@@ -493,6 +517,21 @@ void HandleInGameTutorial::Unsubscribe() {
 
 void HandleInGameTutorial::OnFinishTutorialStep(int32_t) {
     UserAPI::UpdateLogData(kIndexKey, TutorialIdx() + 1);
+    // Stored at once (on the next frame, once the merge or delivery that ended the step has
+    // changed the record): the board keeps its cells as they change, and a step stored behind
+    // them would, after the game is killed, start again on a board that no longer fits it.
+    engine::Ref<HandleInGameTutorial> self(this);
+    engine::MainThread::Post([self] {
+        if (!self || !UserAPI::IsLoaded()) {
+            return;
+        }
+        try {
+            UserAPI::SaveAllData(false);
+        } catch (const std::exception& e) {
+            engine::Log::Error(kSource, "saving the tutorial's step failed: {}", e.what());
+            ExceptionLogger::LogException(e);
+        }
+    });
     Unsubscribe();
     EnableAllItemInput(false);
     engine::StartTask(*this, ProgressTutorial());
