@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
+#include "engine/task/Tasks.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -40,9 +41,10 @@
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UIFocus.h"
+#include "game/ui/UIViews.h"
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/UIOpenInfoView.h"
-#include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
 #include "game/unlocks/GameUnlockContents.h"
 
@@ -330,6 +332,12 @@ void UIGameBottom::SetItemDesc(BoardItemBehaviour& item) {
     if (item.IsOrigin()) {
         if (auto* battery = SelectedBattery()) {
             UpdateOriginItemUI(*battery);
+            // The first empty battery the player looks at: its free charge is pointed at, once
+            // the bar has laid the button out.
+            if (UserAPI::GetLogData(kBatteryFreeTutorial, 0) != 1 && goChargeFree &&
+                goChargeFree->activeInHierarchy() && !battery->DisCharge()) {
+                engine::StartTask(*this, FocusOpenSoon());
+            }
         }
     }
     int32_t level = row.value;
@@ -508,6 +516,34 @@ void UIGameBottom::OnClickCharge() {
         battery->Charge(false);
         UpdateOriginItemUI(*battery);
     }
+}
+
+engine::Task<> UIGameBottom::FocusOpenSoon() {
+    engine::Ref<BoardItemBehaviour> item = selected_;
+    co_await engine::Tasks::NextFrame();
+    auto* views = UIViews::Instance();
+    auto* focus = views ? views->focus.get() : nullptr;
+    auto* battery = SelectedBattery();
+    if (!item || selected_.get() != item.get() || battery == nullptr || battery->DisCharge() ||
+        UserAPI::GetLogData(kBatteryFreeTutorial, 0) == 1 || !goChargeFree ||
+        !goChargeFree->activeInHierarchy() || focus == nullptr || focus->IsShowingOrQueued()) {
+        co_return;
+    }
+    FocusOpen(*focus);
+}
+
+void UIGameBottom::FocusOpen(UIFocus& focus) {
+    // The overlay's shade keeps the board's touches off until the tap.
+    engine::Ref<UIGameBottom> self(this);
+    focus.SetTarget(goChargeFree.get(), engine::Vec3{0, -0.1f, 0}, kBatteryFreeHole, [self] {
+        UserAPI::UpdateLogData(kBatteryFreeTutorial, 1);
+        if (self) {
+            self->OnClickCharge();
+        }
+        UserAPI::SaveAllData(false);
+    });
+    focus.ShowMsg(kBatteryFreeTutorial, "").SetPointer();
+    focus.Open();
 }
 
 void UIGameBottom::OnClickAdCharge() {

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
+#include "engine/task/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/DateLifeCycle.h"
@@ -26,6 +27,7 @@ class BoardItemBehaviour;
 class BoardOriginItemBattery;
 class BoardOriginItemBehaviour;
 class UIGameInventory;
+class UIFocus;
 
 class UIGameBottom : public engine::Component {
 public:
@@ -36,6 +38,9 @@ public:
     static constexpr int32_t UnLockAdCount = 3;
     static constexpr const char* UnlockKey = "unlock_ad_view";
     static constexpr const char* DLC_KEY = "BOTTOM_DLC";
+    // The spotlight on the first free charge: its log flag (and balloon text) and its hole.
+    static constexpr const char* kBatteryFreeTutorial = "tutorial_battery_free";
+    static constexpr float kBatteryFreeHole = 250 * 720.f / 1080.f;
     // Diamonds it costs to discard a bubble, and the lowest bubble level that may be.
     static constexpr int32_t kBubbleDiscardCost = 1;
     static constexpr int32_t kBubbleDiscardLevel = 5;
@@ -131,6 +136,8 @@ protected:
 
 private:
     void SetItemDescText();
+    engine::Task<> FocusOpenSoon();
+    void FocusOpen(UIFocus& focus);
     void DescribeLockItem(BoardOriginItemBehaviour& origin);
     void SaveUndoAction(int32_t gold);
     void SetFailBubbleTime(int64_t remainTicks);

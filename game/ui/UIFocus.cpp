@@ -299,10 +299,18 @@ UIFocus& UIFocus::SetPointer() {
         engine::Vec2 centre;
         engine::Vec2 bob;
     };
-    const Side below{"up", "\u25B2", {hole_.x, hole_.y - halfH - off}, {0, kArrowBob}};
-    const Side above{"down", "\u25BC", {hole_.x, hole_.y + halfH + off}, {0, -kArrowBob}};
-    const Side left{"right", "\u25B6", {hole_.x - halfW - off, hole_.y}, {kArrowBob, 0}};
-    const Side right{"left", "\u25C0", {hole_.x + halfW + off, hole_.y}, {-kArrowBob, 0}};
+    // Along its side of the hole it moves into the screen, as long as it still faces the hole
+    // (a hole at the screen's edge reaches past it).
+    auto along = [](float at, float holeHalf, float centre, float screenHalf) {
+        float inside = std::clamp(at, -screenHalf + kArrow / 2, screenHalf - kArrow / 2);
+        return std::clamp(inside, centre - holeHalf, centre + holeHalf);
+    };
+    const float x = along(hole_.x, halfW, hole_.x, area.width / 2);
+    const float y = along(hole_.y, halfH, hole_.y, area.height / 2);
+    const Side below{"up", "\u25B2", {x, hole_.y - halfH - off}, {0, kArrowBob}};
+    const Side above{"down", "\u25BC", {x, hole_.y + halfH + off}, {0, -kArrowBob}};
+    const Side left{"right", "\u25B6", {hole_.x - halfW - off, y}, {kArrowBob, 0}};
+    const Side right{"left", "\u25C0", {hole_.x + halfW + off, y}, {-kArrowBob, 0}};
     const bool balloonBelow = hole_.y > 0;
     const Side* order[4] = {balloonBelow ? &above : &below, hole_.x > 0 ? &left : &right,
                             hole_.x > 0 ? &right : &left, balloonBelow ? &below : &above};
