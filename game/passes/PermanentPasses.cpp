@@ -85,9 +85,15 @@ void PermanentPasses::Start(PassManager& manager, UIViews& views, engine::GameOb
     auto feature = GameUnlockContents::Preset(UnLockContent::Pass);
     engine::Ref<engine::GameObject> buttonRef(button);
     feature.button = [buttonRef] { return buttonRef.get(); };
-    // The button pops in without its spotlight: at level 4 on the street the spotlight would
-    // take the overlay from the first-play tutorial's hire step.
-    feature.tutorial.clear();
+    // At level 4 on the street the spotlight would take the overlay from the first-play
+    // tutorial's hire step: it follows the tutorial, the button pops in at once.
+    feature.afterFirstPlay = true;
+    feature.onTap = [ref] {
+        if (ref) {
+            ref->SetIsNewUser(true);
+            ref->Open();
+        }
+    };
     subs_ += GameUnlockContents::Instance().Register(std::move(feature));
 }
 

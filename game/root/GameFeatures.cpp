@@ -139,6 +139,8 @@ void GameFeatures::Start(GameMain& main) {
     street.message = "unlock_msg_outgame";
     street.title = "unlock_title_outgame";
     street.hole = 150;
+    // The first-play tutorial leads the first way there itself.
+    street.afterFirstPlay = true;
     street.onTap = GoToStreet;
     registrations_ += unlocks.Register(std::move(street));
 

@@ -544,7 +544,8 @@ void ShopScreens::WireHud() {
         subscriptions_ += button->onClick.Subscribe(open);
     }
     // The shop opens in the building view once the street has its first decoration; its button
-    // pops in without a spotlight, which would stand in the way of the street's own guidance.
+    // pops in at once and its spotlight follows the first-play tutorial, whose street steps it
+    // would otherwise cover.
     engine::Ref<engine::GameObject> btnShop = ui->btnShop;
     GameUnlockContents::Feature feature;
     feature.flag = UnLockContent::Shop;
@@ -558,6 +559,10 @@ void ShopScreens::WireHud() {
         });
     };
     feature.button = [btnShop]() -> engine::GameObject* { return btnShop.get(); };
+    feature.tutorial = "shop";
+    feature.message = "unlock_msg_shop";
+    feature.title = "unlock_title_shop";
+    feature.afterFirstPlay = true;
     feature.onTap = open;
     subscriptions_ += GameUnlockContents::Instance().Register(std::move(feature));
 }

@@ -37,6 +37,7 @@ struct ViewController::Shared {
     std::shared_ptr<LockSlot> lock = std::make_shared<LockSlot>();
     engine::Event<> weakVibe{"ViewController.weakVibe"};
     engine::Event<const std::string&, float> effect{"ViewController.effect"};
+    engine::Event<> closed{"ViewController.closed"};
 
     // Views destroyed meanwhile drop out of every list.
     void Prune() {
@@ -339,6 +340,7 @@ void ViewController::Close() {
     gameObject().SetActive(false);
     OnClose();
     onCloseEvent.Raise();
+    s.closed.Raise();
     RunOnce(onClose, "onClose");
     isDidOpen_ = false;
     if (cloned_) {
@@ -512,6 +514,10 @@ void ViewController::InputRelease() {
     if (auto& handler = shared().lock->handler) {
         handler(false);
     }
+}
+
+engine::Event<>& ViewController::OnAnyClosed() {
+    return shared().closed;
 }
 
 engine::Event<>& ViewController::OnWeakVibe() {

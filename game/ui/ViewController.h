@@ -109,6 +109,8 @@ public:
     static void InputLock();
     static void InputRelease();
     static engine::Event<>& OnWeakVibe();
+    // Raised after any view has closed.
+    static engine::Event<>& OnAnyClosed();
     static engine::Event<const std::string&, float>& OnPlayEffect();
 
 protected:

@@ -18,6 +18,7 @@
 #include "game/ui/UIFocus.h"
 #include "game/ui/UITransition.h"
 #include "game/ui/UIViews.h"
+#include "game/ui/ViewController.h"
 
 namespace game {
 
@@ -173,6 +174,21 @@ void GameUnlockContents::Init(std::function<GameMode()> currentMode) {
         GameEvents::OnAddedOutGameBuild().Subscribe([checkNow](int32_t) { checkNow(); });
     subscriptions_ +=
         GameEvents::OnSwitchInOut().Subscribe([this](GameMode mode) { CheckUnlockContents(mode); });
+    // A spotlight that waited for a screen gets its turn once the screens are down.
+    {
+        std::weak_ptr<bool> alive = alive_;
+        subscriptions_ += ViewController::OnAnyClosed().Subscribe([this, alive] {
+            if (!waitingForScreens_) {
+                return;
+            }
+            engine::MainThread::Post([this, alive] {
+                if (auto a = alive.lock(); a && *a && waitingForScreens_) {
+                    waitingForScreens_ = false;
+                    CheckUnlockContents(GetMode());
+                }
+            });
+        });
+    }
     if (auto* focus = Focus()) {
         // A spotlight that waited for the overlay gets its turn once the overlay is down.
         std::weak_ptr<bool> alive = alive_;
@@ -277,6 +293,9 @@ bool GameUnlockContents::Step(const Feature& feature, bool spotlightFree) {
         announced || !spotlightFree || (focus && focus->IsShowingOrQueued())) {
         return false;
     }
+    if (!SpotlightMayStart(feature)) {
+        return false;
+    }
     if (!feature.button) {
         // Nothing to point at: the feature opens without its spotlight, and its tap (a page
         // of its own, say) runs once.
@@ -298,6 +317,33 @@ bool GameUnlockContents::Step(const Feature& feature, bool spotlightFree) {
                               onTap();
                           }
                       });
+}
+
+bool GameUnlockContents::SpotlightMayStart(const Feature& feature) {
+    if (feature.afterFirstPlay &&
+        UserAPI::GetLogData(kFirstPlayStepKey, 0) < kFirstPlayRestStep) {
+        // The tutorial's last close runs the next check.
+        return false;
+    }
+    // Not on the way to the other view (the switch's end runs the next check), and only in its
+    // own: a board button's spotlight on the street would light an empty place.
+    auto* views = UIViews::Instance();
+    if ((views && views->transition && views->transition->isFading()) ||
+        GetMode() != feature.mode) {
+        return false;
+    }
+    // Not over a screen the player has open: its close runs the next check.
+    auto* focus = Focus();
+    auto others = [focus](const std::vector<ViewController*>& list) {
+        return std::any_of(list.begin(), list.end(), [focus](ViewController* view) {
+            return view != focus && view->isOpen() && !view->IsTransitionView();
+        });
+    };
+    if (others(ViewController::ActiveViewStack()) || others(ViewController::OrderViewList())) {
+        waitingForScreens_ = true;
+        return false;
+    }
+    return true;
 }
 
 bool GameUnlockContents::IsUnlocked(UnLockContent flag) {

@@ -9,7 +9,9 @@
 // once: its tutorial mark in the save record says it was tapped, and the record is written
 // right after a flag or a mark changes, so a restart neither loses an unlock nor shows its
 // spotlight again. One spotlight at a time: while the overlay is up every check waits, and
-// the overlay's close runs the next check.
+// the overlay's close runs the next check. A spotlight starts only in its own view, with no
+// switch of view under way and no other screen open (a screen's close runs the next check), so
+// it neither lands on the wrong view nor takes the taps of a screen the player is using.
 //
 // The seasons: the running season event and the season pass hand in what their rows need
 // while they run. After the features of the building view's check, the season event's theme
@@ -67,6 +69,8 @@ public:
         float hole = 300;
         // Once open, whether its spotlight may show now; none: at once.
         std::function<bool()> ready;
+        // Its spotlight waits for the end of the first-play tutorial (its button shows before).
+        bool afterFirstPlay = false;
         // What a tap on the spotlight does once its mark is set (open the feature, ...). A
         // feature without a button runs it once, when it opens.
         std::function<void()> onTap;
@@ -198,6 +202,9 @@ private:
     // One feature's step of a check; true when it opened its spotlight.
     bool Step(const Feature& feature, bool spotlightFree);
     static UIFocus* Focus();
+    // Whether the feature's spotlight may start now; false marks the check to run again once a
+    // screen closes.
+    bool SpotlightMayStart(const Feature& feature);
     void SetFlag(UnLockContent flag);
     void SaveSoon();
 
@@ -218,6 +225,7 @@ private:
     std::function<GameMode()> currentMode_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool savePending_ = false;
+    bool waitingForScreens_ = false;
     bool initialized_ = false;
     engine::SubscriptionSet subscriptions_;
 };
