@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -312,6 +313,101 @@ TEST_F(SpotlightsTest, EverySpotlightHoldsItsTargetAndPointsAtIt) {
         EXPECT_EQ(spot["targets"][0]["name"], row.target);
         ExpectFits(spot);
     }
+}
+
+TEST_F(SpotlightsTest, TheGuidedHireCanBeMadeWithWhatPlainPlayEarnedAndTheWaitingSpotlightsFollow) {
+    // A real player at the hire step, short of the manager's wage.
+    LoadSave("level8");
+    Boot({});
+    ASSERT_TRUE(ReachBoard());
+    ASSERT_LT(game::UserAPI::GetAssetData().Dia, 50);
+    Wallet().AddGold(400, false);
+    ToStreet();
+    for (const char* deco : {"//Frame_1/deco_11", "//Frame_1/deco_12"}) {
+        for (int tries = 0; tries < 4 && !driver->IsActive("//focus"); ++tries) {
+            while (game::ViewController::IsOpenedView() && !driver->IsActive("//focus")) {
+                driver->Back();
+                driver->Wait(1);
+            }
+            if (driver->Tap(deco)) {
+                driver->Wait(3);
+                break;
+            }
+            driver->Wait(1);
+        }
+    }
+    ASSERT_EQ(Spotlight()["message"], "tutorial_msg_8");
+    ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
+    driver->Wait(1);
+    EXPECT_EQ(game::UserAPI::GetLogData("tutorial/idx", 0), 7);
+    ASSERT_TRUE(driver->IsActive("//buildCharacterDetail")) << "the tap opens the hire screen";
+    ASSERT_TRUE(driver->Tap("//buildCharacterDetail/Panel/btn"));
+    driver->Wait(1);
+    EXPECT_EQ(engine::StateReport::Collect()["outgame"]["floors"][0]["manager"], true);
+    // With the tutorial done, the spotlights that waited for it: the shop's and the pass's.
+    std::set<std::string> shown;
+    for (int spotlights = 0; spotlights < 12 && shown.size() < 4; ++spotlights) {
+        driver->Wait(1);
+        if (driver->IsActive("//focus")) {
+            shown.insert(Spotlight()["message"].get<std::string>());
+            ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
+        } else {
+            driver->Back();
+        }
+    }
+    EXPECT_TRUE(shown.count("unlock_msg_shop")) << Json(shown).dump();
+    EXPECT_TRUE(shown.count("unlock_msg_pass")) << Json(shown).dump();
+}
+
+TEST_F(SpotlightsTest, ABoardSpotlightDueDuringTheSwitchToTheStreetWaitsForTheBoard) {
+    Plain();
+    Announced({"outgame"});
+    game::GameController::Instance()->GoToOutGame();
+    driver->Frames(2);
+    // The first level comes while the street fades in.
+    SetLevel(1);
+    game::GameUnlockContents::Instance().CheckUnlockContents(game::GameMode::InGame);
+    driver->Wait(3);
+    ASSERT_TRUE(game::GameController::Instance()->IsOutGameMode());
+    EXPECT_FALSE(driver->IsActive("//focus")) << Spotlight().dump();
+    game::GameController::Instance()->GoToInGame({});
+    driver->Wait(3);
+    ASSERT_TRUE(driver->IsActive("//focus"));
+    EXPECT_EQ(Spotlight()["message"], "unlock_msg_inven");
+    ExpectFits(Spotlight());
+}
+
+TEST_F(SpotlightsTest, ASpotlightWaitsForTheScreenThePlayerIsUsing) {
+    Plain();
+    auto* tool = game::UIViews::Instance()->Find("devTool");
+    ASSERT_NE(tool, nullptr);
+    tool->OpenImmediate();
+    driver->Wait(1);
+    // Level +18 opens the bag, the bonus track and more.
+    ASSERT_TRUE(driver->Tap("//btnDev_5"));
+    driver->Wait(2);
+    // The level rewards' pages come over the tool; the player closes them.
+    for (int pages = 0; pages < 20 && game::ViewController::OrderViewList().back() != tool;
+         ++pages) {
+        EXPECT_FALSE(driver->IsActive("//focus")) << "a spotlight over the tool";
+        driver->Back();
+        driver->Wait(1);
+    }
+    ASSERT_EQ(game::ViewController::OrderViewList().back(), tool);
+    EXPECT_FALSE(driver->IsActive("//focus")) << "a spotlight over the tool";
+    const int64_t energy = game::UserAPI::GetAssetData().Energy;
+    ASSERT_TRUE(driver->Tap("//btnDev_4"));
+    driver->Frames(10);
+    EXPECT_EQ(game::UserAPI::GetAssetData().Energy, energy + 100) << "the tool's tap was taken";
+    tool->Close();
+    for (int popups = 0; popups < 5 && !driver->IsActive("//focus"); ++popups) {
+        driver->Wait(1);
+        if (!driver->IsActive("//focus")) {
+            driver->Back();
+        }
+    }
+    ASSERT_TRUE(driver->IsActive("//focus")) << "the spotlight comes once the screens are down";
+    EXPECT_EQ(Spotlight()["message"], "unlock_msg_inven");
 }
 
 } // namespace
