@@ -37,7 +37,7 @@ protected:
                     open = true;
                 }
                 for (const char* key : {"collection", "pass", "power_mode", "outgame", "throttle",
-                                        "daily_bonus_track", "daily_gift", "daily_gift2"}) {
+                                        "daily_bonus_track", "daily_gift", "daily_gift2", "shop"}) {
                     record["Log"]["log"][std::string("finish_tutorial/") + key] = 1;
                 }
             }

@@ -21,7 +21,7 @@ protected:
     void Seed() {
         nlohmann::json log = {{"tutorial/idx", 7}};
         for (const char* seen : {"inven", "daily_bonus_track", "collection", "daily_gift",
-                                 "star_gift", "outgame", "throttle"}) {
+                                 "star_gift", "outgame", "throttle", "shop", "pass"}) {
             log[std::string("finish_tutorial/") + seen] = 1;
         }
         auto floor = [](bool done) {

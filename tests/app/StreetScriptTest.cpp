@@ -32,7 +32,8 @@ protected:
             // The one-time page about holding a generator was seen in an earlier session.
             record["Log"]["log"]["finish_tutorial/throttle"] = 1;
             // The everyday features' spotlights were seen in those rounds.
-            for (const char* seen : {"daily_bonus_track", "collection", "daily_gift"}) {
+            for (const char* seen :
+                 {"daily_bonus_track", "collection", "daily_gift", "shop", "pass"}) {
                 record["Log"]["log"][std::string("finish_tutorial/") + seen] = 1;
             }
             // The market stall's own orders, which open on the board past level 7, were introduced

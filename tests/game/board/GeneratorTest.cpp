@@ -98,7 +98,12 @@ TEST_F(GeneratorTest, ATapThatCannotSpawnCostsNothingAndTellsThePlayerWhy) {
              });
          },
          "no_empty_cell"},
-        {"an empty battery", [](GeneratorTest& t) { t.Gen(3, 5)->Battery()->Consume(1000); },
+        {"an empty battery",
+         [](GeneratorTest& t) {
+             t.Gen(3, 5)->Battery()->Consume(1000);
+             // Past the first free charge's spotlight.
+             game::UserAPI::UpdateLogData("tutorial_battery_free", 1);
+         },
          "game_msg_charge_battery"},
         {"no energy", [](GeneratorTest&) { Energy() = 0; }, "game_msg_charge_energy"},
     };

@@ -89,7 +89,7 @@ TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItSt
     ASSERT_TRUE(ReachBoard());
     EXPECT_FALSE(driver->IsActive("//btnHome")) << "nothing to buy yet";
     // The spotlights of the everyday features these levels open were seen before.
-    for (const char* seen : {"collection", "daily_gift", "daily_bonus_track"}) {
+    for (const char* seen : {"collection", "daily_gift", "daily_bonus_track", "shop", "pass"}) {
         game::UserAPI::UpdateLogData(std::string("finish_tutorial/") + seen, 1);
     }
     auto* wallet = game::UserController::Instance();

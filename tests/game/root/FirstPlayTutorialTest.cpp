@@ -175,16 +175,20 @@ TEST_F(StartupTest, TheStreetStepsLeadToTheFirstHireAlsoAfterARestart) {
         }
     }
     EXPECT_EQ(Step(), 7);
-    // With the tutorial done, the street's own features may announce themselves first.
-    for (int spotlights = 0; spotlights < 3 && driver->IsActive("//focus"); ++spotlights) {
-        ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
-        driver->Frames(60);
-        driver->Back();
-        driver->Frames(60);
+    // The tap on the spot opened the hire screen (unless a board feature's spotlight came
+    // first and the player closed it on the way).
+    if (!driver->IsActive("//buildCharacterDetail/Panel/btn")) {
+        // With the tutorial done, the street's own features may announce themselves first.
+        for (int spotlights = 0; spotlights < 4 && driver->IsActive("//focus"); ++spotlights) {
+            ASSERT_TRUE(driver->Tap("//focus/hitFocus"));
+            driver->Frames(60);
+            driver->Back();
+            driver->Frames(60);
+        }
+        ASSERT_TRUE(driver->IsActive("//Frame_1/btnHire"));
+        ASSERT_TRUE(driver->Tap("//Frame_1/btnHire"));
+        driver->Wait(1);
     }
-    ASSERT_TRUE(driver->IsActive("//Frame_1/btnHire"));
-    ASSERT_TRUE(driver->Tap("//Frame_1/btnHire"));
-    driver->Wait(1);
     ASSERT_TRUE(driver->Tap("//buildCharacterDetail/Panel/btn")) << "hired on its screen";
     driver->Frames(10);
     EXPECT_EQ(engine::StateReport::Collect()["outgame"]["floors"][0]["manager"], true);

@@ -96,6 +96,8 @@ TEST_F(OutsideScreensTest, AnOfferWallClaimPays150EnergyOnceAcrossRestarts) {
     UserAPI::GetContentsData().FirstSession =
         engine::DeviceClock::Now().AddSeconds(-25 * 3600.0).Ticks();
     UserAPI::GetContentsData().UnLockContents[game::UnLockContent::Shop] = true;
+    // ... and has seen its spotlight.
+    UserAPI::UpdateLogData("finish_tutorial/shop", 1);
     GoToStreet();
     ASSERT_TRUE(driver->IsActive("//btnFreeCash"));
     ASSERT_TRUE(driver->Tap("//btnFreeCash"));
@@ -257,6 +259,8 @@ TEST_F(OutsideScreensTest, ThePointRewardPagesShowTheLinkedAndTheUnlinkedPlayer)
     // The appeal button: its first tap pays 10 energy, once.
     Start("KR", "naver-abc");
     UserAPI::GetContentsData().UnLockContents[game::UnLockContent::Shop] = true;
+    // ... and has seen its spotlight.
+    UserAPI::UpdateLogData("finish_tutorial/shop", 1);
     GoToStreet();
     ASSERT_TRUE(driver->IsActive("//btnNPayAppeal"));
     EXPECT_TRUE(driver->IsActive("//btnNPayAppeal/energyBadge"));

@@ -52,6 +52,8 @@ struct OffersTest : StartupTest {
         floors[3] = first;
         UserAPI::GetContentsData().FirstSession -= engine::TimeSpan(3, 0, 0, 0).Ticks();
         UserAPI::GetContentsData().UnLockContents[game::UnLockContent::Shop] = true;
+        // ... and has seen its spotlight.
+        UserAPI::UpdateLogData("finish_tutorial/shop", 1);
         ASSERT_TRUE(UserAPI::SaveAllData(false));
         Restart();
     }

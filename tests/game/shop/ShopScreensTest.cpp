@@ -53,6 +53,8 @@ struct ShopScreensTest : StartupTest {
         if (!game::GameUnlockContents::unlockShop()) {
             // A player who has met the shop (its unlock on the street is played below).
             UserAPI::GetContentsData().UnLockContents[game::UnLockContent::Shop] = true;
+            // ... and has seen its spotlight.
+            UserAPI::UpdateLogData("finish_tutorial/shop", 1);
             ASSERT_TRUE(UserAPI::SaveAllData(false));
             Boot();
             ASSERT_TRUE(ReachBoard());
