@@ -302,7 +302,8 @@ void UIDailyGift2::Show(engine::GameObject& target, float radius, const char* me
         return;
     }
     views->focus->SetTarget(&target, radius, std::move(action));
-    views->focus->ShowMsg(StringTables::Current().Get(messageId), "").SetFocusHit(true);
+    // By its id: the balloon looks the text up, and again when the language changes.
+    views->focus->ShowMsg(messageId, "").SetFocusHit(true);
     if (queued) {
         views->focus->Open();
     } else {

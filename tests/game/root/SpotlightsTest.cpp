@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/json/StateReport.h"
 #include "engine/ui/Button.h"
 #include "game/board/BoardCellBehaviour.h"
@@ -70,8 +73,10 @@ void ExpectFits(const Json& spot) {
         EXPECT_TRUE(b.x0 >= screen.x0 && b.x1 <= screen.x1) << spot["balloon"];
         EXPECT_FALSE(Overlap(b, hole)) << "the balloon covers the hole";
     }
+    // The star tour's steps show no arrow; a guided drag slides it inside the hole.
     const std::string points = spot["arrowPoints"];
-    if (points == "slide") {
+    if (points.empty() || points == "slide") {
+        EXPECT_TRUE(spot["arrow"].is_null());
         return;
     }
     ASSERT_FALSE(spot["arrow"].is_null()) << "no arrow";
@@ -134,6 +139,56 @@ struct SpotlightsTest : StartupTest {
             driver->Frames(240);
         }
         ASSERT_EQ(game::UserAPI::GetLogData("tutorial/idx", 0), step);
+    }
+    // A level-6 player with two floors finished and the star gift open, on the street, led
+    // through the star tour's first `steps` spotlights.
+    void StarTour(int steps) {
+        auto floor = [](bool done) {
+            Json decos = Json::array();
+            for (int idx = 1; idx <= 12; ++idx) {
+                decos.push_back({{"Idx", idx}, {"Equipped", done}});
+            }
+            return Json{{"Level", 1}, {"DecoItems", decos}};
+        };
+        Json log = {{"tutorial/idx", 7}};
+        for (const char* seen : {"inven", "daily_bonus_track", "collection", "daily_gift",
+                                 "outgame", "throttle", "shop", "pass", "power_mode"}) {
+            log[std::string("finish_tutorial/") + seen] = 1;
+        }
+        Json claimed = Json::object();
+        for (int reached = 1; reached <= 6; ++reached) {
+            claimed[std::to_string(reached)] = true;
+        }
+        const Json record = {
+            {"Level", {{"Level", 6}, {"Exp", 0}, {"LevelReward", claimed}}},
+            {"Asset", {{"Gold", 0}, {"Dia", 900}, {"Energy", 100}}},
+            {"Contents",
+             {{"UnLockContents",
+               {{"OutGame", true}, {"Shop", true}, {"StarGift", true}, {"DailyGift", true}}}}},
+            {"Meta",
+             {{"BuildProcess", {{"1", floor(true)}, {"2", floor(true)}, {"3", floor(false)}}},
+              {"BuildCompleteReward", {{"1", true}, {"2", true}}},
+              {"LastLevel", 3},
+              {"PurchaseAssistant", {{"1", true}}}}},
+            {"Log", {{"log", log}}},
+        };
+        {
+            std::filesystem::create_directories(dataDir);
+            engine::Engine store(engine::EngineOptions{.dataDir = dataDir, .seed = 1});
+            engine::PlayerPrefs::SetString("USERDATA", record.dump());
+            ASSERT_TRUE(engine::PlayerPrefs::Save());
+        }
+        Boot();
+        ASSERT_TRUE(ReachBoard());
+        ToStreet();
+        ASSERT_TRUE(driver->Tap("//btnStarGift"));
+        driver->Wait(1);
+        ASSERT_TRUE(driver->Tap("//starGift/Panel/btnClose"));
+        driver->Wait(2);
+        for (int step = 0; step < steps; ++step) {
+            ASSERT_TRUE(driver->Tap("//focus/hitFocus")) << step;
+            driver->Wait(1.5);
+        }
     }
     void Plain() {
         Boot();
@@ -236,6 +291,16 @@ TEST_F(SpotlightsTest, EverySpotlightHoldsItsTargetAndPointsAtIt) {
              }
          },
          "unlock_msg_dailygift", "btnDailyGift"},
+        {"star tour: the hire", [](SpotlightsTest& t) { t.StarTour(0); }, "star_tuto_1",
+         "btnHire"},
+        {"star tour: the hire screen", [](SpotlightsTest& t) { t.StarTour(1); }, "star_tuto_2",
+         "btn"},
+        {"star tour: the gold", [](SpotlightsTest& t) { t.StarTour(2); }, "star_tuto_3",
+         "btnGold"},
+        {"star tour: the work item", [](SpotlightsTest& t) { t.StarTour(3); }, "star_tuto_4",
+         "goldWork"},
+        {"star tour: the upgrades", [](SpotlightsTest& t) { t.StarTour(4); }, "star_tuto_5",
+         "vertical"},
         {"way to the street without the tutorial",
          [](SpotlightsTest& t) {
              t.Plain();
