@@ -180,7 +180,7 @@ TEST_F(StreetPlay, TheFirstShopIsDecoratedItsManagerPaysTheNextOpensAndAllOfItSt
 TEST_F(StreetPlay, DecorationsBoughtInsideAnUnfinishedRowStayAfterARestart) {
     Boot();
     ASSERT_TRUE(ReachBoard());
-    for (const char* seen : {"collection", "daily_gift", "daily_bonus_track"}) {
+    for (const char* seen : {"collection", "daily_gift", "daily_bonus_track", "shop", "pass"}) {
         game::UserAPI::UpdateLogData(std::string("finish_tutorial/") + seen, 1);
     }
     game::UserController::Instance()->AddGold(1200, false);

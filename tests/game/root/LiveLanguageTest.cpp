@@ -40,7 +40,7 @@ TEST_F(LiveLanguage, CustomerAndManagerNamesFollowALiveSwitchInEveryLanguage) {
     }
     driver->Frames(40);
     // The first floor decorated: its button hires Mira.
-    for (const char* seen : {"outgame", "throttle", "collection", "daily_gift"}) {
+    for (const char* seen : {"outgame", "throttle", "collection", "daily_gift", "shop", "pass"}) {
         game::UserAPI::UpdateLogData(std::string("finish_tutorial/") + seen, 1);
     }
     game::UserController::Instance()->AddGold(1200, false);
