@@ -27,23 +27,9 @@ namespace fs = std::filesystem;
 // Runs the game on the script until `marker` exists, then kills it. Whether the marker came.
 bool RunAndKill(const fs::path& data, const fs::path& script, const fs::path& marker,
                 const fs::path& output) {
-    std::vector<std::string> args = {QUILLORY_EXE, "--headless", "--seed",       "7",
-                                     "--data-dir", data.string(), "--script", script.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_t pid = app_test::StartQuillory(
+        {"--headless", "--seed", "7", "--data-dir", data.string(), "--script", script.string()},
+        output);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int status = 0;
     bool marked = false;
@@ -93,12 +79,12 @@ TEST(FirstPlayKill, AKillMidTutorialResumesAtTheStepReached) {
             << R"({"notifications": {"permission": "grant"}})";
         // The second dump is the sign that the steps are done and the first dump is whole; the
         // game is killed as it waits on.
-        std::ofstream(dir / "play.txt") << "wait 10\n"
-                                        << c.play << "dump " << (dir / "played.json").string()
-                                        << "\ndump " << (dir / "marker.json").string()
-                                        << "\nwait 600\n";
-        ASSERT_TRUE(RunAndKill(dir / "data", dir / "play.txt", dir / "marker.json",
-                               dir / "play.out"));
+        std::ofstream(dir / "play.txt")
+            << "wait 10\n"
+            << c.play << "dump " << (dir / "played.json").string() << "\ndump "
+            << (dir / "marker.json").string() << "\nwait 600\n";
+        ASSERT_TRUE(
+            RunAndKill(dir / "data", dir / "play.txt", dir / "marker.json", dir / "play.out"));
         ASSERT_EQ(Read(dir / "played.json")["tutorial"]["step"], c.step);
 
         std::ofstream(dir / "again.txt")

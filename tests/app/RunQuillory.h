@@ -7,13 +7,15 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app_test {
 
-// Runs the game with the arguments and returns its exit status; with `output`, what it prints
+// Starts the game with the arguments and returns its process; with `output`, what it prints
 // goes to that file.
-inline int RunQuillory(std::vector<std::string> args, const std::filesystem::path& output = {}) {
+inline pid_t StartQuillory(std::vector<std::string> args,
+                           const std::filesystem::path& output = {}) {
     args.insert(args.begin(), QUILLORY_EXE);
     std::vector<char*> argv;
     for (auto& a : args) {
@@ -32,6 +34,13 @@ inline int RunQuillory(std::vector<std::string> args, const std::filesystem::pat
         execv(argv[0], argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// Runs the game with the arguments and returns its exit status; with `output`, what it prints
+// goes to that file.
+inline int RunQuillory(std::vector<std::string> args, const std::filesystem::path& output = {}) {
+    pid_t pid = StartQuillory(std::move(args), output);
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

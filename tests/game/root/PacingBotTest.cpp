@@ -29,8 +29,6 @@
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
 #include "game/hud/HandleInGameTutorial.h"
-#include "game/outgame/OutGameBuild.h"
-#include "game/outgame/OutGameBuildDecoItem.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameController.h"
 #include "game/ui/ViewController.h"
@@ -512,19 +510,6 @@ int FloorsOpen() {
     return builds.IsLoaded() ? static_cast<int>(builds.Builds().size()) : 0;
 }
 
-bool FirstFloorDecorated() {
-    auto& builds = game::OutGameBuilds::Get();
-    if (!builds.IsLoaded() || builds.Builds().empty()) {
-        return false;
-    }
-    for (const auto* deco : builds.Builds().front()->GetActiveDecoItems()) {
-        if (!deco->Equipped) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // One play of the bot from a fresh data folder with the engine's random streams on `seed`:
 // when each mark was reached, and the seconds waited in the first hour.
 struct PacingRun {
@@ -571,7 +556,7 @@ PacingRun PlayPacing(StartupTest& test, uint64_t seed, bool full) {
             return game::UserAPI::GetLevelData().Level >= std::stoi(name.substr(6));
         }
         if (name == "first floor decorated") {
-            return FirstFloorDecorated();
+            return StartupTest::FirstFloorDecorated();
         }
         return FloorsOpen() >= 2;
     };

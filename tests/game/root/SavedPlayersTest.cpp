@@ -12,26 +12,11 @@
 #include "engine/core/Log.h"
 #include "engine/time/DeviceClock.h"
 #include "game/data/UserAPI.h"
-#include "game/outgame/OutGameBuild.h"
-#include "game/outgame/OutGameBuildDecoItem.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "tests/game/root/StartupFixture.h"
 
 namespace shell_test {
 namespace {
-
-bool FirstFloorDecorated() {
-    auto& builds = game::OutGameBuilds::Get();
-    if (!builds.IsLoaded() || builds.Builds().empty()) {
-        return false;
-    }
-    for (const auto* deco : builds.Builds().front()->GetActiveDecoItems()) {
-        if (!deco->Equipped) {
-            return false;
-        }
-    }
-    return true;
-}
 
 TEST_F(StartupTest, EachSaveFromPlayOpensOnTheBoard) {
     // A level save holds the level of its name; the floor save whatever it was made at.

@@ -22,6 +22,9 @@
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/time/ClockModule.h"
+#include "game/outgame/OutGameBuild.h"
+#include "game/outgame/OutGameBuildDecoItem.h"
+#include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameEntry.h"
 #include "game/root/GameMain.h"
 #include "game/root/GameScenes.h"
@@ -115,6 +118,19 @@ struct StartupTest : ::testing::Test {
         Stop();
         engine::Engine reader(engine::EngineOptions{.dataDir = dir.path, .seed = 1});
         return Stored();
+    }
+    // Every decoration of the first floor is bought.
+    static bool FirstFloorDecorated() {
+        auto& builds = game::OutGameBuilds::Get();
+        if (!builds.IsLoaded() || builds.Builds().empty()) {
+            return false;
+        }
+        for (const auto* deco : builds.Builds().front()->GetActiveDecoItems()) {
+            if (!deco->Equipped) {
+                return false;
+            }
+        }
+        return true;
     }
     // The stored record, parsed; null when nothing is stored.
     static nlohmann::json Stored() {
