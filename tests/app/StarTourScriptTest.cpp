@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/app/ScriptedGame.h"
+#include "tests/fixtures/StarTourPlayer.h"
 
 namespace {
 
@@ -19,36 +20,9 @@ protected:
     // A level-6 player with the first two floors finished, the first one's manager at work,
     // the third floor open, diamonds to hire a manager, and the star gift open.
     void Seed() {
-        nlohmann::json log = {{"tutorial/idx", 7}};
-        for (const char* seen : {"inven", "daily_bonus_track", "collection", "daily_gift",
-                                 "star_gift", "outgame", "throttle", "shop", "pass"}) {
-            log[std::string("finish_tutorial/") + seen] = 1;
-        }
-        auto floor = [](bool done) {
-            nlohmann::json decos = nlohmann::json::array();
-            for (int idx = 1; idx <= 12; ++idx) {
-                decos.push_back({{"Idx", idx}, {"Equipped", done}});
-            }
-            return nlohmann::json{{"Level", 1}, {"DecoItems", decos}};
-        };
-        nlohmann::json claimed = nlohmann::json::object();
-        for (int reached = 1; reached <= 6; ++reached) {
-            claimed[std::to_string(reached)] = true;
-        }
-        nlohmann::json record = {
-            {"Level", {{"Level", 6}, {"Exp", 0}, {"LevelReward", claimed}}},
-            {"Asset", {{"Gold", 0}, {"Dia", 900}, {"Energy", 100}}},
-            {"Contents",
-             {{"UnLockContents",
-               {{"OutGame", true}, {"Shop", true}, {"StarGift", true}, {"DailyGift", true}}}}},
-            {"Meta",
-             {{"BuildProcess", {{"1", floor(true)}, {"2", floor(true)}, {"3", floor(false)}}},
-              {"BuildCompleteReward", {{"1", true}, {"2", true}}},
-              {"LastLevel", 3},
-              {"PurchaseAssistant", {{"1", true}}}}},
-            {"Log", {{"log", log}}},
-        };
-        WriteRecord(record);
+        WriteRecord(
+            star_tour::PlayerRecord({"inven", "daily_bonus_track", "collection", "daily_gift",
+                                     "star_gift", "outgame", "throttle", "shop", "pass"}));
     }
 };
 

@@ -15,8 +15,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/json/StateReport.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
@@ -29,6 +29,7 @@
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
 #include "game/unlocks/GameUnlockContents.h"
+#include "tests/fixtures/StarTourPlayer.h"
 #include "tests/game/root/StartupFixture.h"
 
 namespace shell_test {
@@ -65,8 +66,8 @@ void ExpectFits(const Json& spot) {
     for (const auto& target : spot["targets"]) {
         const Box t = ToBox(target["rect"]);
         EXPECT_GT(t.x1 - t.x0, 0) << target["name"] << " has no size on screen";
-        EXPECT_TRUE(Holds(hole, t)) << target["name"] << " " << target["rect"] << " sticks out of "
-                                    << spot["hole"];
+        EXPECT_TRUE(Holds(hole, t))
+            << target["name"] << " " << target["rect"] << " sticks out of " << spot["hole"];
     }
     if (!spot["balloon"].is_null()) {
         const Box b = ToBox(spot["balloon"]);
@@ -126,8 +127,7 @@ struct SpotlightsTest : StartupTest {
         Boot({});
         ASSERT_TRUE(ReachBoard());
         driver->Frames(180);
-        const char* moves[4][2] = {
-            {"//3_4", "//4_4"}, {"//4_4", "//2_4"}, {}, {"//5_5", "//5_4"}};
+        const char* moves[4][2] = {{"//3_4", "//4_4"}, {"//4_4", "//2_4"}, {}, {"//5_5", "//5_4"}};
         for (int done = 0; done < step; ++done) {
             if (done == 2) {
                 ASSERT_TRUE(driver->Tap("//2_4"));
@@ -143,35 +143,9 @@ struct SpotlightsTest : StartupTest {
     // A level-6 player with two floors finished and the star gift open, on the street, led
     // through the star tour's first `steps` spotlights.
     void StarTour(int steps) {
-        auto floor = [](bool done) {
-            Json decos = Json::array();
-            for (int idx = 1; idx <= 12; ++idx) {
-                decos.push_back({{"Idx", idx}, {"Equipped", done}});
-            }
-            return Json{{"Level", 1}, {"DecoItems", decos}};
-        };
-        Json log = {{"tutorial/idx", 7}};
-        for (const char* seen : {"inven", "daily_bonus_track", "collection", "daily_gift",
-                                 "outgame", "throttle", "shop", "pass", "power_mode"}) {
-            log[std::string("finish_tutorial/") + seen] = 1;
-        }
-        Json claimed = Json::object();
-        for (int reached = 1; reached <= 6; ++reached) {
-            claimed[std::to_string(reached)] = true;
-        }
-        const Json record = {
-            {"Level", {{"Level", 6}, {"Exp", 0}, {"LevelReward", claimed}}},
-            {"Asset", {{"Gold", 0}, {"Dia", 900}, {"Energy", 100}}},
-            {"Contents",
-             {{"UnLockContents",
-               {{"OutGame", true}, {"Shop", true}, {"StarGift", true}, {"DailyGift", true}}}}},
-            {"Meta",
-             {{"BuildProcess", {{"1", floor(true)}, {"2", floor(true)}, {"3", floor(false)}}},
-              {"BuildCompleteReward", {{"1", true}, {"2", true}}},
-              {"LastLevel", 3},
-              {"PurchaseAssistant", {{"1", true}}}}},
-            {"Log", {{"log", log}}},
-        };
+        const Json record =
+            star_tour::PlayerRecord({"inven", "daily_bonus_track", "collection", "daily_gift",
+                                     "outgame", "throttle", "shop", "pass", "power_mode"});
         {
             std::filesystem::create_directories(dataDir);
             engine::Engine store(engine::EngineOptions{.dataDir = dataDir, .seed = 1});
@@ -208,14 +182,12 @@ TEST_F(SpotlightsTest, EverySpotlightHoldsItsTargetAndPointsAtIt) {
         const char* target;
     };
     const Row rows[] = {
-        {"first merge", [](SpotlightsTest& t) { t.FirstPlayTo(0); }, "tutorial_msg_1",
-         "BoardItem"},
+        {"first merge", [](SpotlightsTest& t) { t.FirstPlayTo(0); }, "tutorial_msg_1", "BoardItem"},
         {"second merge", [](SpotlightsTest& t) { t.FirstPlayTo(1); }, "tutorial_msg_2",
          "BoardItem"},
         {"coffee machine", [](SpotlightsTest& t) { t.FirstPlayTo(2); }, "tutorial_msg_3",
          "BoardItem"},
-        {"third merge", [](SpotlightsTest& t) { t.FirstPlayTo(3); }, "tutorial_msg_4",
-         "BoardItem"},
+        {"third merge", [](SpotlightsTest& t) { t.FirstPlayTo(3); }, "tutorial_msg_4", "BoardItem"},
         {"first delivery", [](SpotlightsTest& t) { t.FirstPlayTo(4); }, "tutorial_msg_5",
          "CompleteBtn"},
         {"way to the street",
@@ -291,12 +263,10 @@ TEST_F(SpotlightsTest, EverySpotlightHoldsItsTargetAndPointsAtIt) {
              }
          },
          "unlock_msg_dailygift", "btnDailyGift"},
-        {"star tour: the hire", [](SpotlightsTest& t) { t.StarTour(0); }, "star_tuto_1",
-         "btnHire"},
+        {"star tour: the hire", [](SpotlightsTest& t) { t.StarTour(0); }, "star_tuto_1", "btnHire"},
         {"star tour: the hire screen", [](SpotlightsTest& t) { t.StarTour(1); }, "star_tuto_2",
          "btn"},
-        {"star tour: the gold", [](SpotlightsTest& t) { t.StarTour(2); }, "star_tuto_3",
-         "btnGold"},
+        {"star tour: the gold", [](SpotlightsTest& t) { t.StarTour(2); }, "star_tuto_3", "btnGold"},
         {"star tour: the work item", [](SpotlightsTest& t) { t.StarTour(3); }, "star_tuto_4",
          "goldWork"},
         {"star tour: the upgrades", [](SpotlightsTest& t) { t.StarTour(4); }, "star_tuto_5",
@@ -355,8 +325,8 @@ TEST_F(SpotlightsTest, EverySpotlightHoldsItsTargetAndPointsAtIt) {
              generator->Battery()->Consume(1000);
              auto* cell = generator->WrappedCell.get();
              ASSERT_NE(cell, nullptr);
-             ASSERT_TRUE(t.driver->Tap("//" + std::to_string(cell->X()) + "_" +
-                                       std::to_string(cell->Y())));
+             ASSERT_TRUE(
+                 t.driver->Tap("//" + std::to_string(cell->X()) + "_" + std::to_string(cell->Y())));
              t.driver->Frames(60);
          },
          "tutorial_battery_free", "btnChargeFree"},
