@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-#include "engine/ui/Button.h"
 #include "engine/task/Tasks.h"
+#include "engine/ui/Button.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
 #include "game/board/BoardItemBehaviour.h"
@@ -19,10 +19,10 @@
 #include "game/data/UserController.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/OrderBarLinks.h"
-#include "game/outgame/OutGameBuild.h"
-#include "game/outgame/OutGameBuildFrame.h"
 #include "game/orders/UIOrderList.h"
 #include "game/orders/UIOrderListCell.h"
+#include "game/outgame/OutGameBuild.h"
+#include "game/outgame/OutGameBuildFrame.h"
 #include "game/ui/UIFocus.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
@@ -488,9 +488,10 @@ void HandleInGameTutorial::ProgressHireManager(engine::GameObject& target) {
         // The first wage is made up when the diamonds earned so far fall short of it (the
         // first levels and the finished floor's reward may not reach it), so the guided hire
         // can always be made; then the tap goes on to the spot and opens the hire screen.
-        auto* frame = spot && spot->transform().parent()
-                          ? spot->transform().parent()->gameObject().GetComponent<OutGameBuildFrame>()
-                          : nullptr;
+        auto* frame =
+            spot && spot->transform().parent()
+                ? spot->transform().parent()->gameObject().GetComponent<OutGameBuildFrame>()
+                : nullptr;
         auto* build = frame ? frame->GetBuild() : nullptr;
         auto* wallet = UserController::Instance();
         if (build != nullptr && wallet != nullptr) {

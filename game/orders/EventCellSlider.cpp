@@ -70,7 +70,7 @@ void EventCellSlider::Awake() {
         state["returning"] = self->returning_;
         state["pending"] = self->pendingAnimations.size();
         state["item"] = self->caught_.empty() ? nlohmann::ordered_json()
-                                               : nlohmann::ordered_json(self->caught_);
+                                              : nlohmann::ordered_json(self->caught_);
         return state;
     });
 }
@@ -86,13 +86,13 @@ void EventCellSlider::OnEnable() {
     }
     caught_.clear();
     engine::Ref<EventCellSlider> self(this);
-    fadeIn_ = GameEvents::OnFadeIn().Subscribe([self](engine::Vec3 start, int32_t group,
-                                                      int32_t value, int32_t count, float scale,
-                                                      float speed) {
-        if (self) {
-            self->DoIn(start, group, value, count, scale, speed);
-        }
-    });
+    fadeIn_ =
+        GameEvents::OnFadeIn().Subscribe([self](engine::Vec3 start, int32_t group, int32_t value,
+                                                int32_t count, float scale, float speed) {
+            if (self) {
+                self->DoIn(start, group, value, count, scale, speed);
+            }
+        });
 }
 
 void EventCellSlider::OnDisable() {

@@ -83,8 +83,7 @@ void GameController::Awake() {
         // The spotlight on screen: its hole, arrow, balloon and target(s).
         auto* views = UIViews::Instance();
         auto* focus = views ? views->focus.get() : nullptr;
-        report["spotlight"] =
-            focus && focus->isOpen() ? focus->Report() : nlohmann::ordered_json();
+        report["spotlight"] = focus && focus->isOpen() ? focus->Report() : nlohmann::ordered_json();
         return report;
     });
 }

@@ -137,8 +137,10 @@ void UIFocus::FitHole(float radius) {
             continue;
         }
         auto r = LocalRectOf(*target);
-        halfW = std::max({halfW, hole_.x - r.xMin() + kHoleMargin, r.xMax() - hole_.x + kHoleMargin});
-        halfH = std::max({halfH, hole_.y - r.yMin() + kHoleMargin, r.yMax() - hole_.y + kHoleMargin});
+        halfW =
+            std::max({halfW, hole_.x - r.xMin() + kHoleMargin, r.xMax() - hole_.x + kHoleMargin});
+        halfH =
+            std::max({halfH, hole_.y - r.yMin() + kHoleMargin, r.yMax() - hole_.y + kHoleMargin});
     }
     holeSize_ = {2 * halfW, 2 * halfH};
     PlaceHole();
@@ -227,8 +229,7 @@ bool UIFocus::CoversAButton(engine::Rect area) const {
     }
     auto related = [this](engine::Transform& t) {
         for (const auto& target : targets_) {
-            if (target && (t.IsChildOf(target->transform()) ||
-                           target->transform().IsChildOf(t))) {
+            if (target && (t.IsChildOf(target->transform()) || target->transform().IsChildOf(t))) {
                 return true;
             }
         }
@@ -393,7 +394,9 @@ bool UIFocus::IsShowingOrQueued() const {
 }
 
 nlohmann::ordered_json UIFocus::Report() const {
-    auto box = [](engine::Rect r) { return nlohmann::ordered_json::array({r.x, r.y, r.width, r.height}); };
+    auto box = [](engine::Rect r) {
+        return nlohmann::ordered_json::array({r.x, r.y, r.width, r.height});
+    };
     auto around = [](engine::Vec2 centre, engine::Vec2 size) {
         return engine::Rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
     };

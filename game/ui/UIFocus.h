@@ -33,8 +33,8 @@ public:
     engine::Ref<engine::Text> txtMsg;
     engine::Ref<engine::Text> txtTitle;
 
-    // The hole: at least `radius` by `radius` pixels, grown to hold the target (a UI object, or a world object seen
-    // by the main camera) moved by `offset`; the action replaces the stored one.
+    // The hole: at least `radius` by `radius` pixels, grown to hold the target (a UI object, or a
+    // world object seen by the main camera) moved by `offset`; the action replaces the stored one.
     UIFocus& SetTarget(engine::GameObject* target, float radius, std::function<void()> onFocus);
     UIFocus& SetTarget(engine::GameObject* target, engine::Vec3 offset, float radius,
                        std::function<void()> onFocus);

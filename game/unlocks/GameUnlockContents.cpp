@@ -320,8 +320,7 @@ bool GameUnlockContents::Step(const Feature& feature, bool spotlightFree) {
 }
 
 bool GameUnlockContents::SpotlightMayStart(const Feature& feature) {
-    if (feature.afterFirstPlay &&
-        UserAPI::GetLogData(kFirstPlayStepKey, 0) < kFirstPlayRestStep) {
+    if (feature.afterFirstPlay && UserAPI::GetLogData(kFirstPlayStepKey, 0) < kFirstPlayRestStep) {
         // The tutorial's last close runs the next check.
         return false;
     }

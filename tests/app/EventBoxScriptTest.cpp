@@ -30,8 +30,8 @@ TEST_F(EventBoxScript, EveryKindOfBoxedItemComesOutOneTapARunAcrossRestarts) {
     ASSERT_TRUE(PlayState("", "first").is_object());
     // Bottom first: a board item, two generators, and the reward boxes (the floor's gift box,
     // the lunch box of fixed orders, the level rewards' treasure chest and piggy bank) on top.
-    std::vector<std::string> box = {"1_2",     "700_1",   "9000_3", "20201_1",
-                                    "400_1",   "20202_1", "500_1"};
+    std::vector<std::string> box = {"1_2",   "700_1",   "9000_3", "20201_1",
+                                    "400_1", "20202_1", "500_1"};
     EditRecord([&](nlohmann::json& record) {
         auto& items = record["Contents"]["EventItems"];
         items = nlohmann::json::array();
@@ -76,7 +76,8 @@ TEST_F(EventBoxScript, ALevelRewardClaimedOverTheBoardFliesIntoTheSlidingPanel) 
     const auto mid = dir / "mid.json";
     auto state = PlayState("expect //levelUpReward active\n"
                            "tap //levelUpReward/Panel/btn\nframes 30\n"
-                           "dump " + mid.string() + "\nwait 3\n",
+                           "dump " +
+                               mid.string() + "\nwait 3\n",
                            "claimed");
     ASSERT_TRUE(state.is_object());
     EXPECT_EQ(state["eventBox"], nlohmann::json::array({"500_1"})) << "the piggy bank is boxed";

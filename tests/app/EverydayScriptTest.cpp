@@ -21,9 +21,8 @@ protected:
     // open and their spotlights seen.
     void Seed() {
         nlohmann::json log = {{"tutorial/idx", 7}};
-        for (const char* seen :
-             {"inven", "daily_bonus_track", "collection", "daily_gift", "outgame", "throttle", "shop",
-              "pass"}) {
+        for (const char* seen : {"inven", "daily_bonus_track", "collection", "daily_gift",
+                                 "outgame", "throttle", "shop", "pass"}) {
             log[std::string("finish_tutorial/") + seen] = 1;
         }
         nlohmann::json record = {

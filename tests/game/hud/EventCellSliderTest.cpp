@@ -191,8 +191,8 @@ TEST_F(SliderTest, BoardItemsGoToTheCellOnlyWhenAskedAndTheBoardShows) {
         SCOPED_TRACE(c.name);
         if (c.street != controller->IsOutGameMode()) {
             c.street ? controller->GoToOutGame() : controller->GoToInGame({});
-            ASSERT_TRUE(driver->RunUntil(
-                [&] { return controller->IsOutGameMode() == c.street; }, 240));
+            ASSERT_TRUE(
+                driver->RunUntil([&] { return controller->IsOutGameMode() == c.street; }, 240));
             driver->Wait(1);
         }
         Grant("500_1", 1, c.toTheCell);

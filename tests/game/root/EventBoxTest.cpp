@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/json/StateReport.h"
@@ -138,8 +138,8 @@ TEST_F(StartupTest, AfterARestartTheCellShowsThePictureOfWhateverIsOnTop) {
     Boot();
     ASSERT_TRUE(ReachBoard());
     // A board item, a generator, and the reward boxes of level rewards, floors and orders.
-    const std::pair<int32_t, int32_t> tops[] = {{1, 2},     {700, 1},     {500, 1},
-                                                {20202, 1}, {20201, 1},   {400, 1}};
+    const std::pair<int32_t, int32_t> tops[] = {{1, 2},     {700, 1},   {500, 1},
+                                                {20202, 1}, {20201, 1}, {400, 1}};
     for (const auto& [group, value] : tops) {
         SCOPED_TRACE(std::to_string(group) + "_" + std::to_string(value));
         game::UserAPI::GetContentsData().EventItems = {{1, 1}, {group, value}};
