@@ -375,8 +375,9 @@ TEST_F(SeasonScreensTest, TheSeasonsPopupsWaitForItsThemeToOpenOnTheStreet) {
     EXPECT_FALSE(game::GameUnlockContents::IsUnlocked(game::UnLockContent::Christmas));
 
     auto& floors = UserAPI::GetMetaData().BuildProcess;
+    const auto first = floors.at(1);
     for (int32_t id = 2; id <= 4; ++id) {
-        floors[id] = floors.at(1);
+        floors[id] = first;
     }
     arrive();
     EXPECT_TRUE(game::GameUnlockContents::IsUnlocked(game::UnLockContent::Christmas));
