@@ -36,8 +36,10 @@ engine::GameObject* EventPackageBase::BuildPage(engine::Vec2 size, const char* s
     UIFactory::Panel(page, engine::Color::FromRgba8(250, 246, 255));
     txtTitle = UIFactory::Label("txtTitle", &page->transform(), {size.x - 160, 50},
                                 {0, size.y / 2 - 46}, "", 34, kInk);
-    txtSubtitle = UIFactory::Label("txtSubtitle", &page->transform(), {size.x - 160, 34},
-                                   {0, size.y / 2 - 88}, subtitleId, 24, kInk);
+    txtSubtitle = UIFactory::ShrinkToFit(UIFactory::Label("txtSubtitle", &page->transform(),
+                                                          {size.x - 160, 34}, {0, size.y / 2 - 88},
+                                                          subtitleId, 24, kInk),
+                                         16);
     remainTimer = UIFactory::Label("remainTimer", &page->transform(), {size.x - 160, 30},
                                    {0, size.y / 2 - 122}, "", 20, kInk);
     auto* close =

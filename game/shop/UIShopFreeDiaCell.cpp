@@ -174,8 +174,8 @@ UIShopFreeDiaCell* UIShopFreeDiaCell::Build(engine::Transform* parent, engine::V
     image->SetRaycastTarget(false);
     cell->txtDiaQty =
         UIFactory::Label("txtDiaQty", &go->transform(), {60, 30}, {left + 105, -10}, "", 24);
-    cell->txtMsg =
-        UIFactory::Label("txtMsg", &go->transform(), {260, 30}, {left + 280, 10}, "", 20);
+    cell->txtMsg = UIFactory::ShrinkToFit(
+        UIFactory::Label("txtMsg", &go->transform(), {260, 30}, {left + 280, 10}, "", 20), 14);
     cell->txtRemainTime =
         UIFactory::Label("txtRemainTime", &go->transform(), {260, 30}, {left + 280, 10}, "", 22);
     auto* gauge = UIFactory::Rect("gauge", &go->transform(), {200, 20}, {left + 260, -30});

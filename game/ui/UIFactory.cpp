@@ -60,6 +60,17 @@ engine::Text* UIFactory::Label(std::string name, engine::Transform* parent, engi
     return text;
 }
 
+engine::Text* UIFactory::ShrinkToFit(engine::Text* label, int minSize) {
+    label->SetResizeTextMaxSize(label->fontSize());
+    label->SetResizeTextMinSize(minSize);
+    label->SetResizeTextForBestFit(true);
+    // The label's localisation applies its own sizing flag when it starts.
+    if (auto* localized = label->GetComponent<Localize_TMP>()) {
+        localized->useAutoSizing = true;
+    }
+    return label;
+}
+
 engine::Button* UIFactory::Button(std::string name, engine::Transform* parent, engine::Vec2 size,
                                   engine::Vec2 position, std::string_view stringId,
                                   engine::Color color) {

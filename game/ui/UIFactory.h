@@ -35,6 +35,9 @@ public:
     static engine::Text* Label(std::string name, engine::Transform* parent, engine::Vec2 size,
                                engine::Vec2 position, std::string_view stringId, int fontSize,
                                engine::Color color = engine::Color::FromRgba8(60, 52, 46));
+    // A label whose text may be longer in some languages than its rect: it keeps its font
+    // size while the text fits and shrinks down to `minSize` when it does not.
+    static engine::Text* ShrinkToFit(engine::Text* label, int minSize);
     // A button with a panel and a centred label (found as "<name>/txtLabel").
     static engine::Button* Button(std::string name, engine::Transform* parent, engine::Vec2 size,
                                   engine::Vec2 position, std::string_view stringId,

@@ -222,6 +222,22 @@ TEST_F(LanguageChangeTest, LabelsShowMissingIdsAndKeepTextsWithoutAnId) {
     EXPECT_EQ(missing->text(), "More games");
 }
 
+// A one-line label too narrow for its text in some languages shrinks to fit once shown, and
+// a plain label keeps its size (and loses the words past its rect).
+TEST_F(LanguageChangeTest, ALabelMadeToShrinkFitsItsTextOnceItsLocalisationStarts) {
+    auto* fitted = UIFactory::ShrinkToFit(
+        UIFactory::Label("txtFitted", &views->transform(), {120, 30}, {}, "", 24), 10);
+    auto* plain = UIFactory::Label("txtPlain", &views->transform(), {120, 30}, {}, "", 24);
+    for (auto* label : {fitted, plain}) {
+        label->SetText("The event is on! Come and merge");
+    }
+    driver.Frames(2);
+    EXPECT_LT(fitted->cachedFontSize(), 24);
+    EXPECT_FALSE(fitted->layout().truncated);
+    EXPECT_EQ(plain->cachedFontSize(), 24);
+    EXPECT_TRUE(plain->layout().truncated);
+}
+
 TEST_F(LanguageChangeTest, UnsupportedIndexKeepsEnglishInApplyLanguageChange) {
     engine::LogCapture log;
     box->currentValue = 2;
