@@ -107,9 +107,7 @@ engine::Button* ActionButton(std::string name, engine::Transform* parent, std::s
     Plain(*button);
     auto* label = button->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     label->SetFontSize(22);
-    label->SetResizeTextForBestFit(true);
-    label->SetResizeTextMinSize(14);
-    label->SetResizeTextMaxSize(22);
+    UIFactory::ShrinkToFit(label, 14);
     return button;
 }
 
@@ -907,11 +905,8 @@ UIGameBottom* UIGameBottom::Build(engine::Transform* parent) {
     constexpr float kRightX = 95;
     auto* desc = UIFactory::Rect("descPanel", &b, {490, 40}, {kRightX, 30});
     bottom->descPanel = desc;
-    bottom->txtItemDesc =
-        UIFactory::Label("txtItemDesc", &desc->transform(), {490, 40}, {}, "", 26, kBrown);
-    bottom->txtItemDesc->SetResizeTextForBestFit(true);
-    bottom->txtItemDesc->SetResizeTextMinSize(16);
-    bottom->txtItemDesc->SetResizeTextMaxSize(26);
+    bottom->txtItemDesc = UIFactory::ShrinkToFit(
+        UIFactory::Label("txtItemDesc", &desc->transform(), {490, 40}, {}, "", 26, kBrown), 16);
     // A tap on the description opens the item book on the item it describes.
     desc->AddComponent<engine::Image>()->SetColor(engine::Color::FromRgba8(0, 0, 0, 0));
     auto* info = desc->AddComponent<engine::Button>();

@@ -16,7 +16,10 @@ void Localize_TMP::Awake() {
 
 void Localize_TMP::ApplySettings() {
     if (tmp_) {
-        tmp_->SetResizeTextForBestFit(useAutoSizing);
+        // Turns shrinking on; a label its builder set to shrink keeps shrinking.
+        if (useAutoSizing) {
+            tmp_->SetResizeTextForBestFit(true);
+        }
         tmp_->SetHorizontalOverflow(useLineWrapping ? engine::HorizontalWrapMode::Wrap
                                                     : engine::HorizontalWrapMode::Overflow);
     }

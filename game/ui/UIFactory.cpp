@@ -64,10 +64,6 @@ engine::Text* UIFactory::ShrinkToFit(engine::Text* label, int minSize) {
     label->SetResizeTextMaxSize(label->fontSize());
     label->SetResizeTextMinSize(minSize);
     label->SetResizeTextForBestFit(true);
-    // The label's localisation applies its own sizing flag when it starts.
-    if (auto* localized = label->GetComponent<Localize_TMP>()) {
-        localized->useAutoSizing = true;
-    }
     return label;
 }
 
