@@ -15,7 +15,7 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
-echo "Installing: ${missing[*]}"
+echo "Missing packages: ${missing[*]}"
 install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
 
 as_root() {
