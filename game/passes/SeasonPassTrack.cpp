@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/passes/SeasonPassManager.h"
@@ -208,6 +209,13 @@ bool SeasonPassTrack::GrantTier(const std::string& sku) {
     }
     if (sku == pass->plusSku || sku == pass->upgradeSku ||
         sku == SeasonPassManager::PlusSku(type_) || sku == SeasonPassManager::UpgradeSku(type_)) {
+        // The tier's points come with the tier, once: a purchase delivered again finds the
+        // tier owned and adds nothing.
+        if (SeasonPassManager::IsSeasonPassPlus(type_)) {
+            engine::Log::Info("SeasonPassTrack", "{} already owns the plus tier; no points added",
+                              SeasonPassManager::Name(type_));
+            return true;
+        }
         SeasonPassManager::SetPlusPurchased(type_);
         UpdatePassData(kTierPoints);
         return true;

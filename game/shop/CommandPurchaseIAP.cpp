@@ -154,13 +154,20 @@ bool CommandPurchaseIAP::Grant(const std::string& productId, const std::string& 
     }
     IAP_Data bought = *row;
     bought.purchaseTime = purchaseTime.ToUnixSeconds();
+    // The transaction is marked granted before anything is handed out: a screen that saves
+    // while the grant runs (a pass storing its new tier, say) writes the mark with what it
+    // saves, so a game killed right after never grants the purchase a second time.
+    auto& desk = PurchaseDesk::Instance();
+    desk.RecordGrant(transactionId);
+    UserAPI::GetPurchase().InAppData.try_emplace(productId, bought);
     for (const auto& item : bought.provideItems) {
         controller.Provide(item);
     }
     controller.onGranted.Raise(productId);
-    UserAPI::GetPurchase().InAppData.try_emplace(productId, bought);
-    PurchaseDesk::Instance().RecordGrant(transactionId);
     controller.OnPurchaseSuccess(productId);
+    // Noted again now that all of it is in the record: the store hears of the purchase only
+    // after a save that holds the whole grant.
+    desk.RecordGrant(transactionId);
     GameAnalytics::PurchaseEvents(productId);
     return true;
 }

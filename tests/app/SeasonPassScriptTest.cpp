@@ -5,9 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +22,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/DeviceClock.h"
+#include "tests/app/RunQuillory.h"
 #include "tests/app/ScriptedGame.h"
 
 namespace {
@@ -104,6 +112,118 @@ TEST_F(SeasonPassScript, TheStartPopupLeadsToThePassWhoseRewardsAndTierAreKeptOv
     EXPECT_EQ(again["seasonPass"]["tier"], "plus");
     EXPECT_EQ(again["seasonPass"]["level"], 8);
     EXPECT_EQ(again["seasonPass"]["claimed"], nlohmann::json::array({"free/1", "premium/1"}));
+}
+
+// A start of the game that is killed (SIGKILL) `after` into it, unless it quit first.
+void KillDuringStart(const std::filesystem::path& data, const std::filesystem::path& script,
+                     std::chrono::microseconds after) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid =
+        app_test::StartQuillory({"--headless", "--no-tutorial", "--seed", "7", "--data-dir",
+                                 data.string(), "--script", script.string()},
+                                data.parent_path() / "killed.out");
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - start >= after) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
+
+int EnvInt(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::atoi(value) : fallback;
+}
+
+// The plus tier paid outside the game is delivered by the store at every start until the game
+// confirms it. Killed at random moments of those starts, the game still ends with the tier, its
+// 2000 points and its 120 energy exactly once. QUILLORY_KILL_ROUNDS sets the number of rounds
+// (two killed starts each; default 5), QUILLORY_KILL_SEED repeats one.
+TEST_F(SeasonPassScript, APlusTierDeliveredAtStartIsGrantedOnceWheneverTheStartIsKilled) {
+    const std::filesystem::path root = dir;
+    const std::filesystem::path prepared = root / "prepared";
+    dir = prepared;
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "services.json")
+        << R"({"notifications": {"permission": "grant"}})";
+    ASSERT_TRUE(PlayAt(winter, "", "fresh").is_object());
+    std::ofstream(dir / "data" / "services.json")
+        << R"({"notifications": {"permission": "grant"}, "store": {"buy": "complete",)"
+        << R"( "deliverAtStart": ["qz_season_pass_plus_christmas"]}})";
+
+    // What the record holds of the grant.
+    struct Granted {
+        bool plus = false;
+        nlohmann::json pass;
+        int64_t energy = 0;
+        bool operator==(const Granted&) const = default;
+    };
+    auto granted = [&] {
+        engine::Engine store(engine::EngineOptions{.dataDir = dir / "data", .seed = 1});
+        auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
+        const auto& season = record["SeasonPass"];
+        Granted g;
+        g.plus = season["isPlusPurchased"].value("Christmas", false);
+        g.pass = season["seasonPassData"]
+                     .value("season_passes", nlohmann::json::object())
+                     .value("Christmas", nlohmann::json());
+        g.energy = record["Asset"]["Energy"].get<int64_t>();
+        return g;
+    };
+    auto copyPrepared = [&](const std::string& name) {
+        dir = root / name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy(prepared / "data", dir / "data",
+                              std::filesystem::copy_options::recursive);
+    };
+    const Granted before = granted();
+
+    // Granted once, without a kill: what every killed round has to end with.
+    copyPrepared("reference");
+    ASSERT_TRUE(PlayAt(winter, "", "reference").is_object());
+    const Granted once = granted();
+    ASSERT_TRUE(once.plus);
+    ASSERT_EQ(once.energy, before.energy + 120);
+    ASSERT_FALSE(once.pass.is_null());
+
+    // How long a start takes to reach the board and quit: the kills land inside it.
+    copyPrepared("timing");
+    std::ofstream(dir / "quit.txt") << "wait 14\nquit\n";
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(
+        app_test::RunQuillory({"--headless", "--no-tutorial", "--seed", "7", "--data-dir",
+                               (dir / "data").string(), "--script", (dir / "quit.txt").string()}),
+        0);
+    const auto startTime = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+
+    const int rounds = EnvInt("QUILLORY_KILL_ROUNDS", 5);
+    const auto seed = static_cast<uint32_t>(EnvInt("QUILLORY_KILL_SEED", std::random_device{}()));
+    SCOPED_TRACE("QUILLORY_KILL_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int64_t> when(0, startTime.count());
+    int killedAfterTheGrant = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        copyPrepared("round");
+        std::ofstream(dir / "quit.txt") << "wait 14\nquit\n";
+        for (int kill = 0; kill < 2; ++kill) {
+            KillDuringStart(dir / "data", dir / "quit.txt",
+                            std::chrono::microseconds(when(random)));
+            if (granted().plus) {
+                ++killedAfterTheGrant;
+            }
+        }
+        ASSERT_TRUE(PlayAt(winter, "", "after").is_object());
+        const Granted after = granted();
+        EXPECT_TRUE(after == once) << "points " << after.pass.dump() << " vs " << once.pass.dump()
+                                   << ", energy " << after.energy << " vs " << once.energy;
+    }
+    EXPECT_GT(killedAfterTheGrant, 0) << "no kill came after the grant";
 }
 
 } // namespace

@@ -173,6 +173,15 @@ TEST_F(SeasonPassModelTest, TiersSetTheirFlagsAndPlusAddsPointsAndHalfAsMuchAgai
     EXPECT_TRUE(track->IsAnyPurchased()) << "plus alone opens the premium side";
     EXPECT_EQ(track->CurrentPass()->currentLevel, 21) << "2000 points through the points rule";
     EXPECT_EQ(track->QuestPoints(quest), 22);
+    // Delivered again (by the store after a kill, or as the other plus product): the tier is
+    // owned, its points came with it once.
+    const auto points = track->CurrentPass()->currentPoints;
+    for (const auto& sku :
+         {SeasonPassManager::PlusSku(kTheme), SeasonPassManager::UpgradeSku(kTheme)}) {
+        ASSERT_TRUE(track->GrantTier(sku));
+        EXPECT_EQ(track->CurrentPass()->currentLevel, 21) << sku;
+        EXPECT_EQ(track->CurrentPass()->currentPoints, points) << sku;
+    }
 
     // Sportsday's products are catalogued under "sports".
     EXPECT_EQ(SeasonPassManager::PlusSku(SeasonPassType::Sportsday), "qz_season_pass_plus_sports");
