@@ -54,29 +54,44 @@ std::optional<int> BackendOperator::PlaceGift(const std::string& playerId,
         return std::nullopt;
     }
     std::string box = "PostBox/" + playerId;
-    int idx = 0;
-    if (index) {
-        idx = *index;
-    } else {
-        // The next index follows the highest one in the box; past the largest int there is
-        // none, and the operator has to name a free one.
-        int64_t next = 0;
-        auto current = tree_.Get(box);
-        if (current.is_object()) {
-            for (auto& [k, v] : current.items()) {
-                int n = 0;
-                auto r = std::from_chars(k.data(), k.data() + k.size(), n);
-                if (r.ec == std::errc() && r.ptr == k.data() + k.size() && n >= next) {
-                    next = int64_t{n} + 1;
-                }
+    // The last key handed out to this player's gifts, kept beside the box: a key is never
+    // handed out twice, even once the box is empty again, so the game can tell a new gift from
+    // one it has already granted.
+    const std::string issued = std::string(kGiftKeysPath) + "/" + playerId;
+    int64_t next = 0;
+    if (auto last = tree_.Get(issued); last.is_number_integer()) {
+        next = last.get<int64_t>() + 1;
+    }
+    auto current = tree_.Get(box);
+    if (current.is_object()) {
+        for (auto& [k, v] : current.items()) {
+            int n = 0;
+            auto r = std::from_chars(k.data(), k.data() + k.size(), n);
+            if (r.ec == std::errc() && r.ptr == k.data() + k.size() && n >= next) {
+                next = int64_t{n} + 1;
             }
         }
+    }
+    int idx = 0;
+    if (index) {
+        if (*index < next) {
+            Refuse("the index " + std::to_string(*index) +
+                   " was already given to a gift of this player; give " + std::to_string(next) +
+                   " or more, or leave --index out");
+            return std::nullopt;
+        }
+        idx = *index;
+    } else {
+        // Past the largest int there is no key left.
         if (next > std::numeric_limits<int>::max()) {
-            Refuse("the post box already holds the highest index " +
-                   std::to_string(std::numeric_limits<int>::max()) + "; give a free --index");
+            Refuse("the player's gifts have used every index up to " +
+                   std::to_string(std::numeric_limits<int>::max()));
             return std::nullopt;
         }
         idx = static_cast<int>(next);
+    }
+    if (!tree_.Set(issued, idx, &error_)) {
+        return std::nullopt;
     }
     nlohmann::ordered_json gift{{"ItemType", itemType}, {"ItemName", itemName}, {"Qty", quantity}};
     if (!tree_.Set(box + "/" + std::to_string(idx), gift, &error_)) {

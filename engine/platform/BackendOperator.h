@@ -21,8 +21,9 @@ public:
     bool ok() const { return tree_.ok(); }
     const std::string& error() const { return error_; }
 
-    // Places a gift under "PostBox/<player>/<index>" (the next free index unless given) and
-    // returns the index; nothing when the input is refused (the reason is in error()).
+    // Places a gift under "PostBox/<player>/<index>" and returns the index; nothing when the
+    // input is refused (the reason is in error()). Every gift of a player gets an index no
+    // earlier gift had (the next one unless given; a given one must be new too).
     std::optional<int> PlaceGift(const std::string& playerId, const std::string& itemType,
                                  const std::string& itemName, int64_t quantity,
                                  std::optional<int> index = std::nullopt);
@@ -40,6 +41,8 @@ public:
     std::string Show(const std::string& path) const;
 
     static constexpr int64_t kMaxGiftQuantity = 1'000'000;
+    // Where the last index given to each player's gifts is kept.
+    static constexpr const char* kGiftKeysPath = "PostBoxKeys";
 
 private:
     bool Refuse(std::string reason);

@@ -127,6 +127,33 @@ std::string PostBoxProcessor::MarkKey(int32_t idx) {
     return kClaimMarkPrefix + std::to_string(idx);
 }
 
+void PostBoxProcessor::ForgetMarksNotIn(const engine::DatabaseValue& box) {
+    auto& log = UserAPI::GetAllData().Log.log;
+    const std::string_view prefix = kClaimMarkPrefix;
+    std::vector<std::string> done;
+    for (const auto& [key, mark] : log) {
+        if (!key.starts_with(prefix)) {
+            continue;
+        }
+        const std::string idx = key.substr(prefix.size());
+        auto entry = box.find(idx);
+        auto post = entry == box.end() ? std::nullopt : ParsePostData(idx, *entry);
+        // Still in the box as it was claimed: granted, its deletion is still to come.
+        if (mark != 0 && post && ClaimMark(*post) == mark) {
+            continue;
+        }
+        done.push_back(key);
+    }
+    for (const auto& key : done) {
+        engine::Log::Info(kLog, "the claimed mail entry {} has left the box; its mark is cleared",
+                          key.substr(prefix.size()));
+        log.erase(key);
+    }
+    if (!done.empty()) {
+        UserAPI::SaveAllData(false);
+    }
+}
+
 void PostBoxProcessor::GetUserId(std::function<void(std::string)> answer) {
     auto& games = PlatformServices::Instance().gameService();
     if (games.IsAuthenticated() && !games.LocalPlayerId().empty()) {
@@ -193,8 +220,11 @@ void PostBoxProcessor::GetDataSnapshot(const std::string& id, std::function<void
             return;
         }
         if (!r.exists() || !r.value.is_object()) {
+            // An empty box: every claimed entry's deletion has gone through.
+            ForgetMarksNotIn(engine::DatabaseValue::object());
             return;
         }
+        ForgetMarksNotIn(r.value);
         inBox_.clear();
         for (const auto& [key, entry] : r.value.items()) {
             auto post = ParsePostData(key, entry);
@@ -233,12 +263,15 @@ bool PostBoxProcessor::ReceivePostItem(int32_t idx, const GameItemProvider::Para
     }
     auto granting = params;
     granting.ItemValue = post.ItemName;
+    // The mark goes into the record first, so that any save from here on, one the reward
+    // routine makes on its own included, holds the mark with the grant.
+    UserAPI::UpdateLogData(MarkKey(idx), ClaimMark(post));
     if (!GameItemProvider::Provide(post.ItemType, post.Qty, granting)) {
+        UserAPI::GetAllData().Log.log.erase(MarkKey(idx));
         engine::Log::Warn(kLog, "mail entry {} ({} {}) could not be granted; left for the operator",
                           idx, engine::EnumToString(post.ItemType), post.ItemName);
         return false;
     }
-    UserAPI::UpdateLogData(MarkKey(idx), ClaimMark(post));
     UserAPI::SaveAllData(false);
     Delete(post, std::move(onDeleted));
     return true;
@@ -262,7 +295,7 @@ void PostBoxProcessor::Delete(const PostData& post, std::function<void(bool)> on
             }
             return;
         }
-        UserAPI::UpdateLogData(MarkKey(post.Idx), 0);
+        UserAPI::GetAllData().Log.log.erase(MarkKey(post.Idx));
         UserAPI::SaveAllData(false);
         std::erase_if(inBox_, [&](const PostData& p) { return p.Idx == post.Idx; });
         onChanged.Raise();

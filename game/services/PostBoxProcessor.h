@@ -1,11 +1,13 @@
 #pragma once
 // The player's cloud mail box: reads the entries under "PostBox/<player id>" of the realtime
-// database into the inbox, and claims them. A claim grants the gift and saves the grant with a
-// mark of the claimed entry before the entry is deleted, and the mark goes once the deletion is
-// done: a game killed between the two neither loses the gift nor grants it again, because an
-// entry that carries a mark is deleted at the next read instead of being listed. Entries that
-// cannot be read (a bad kind, name or quantity) are logged, never deleted, and left for the
-// operator.
+// database into the inbox, and claims them. A claim puts a mark of the claimed entry into the
+// record, grants the gift and saves both at once before the entry is deleted, and the mark goes
+// once the deletion is done: a game killed between the two neither loses the gift nor grants it
+// again, because an entry that carries a mark is deleted at the next read instead of being
+// listed. Each read also clears the marks of entries no longer in the box (killed after the
+// deletion, before the mark went), so a mark never outlives its entry; the operator gives every
+// gift an index no earlier gift of the player had. Entries that cannot be read (a bad kind,
+// name or quantity) are logged, never deleted, and left for the operator.
 
 #include <cstdint>
 #include <functional>
@@ -62,6 +64,8 @@ private:
     void GetDataSnapshot(const std::string& id, std::function<void()> onSuccess);
     void Delete(const PostData& post, std::function<void(bool)> onDeleted);
     static std::string MarkKey(int32_t idx);
+    // Clears the marks of claimed entries that the box read no longer holds as claimed.
+    static void ForgetMarksNotIn(const engine::DatabaseValue& box);
 
     engine::IRealtimeDatabase& database_;
     std::vector<PostData> inBox_;

@@ -175,12 +175,29 @@ TEST_F(RealtimeDatabaseTest, OperatorRefusesBadGifts) {
     EXPECT_FALSE(op.MarkRewarded("a$b"));
     EXPECT_EQ(op.Show("PostBox"), "null");
 
-    // After the highest index there is no next one: the operator is told to name one.
+    // After the highest index there is no next one, and no earlier one is given again.
     constexpr int kTop = std::numeric_limits<int>::max();
     ASSERT_EQ(op.PlaceGift("g1", "Dia", "Dia", 1, kTop), kTop);
     EXPECT_FALSE(op.PlaceGift("g1", "Dia", "Dia", 1));
-    EXPECT_NE(op.error().find("--index"), std::string::npos) << op.error();
-    EXPECT_EQ(op.PlaceGift("g1", "Dia", "Dia", 1, 0), 0);
+    EXPECT_NE(op.error().find("every index"), std::string::npos) << op.error();
+    EXPECT_FALSE(op.PlaceGift("g1", "Dia", "Dia", 1, 0));
+    EXPECT_EQ(op.Show("PostBox/g1/0"), "null");
+}
+
+TEST_F(RealtimeDatabaseTest, AGiftIndexIsNeverGivenTwiceToOnePlayer) {
+    BackendOperator op(dir.path);
+    ASSERT_EQ(op.PlaceGift("g1", "Dia", "Dia", 10), 0);
+    ASSERT_EQ(op.PlaceGift("g1", "Dia", "Dia", 10), 1);
+    // The game claims both: the box is empty again.
+    ASSERT_TRUE(Await([&](auto a) { db.Remove("PostBox/g1/0", a); }).ok);
+    ASSERT_TRUE(Await([&](auto a) { db.Remove("PostBox/g1/1", a); }).ok);
+    ASSERT_EQ(op.Show("PostBox/g1"), "null");
+    EXPECT_EQ(op.PlaceGift("g1", "Dia", "Dia", 10), 2) << "an identical gift gets a new index";
+    EXPECT_FALSE(op.PlaceGift("g1", "Dia", "Dia", 10, 1)) << "a used index named again";
+    EXPECT_NE(op.error().find("already given"), std::string::npos) << op.error();
+    EXPECT_EQ(op.PlaceGift("g1", "Dia", "Dia", 10, 7), 7);
+    EXPECT_EQ(op.PlaceGift("g1", "Dia", "Dia", 10), 8);
+    EXPECT_EQ(op.PlaceGift("g2", "Dia", "Dia", 10), 0) << "each player has keys of their own";
 }
 
 TEST_F(RealtimeDatabaseTest, AWriteWhoseValueCouldNotBeStoredIsRefusedWhole) {
