@@ -19,8 +19,9 @@ public:
     // An event sent once per install.
     virtual void CustomEvent(const std::string& name) = 0;
     // A rewarded ad for a named placement ("inventory", "bottom_bar_1", ...). `onReward` runs
-    // after an ad that pays (at once for a player who owns ad removal); `onFail` when none
-    // could be shown.
+    // after an ad that pays (at once for a player who owns ad removal); `onFail` when it does
+    // not pay: none could be shown, it failed, or the player closed it early. One of the two
+    // always runs, once.
     virtual void ShowRewardedAd(const std::string& placement, Action onReward, Action onFail) = 0;
     // The same, where the partner's points may come with the ad: in the paying regions a
     // player who owns ad removal chooses between the points (an ad watched through, then the

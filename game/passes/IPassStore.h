@@ -18,8 +18,9 @@ public:
     // The store's localised price, or empty when the store does not know it.
     virtual std::string PriceText(const std::string& sku) = 0;
     // A rewarded video; `onReward` runs only once the ad has reported its reward (owned ad
-    // removal skips the video).
-    virtual void ShowRewardedAd(std::function<void()> onReward) = 0;
+    // removal skips the video), `onNoReward` when it did not pay (closed early or failed).
+    virtual void ShowRewardedAd(std::function<void()> onReward,
+                                std::function<void()> onNoReward) = 0;
 
     static IPassStore* Current() { return GameRun::FindCurrent<IPassStore>(); }
 };

@@ -57,13 +57,20 @@ void UIPassCellItem::OnTap() {
         }
         waitingAd_ = true;
         engine::Ref<UIPassCellItem> self(this);
-        // Paid only once the ad reports its reward; a failed or closed ad pays nothing.
-        store->ShowRewardedAd([self] {
-            if (self) {
-                self->waitingAd_ = false;
-                self->ReceiveReward();
-            }
-        });
+        // Paid only once the ad reports its reward; a failed or closed ad pays nothing and
+        // leaves the reward ready for another try.
+        store->ShowRewardedAd(
+            [self] {
+                if (self) {
+                    self->waitingAd_ = false;
+                    self->ReceiveReward();
+                }
+            },
+            [self] {
+                if (self) {
+                    self->waitingAd_ = false;
+                }
+            });
         return;
     }
     ReceiveReward();

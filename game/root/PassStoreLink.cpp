@@ -42,11 +42,12 @@ std::string PassStoreLink::PriceText(const std::string& sku) {
     return store.GetLocalizePrice(sku);
 }
 
-void PassStoreLink::ShowRewardedAd(std::function<void()> onReward) {
+void PassStoreLink::ShowRewardedAd(std::function<void()> onReward,
+                                   std::function<void()> onNoReward) {
     // The pass screens sit at the screens' sort orders; the video covers them.
     constexpr int kSortOrder = 400;
-    auto command =
-        std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max, std::move(onReward));
+    auto command = CommandRewardAD::PaidOrNot(CommandRewardAD::ADType::Max, std::move(onReward),
+                                              std::move(onNoReward));
     command->Execute(kSortOrder, {}, true);
 }
 

@@ -16,7 +16,7 @@ public:
     PassStoreLink();
     void Buy(const std::string& sku, std::function<void(bool)> done) override;
     std::string PriceText(const std::string& sku) override;
-    void ShowRewardedAd(std::function<void()> onReward) override;
+    void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoReward) override;
 
 private:
     engine::Subscription granted_;

@@ -31,6 +31,7 @@ constexpr int kAdSortOrder = 100;
 
 // A rewarded ad on a keyed placement. With `skip` an owner of ad removal is paid without one;
 // without it the ad is watched through and the partner's point box follows the reward.
+// `onEnd` runs when the ad did not pay (closed early or failed).
 void PlayRewardAd(const std::string& key, std::function<void()> onReward,
                   std::function<void()> onEnd, bool skip) {
     auto reward = [onReward = std::move(onReward), skip] {
@@ -41,8 +42,7 @@ void PlayRewardAd(const std::string& key, std::function<void()> onReward,
             partner->OpenPointBox();
         }
     };
-    auto command =
-        std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max, reward, onEnd, onEnd);
+    auto command = CommandRewardAD::PaidOrNot(CommandRewardAD::ADType::Max, reward, onEnd);
     command->Execute(kAdSortOrder, key, skip);
 }
 
@@ -88,8 +88,9 @@ void BoardServicesLink::ShowRewardedAd(const std::string& placement, Action onRe
     if (!config) {
         config = ServiceConfig::FromAssets();
     }
-    auto command = std::make_shared<CommandRewardAD>(CommandRewardAD::ADType::Max,
-                                                     std::move(onReward), std::move(onFail));
+    // A video closed early answers like a failed one: the caller's button is free again.
+    auto command = CommandRewardAD::PaidOrNot(CommandRewardAD::ADType::Max, std::move(onReward),
+                                              std::move(onFail));
     command->Execute(kAdSortOrder, config->PlacementKey(placement), true);
 }
 

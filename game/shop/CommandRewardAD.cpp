@@ -1,6 +1,7 @@
 #include "game/shop/CommandRewardAD.h"
 
 #include <exception>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -54,6 +55,31 @@ CommandRewardAD::CommandRewardAD(ADType type, Action onReward, Action onFail, Ac
       onFail_(std::move(onFail)), onClose_(std::move(onClose)) {
     auto& random = engine::Engine::Current().random();
     senderId_ = fmt::format("{:016x}{:016x}", random(), random());
+}
+
+std::shared_ptr<CommandRewardAD> CommandRewardAD::PaidOrNot(ADType type, Action onReward,
+                                                            Action onNoReward) {
+    auto paid = std::make_shared<bool>(false);
+    return std::make_shared<CommandRewardAD>(
+        type,
+        [paid, onReward = std::move(onReward)] {
+            *paid = true;
+            Run(onReward);
+        },
+        onNoReward,
+        [paid, onNoReward] {
+            if (!*paid) {
+                Run(onNoReward);
+            }
+        });
+}
+
+bool CommandRewardAD::TakeAnswer(Answer answer) {
+    if (answer_ != Answer::None) {
+        return false;
+    }
+    answer_ = answer;
+    return true;
 }
 
 void CommandRewardAD::Preload(const std::string& placementKey) {
@@ -120,6 +146,7 @@ void CommandRewardAD::Execute(int, const std::string& placementKey, bool skip) {
               source == nullptr ? "NULL" : TypeName(type_));
     if (skip && OwnsAdRemoval()) {
         Log::Info(kLog, "⏭️ [AdView] Ad skipped - ADREMOVE_PACKAGE purchased");
+        TakeAnswer(Answer::Paid);
         RunAction(onReward_, "reward");
         RunAction(onClose_, "close");
         InputRelease();
@@ -133,6 +160,7 @@ void CommandRewardAD::Execute(int, const std::string& placementKey, bool skip) {
         Log::Error(kLog, "   SDKInitializer.Instance.Popcorn: {}",
                    OkOrNull(sources ? sources->Popcorn() : nullptr));
         ShowTryAgain();
+        TakeAnswer(Answer::Failed);
         RunAction(onFail_, "failure");
         InputRelease();
         return;
@@ -142,18 +170,28 @@ void CommandRewardAD::Execute(int, const std::string& placementKey, bool skip) {
     auto self = shared_from_this();
     source->OnRewarded = [self] {
         Log::Info(kLog, "🎁 [OnRewarded] Callback triggered");
-        self->isRewarded_ = true;
-        if (!self->adTimedOut_) {
-            // Runs on a later frame for its own short pause; it holds the command it serves.
-            Rewarded(self).Forget();
+        if (self->adTimedOut_) {
+            return;
         }
+        if (!self->TakeAnswer(Answer::Paid)) {
+            Log::Warn(kLog, "a reward reported after the video had answered; not paid");
+            return;
+        }
+        self->isRewarded_ = true;
+        // Runs on a later frame for its own short pause; it holds the command it serves.
+        Rewarded(self).Forget();
     };
     source->OnFail = [self] {
         Log::Warn(kLog, "⚠️ [OnFail] Callback triggered");
-        if (!self->adTimedOut_) {
-            self->ended_ = true;
-            Failed(self).Forget();
+        if (self->adTimedOut_) {
+            return;
         }
+        self->ended_ = true;
+        if (!self->TakeAnswer(Answer::Failed)) {
+            Log::Warn(kLog, "a failure reported after the video had answered; ignored");
+            return;
+        }
+        Failed(self).Forget();
     };
     source->OnDisplayed = [self] {
         Log::Info(kLog, "📺 [OnDisplayed] Ad displayed, closing spinner");
@@ -238,14 +276,16 @@ engine::Task<> CommandRewardAD::Closed(std::shared_ptr<CommandRewardAD> self) {
     InputLock();
     auto pause = engine::Tasks::DelayMs(kActionDelayMs);
     co_await pause;
-    if (self->isRewarded_) {
+    if (self->TakeAnswer(Answer::Closed)) {
+        // Closed before the reward: the caller hears it, so its button is ready again.
+        Log::Info(kLog, "⏭️ [OnClose] Invoking _onClose (not rewarded)");
+        RunAction(self->onClose_, "close");
+    } else if (self->answer_ == Answer::Paid) {
         // A reward reported just after the close pays first: the close action follows it.
         auto paid = engine::Tasks::WaitUntil([self] { return self->rewardRan_; });
         co_await paid;
         Log::Info(kLog, "✅ [OnClose] Invoking _onClose (rewarded)");
         RunAction(self->onClose_, "close");
-    } else {
-        Log::Info(kLog, "⏭️ [OnClose] Skipping _onClose (not rewarded)");
     }
     GameSound::ReapplyAudioConfiguration();
     InputRelease();
@@ -258,16 +298,19 @@ engine::Task<> CommandRewardAD::SafetyTimeout(std::weak_ptr<CommandRewardAD> wea
     co_await wait;
     auto self = weak.lock();
     // A video on screen may run as long as it likes: its reward and close still count.
-    if (!self || self->ended_ || self->displayed_) {
+    if (!self || self->ended_ || self->displayed_ || !self->TakeAnswer(Answer::Failed)) {
         co_return;
     }
     Log::Error(kLog, "❌ [AdView] Safety timeout (150s) - no ad callback received, forcing cleanup");
     self->adTimedOut_ = true;
     self->CloseSpinner();
-    self->onFail_ = {};
+    // The caller is told the video failed, so whatever waits for it is freed; nothing the
+    // video reports from now on reaches the caller.
+    auto onFail = std::exchange(self->onFail_, nullptr);
     self->onReward_ = {};
     self->onClose_ = {};
     ShowTryAgain();
+    RunAction(onFail, "failure");
     GameSound::ReapplyAudioConfiguration();
     InputRelease();
     GameSound::ComebackRePlayBGM();

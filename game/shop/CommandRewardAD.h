@@ -2,12 +2,17 @@
 // The rewarded-ad command: shows one rewarded video of the region's network behind the waiting
 // spinner with the input locked, and runs the caller's actions on its outcome on the main
 // thread, a frame and a short pause after the network reported it; with ad removal owned, a
-// skippable ad pays at once. The reward and the close may be reported in either order: the
-// reward always pays, the close action runs after it only when the reward came before the
-// close's short pause ended. A safety time-out gives up a video that has neither closed nor
-// failed; once the video is on screen the time-out no longer acts. A caller's action that
-// throws is logged and the input is released all the same. Hold it in a shared_ptr; the video's
-// reports and the time-out keep it alive while it waits.
+// skippable ad pays at once. Every show ends in exactly one answer, so a screen that waits for
+// it is always freed:
+// - paid: the reward action, then the close action once the video has closed;
+// - closed without the reward: the close action alone;
+// - failed (no video, a failed show, or the safety time-out): the fail action.
+// The reward and the close may be reported in either order: a reward reported before the
+// close's short pause ended pays; one reported after the close has answered is ignored. The
+// safety time-out gives up a video that has neither closed nor failed; once the video is on
+// screen it no longer acts. A caller's action that throws is logged and the input is released
+// all the same. Hold it in a shared_ptr; the video's reports and the time-out keep it alive
+// while it waits.
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +43,10 @@ public:
     static constexpr const char* kShowAdFlag = "SHOW_AD";
 
     CommandRewardAD(ADType type, Action onReward = {}, Action onFail = {}, Action onClose = {});
+    // A command for a caller that waits for one of two answers: `onReward` when the video paid,
+    // `onNoReward` when it did not (closed early or failed).
+    static std::shared_ptr<CommandRewardAD> PaidOrNot(ADType type, Action onReward,
+                                                      Action onNoReward);
 
     // The arguments are those every command takes: the sorting order is not used, the key names
     // a placement of the second network, skip lets owned ad removal replace the video.
@@ -71,9 +80,15 @@ private:
     Action onReward_;
     Action onFail_;
     Action onClose_;
+    // The one answer the show ends in; decided by the first of the video's reports that counts.
+    enum class Answer { None, Paid, Closed, Failed };
+    // Takes the answer when none is taken yet; whether it was taken.
+    bool TakeAnswer(Answer answer);
+
     bool isRewarded_ = false;
     bool rewardRan_ = false; // the caller's reward action has run
     bool adTimedOut_ = false;
+    Answer answer_ = Answer::None;
     bool ended_ = false;     // the video closed or failed
     bool displayed_ = false; // the video reported it is on screen
     std::string senderId_;

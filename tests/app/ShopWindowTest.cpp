@@ -115,7 +115,7 @@ TEST_F(ShopWindow, EachWayARewardedAdEndsIsWhatThePlayerSees) {
     };
     const Case cases[] = {
         {"ad-fill-watched", {{"load", "fill"}, {"show", "reward"}}, 6, {"reward", "close"}},
-        {"ad-fill-closed-early", {{"load", "fill"}, {"show", "reward"}}, 1, {}},
+        {"ad-fill-closed-early", {{"load", "fill"}, {"show", "reward"}}, 1, {"close"}},
         {"ad-nofill", {{"load", "nofill"}}, 0, {"fail"}},
         {"ad-fail", {{"load", "fail"}}, 0, {"fail"}},
         {"ad-show-fails", {{"load", "fill"}, {"show", "fail"}}, 0, {"fail"}},

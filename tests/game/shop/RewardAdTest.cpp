@@ -115,7 +115,8 @@ TEST_F(RewardAdTest, EachOutcomeOfTheVideoEndsAsItsCallerExpects) {
     using S = AdsSettings::Show;
     const Case cases[] = {
         {"watched to the end", {.load = L::Fill, .show = S::Reward}, {"reward", "close"}, false},
-        {"closed before the reward", {.load = L::Fill, .show = S::Close}, {}, false},
+        // The caller hears of the close, so its button is ready again.
+        {"closed before the reward", {.load = L::Fill, .show = S::Close}, {"close"}, false},
         {"no fill", {.load = L::NoFill}, {"fail"}, true},
         {"the load fails", {.load = L::Fail}, {"fail"}, true},
         {"the show fails", {.load = L::Fill, .show = S::Fail}, {"fail"}, true},
@@ -141,6 +142,31 @@ TEST_F(RewardAdTest, EachOutcomeOfTheVideoEndsAsItsCallerExpects) {
     }
 }
 
+TEST_F(RewardAdTest, APaidOrNotCallerHearsExactlyOneOfItsTwoAnswers) {
+    using L = AdsSettings::Load;
+    using S = AdsSettings::Show;
+    const std::pair<AdsSettings, const char*> cases[] = {
+        {{.load = L::Fill, .show = S::Reward}, "paid"},
+        {{.load = L::Fill, .show = S::Close}, "not paid"},
+        {{.load = L::Fill, .show = S::Fail}, "not paid"},
+        {{.load = L::NoFill}, "not paid"},
+    };
+    for (const auto& [ads, answer] : cases) {
+        SCOPED_TRACE(answer);
+        Restart();
+        NewRun();
+        SetAds(ads);
+        StartNetwork(std::make_shared<engine::AutoPresenter>());
+        CommandRewardAD::PaidOrNot(
+            CommandRewardAD::ADType::Max, [this] { calls.push_back("paid"); },
+            [this] { calls.push_back("not paid"); })
+            ->Execute(0, "", false);
+        StepSeconds(8);
+        EXPECT_EQ(calls, std::vector<std::string>{answer});
+        platform().SetPresenter(nullptr);
+    }
+}
+
 TEST_F(RewardAdTest, WithoutAVideoSourceOrWithAdRemovalItEndsAtOnce) {
     Show();
     EXPECT_EQ(calls, std::vector<std::string>{"fail"});
@@ -160,7 +186,7 @@ TEST_F(RewardAdTest, WithoutAVideoSourceOrWithAdRemovalItEndsAtOnce) {
     EXPECT_EQ(UserAPI::GetLogData("SHOW_AD", 0), 0) << "no video, nothing counted";
 }
 
-TEST_F(RewardAdTest, TheRewardIsPaidWhetherItIsReportedBeforeOrAfterTheClose) {
+TEST_F(RewardAdTest, TheRewardPaysBeforeOrJustAfterTheCloseAndEachShowAnswersOnce) {
     struct Case {
         const char* what;
         // Frames from the close to the reward; negative: the reward comes first.
@@ -171,8 +197,8 @@ TEST_F(RewardAdTest, TheRewardIsPaidWhetherItIsReportedBeforeOrAfterTheClose) {
         {"reward, then close", -1, {"reward", "close"}},
         // Within the close's pause: the reward pays, then the close action follows it.
         {"close, then at once the reward", 2, {"reward", "close"}},
-        // The close has run its course without a reward: the reward still pays, on its own.
-        {"close, then much later the reward", 60, {"reward"}},
+        // The close has answered without a reward: a reward reported later is not paid.
+        {"close, then much later the reward", 60, {"close"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +224,7 @@ TEST_F(RewardAdTest, TheRewardIsPaidWhetherItIsReportedBeforeOrAfterTheClose) {
         }
         StepSeconds(1);
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(UserAPI::GetLogData("SHOW_AD", 0), 1);
+        EXPECT_EQ(UserAPI::GetLogData("SHOW_AD", 0), c.calls[0] == "reward" ? 1 : 0);
         EXPECT_TRUE(InputOn());
         platform().SetPresenter(nullptr);
     }
@@ -237,12 +263,12 @@ TEST_F(RewardAdTest, TheSafetyTimeOutGivesUpOnlyAVideoThatNeverCameOnScreen) {
         StepSeconds(10);
         EXPECT_TRUE(InputOn());
         EXPECT_TRUE(TryAgainShown());
-        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(calls, std::vector<std::string>{"fail"}) << "the caller is freed";
         // A report after the give-up changes nothing.
         ASSERT_TRUE(presenter->closeAd);
         presenter->closeAd(true);
         StepSeconds(2);
-        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(calls, std::vector<std::string>{"fail"});
         platform().SetPresenter(nullptr);
     }
 }
