@@ -78,6 +78,16 @@ void UIChargeValueUpdater::UpdateCharge() {
         }
         SetChargeDate(now);
     }
+    if (now < startDate_) {
+        // The device clock was turned back past the start of the unit being charged. Waiting
+        // for the clock to catch up would stop the recharge for as long as it was turned back,
+        // so the unit starts again from now.
+        engine::Log::Warn(kSource,
+                          "the clock stands {:.0f} minutes before the charge start; the "
+                          "unit being charged starts again now",
+                          (startDate_ - now).TotalMinutes());
+        SetChargeDate(now);
+    }
     int64_t elapsed = TimeProvider::CountedSeconds(startDate_, now, kSource);
     int64_t units = elapsed / chargeSec_;
     if (units >= 1) {

@@ -3,7 +3,8 @@
 // Capacity, with the time to the next unit as "m:ss". The start of the unit being charged is
 // kept in the save record's charge section under the id, so the time spent away is granted at
 // the first update after start-up, up to the cap. Energy above the cap (from rewards) is kept
-// and the counter idles while it lasts.
+// and the counter idles while it lasts. A device clock turned back past the start of the unit
+// starts that unit again from the current time.
 
 #include <cstdint>
 #include <functional>

@@ -100,24 +100,44 @@ TEST_F(TimedCountersTest, EnergySpentBeforeAQuitRechargesFromTheSavedStartAtTheN
     EXPECT_EQ(next.RemainTimeStr, "2:00");
 }
 
-TEST_F(TimedCountersTest, AClockTurnedBackAndForwardNeverRechargesTwice) {
-    Energy() = 50;
-    auto& charge = *Wallet().EnergyCharge();
-    charge.UpdateCharge();
-    clock.AdvanceSeconds(3600);
-    charge.UpdateCharge();
-    ASSERT_EQ(Energy(), 80);
+TEST_F(TimedCountersTest, AClockTurnedBackRechargesFromTheCurrentTime) {
+    struct Case {
+        const char* what;
+        TimeSpan back;
+    };
+    const Case cases[] = {
+        {"an hour back", TimeSpan::FromHours(1)},
+        {"six days back", TimeSpan::FromDays(6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.Set(DateTime(2026, 3, 2, 15, 30, 0));
+        UserAPI::GetChargeData().Charged.clear();
+        Energy() = 3;
+        auto& charge = *Wallet().EnergyCharge();
+        charge.UpdateCharge();
+        clock.AdvanceSeconds(50);
+        charge.UpdateCharge();
+        ASSERT_EQ(charge.RemainTimeStr, "1:10");
 
-    clock.AdvanceSeconds(-3600);
-    charge.UpdateCharge();
-    EXPECT_EQ(Energy(), 80);
-    EXPECT_EQ(charge.RemainTimeStr, "2:00") << "the countdown never shows more than a unit";
-    clock.AdvanceSeconds(3600);
-    charge.UpdateCharge();
-    EXPECT_EQ(Energy(), 80) << "the hour already counted is not counted again";
-    clock.AdvanceSeconds(120);
-    charge.UpdateCharge();
-    EXPECT_EQ(Energy(), 81);
+        engine::LogCapture log;
+        clock.Advance(-c.back);
+        std::vector<std::string> shown;
+        for (int second = 0; second < 600; ++second) {
+            charge.UpdateCharge();
+            if (shown.empty() || shown.back() != charge.RemainTimeStr) {
+                shown.push_back(charge.RemainTimeStr);
+            }
+            clock.AdvanceSeconds(1);
+        }
+        charge.UpdateCharge();
+        EXPECT_EQ(Energy(), 8) << "ten minutes of play recharge five units";
+        EXPECT_EQ(shown.front(), "2:00") << "the unit starts again at the turned-back time";
+        EXPECT_GE(shown.size(), 120u) << "the countdown runs";
+        EXPECT_TRUE(log.Contains("before the charge start"));
+        engine::GameObject::Destroy(&charge.gameObject());
+        Step();
+    }
 }
 
 TEST_F(TimedCountersTest, AChargeStartFromAClockFarInTheFutureCountsAgainFromNow) {
@@ -128,7 +148,7 @@ TEST_F(TimedCountersTest, AChargeStartFromAClockFarInTheFutureCountsAgainFromNow
     engine::LogCapture log;
     clock.Set(DateTime(2026, 3, 2, 15, 30, 0));
     charge.UpdateCharge();
-    EXPECT_TRUE(log.Contains("days ahead of the clock"));
+    EXPECT_TRUE(log.Contains("before the charge start"));
     clock.AdvanceSeconds(240);
     charge.UpdateCharge();
     EXPECT_EQ(Energy(), 12) << "recharging goes on instead of waiting four years";
