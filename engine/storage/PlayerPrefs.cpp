@@ -23,6 +23,9 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 bool PlayerPrefs::HasKey(std::string_view key) {
     return Store().HasKey(key);
 }
+std::optional<PrefsStore::OtherValue> PlayerPrefs::NonText(std::string_view key) {
+    return Store().NonText(key);
+}
 void PlayerPrefs::SetInt(std::string_view key, int value) {
     Store().SetInt(key, value);
 }

@@ -3,6 +3,7 @@
 // PlayerPrefs::SetString("USERDATA", json); PlayerPrefs::Save();
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ public:
     static float GetFloat(std::string_view key, float defaultValue = 0.f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static bool HasKey(std::string_view key);
+    // What a key holds when it is not text (see PrefsStore::NonText).
+    static std::optional<PrefsStore::OtherValue> NonText(std::string_view key);
 
     // Writes, seen by reads at once and put on disk by Save().
     static void SetInt(std::string_view key, int value);

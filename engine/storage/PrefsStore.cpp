@@ -48,6 +48,7 @@ PrefsStore::PrefsStore(const std::filesystem::path& path, Options options)
         return;
     }
     values_.clear();
+    unreadable_.clear();
     if (result == OpenResult::Unreadable) {
         Log::Error(kSource, "cannot read {} ({}); left it in place, values are kept in memory only",
                    path_.string(), why);
@@ -68,6 +69,7 @@ PrefsStore::PrefsStore(const std::filesystem::path& path, Options options)
                    path_.string(), FailureText());
         Close();
         values_.clear();
+        unreadable_.clear();
     }
 }
 
@@ -84,6 +86,7 @@ PrefsStore::~PrefsStore() {
 
 PrefsStore::OpenResult PrefsStore::Open() {
     values_.clear();
+    unreadable_.clear();
     openError_.clear();
     bool existing = !path_.empty() && std::filesystem::exists(path_);
     if (!path_.empty() && path_.has_parent_path()) {
@@ -102,6 +105,7 @@ PrefsStore::OpenResult PrefsStore::Open() {
             (why == SQLITE_CANTOPEN || why == SQLITE_IOERR || why == SQLITE_READONLY) &&
             ConnectImmutable()) {
             values_.clear();
+            unreadable_.clear();
             read = Check() && LoadRows();
         }
         if (!read) {
@@ -248,6 +252,10 @@ bool PrefsStore::LoadRows() {
         }
         Log::Warn(kSource, "skipped the unreadable row \"{}\" (type \"{}\") in {}", key, type,
                   path_.string());
+        auto* bytes = static_cast<const char*>(sqlite3_column_blob(select, 2));
+        unreadable_[key] = {
+            type,
+            std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(select, 2)))};
     }
     sqlite3_finalize(select);
     return rc == SQLITE_DONE;
@@ -294,8 +302,25 @@ bool PrefsStore::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
 }
 
+std::optional<PrefsStore::OtherValue> PrefsStore::NonText(std::string_view key) const {
+    if (const Value* v = Find(key)) {
+        if (const int* i = std::get_if<int>(v)) {
+            return OtherValue{"int", std::to_string(*i)};
+        }
+        if (const float* f = std::get_if<float>(v)) {
+            return OtherValue{"float", fmt::format("{}", *f)};
+        }
+        return std::nullopt;
+    }
+    auto it = unreadable_.find(key);
+    return it == unreadable_.end() ? std::nullopt : std::optional<OtherValue>(it->second);
+}
+
 void PrefsStore::Set(std::string_view key, Value value) {
     std::string k(key);
+    if (auto it = unreadable_.find(k); it != unreadable_.end()) {
+        unreadable_.erase(it);
+    }
     values_[k] = value;
     pending_[k] = std::move(value);
 }
@@ -315,11 +340,15 @@ void PrefsStore::DeleteKey(std::string_view key) {
     if (auto it = values_.find(key); it != values_.end()) {
         values_.erase(it);
     }
+    if (auto it = unreadable_.find(key); it != unreadable_.end()) {
+        unreadable_.erase(it);
+    }
     pending_[std::string(key)] = std::nullopt;
 }
 
 void PrefsStore::DeleteAll() {
     values_.clear();
+    unreadable_.clear();
     pending_.clear();
     clearAll_ = true;
 }

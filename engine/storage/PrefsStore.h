@@ -39,6 +39,16 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // A key that holds something other than text: an int or a float, or a row that could not be
+    // read when the store opened (a type it does not know, or a value unlike its type). Its type
+    // as stored and its value as text (the stored bytes of a row that could not be read), so a
+    // caller that expects text can keep it before writing its own; nothing for a text value or
+    // a missing key. A row that could not be read is forgotten once its key is written.
+    struct OtherValue {
+        std::string type;
+        std::string text;
+    };
+    std::optional<OtherValue> NonText(std::string_view key) const;
     // Every key with its value, as reads see them (pending writes included), by key.
     using Value = std::variant<int, float, std::string>;
     const std::map<std::string, Value, std::less<>>& Entries() const { return values_; }
@@ -95,6 +105,8 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     bool usable_ = false;
     std::map<std::string, Value, std::less<>> values_;
+    // The rows the opening could not read, by key.
+    std::map<std::string, OtherValue, std::less<>> unreadable_;
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool clearAll_ = false;
     // Set when the file was sound but could not take writes at opening.

@@ -56,6 +56,12 @@ void InGameData::LoadDB() {
         ExceptionLogger::LogFailure("JsonException", loaded.error());
         Log::Error("UserAPI", "Error deserializing UserData: {}.", loaded.error());
         KeepUnreadable(text);
+    } else if (auto other = PlayerPrefs::NonText(kStoreKey)) {
+        // A record stored as another type would be lost to the fresh one's first save.
+        auto reason = "the stored record is of type \"" + other->type + "\", not text";
+        ExceptionLogger::LogFailure("InvalidCastException", reason);
+        Log::Error("UserAPI", "Error reading UserData: {}.", reason);
+        KeepUnreadable(other->text);
     }
     data_ = UserData{};
     isInit_ = true;

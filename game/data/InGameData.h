@@ -27,7 +27,8 @@ public:
     bool IsInit() const { return isInit_; }
     UserData& Data() { return data_; }
 
-    // Loading: the stored record, or a fresh one when there is none or it cannot be read.
+    // Loading: the stored record, or a fresh one when there is none or it cannot be read. A
+    // record that cannot be read, or one stored as another type than text, is kept aside first.
     void LoadDB();
     // Whether the store holds a non-empty record text.
     bool HasData() const;

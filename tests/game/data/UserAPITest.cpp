@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -207,6 +208,54 @@ TEST(UserAPIRuns, AnUnreadableRecordIsKeptAsideBeforeAFreshOneIsSaved) {
         EXPECT_TRUE(runLog.Contains(aside));
         UserAPI::SaveAllData(false);
         EXPECT_EQ(PlayerPrefs::GetString(aside), c.stored);
+        EXPECT_EQ(PlayerPrefs::GetString("USERDATA"), kFreshRecord);
+    }
+}
+
+TEST(UserAPIRuns, ARecordStoredAsAnotherTypeIsKeptAsideBeforeAFreshOneIsSaved) {
+    const std::string record = R"({"Asset":{"Gold":4321}})";
+    struct Case {
+        const char* what;
+        const char* sql; // what another writer did to the stored row
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"text labelled a number", "UPDATE prefs SET type = 'int' WHERE key = 'USERDATA'", record},
+        {"text labelled an unknown type", "UPDATE prefs SET type = 'blob' WHERE key = 'USERDATA'",
+         record},
+        {"a number", "UPDATE prefs SET type = 'int', value = 7 WHERE key = 'USERDATA'", "7"},
+        {"a float", "UPDATE prefs SET type = 'float', value = 2.5 WHERE key = 'USERDATA'", "2.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::TempDir temp;
+        const auto& dir = temp.path;
+        {
+            engine::Engine run{engine::EngineOptions{.dataDir = dir, .seed = 1}};
+            PlayerPrefs::SetString("USERDATA", record);
+            ASSERT_TRUE(PlayerPrefs::Save());
+        }
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+
+        std::string aside;
+        {
+            engine::Engine run{engine::EngineOptions{.dataDir = dir, .seed = 1}};
+            game::GameEntry::MakeRun(run);
+            engine::LogCapture runLog;
+            UserAPI::LoadAllData();
+            ASSERT_TRUE(UserAPI::IsLoaded());
+            EXPECT_EQ(UserAPI::GetAssetData().Gold, 0);
+            EXPECT_TRUE(runLog.Contains("not text"));
+            EXPECT_TRUE(game::ExceptionLogger::IsExceptionExist());
+            aside = UserAPI::InGameData().keptUnreadableKey();
+            ASSERT_FALSE(aside.empty()) << "the start-up notice tells the player of a kept record";
+            UserAPI::SaveAllData(false);
+        }
+        engine::Engine run{engine::EngineOptions{.dataDir = dir, .seed = 1}};
+        EXPECT_EQ(PlayerPrefs::GetString(aside), c.kept);
         EXPECT_EQ(PlayerPrefs::GetString("USERDATA"), kFreshRecord);
     }
 }
