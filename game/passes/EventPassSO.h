@@ -13,6 +13,8 @@
 
 namespace game {
 
+class GameTables;
+
 struct EventPassProperty {
     int32_t idx = 0;
     EventPassType eventType = EventPassType::None;
@@ -48,10 +50,14 @@ struct EventPassSO {
         return nullptr;
     }
 
+    // Every pass has this many levels.
+    static constexpr int32_t kLevels = 20;
     // The shipped table of a type (tables/eventpass/<Type>.json); none (logged) when it is
-    // missing or its rows do not run 1..N with points above 0.
+    // missing, its rows do not run 1..kLevels with points above 0, or a reward is one the game
+    // tables (when given) cannot grant.
     static std::optional<EventPassSO> Load(const std::filesystem::path& tablesDir,
-                                           EventPassType type);
+                                           EventPassType type,
+                                           const GameTables* gameTables = nullptr);
 };
 
 } // namespace game

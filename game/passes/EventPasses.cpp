@@ -10,6 +10,7 @@
 #include "game/data/GameRun.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
+#include "game/data/tables/GameTables.h"
 #include "game/hud/InGameParticleProvider.h"
 #include "game/hud/InGameUI.h"
 #include "game/orders/UIOrderList.h"
@@ -37,6 +38,21 @@ int Slot(EventPassType type) {
 
 } // namespace
 
+EventPasses::EventPasses() {
+    auto* engine = engine::Engine::TryCurrent();
+    if (!engine) {
+        return;
+    }
+    auto* gameTables = GameRun::FindCurrent<GameTables>();
+    for (auto type : kTypes) {
+        if (auto table = EventPassSO::Load(engine->assetsDir() / "tables", type, gameTables)) {
+            tables_.insert_or_assign(type, std::move(*table));
+        } else if (gameTables) {
+            gameTables->AddDamaged("eventpass/" + engine::EnumToString(type));
+        }
+    }
+}
+
 EventPasses* EventPasses::Current() {
     return GameRun::FindCurrent<EventPasses>();
 }
@@ -57,12 +73,8 @@ void EventPasses::Start(const Scene& scene) {
     auto& views = *scene_.views;
     auto* screen = UIEventPass::Build(views);
     screen->Setup(*scene_.manager);
-    if (auto* engine = engine::Engine::TryCurrent()) {
-        for (auto type : kTypes) {
-            if (auto table = EventPassSO::Load(engine->assetsDir() / "tables", type)) {
-                screen->eventPassSOs.insert_or_assign(type, std::move(*table));
-            }
-        }
+    for (auto& [type, table] : tables_) {
+        screen->eventPassSOs.insert_or_assign(type, table);
     }
     screen_ = engine::Ref<UIEventPass>(screen);
     end_ = engine::Ref<UIEventPassEnd>(UIEventPassEnd::Build(views));

@@ -5,6 +5,7 @@
 // for the whole run, so a mark counts once however often the cell is bound), grants the pass
 // line a purchase pays and reports the run's rewards to the dump.
 
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
 #include "game/data/EventPassType.h"
+#include "game/passes/EventPassSO.h"
 
 namespace game {
 
@@ -26,6 +28,9 @@ class UIViews;
 
 class EventPasses {
 public:
+    // Reads each type's table; one that is missing or damaged is left out and named among the
+    // game tables' damaged ones.
+    EventPasses();
     static EventPasses* Current();
 
     struct Scene {
@@ -55,6 +60,7 @@ private:
     void AttachParticles();
 
     Scene scene_;
+    std::map<EventPassType, EventPassSO> tables_;
     engine::Ref<UIEventPass> screen_;
     engine::Ref<UIEventPassEnd> end_;
     engine::Ref<UIEventPassStartPopup> starts_[2];

@@ -2,9 +2,11 @@
 // The season-pass tables as shipped: one level table per authored theme
 // (tables/seasonpass/<Theme>.json) and the quest table (tables/SeasonPassQuestData.json). A file
 // that cannot be read, or a row that breaks the rules (levels 1..N in order, a known theme, a
-// goal above 0, an action the screens can show), is logged and left out; the game goes on.
+// reward the game tables can grant, a goal above 0, an action the screens can show), is logged
+// and left out, and named in damaged() so the player can be told; the game goes on.
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "game/passes/SeasonPassQuestSO.h"
@@ -12,11 +14,20 @@
 
 namespace game {
 
+class GameTables;
+
 class SeasonPassTables {
 public:
     SeasonPassTables() = default;
-    explicit SeasonPassTables(const std::filesystem::path& tablesDir) { Load(tablesDir); }
-    void Load(const std::filesystem::path& tablesDir);
+    explicit SeasonPassTables(const std::filesystem::path& tablesDir,
+                              const GameTables* gameTables = nullptr) {
+        Load(tablesDir, gameTables);
+    }
+    // The rewards are checked against `gameTables` when given.
+    void Load(const std::filesystem::path& tablesDir, const GameTables* gameTables = nullptr);
+    // What the last Load refused in whole or in part: "seasonpass/<file name>" for a theme's
+    // table, "SeasonPassQuestData" for the quests.
+    const std::vector<std::string>& damaged() const { return damaged_; }
 
     // The theme's levels, or nullptr for a theme that has none authored.
     const SeasonPassSO* Levels(SeasonPassType type) const;
@@ -29,6 +40,7 @@ public:
 
 private:
     std::vector<SeasonPassSO> themes_;
+    std::vector<std::string> damaged_;
     SeasonPassQuestSO quests_;
 };
 

@@ -7,6 +7,7 @@
 #include "game/data/GameRun.h"
 #include "game/data/GameString.h"
 #include "game/data/UserAPI.h"
+#include "game/data/tables/GameTables.h"
 #include "game/events/EventScheduleManager.h"
 #include "game/orders/UIOrderList.h"
 #include "game/passes/SeasonPassBtn.h"
@@ -32,7 +33,13 @@ constexpr const char* kLog = "SeasonPasses";
 
 SeasonPasses::SeasonPasses() {
     if (auto* engine = engine::Engine::TryCurrent()) {
-        tables_.Load(engine->assetsDir() / "tables");
+        auto* gameTables = GameRun::FindCurrent<GameTables>();
+        tables_.Load(engine->assetsDir() / "tables", gameTables);
+        for (const auto& name : tables_.damaged()) {
+            if (gameTables) {
+                gameTables->AddDamaged(name);
+            }
+        }
     }
     for (const auto& theme : tables_.Themes()) {
         icons_.Add(theme.type);

@@ -118,9 +118,6 @@ void MakeInstances(GameRun& run) {
     run.Make<SoundManager>();
     run.Make<GameTables>(engine);
     run.Make<InGameData>();
-    if (!run.Get<GameTables>().damagedTables.empty()) {
-        run.Get<InGameData>().HoldSaves();
-    }
     run.Make<ScreenSize>();
     run.Make<TimeProvider::Offset>();
     run.Make<WalletLinks>();
@@ -155,6 +152,10 @@ void MakeInstances(GameRun& run) {
     run.Make<SeasonPasses>();
     run.Make<PermanentPasses>();
     run.Make<EventPasses>();
+    // The pass tables are read by their owners just above.
+    if (!run.Get<GameTables>().damagedTables.empty()) {
+        run.Get<InGameData>().HoldSaves();
+    }
     run.Make<DailyCheckIns>(run.Get<GameTables>().dailyGiftData);
     run.Make<DailyBonusTrack>(run.Get<GameTables>().dailyBonusRewardData);
     run.Make<CollectionBook>(run.Get<GameTables>().itemData, run.Get<GameTables>().characterData);

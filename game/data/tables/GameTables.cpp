@@ -844,6 +844,29 @@ void GameTables::Load(const std::filesystem::path& dir) {
     seasonEvents = ReadSeasonEvents(dir / "events", known);
 }
 
+void GameTables::AddDamaged(std::string_view table) {
+    if (std::find(damagedTables.begin(), damagedTables.end(), table) == damagedTables.end()) {
+        damagedTables.emplace_back(table);
+    }
+}
+
+std::optional<std::string> GameTables::RewardProblem(ItemType type,
+                                                     const std::string& value) const {
+    Known known;
+    if (type == ItemType::BoardItem) {
+        for (const auto& row : itemData.properties) {
+            known.items.insert({row.group, row.value});
+        }
+        for (const auto& row : rewardBoxItemData.properties) {
+            known.items.insert({row.group, row.value});
+        }
+    }
+    if (auto error = known.Reward("", type, value)) {
+        return error->what;
+    }
+    return std::nullopt;
+}
+
 const EventTypeDataSO* GameTables::SeasonEvent(ContentsType type) const {
     for (const auto& data : seasonEvents) {
         if (data.ContentsType == type) {

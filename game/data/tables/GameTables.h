@@ -6,7 +6,9 @@
 // names what was refused so the player can be told.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -76,8 +78,15 @@ public:
     const EventTypeDataSO* SeasonEvent(ContentsType type) const;
 
     // The tables the last Load refused in whole or in part (file names without ".json", the
-    // season settings as "events/<Theme>"), in the order found; empty when all read cleanly.
+    // season settings as "events/<Theme>"), in the order found, then the pass tables their
+    // owners refused; empty when all read cleanly. Saves are held while any is named.
     std::vector<std::string> damagedTables;
+    // Names a table read elsewhere (the pass tables, as "seasonpass/<Theme>") as refused.
+    void AddDamaged(std::string_view table);
+
+    // Why these tables cannot grant a reward of that kind and value: an unknown kind, or a
+    // board item that is none of their items or reward boxes; nothing when they can.
+    std::optional<std::string> RewardProblem(ItemType type, const std::string& value) const;
 
     // The file names, without ".json", in load order.
     static const std::vector<std::string>& TableNames();

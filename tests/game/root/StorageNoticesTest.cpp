@@ -1,5 +1,6 @@
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -142,25 +143,45 @@ TEST_F(StorageNoticesTest, DamagedGameTablesAreToldAndTheStoredGameIsNotWrittenO
     ASSERT_TRUE(game::UserAPI::SaveAllData(false));
     Stop();
 
-    // A copy of the game's files whose item table is not valid JSON.
-    TempDir assets;
-    fs::copy(engine::Engine::SourceAssetsDir(), assets.path,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::ofstream(assets.path / "tables" / "ItemData.json") << "[{\"group\": ";
-    engine = std::make_unique<engine::Engine>(
-        engine::EngineOptions{.dataDir = dataDir, .assetsDir = assets.path, .seed = 1});
-    driver = std::make_unique<engine::testing::TestDriver>(*engine);
-    game::GameEntry::Start(*engine, {.firstPlayTutorial = false});
-    ASSERT_TRUE(ReachBoard());
-    std::string shown = ShownMessage();
-    EXPECT_NE(shown.find("files are damaged (ItemData"), std::string::npos) << shown;
-    EXPECT_NE(shown.find((dataDir / "logs" / "quillory.log").string()), std::string::npos) << shown;
-    game::UserAPI::GetAssetData().Gold = 1;
-    driver->Pause();
-    driver->Resume();
-    Stop();
-    EXPECT_NE(engine::PrefsStore(dataDir / "prefs.db").GetString("USERDATA").find("\"Gold\":3"),
-              std::string::npos);
+    struct Case {
+        const char* file; // under the tables folder, cut short
+        const char* named;
+    };
+    const Case cases[] = {
+        {"ItemData.json", "ItemData"},
+        {"seasonpass/Halloween.json", "seasonpass/Halloween"},
+        {"eventpass/Mileage.json", "eventpass/Mileage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        // A copy of the game's files with one table that ends halfway.
+        TempDir assets;
+        fs::copy(engine::Engine::SourceAssetsDir(), assets.path,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const auto table = assets.path / "tables" / c.file;
+        std::string text;
+        {
+            std::ifstream in(table, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::ofstream(table, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+        engine = std::make_unique<engine::Engine>(
+            engine::EngineOptions{.dataDir = dataDir, .assetsDir = assets.path, .seed = 1});
+        driver = std::make_unique<engine::testing::TestDriver>(*engine);
+        game::GameEntry::Start(*engine, {.firstPlayTutorial = false});
+        ASSERT_TRUE(ReachBoard());
+        std::string shown = ShownMessage();
+        EXPECT_NE(shown.find(std::string("files are damaged (") + c.named), std::string::npos)
+            << shown;
+        EXPECT_NE(shown.find((dataDir / "logs" / "quillory.log").string()), std::string::npos)
+            << shown;
+        game::UserAPI::GetAssetData().Gold = 1;
+        driver->Pause();
+        driver->Resume();
+        Stop();
+        EXPECT_NE(engine::PrefsStore(dataDir / "prefs.db").GetString("USERDATA").find("\"Gold\":3"),
+                  std::string::npos);
+    }
 }
 
 } // namespace
