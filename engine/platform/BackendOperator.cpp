@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -122,9 +123,72 @@ std::optional<nlohmann::json> BackendOperator::ReadObject(const std::filesystem:
     return std::move(parsed).value();
 }
 
+namespace {
+
+// The first whole number of a JSON text that is too large for 64 bits: the reader keeps it as
+// the nearest double, so the game would read another number than the one written.
+struct WideIntegers : nlohmann::json_sax<nlohmann::json> {
+    std::string first;
+
+    bool number_float(number_float_t, const string_t& text) override {
+        if (first.empty() && text.find_first_of(".eE") == std::string::npos) {
+            first = text;
+        }
+        return true;
+    }
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+};
+
+} // namespace
+
+std::optional<std::string> BackendOperator::UnreadableConfigValue(const std::string& value) {
+    auto parsed = ParseJsonAs<nlohmann::json>(value);
+    if (!parsed) {
+        // Any other text that is not JSON is a plain text value; these are JSON the game
+        // cannot read back as written.
+        const auto& error = parsed.error();
+        if (error.find("nested deeper than") != std::string::npos) {
+            return "it is JSON nested deeper than " + std::to_string(kMaxJsonDepth) +
+                   " levels, which the game does not read";
+        }
+        if (error.find("number overflow") != std::string::npos) {
+            return "it holds a number beyond the range the game reads";
+        }
+        return std::nullopt;
+    }
+    WideIntegers wide;
+    nlohmann::json::sax_parse(value, &wide);
+    if (!wide.first.empty()) {
+        return "the whole number " + wide.first +
+               " does not fit 64 bits and the game would read it as " +
+               nlohmann::json(std::stod(wide.first)).dump() +
+               "; give it as a JSON string (in quotes) to keep every digit";
+    }
+    return std::nullopt;
+}
+
 bool BackendOperator::SetConfig(const std::string& key, const std::string& value) {
     if (key.empty()) {
         return Refuse("a configuration key cannot be empty");
+    }
+    if (!DatabaseTree::IsUtf8(key) || !DatabaseTree::IsUtf8(value)) {
+        return Refuse("the configuration key and value must be UTF-8 text");
+    }
+    if (auto problem = UnreadableConfigValue(value)) {
+        return Refuse("the value was not stored: " + *problem);
     }
     auto file = dataDir_ / "remote-config.json";
     auto stored = ReadObject(file);
@@ -138,6 +202,9 @@ bool BackendOperator::SetConfig(const std::string& key, const std::string& value
 }
 
 bool BackendOperator::UnsetConfig(const std::string& key) {
+    if (!DatabaseTree::IsUtf8(key)) {
+        return Refuse("the configuration key must be UTF-8 text");
+    }
     auto file = dataDir_ / "remote-config.json";
     auto text = AtomicFile::Read(file);
     if (!text) {
@@ -192,6 +259,11 @@ bool BackendOperator::QueueMessage(const std::string& title, const std::string& 
     }
     list.push_back({{"title", title}, {"body", body}});
     return AtomicFile::Write(file, list.dump(2), &error_);
+}
+
+bool BackendOperator::IsPath(const std::string& path) {
+    std::vector<std::string> keys;
+    return DatabaseTree::SplitPath(path, keys);
 }
 
 std::string BackendOperator::Show(const std::string& path) const {

@@ -29,7 +29,8 @@ public:
                                  std::optional<int> index = std::nullopt);
     // Marks the offer-wall record of a user as rewarded by the partner.
     bool MarkRewarded(const std::string& userId);
-    // Sets or removes a remote-configuration value (a JSON text, or else plain text).
+    // Sets or removes a remote-configuration value (a JSON text, or else plain text). Refused:
+    // a key or value that is not UTF-8, and JSON the game would not read back as written.
     bool SetConfig(const std::string& key, const std::string& value);
     bool UnsetConfig(const std::string& key);
     // Links (or, with an empty id, unlinks) the second ad network's point-reward account of the
@@ -39,6 +40,12 @@ public:
     bool QueueMessage(const std::string& title, const std::string& body);
     // The database's value at a path, as JSON text.
     std::string Show(const std::string& path) const;
+    // Whether the text is a database path: keys joined by "/", each UTF-8 text without . # $ [ ]
+    // or control characters.
+    static bool IsPath(const std::string& path);
+    // Why a configuration value that reads as JSON would not reach the game as written (nested
+    // too deep, or a number the reader changes); nothing for one that would, or plain text.
+    static std::optional<std::string> UnreadableConfigValue(const std::string& value);
 
     static constexpr int64_t kMaxGiftQuantity = 1'000'000;
     // Where the last index given to each player's gifts is kept.

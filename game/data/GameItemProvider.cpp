@@ -200,6 +200,16 @@ int64_t GameItemProvider::ExtendedEnd(int64_t endTicks, engine::TimeSpan add) {
     return TimeProvider::AddClamped(end, add).Ticks();
 }
 
+bool GameItemProvider::Grants(ItemType itemType) {
+    for (const auto& look : kLooks) {
+        if (look.type == itemType) {
+            return true;
+        }
+    }
+    return itemType == ItemType::BoardItem || itemType == ItemType::BoostEnergy ||
+           itemType == ItemType::UnlimitedEnergy;
+}
+
 bool GameItemProvider::Provide(ItemType itemType, int64_t qty) {
     return Provide(itemType, qty, Params{});
 }

@@ -32,6 +32,9 @@ public:
     // board item without a readable identity, a kind this routine does not grant).
     static bool Provide(ItemType itemType, int64_t qty, const Params& param);
     static bool Provide(ItemType itemType, int64_t qty);
+    // Whether Provide grants this kind at all (packages and ad removal are the purchase
+    // flow's to unpack); the operator tool refuses gifts of the others.
+    static bool Grants(ItemType itemType);
 
     // How many icons a reward of qty throws before the per-kind caps.
     static int IconCount(int64_t qty);

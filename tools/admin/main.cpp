@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/platform/BackendOperator.h"
+#include "tools/admin/GiftCheck.h"
 
 namespace {
 
@@ -102,6 +103,20 @@ int Run(const std::filesystem::path& dataDir, bool gift, bool reward, bool confi
         const std::string& itemName, int64_t qty, std::optional<int> index, const std::string& user,
         const std::string& key, const std::string& value, const std::string& title,
         const std::string& body, const std::string& account, int limit, const std::string& path) {
+    // What the game would never take is refused before the backend is touched.
+    if (gift) {
+        if (auto problem = admin::GiftProblem(itemType, itemName, admin::GameAssetsDir())) {
+            std::cerr << "quillory-admin: " << *problem << "\n";
+            return 1;
+        }
+    }
+    if (!gift && !reward && !config && !unset && !message && !points &&
+        !engine::BackendOperator::IsPath(path)) {
+        std::cerr << "quillory-admin: \"" << path
+                  << "\" is not a database path (keys of UTF-8 text joined by \"/\", without . # "
+                     "$ [ ] or control characters)\n";
+        return 1;
+    }
     engine::BackendOperator op(dataDir);
     if (!op.ok()) {
         return Done(false, op);

@@ -122,6 +122,12 @@ TEST_F(RewardTest, CurrenciesAndExperienceReachTheWalletAndTheSaveRecord) {
     auto before = game::InGameData::ToText(UserAPI::GetAllData());
     for (auto kind : {ItemType::Package, ItemType::AdRemove}) {
         EXPECT_FALSE(GameItemProvider::Provide(kind, 1));
+        EXPECT_FALSE(GameItemProvider::Grants(kind)) << "the operator tool refuses such gifts";
+    }
+    for (auto kind :
+         {ItemType::Gold, ItemType::Energy, ItemType::Dia, ItemType::Star, ItemType::Exp,
+          ItemType::BoardItem, ItemType::BoostEnergy, ItemType::UnlimitedEnergy}) {
+        EXPECT_TRUE(GameItemProvider::Grants(kind));
     }
     EXPECT_EQ(game::InGameData::ToText(UserAPI::GetAllData()), before);
     EXPECT_EQ(feedback.clips, (std::vector<std::string>(2, "purchaseBuildDeco@0.5")));
