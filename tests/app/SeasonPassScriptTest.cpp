@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -207,7 +208,11 @@ TEST_F(SeasonPassScript, APlusTierDeliveredAtStartIsGrantedOnceWheneverTheStartI
     std::mt19937 random(seed);
     std::uniform_int_distribution<int64_t> when(0, startTime.count());
     int killedAfterTheGrant = 0;
-    for (int round = 0; round < rounds; ++round) {
+    // On a loaded machine a start runs slower than the timed one, so every kill can land before
+    // the grant; further rounds then run until one lands after it.
+    const int mostRounds = std::max(rounds * 4, 20);
+    for (int round = 0; round < rounds || (killedAfterTheGrant == 0 && round < mostRounds);
+         ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         copyPrepared("round");
         std::ofstream(dir / "quit.txt") << "wait 14\nquit\n";
