@@ -4,8 +4,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/board/PowerMode.h"
 #include "game/data/GameResLoader.h"
-#include "game/data/UserAPI.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 
@@ -137,7 +137,7 @@ void InGamePowerMode::SetPowerMode(bool value) {
                         .SetEase(engine::Ease::OutBack));
         mark_.SetTarget(*this);
     }
-    UserAPI::GetModeData().PowerMode = value;
+    PowerMode::Store(value);
 }
 
 } // namespace game

@@ -17,4 +17,8 @@ void PowerMode::Set(bool on) {
     GameEvents::OnChangedPowerMode().Raise(on);
 }
 
+void PowerMode::Store(bool on) {
+    UserAPI::GetModeData().PowerMode = on;
+}
+
 } // namespace game

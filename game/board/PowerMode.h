@@ -10,6 +10,8 @@ public:
     static bool IsOn();
     // Stores the mode and announces it.
     static void Set(bool on);
+    // Stores the mode without announcing it (the banner that shows the change stores it).
+    static void Store(bool on);
 };
 
 } // namespace game

@@ -3,6 +3,10 @@
 // section (callers change the returned section in place) and the named flag-and-counter store.
 // Main thread only. Its state is the run's InGameData.
 
+#ifdef QUILLORY_VIEW_SOURCE
+#error "a view reads the record through game/data/RecordView.h; its model or controller writes it"
+#endif
+
 #include <cstdint>
 #include <functional>
 #include <string>

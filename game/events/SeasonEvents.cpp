@@ -202,4 +202,9 @@ void SeasonEvents::Save() {
     UserAPI::SaveAllData(false);
 }
 
+void SeasonEvents::ResetRecord(const EventTypeDataSO& settings) {
+    UserAPI::GetContentsData().eventMissionProgress.insert_or_assign(settings.CompleteKey, 0);
+    UserAPI::GetBoardData().isInitEventBoard.erase(settings.InitSeasonEventKey);
+}
+
 } // namespace game

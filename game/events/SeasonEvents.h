@@ -32,6 +32,9 @@ public:
 
     // Writes the save record (the board's cells, the stock and the ladder are in it).
     static void Save();
+    // Clears an edition's progress from the record when the theme starts over: the mission's
+    // completion mark and the board's first-setup mark.
+    static void ResetRecord(const EventTypeDataSO& settings);
 
     // The run's, or nullptr.
     static SeasonEvents* Current();

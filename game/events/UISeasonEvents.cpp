@@ -10,7 +10,6 @@
 #include "engine/json/EnumNames.h"
 #include "game/data/GameRun.h"
 #include "game/data/StringUtil.h"
-#include "game/data/UserAPI.h"
 #include "game/events/EventBoardItemDisplay.h"
 #include "game/events/EventScheduleManager.h"
 #include "game/events/IEventStore.h"
@@ -93,8 +92,7 @@ void UISeasonEvents::ResetAll(const EventTypeDataSO& settings, EventBoardItemDis
         sequence.ResetPopupOpened(settings.DailyPopupSequenceType);
         sequence.ResetPopupOpened(settings.MiniPopupSequenceType);
         sequence.ResetPopupOpened(settings.ParadePopupSequenceType);
-        UserAPI::GetContentsData().eventMissionProgress.insert_or_assign(settings.CompleteKey, 0);
-        UserAPI::GetBoardData().isInitEventBoard.erase(settings.InitSeasonEventKey);
+        SeasonEvents::ResetRecord(settings);
         if (auto* store = IEventStore::Current()) {
             for (const auto& sku : settings.EventSkus) {
                 store->ResetPurchaseCount(sku);

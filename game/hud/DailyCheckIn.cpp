@@ -10,6 +10,14 @@
 
 namespace game {
 
+bool DailyCheckIn::TakeStarTour() {
+    if (UserAPI::GetLogData(kStarTourKey, 0) == 1) {
+        return false;
+    }
+    UserAPI::UpdateLogData(kStarTourKey, 1);
+    return true;
+}
+
 namespace {
 
 constexpr int kWeekOver = 8;

@@ -20,6 +20,11 @@ namespace game {
 
 class DailyCheckIn {
 public:
+    // The second floor's star tour comes once per record: the mark is set before it shows.
+    static constexpr const char* kStarTourKey = "StarTutorial";
+    // Sets the mark; false when it was set before (no tour).
+    static bool TakeStarTour();
+
     struct Kind {
         std::string logPrefix;
         // The gift table's rows of the week, end exclusive.

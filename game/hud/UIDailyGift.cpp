@@ -10,7 +10,6 @@
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
 #include "game/data/StringUtil.h"
-#include "game/data/UserAPI.h"
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameMain.h"
 #include "game/outgame/UIBuildCharacterDetail.h"
@@ -253,10 +252,9 @@ void UIDailyGift2::OnEnable() {
 
 void UIDailyGift2::StartStarTutorial() {
     closeTour_.Reset();
-    if (UserAPI::GetLogData(LogKey, 0) == 1) {
+    if (!DailyCheckIn::TakeStarTour()) {
         return;
     }
-    UserAPI::UpdateLogData(LogKey, 1);
     auto* street = engine::GameObject::Find("OutGameMain");
     auto* main = street ? street->GetComponent<OutGameMain>() : nullptr;
     auto* ctr = main ? main->Ctr() : nullptr;

@@ -75,7 +75,7 @@ public:
 class UIDailyGift2 : public UIDailyAbstract {
 public:
     static constexpr const char* kName = "starGift";
-    static constexpr const char* LogKey = "StarTutorial";
+    static constexpr const char* LogKey = DailyCheckIn::kStarTourKey;
     static constexpr int MoveBuildId = 2;
     static UIDailyGift2* Build(UIViews& views, DailyCheckIn& model);
 

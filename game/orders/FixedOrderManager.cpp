@@ -269,4 +269,14 @@ nlohmann::ordered_json FixedOrderManager::Report() {
     return out;
 }
 
+void FixedOrderManager::MarkStarted() {
+    auto& contents = UserAPI::GetContentsData();
+    contents.UnLockContents.insert_or_assign(UnLockContent::FixedOrder, true);
+    contents.UniquePopupOpen.insert_or_assign(UnLockContent::FixedOrder, true);
+}
+
+void FixedOrderManager::Save() {
+    UserAPI::SaveAllData(false);
+}
+
 } // namespace game

@@ -123,6 +123,11 @@ public:
     // puts its quantity into the event box), it completes and the order sound plays.
     void DeliverOrder(const Order& order);
     static void PayRewards(const Order& order);
+    // The start screen's first showing opens the fixed orders: the feature's unlock and the
+    // screen's shown-once flag go into the record. Save writes the record once the welcome
+    // item and the bar's cell are in.
+    static void MarkStarted();
+    static void Save();
 
     nlohmann::ordered_json Report();
 

@@ -4,8 +4,9 @@
 #include "engine/core/RectTransform.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/GameResLoader.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/data/WalletLinks.h"
+#include "game/orders/FixedOrderManager.h"
 #include "game/orders/OrderArt.h"
 #include "game/orders/UIOrderList.h"
 #include "game/ui/UIFactory.h"
@@ -25,13 +26,13 @@ const auto kInk = engine::Color::FromRgba8(60, 52, 46);
 } // namespace
 
 bool UIFixedOrderStart::CanOpen() {
-    const auto& shown = UserAPI::GetContentsData().UniquePopupOpen;
+    const auto& shown = RecordView::GetContentsData().UniquePopupOpen;
     auto it = shown.find(UnLockContent::FixedOrder);
     return it != shown.end() && it->second;
 }
 
 bool UIFixedOrderStart::IsDue() {
-    if (CanOpen() || UserAPI::GetLevelData().Level <= kLevelAbove) {
+    if (CanOpen() || RecordView::GetLevelData().Level <= kLevelAbove) {
         return false;
     }
     if (!GameUnlockContents::IsFinishTutorial("inven") ||
@@ -66,9 +67,7 @@ void UIFixedOrderStart::OnDidOpen() {
     if (CanOpen()) {
         return;
     }
-    auto& contents = UserAPI::GetContentsData();
-    contents.UnLockContents.insert_or_assign(UnLockContent::FixedOrder, true);
-    contents.UniquePopupOpen.insert_or_assign(UnLockContent::FixedOrder, true);
+    FixedOrderManager::MarkStarted();
     if (auto* box = WalletLinks::Get().eventBox()) {
         box->AddEventItem(kWelcomeGroup, kWelcomeValue);
     } else {
@@ -84,7 +83,7 @@ void UIFixedOrderStart::OnDidOpen() {
             }
         });
     }
-    UserAPI::SaveAllData(false);
+    FixedOrderManager::Save();
 }
 
 void UIFixedOrderStart::OnClickConfirm() {

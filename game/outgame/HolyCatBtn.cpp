@@ -5,7 +5,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "game/data/GameEvents.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
+#include "game/outgame/AutoCatRecord.h"
 #include "game/outgame/HolyCat.h"
 #include "game/outgame/OutGameArt.h"
 #include "game/outgame/OutGameController.h"
@@ -16,13 +17,13 @@ namespace game {
 using engine::Color;
 
 bool HolyCatBtn::OwnsProduct() {
-    const auto& bought = UserAPI::GetPurchase().InAppData;
+    const auto& bought = RecordView::GetPurchase().InAppData;
     auto it = bought.find(kProductSku);
     return it != bought.end() && it->second.purchaseTime > 0;
 }
 
 bool HolyCatBtn::FreeUseSpent() {
-    return UserAPI::GetPurchase().OneTimeFreeData.contains(kProductSku);
+    return RecordView::GetPurchase().OneTimeFreeData.contains(kProductSku);
 }
 
 HolyCatBtn* HolyCatBtn::Build(engine::Transform* parent, OutGameController& ctr, HolyCat& cat) {
@@ -123,7 +124,7 @@ void HolyCatBtn::OnPointerClick() {
     }
     // Without the offer screen the one free flight is still the player's.
     if (!FreeUseSpent()) {
-        UserAPI::GetPurchase().OneTimeFreeData.insert_or_assign(kProductSku, 1);
+        AutoCatRecord::SpendFreeUse();
         start();
         return;
     }

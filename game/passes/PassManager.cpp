@@ -7,6 +7,14 @@
 
 namespace game {
 
+bool PassManager::ResetMessageShown() {
+    return UserAPI::GetLogData(kResetMessageKey, 0) == 1;
+}
+
+void PassManager::MarkResetMessageShown() {
+    UserAPI::UpdateLogData(kResetMessageKey, 1);
+}
+
 PassManager::PassManager(const PassManagerData& passData, const PassRewardData& rewardData)
     : passData_(passData), rewardData_(rewardData) {
     for (const auto& row : passData_.properties) {

@@ -21,8 +21,14 @@ public:
     static constexpr int32_t kLevelPass = 2;
     static constexpr int32_t kMergePass = 3;
     static constexpr int32_t kSalesPass = 4;
+    static constexpr const char* kResetMessageKey = "pass/reset_popup";
 
     PassManager(const PassManagerData& passData, const PassRewardData& rewardData);
+
+    // The once-shown message that the passes were reset: whether the player saw it, and the
+    // mark that they did (a new player is marked at once).
+    static bool ResetMessageShown();
+    static void MarkResetMessageShown();
 
     // The rows, in table order.
     const std::vector<PassProperty>& Passes() const { return passData_.properties; }

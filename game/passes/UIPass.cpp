@@ -10,7 +10,6 @@
 #include "game/data/GameLog.h"
 #include "game/data/GameSound.h"
 #include "game/data/GameString.h"
-#include "game/data/UserAPI.h"
 #include "game/orders/OrderArt.h"
 #include "game/passes/IPassStore.h"
 #include "game/passes/PassManager.h"
@@ -28,13 +27,13 @@ constexpr float kPageHeight = 1100;
 } // namespace
 
 bool UIPass::IsResetMessageShown() {
-    return UserAPI::GetLogData(kResetPopupKey, 0) == 1;
+    return PassManager::ResetMessageShown();
 }
 
 UIPass& UIPass::SetIsNewUser(bool value) {
     isNewUser_ = value;
     if (value) {
-        UserAPI::UpdateLogData(kResetPopupKey, 1);
+        PassManager::MarkResetMessageShown();
     }
     return *this;
 }
@@ -170,7 +169,7 @@ void UIPass::ShowResetPopup() {
         return;
     }
     views->messagePopup->SetMessage(GameString::Get("pass_change_popup_desc")).SetOneButton();
-    views->messagePopup->SetConfirmAction([] { UserAPI::UpdateLogData(kResetPopupKey, 1); });
+    views->messagePopup->SetConfirmAction([] { PassManager::MarkResetMessageShown(); });
     views->messagePopup->OpenImmediate();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
 #include "engine/ui/Text.h"
+#include "game/passes/PassManager.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
@@ -22,7 +23,7 @@ class UIViews;
 class UIPass : public ViewController {
 public:
     static constexpr const char* kName = "pass";
-    static constexpr const char* kResetPopupKey = "pass/reset_popup";
+    static constexpr const char* kResetPopupKey = PassManager::kResetMessageKey;
 
     engine::Ref<engine::Text> txtIapPrice;
     engine::Ref<engine::GameObject> btnIap;

@@ -24,6 +24,18 @@ void OfferRecords::SetWindowEnd(const std::string& key, engine::DateTime end) {
     UserAPI::UpdateLogData(key, end.Ticks());
 }
 
+int64_t OfferRecords::Count(const std::string& key, int64_t def) {
+    return UserAPI::GetLogData(key, def);
+}
+
+void OfferRecords::SetCount(const std::string& key, int64_t value) {
+    UserAPI::UpdateLogData(key, value);
+}
+
+void OfferRecords::Save() {
+    UserAPI::SaveAllData(false);
+}
+
 bool OfferRecords::FreeDiamondGiftTaken() {
     return Flag(UserController::kFreeDiaReceivedKey);
 }

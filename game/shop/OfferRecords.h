@@ -19,6 +19,14 @@ public:
     static engine::DateTime WindowEnd(const std::string& key);
     static void SetWindowEnd(const std::string& key, engine::DateTime end);
 
+    // A number an offer keeps (a relay's step, the day it was first shown); `def` while none was
+    // kept.
+    static int64_t Count(const std::string& key, int64_t def);
+    static void SetCount(const std::string& key, int64_t value);
+
+    // Writes the record after an offer changed it (a step taken, a purchase's goods marked).
+    static void Save();
+
     static bool FreeDiamondGiftTaken();
     // Pays the gift's diamonds once and saves; false (nothing paid) when it was taken before.
     static bool TakeFreeDiamondGift(int32_t diamonds);

@@ -5,9 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/data/GameResLoader.h"
-#include "game/data/UserAPI.h"
+#include "game/outgame/AutoCatRecord.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/InAppPurchase.h"
+#include "game/shop/OfferRecords.h"
 #include "game/shop/ShopPanels.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
@@ -65,8 +66,8 @@ void UIHolyCatInstant::OnClickPurchaseAutoCat() {
     }
     // The free flight is spent by the first tap, also when the cat is already in the air.
     if (FreeUseAvailable()) {
-        UserAPI::GetPurchase().OneTimeFreeData.insert_or_assign(Sku, 1);
-        UserAPI::SaveAllData(false);
+        AutoCatRecord::SpendFreeUse();
+        OfferRecords::Save();
     }
     if (isFreeUse_) {
         if (auto start = startCat_) {

@@ -6,7 +6,6 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
@@ -137,7 +136,7 @@ void UIOnePlusTwoPopup::OnClickPurchase(int skuIndex) {
             }
             self->SetDailyPurchase(true);
             self->SetTaken(0, true);
-            UserAPI::SaveAllData(false);
+            OfferRecords::Save();
             self->UpdateUI();
             if (self->CanPurchase()) {
                 self->UpdatePurchaseCount();
@@ -159,7 +158,7 @@ void UIOnePlusTwoPopup::OnClickPurchase(int skuIndex) {
             GameItemProvider::Provide(item.type, item.qty, params);
         }
     }
-    UserAPI::SaveAllData(false);
+    OfferRecords::Save();
     UpdateUI();
     if (AllTaken()) {
         Close();

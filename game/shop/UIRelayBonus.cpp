@@ -5,11 +5,11 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameItemProvider.h"
 #include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/CommandRewardAD.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
+#include "game/shop/OfferRecords.h"
 #include "game/shop/PurchaseDesk.h"
 #include "game/shop/ShopPanels.h"
 #include "game/shop/UIWeeklyPackagePopupCell.h"
@@ -32,15 +32,15 @@ bool UIRelayBonus::IsAdRemoved() {
 }
 
 int UIRelayBonus::CurrentBonusIdx() {
-    return static_cast<int>(UserAPI::GetLogData(kIdxKey, 0));
+    return static_cast<int>(OfferRecords::Count(kIdxKey, 0));
 }
 
 void UIRelayBonus::SetCurrentBonusIdx(int idx) {
-    UserAPI::UpdateLogData(kIdxKey, idx);
+    OfferRecords::SetCount(kIdxKey, idx);
 }
 
 int64_t UIRelayBonus::FirstShownDay() {
-    return UserAPI::GetLogData(kShownDayKey, TimeProvider::Now().Date().Ticks());
+    return OfferRecords::Count(kShownDayKey, TimeProvider::Now().Date().Ticks());
 }
 
 bool UIRelayBonus::IsFirstShownDay() {
@@ -77,7 +77,7 @@ void UIRelayBonus::OnWillOpen() {
 }
 
 void UIRelayBonus::OnDidOpen() {
-    UserAPI::UpdateLogData(kShownDayKey, TimeProvider::Now().Date().Ticks());
+    OfferRecords::SetCount(kShownDayKey, TimeProvider::Now().Date().Ticks());
     SetDailyVisit(true);
 }
 
@@ -114,7 +114,7 @@ void UIRelayBonus::PayRemainingSteps(const std::string& productId, UIRelayBonus*
 
 void UIRelayBonus::Finish() {
     SetDailyPurchase(true);
-    UserAPI::SaveAllData(false);
+    OfferRecords::Save();
     Close();
     GameEvents::OnInAppPurchased().Raise(GameMode::OutGame);
 }
@@ -146,7 +146,7 @@ void UIRelayBonus::OnClickVideo() {
                 }
                 return;
             }
-            UserAPI::SaveAllData(false);
+            OfferRecords::Save();
             if (self) {
                 self->UpdateUI();
             }
