@@ -20,8 +20,7 @@
 #include "game/board/BoardManager.h"
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
-#include "game/board/BottomBarCounts.h"
-#include "game/board/IBoardServices.h"
+#include "game/board/BottomBarController.h"
 #include "game/board/InventoryArt.h"
 #include "game/board/InventoryManager.h"
 #include "game/board/PowerMode.h"
@@ -30,16 +29,11 @@
 #include "game/data/BoardLinks.h"
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
-#include "game/data/GameLog.h"
 #include "game/data/GameRun.h"
 #include "game/data/GameSound.h"
 #include "game/data/GameString.h"
-#include "game/data/RandomPicker.h"
+#include "game/data/RecordView.h"
 #include "game/data/StringUtil.h"
-#include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
-#include "game/data/UserController.h"
-#include "game/data/WalletLinks.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIFocus.h"
 #include "game/ui/UILocalizationRefreshHub.h"
@@ -70,22 +64,10 @@ const engine::Color kGrey = engine::Color::FromRgba8(160, 150, 140);
 const engine::Color kRose = engine::Color::FromRgba8(200, 120, 110);
 const engine::Color kBrown = engine::Color::FromRgba8(60, 52, 46);
 
-// The placements of the bar's rewarded ads.
-constexpr const char* kChargePlacement = "bottom_bar_1";
-constexpr const char* kUnlockPlacement = "bottom_bar_2";
-constexpr const char* kBubblePlacement = "bottom_bar_3";
-// What a sale item is exchanged for: one of these chains at level 1, even odds.
-constexpr int32_t kSalesGroups[] = {202, 500};
-
 void Shown(engine::GameObject* go, bool shown) {
     if (go != nullptr) {
         go->SetActive(shown);
     }
-}
-
-bool IsResource(MergeItemType kind) {
-    return kind == MergeItemType::Energy || kind == MergeItemType::Star ||
-           kind == MergeItemType::Gold || kind == MergeItemType::Dia;
 }
 
 bool IsTimedLocked(const BoardItemBehaviour& item) {
@@ -93,7 +75,7 @@ bool IsTimedLocked(const BoardItemBehaviour& item) {
 }
 
 int64_t Dia() {
-    return UserAPI::IsLoaded() ? UserAPI::GetAssetData().Dia : 0;
+    return RecordView::IsLoaded() ? RecordView::GetAssetData().Dia : 0;
 }
 
 // Buttons take the board's plain rounded panel, so that their colour shows as it is.
@@ -138,10 +120,12 @@ UIGameBottom* UIGameBottom::Current() {
 
 void UIGameBottom::Awake() {
     GameRun::Replace(this);
+    rules_.MakeCurrent();
 }
 
 void UIGameBottom::OnDestroy() {
     GameRun::Unregister(this);
+    rules_.DropCurrent();
 }
 
 void UIGameBottom::OnEnable() {
@@ -178,51 +162,21 @@ void UIGameBottom::OnDisable() {
 // --- the daily counters ---------------------------------------------------------------------
 
 int32_t UIGameBottom::ChargeFreeView() {
-    return BottomBarCounts::Get(ChargeFreeKey);
+    return BottomBarController::ChargeFreeView();
 }
 
 int32_t UIGameBottom::ChargeAdView() {
-    return BottomBarCounts::Get(ChargeKey);
+    return BottomBarController::ChargeAdView();
 }
 
 int32_t UIGameBottom::UnLockAdView() {
-    return BottomBarCounts::Get(UnlockKey);
-}
-
-void UIGameBottom::ResetFirstCount() {
-    BottomBarCounts::Reset({ChargeKey, UnlockKey});
+    return BottomBarController::UnLockAdView();
 }
 
 void UIGameBottom::UpdateEverySecond() {
-    if (!UserAPI::IsLoaded()) {
-        return;
+    if (rules_.UpdateEverySecond() && selected_) {
+        Redescribe(selected_.get());
     }
-    // The day's period starts with the first ad use; until then there is nothing to reset.
-    if (!dlc_ && !UserAPI::GetLifeCycle().dateCycle.contains(DLC_KEY)) {
-        return;
-    }
-    StartDailyPeriod();
-    if (dlc_->CheckExpired()) {
-        ResetFirstCount();
-        dlc_->RefreshEndDate();
-        if (selected_) {
-            Redescribe(selected_.get());
-        }
-    }
-}
-
-void UIGameBottom::StartDailyPeriod() {
-    if (!dlc_) {
-        dlc_ = std::make_unique<DateLifeCycle>(DateLifeCycle::Type::Day, DLC_KEY,
-                                               [] { ResetFirstCount(); });
-    }
-}
-
-void UIGameBottom::CountAdUse(const char* key) {
-    if (auto* bottom = Current()) {
-        bottom->StartDailyPeriod();
-    }
-    BottomBarCounts::Add(key);
 }
 
 void UIGameBottom::Update() {
@@ -308,7 +262,6 @@ void UIGameBottom::SetItemDesc(BoardItemBehaviour& item) {
     Shown(descPanel.get(), true);
     SetItemDescText();
     const auto& row = item.Prop();
-    auto kind = row.mergeItemType;
 
     if (IsTimedLocked(item)) {
         if (auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(&item)) {
@@ -320,7 +273,7 @@ void UIGameBottom::SetItemDesc(BoardItemBehaviour& item) {
         UpdateBubble();
         return;
     }
-    if (IsResource(kind)) {
+    if (BottomBarController::IsResource(item)) {
         Shown(goResource.get(), true);
         if (txtConsumePoint) {
             txtConsumePoint->SetText(GameString::Get("btn_collect") + " +" +
@@ -332,27 +285,16 @@ void UIGameBottom::SetItemDesc(BoardItemBehaviour& item) {
             UpdateOriginItemUI(*battery);
             // The first empty battery the player looks at: its free charge is pointed at, once
             // the bar has laid the button out.
-            if (UserAPI::GetLogData(kBatteryFreeTutorial, 0) != 1 && goChargeFree &&
+            if (!BottomBarController::BatteryTourSeen() && goChargeFree &&
                 goChargeFree->activeInHierarchy() && !battery->DisCharge()) {
                 engine::StartTask(*this, FocusOpenSoon());
             }
         }
     }
-    int32_t level = row.value;
-    bool upgradable = item.IsUpgradePossible();
-    bool discard = level == 1 && upgradable && !item.IsMagicToolItem() && !item.IsOrigin() &&
-                   !IsResource(kind) && !item.IsMagicPot();
-    int32_t group = row.group;
-    if (((group == 9001 || group == 9002) && upgradable) || (group >= 9101 && group <= 9199) ||
-        item.IsMagicToolItem() ||
-        (item.IsOrigin() && (level == 1 || level == 2) && row.unlockDuration < 1)) {
-        discard = true;
-    }
-    Shown(goDiscard.get(), discard);
+    Shown(goDiscard.get(), BottomBarController::CanDiscard(item));
     Shown(goSales.get(), row.sales);
-    Shown(goCustomerQuest.get(), kind == MergeItemType::CustomerQuest && !upgradable);
-    bool sell = !row.sales && item.SalePrice() >= 1 &&
-                (kind == MergeItemType::Object || kind == MergeItemType::CustomerQuest);
+    Shown(goCustomerQuest.get(), BottomBarController::CanHandIn(item));
+    bool sell = BottomBarController::CanSell(item);
     Shown(goSell.get(), sell);
     if (sell && txtSellGold) {
         txtSellGold->SetText(GameString::Get("btn_sell") + " " +
@@ -429,7 +371,7 @@ void UIGameBottom::UpdateBubble() {
     if (item == nullptr || !item->IsBubble()) {
         return;
     }
-    Shown(goBubbleSell.get(), item->BubbleType != 1 && item->Value() >= kBubbleDiscardLevel);
+    Shown(goBubbleSell.get(), BottomBarController::CanDiscardBubble(*item));
     Shown(goBubble.get(), true);
     auto* board = BoardController::Current();
     selectedBubbleCost_ = board ? board->Mgr().GetBubbleCost(item->Value()) : 0;
@@ -466,30 +408,13 @@ void UIGameBottom::UpdatePowerMode() {
 
 // --- actions --------------------------------------------------------------------------------
 
-void UIGameBottom::RemoveSelected() {
-    auto* item = selected_.get();
-    if (item != nullptr && item->WrappedCell) {
-        item->WrappedCell->RemoveItem();
-    }
-}
-
-void UIGameBottom::SaveUndoAction(int32_t gold) {
-    auto* item = selected_.get();
-    auto* board = BoardController::Current();
-    if (item == nullptr || board == nullptr || !item->WrappedCell) {
-        return;
-    }
-    board->Mgr().Undo().SaveAction(
-        {item->Prop(), item->WrappedCell->X(), item->WrappedCell->Y(), gold});
-}
-
 void UIGameBottom::OnClickHome() {
     ViewSwitch::ToOutGame();
 }
 
 void UIGameBottom::OnClickStarPoint() {
     auto* item = selected_.get();
-    if (item == nullptr || !IsResource(item->Prop().mergeItemType)) {
+    if (item == nullptr || !BottomBarController::IsResource(*item)) {
         return;
     }
     item->HandleDoubleClick();
@@ -498,20 +423,10 @@ void UIGameBottom::OnClickStarPoint() {
 
 void UIGameBottom::OnClickCharge() {
     auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(selected_.get());
-    auto* battery = origin ? origin->Battery() : nullptr;
-    if (battery == nullptr || !battery->Charging()) {
+    if (origin == nullptr) {
         return;
     }
-    if (ChargeFreeView() < ChargeFreeCount) {
-        GameLog::UseContent("charge_battery");
-        BottomBarCounts::Add(ChargeFreeKey);
-        battery->Charge(true);
-        UpdateOriginItemUI(*battery);
-        return;
-    }
-    auto* wallet = UserController::Instance();
-    if (wallet != nullptr && wallet->AddDia(-origin->BatteryChargeDiaCost())) {
-        battery->Charge(false);
+    if (auto* battery = BottomBarController::Charge(*origin)) {
         UpdateOriginItemUI(*battery);
     }
 }
@@ -523,7 +438,7 @@ engine::Task<> UIGameBottom::FocusOpenSoon() {
     auto* focus = views ? views->focus.get() : nullptr;
     auto* battery = SelectedBattery();
     if (!item || selected_.get() != item.get() || battery == nullptr || battery->DisCharge() ||
-        UserAPI::GetLogData(kBatteryFreeTutorial, 0) == 1 || !goChargeFree ||
+        BottomBarController::BatteryTourSeen() || !goChargeFree ||
         !goChargeFree->activeInHierarchy() || focus == nullptr || focus->IsShowingOrQueued()) {
         co_return;
     }
@@ -534,11 +449,11 @@ void UIGameBottom::FocusOpen(UIFocus& focus) {
     // The overlay's shade keeps the board's touches off until the tap.
     engine::Ref<UIGameBottom> self(this);
     focus.SetTarget(goChargeFree.get(), engine::Vec3{0, -0.1f, 0}, kBatteryFreeHole, [self] {
-        UserAPI::UpdateLogData(kBatteryFreeTutorial, 1);
-        if (self) {
-            self->OnClickCharge();
-        }
-        UserAPI::SaveAllData(false);
+        BottomBarController::TakeBatteryTour([self] {
+            if (self) {
+                self->OnClickCharge();
+            }
+        });
     });
     focus.ShowMsg(kBatteryFreeTutorial, "").SetPointer();
     focus.Open();
@@ -546,36 +461,15 @@ void UIGameBottom::FocusOpen(UIFocus& focus) {
 
 void UIGameBottom::OnClickAdCharge() {
     auto* origin = dynamic_cast<BoardOriginItemBehaviour*>(selected_.get());
-    auto* battery = origin ? origin->Battery() : nullptr;
-    if (battery == nullptr || !battery->Charging() || ChargeAdView() >= ChargeAdFreeCount ||
-        adShowing_) {
+    if (origin == nullptr) {
         return;
     }
-    adShowing_ = true;
     engine::Ref<UIGameBottom> self(this);
-    engine::Ref<BoardOriginItemBehaviour> target(origin);
-    IBoardServices::RewardedAd(
-        kChargePlacement,
-        [self, target] {
-            if (self) {
-                self->adShowing_ = false;
-            }
-            // The counter moves whether or not the generator is still there: the ad was seen.
-            IBoardServices::SendEvent("Quilly_Generator_Ads");
-            GameLog::UseContent("Ad_Charge_battery");
-            CountAdUse(ChargeKey);
-            if (target && target->Battery()) {
-                target->Battery()->Charge(false);
-                if (self && self->selected_.get() == target.get()) {
-                    self->UpdateOriginItemUI(*target->Battery());
-                }
-            }
-        },
-        [self] {
-            if (self) {
-                self->adShowing_ = false;
-            }
-        });
+    rules_.ChargeByAd(*origin, [self](BoardOriginItemBehaviour& charged) {
+        if (self && self->selected_.get() == &charged) {
+            self->UpdateOriginItemUI(*charged.Battery());
+        }
+    });
 }
 
 void UIGameBottom::OnClickSellGold() {
@@ -585,12 +479,7 @@ void UIGameBottom::OnClickSellGold() {
     }
     GameSound::PlayEffect("orderComplete", 0.5f);
     GameSound::Vibrate(GameSound::VibeOptions::WeekVibe);
-    int32_t price = item->SalePrice();
-    SaveUndoAction(price);
-    if (auto* wallet = UserController::Instance()) {
-        wallet->AddGold(price, true);
-    }
-    RemoveSelected();
+    BottomBarController::Sell(*item);
     DisposeAll();
     showUndoNextFrame_ = true;
     undoFrame_ = engine::Time::Get().frameCount;
@@ -600,8 +489,7 @@ void UIGameBottom::OnClickDiscard() {
     if (!selected_) {
         return;
     }
-    SaveUndoAction(0);
-    RemoveSelected();
+    BottomBarController::Discard(*selected_);
     DisposeAll();
     showUndoNextFrame_ = true;
     undoFrame_ = engine::Time::Get().frameCount;
@@ -609,8 +497,7 @@ void UIGameBottom::OnClickDiscard() {
 }
 
 void UIGameBottom::OnClickUndo() {
-    auto* board = BoardController::Current();
-    if (board != nullptr && board->Mgr().Undo().Undo(*board)) {
+    if (BottomBarController::Undo()) {
         GameSound::PlayEffect("spawn", 0.5f);
     }
     DisposeAll();
@@ -618,39 +505,17 @@ void UIGameBottom::OnClickUndo() {
 
 void UIGameBottom::OnClickSales() {
     auto* item = selected_.get();
-    auto* board = BoardController::Current();
-    if (item == nullptr || board == nullptr || !item->Prop().sales) {
+    if (item == nullptr) {
         return;
     }
-    RandomPicker<int32_t> picker({kSalesGroups[0], kSalesGroups[1]}, {50, 50});
-    int32_t group = picker.PickRandomValue(engine::Engine::Current().random());
-    engine::Vec3 from = item->transform().position();
-    RemoveSelected();
-    DisposeAll();
-    // The exchanged item joins the event box; without one it lands on the board.
-    auto* links = WalletLinks::TryGet();
-    if (links != nullptr && links->eventBox() != nullptr) {
-        links->eventBox()->AddEventItem(group, 1);
-    } else {
-        board->ThrowItem(group, 1, 0, from);
-    }
+    BottomBarController::Exchange(*item, [this] { DisposeAll(); });
 }
 
 void UIGameBottom::OnClickCustomerQuest() {
     auto* item = selected_.get();
-    auto* links = IBoardLinks::Current();
-    if (item == nullptr || links == nullptr || !item->WrappedCell ||
-        item->Prop().mergeItemType != MergeItemType::CustomerQuest || item->IsUpgradePossible()) {
-        return;
+    if (item != nullptr && BottomBarController::HandIn(*item)) {
+        DisposeAll();
     }
-    // Counted at once and only when a quest takes it; then the item leaves the board, so a
-    // second tap finds nothing to hand in.
-    engine::Vec3 from = GameEffect::WorldToScreen(item->transform().position());
-    if (!links->HandInQuestItem(item->Prop(), from)) {
-        return;
-    }
-    RemoveSelected();
-    DisposeAll();
 }
 
 void UIGameBottom::OnClickLockItem() {
@@ -664,15 +529,7 @@ void UIGameBottom::OnClickLockItem() {
     if (lock == nullptr || !lock->LockItem) {
         return;
     }
-    if (lock->FinishUnLockTime <= 0) {
-        lock->StartUnlock();
-    } else {
-        auto* wallet = UserController::Instance();
-        if (wallet != nullptr && wallet->AddDia(-lock->UnlockDiaCost())) {
-            GameSound::PlayEffect("spawn", 0.5f);
-            lock->UnlockItem(false);
-        }
-    }
+    BottomBarController::Unlock(*lock);
     Redescribe(lock);
 }
 
@@ -687,37 +544,18 @@ void UIGameBottom::OnClickUnlockAdItem() {
         }
         return;
     }
-    if (UnLockAdView() >= UnLockAdCount || adShowing_) {
-        return;
-    }
-    adShowing_ = true;
     engine::Ref<UIGameBottom> self(this);
-    engine::Ref<BoardOriginItemBehaviour> target(lock);
-    IBoardServices::RewardedAd(
-        kUnlockPlacement,
-        [self, target] {
-            IBoardServices::SendEvent("Quilly_box_unlock_Ads");
-            CountAdUse(UnlockKey);
-            if (target && target->LockItem) {
-                GameSound::PlayEffect("spawn", 0.5f);
-                target->UnlockItem(true);
-            }
-            if (!self) {
-                return;
-            }
-            self->adShowing_ = false;
-            if (self->selectedLock_.get() == target.get()) {
-                self->selectedLock_.reset();
-            }
-            if (target && self->selected_.get() == target.get()) {
-                self->Redescribe(target.get());
-            }
-        },
-        [self] {
-            if (self) {
-                self->adShowing_ = false;
-            }
-        });
+    rules_.UnlockByAd(*lock, [self](BoardOriginItemBehaviour* target) {
+        if (!self) {
+            return;
+        }
+        if (self->selectedLock_.get() == target) {
+            self->selectedLock_.reset();
+        }
+        if (target && self->selected_.get() == target) {
+            self->Redescribe(target);
+        }
+    });
 }
 
 void UIGameBottom::OnClickResetUnlock() {
@@ -769,69 +607,17 @@ void UIGameBottom::OnClickPowerMode() {
     UpdatePowerMode();
 }
 
-void UIGameBottom::SetFailBubbleTime(int64_t remainTicks) {
+void UIGameBottom::OnClickBubble() {
     auto* item = selected_.get();
     if (item == nullptr) {
         return;
     }
-    item->SetPlayAd(false);
-    item->SetBubble(TimeProvider::Now().Ticks() + remainTicks, 1);
-}
-
-void UIGameBottom::OnClickBubble() {
-    auto* item = selected_.get();
-    if (item == nullptr || !item->IsBubble()) {
-        return;
-    }
-    auto save = [](BoardItemBehaviour& popped) {
-        if (auto* board = BoardController::Current(); board && popped.WrappedCell) {
-            board->SaveData(popped.WrappedCell->X(), popped.WrappedCell->Y(), false);
+    engine::Ref<UIGameBottom> self(this);
+    rules_.PopBubble(*item, selectedBubbleCost_, [self](BoardItemBehaviour& popped) {
+        if (self && self->selected_.get() == &popped) {
+            self->Redescribe(&popped);
         }
-    };
-    if (item->BubbleType == 1) {
-        if (adShowing_) {
-            return;
-        }
-        adShowing_ = true;
-        int64_t remain = std::max<int64_t>(0, item->RemainBubbleTicks());
-        item->SetPlayAd(true);
-        engine::Ref<UIGameBottom> self(this);
-        engine::Ref<BoardItemBehaviour> target(item);
-        IBoardServices::RewardedAd(
-            kBubblePlacement,
-            [self, target, save] {
-                if (self) {
-                    self->adShowing_ = false;
-                }
-                if (!target) {
-                    return;
-                }
-                target->SetPlayAd(false);
-                target->SetBubble(0, 1, true);
-                save(*target);
-                if (self && self->selected_.get() == target.get()) {
-                    self->Redescribe(target.get());
-                }
-            },
-            [self, target, remain] {
-                if (!target) {
-                    return;
-                }
-                // The time the failed ad took does not count against the bubble.
-                target->SetPlayAd(false);
-                target->SetBubble(TimeProvider::Now().Ticks() + remain, 1);
-                if (self) {
-                    self->adShowing_ = false;
-                }
-            });
-        return;
-    }
-    auto* wallet = UserController::Instance();
-    if (wallet != nullptr && wallet->AddDia(-selectedBubbleCost_)) {
-        item->SetBubble(0, 0, false);
-        save(*item);
-        Redescribe(item);
-    }
+    });
 }
 
 void UIGameBottom::OnClickBubbleSell() {
@@ -843,15 +629,7 @@ void UIGameBottom::OnClickBubbleSell() {
     engine::Ref<BoardItemBehaviour> target(item);
     auto& popup = views->messagePopup->SetMessage(GameString::Get("bubble_discard_desc"));
     popup.SetTwoButton();
-    popup.SetConfirmAction([target] {
-        auto* wallet = UserController::Instance();
-        if (!target || !target->IsBubble() || wallet == nullptr ||
-            !wallet->AddDia(-kBubbleDiscardCost)) {
-            return;
-        }
-        // Its time runs out at once: the bubble turns into the expired-bubble item.
-        target->BubbleFinishTime = 1;
-    });
+    popup.SetConfirmAction([target] { BottomBarController::DiscardBubble(target.get()); });
     popup.Open();
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // The bar under the board. It describes the selected item in one line and offers what can be
 // done with it: sell it for gold or discard it (and undo that once), exchange a sale item,
-// collect a resource, charge a generator's battery (the first charge ever is free, then for
-// diamonds or by a rewarded ad three times a day), start, finish or reset a timed generator's
-// unlock (or unlock it by an ad, three times a day), pop or discard a bubble, and switch power
-// mode. It also holds the inventory's icon with its fill count and the way to the street.
-// The daily ad counters live in the save record's log and start again each day.
+// collect a resource, charge a generator's battery, start, finish or reset a timed generator's
+// unlock (or unlock it by an ad), pop or discard a bubble, and switch power mode. It also holds
+// the inventory's icon with its fill count and the way to the street. The rules of each action
+// and the daily ad counts are BottomBarController's; the bar shows them and forwards the taps.
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +17,7 @@
 #include "engine/task/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/data/DateLifeCycle.h"
+#include "game/board/BottomBarController.h"
 #include "game/ui/UIButtonState.h"
 
 namespace game {
@@ -31,19 +30,19 @@ class UIFocus;
 
 class UIGameBottom : public engine::Component {
 public:
-    static constexpr int32_t ChargeFreeCount = 1;
-    static constexpr int32_t ChargeAdFreeCount = 3;
-    static constexpr const char* ChargeFreeKey = "charge_free_view";
-    static constexpr const char* ChargeKey = "charge_ad_view";
-    static constexpr int32_t UnLockAdCount = 3;
-    static constexpr const char* UnlockKey = "unlock_ad_view";
-    static constexpr const char* DLC_KEY = "BOTTOM_DLC";
+    static constexpr int32_t ChargeFreeCount = BottomBarController::kChargeFreeCount;
+    static constexpr int32_t ChargeAdFreeCount = BottomBarController::kChargeAdFreeCount;
+    static constexpr const char* ChargeFreeKey = BottomBarController::kChargeFreeKey;
+    static constexpr const char* ChargeKey = BottomBarController::kChargeKey;
+    static constexpr int32_t UnLockAdCount = BottomBarController::kUnlockAdCount;
+    static constexpr const char* UnlockKey = BottomBarController::kUnlockKey;
+    static constexpr const char* DLC_KEY = BottomBarController::kDayPeriodKey;
     // The spotlight on the first free charge: its log flag (and balloon text) and its hole.
-    static constexpr const char* kBatteryFreeTutorial = "tutorial_battery_free";
+    static constexpr const char* kBatteryFreeTutorial = BottomBarController::kBatteryFreeTutorial;
     static constexpr float kBatteryFreeHole = 250 * 720.f / 1080.f;
     // Diamonds it costs to discard a bubble, and the lowest bubble level that may be.
-    static constexpr int32_t kBubbleDiscardCost = 1;
-    static constexpr int32_t kBubbleDiscardLevel = 5;
+    static constexpr int32_t kBubbleDiscardCost = BottomBarController::kBubbleDiscardCost;
+    static constexpr int32_t kBubbleDiscardLevel = BottomBarController::kBubbleDiscardLevel;
 
     // The running board's bar, or none.
     static UIGameBottom* Current();
@@ -139,23 +138,15 @@ private:
     engine::Task<> FocusOpenSoon();
     void FocusOpen(UIFocus& focus);
     void DescribeLockItem(BoardOriginItemBehaviour& origin);
-    void SaveUndoAction(int32_t gold);
-    void SetFailBubbleTime(int64_t remainTicks);
-    void RemoveSelected();
     BoardOriginItemBattery* SelectedBattery() const;
     void Redescribe(BoardItemBehaviour* item);
-    static void ResetFirstCount();
-    void StartDailyPeriod();
-    // Counts one ad use of the day, starting the day's period with the first.
-    static void CountAdUse(const char* key);
 
     engine::Ref<BoardItemBehaviour> selected_;
     engine::Ref<BoardOriginItemBehaviour> selectedLock_;
-    std::unique_ptr<DateLifeCycle> dlc_;
+    BottomBarController rules_;
     int32_t selectedBubbleCost_ = 0;
     bool showUndoNextFrame_ = false;
     int64_t undoFrame_ = 0;
-    bool adShowing_ = false;
     float secondTimer_ = 0;
     engine::Subscription inventoryChanged_;
     engine::Subscription powerChanged_;
