@@ -489,6 +489,392 @@ std::vector<EventTypeDataSO> ReadSeasonEvents(const std::filesystem::path& dir,
     return seasonEvents;
 }
 
+// Items and reward boxes first: every other table names them. The two are checked against each
+// other, dropping broken rows, until no more drop.
+void LoadItemTables(const std::filesystem::path& dir, Known& known, ItemData& itemData,
+                    RewardBoxItemData& rewardBoxItemData) {
+    auto items = ReadRows<BoardItemProperty>(dir, "ItemData");
+    auto boxes = ReadRows<BoardRewardBoxProperty>(dir, "RewardBoxItemData");
+    for (bool changed = true; changed;) {
+        changed = false;
+        known.items.clear();
+        known.groups.clear();
+        for (const auto& parsed : items) {
+            known.items.insert({parsed.row.group, parsed.row.value});
+            known.groups.insert(parsed.row.group);
+        }
+        for (const auto& parsed : boxes) {
+            known.items.insert({parsed.row.group, parsed.row.value});
+            known.groups.insert(parsed.row.group);
+        }
+        DropBrokenItems(items, "ItemData", known, CheckItem, changed);
+        DropBrokenItems(boxes, "RewardBoxItemData", known, CheckRewardBox, changed);
+    }
+    auto accept = [](const auto&) -> Verdict { return std::nullopt; };
+    Fill<BoardItemProperty>(itemData, std::move(items), "ItemData", accept);
+    Fill<BoardRewardBoxProperty>(rewardBoxItemData, std::move(boxes), "RewardBoxItemData", accept);
+}
+
+void LoadBubbleCostData(const std::filesystem::path& dir, BubbleCostData& bubbleCostData) {
+    Fill<BubbleCost>(bubbleCostData, ReadRows<BubbleCost>(dir, "BubbleCostData"), "BubbleCostData",
+                     [](const BubbleCost& row) -> Verdict {
+                         if (row.bubbleCost < 0) {
+                             return RowError{"bubbleCost", "is negative"};
+                         }
+                         return std::nullopt;
+                     });
+}
+
+void LoadEventItemSpawnRateData(const std::filesystem::path& dir,
+                                EventItemSpawnRateData& eventItemSpawnRateData) {
+    Fill<EventItemSpawnRateProperty>(
+        eventItemSpawnRateData, ReadRows<EventItemSpawnRateProperty>(dir, "EventItemSpawnRateData"),
+        "EventItemSpawnRateData", [](const EventItemSpawnRateProperty& row) -> Verdict {
+            if (row.rate < 0 || row.rate > 100) {
+                return RowError{"rate", "is not a percentage from 0 to 100"};
+            }
+            if (row.spawnQty < 0) {
+                return RowError{"spawnQty", "is negative"};
+            }
+            return std::nullopt;
+        });
+}
+
+void LoadLimitedGoodsData(const std::filesystem::path& dir, LimitedGoodsData& limitedGoodsData) {
+    Fill<LimitedGoodsProperty>(
+        limitedGoodsData, ReadRows<LimitedGoodsProperty>(dir, "LimitedGoodsData"),
+        "LimitedGoodsData", [](const LimitedGoodsProperty& row) -> Verdict {
+            if (auto error = NamedMember("shopType", row.shopType)) {
+                return error;
+            }
+            for (const auto& [level, numbers] : row.rates) {
+                if (numbers.size() != 3) {
+                    return RowError{"rates", "level " + std::to_string(level) +
+                                                 " needs [dropRate, diaPrice, energyPrice]"};
+                }
+            }
+            return std::nullopt;
+        });
+}
+
+void LoadInventoryCostData(const std::filesystem::path& dir, InventoryCostData& inventoryCostData) {
+    Fill<InventoryCostItem>(inventoryCostData,
+                            ReadRows<InventoryCostItem>(dir, "InventoryCostData"),
+                            "InventoryCostData", [](const InventoryCostItem& row) -> Verdict {
+                                if (row.unlockCost < 0) {
+                                    return RowError{"unlockCost", "is negative"};
+                                }
+                                return std::nullopt;
+                            });
+}
+
+void LoadCharacterData(const std::filesystem::path& dir, Known& known,
+                       CharacterData& characterData) {
+    Fill<CharacterProperty>(
+        characterData, ReadRows<CharacterProperty>(dir, "CharacterData"), "CharacterData",
+        [](const CharacterProperty& row) { return NamedMember("type", row.type); });
+    for (const auto& row : characterData.properties) {
+        known.characters.insert(row.id);
+    }
+}
+
+void LoadOrderOriginData(const std::filesystem::path& dir, const Known& known,
+                         OrderOriginData& orderOriginData) {
+    Fill<OrderOriginProperty>(
+        orderOriginData, ReadRows<OrderOriginProperty>(dir, "OrderOriginData"), "OrderOriginData",
+        [&](const OrderOriginProperty& row) -> Verdict {
+            return FirstOf({
+                [&] { return known.Group("originGroup", row.originGroup); },
+                [&]() -> Verdict {
+                    if (row.mergeScopeMin < 1 || row.mergeScopeMax < row.mergeScopeMin) {
+                        return RowError{"mergeScopeMax", "the level range is empty"};
+                    }
+                    if (row.orderCountMin < 1 || row.orderCountMax < row.orderCountMin) {
+                        return RowError{"orderCountMax", "the item count range is empty"};
+                    }
+                    return std::nullopt;
+                },
+                [&] {
+                    return SameLength(
+                        "orderCountRates",
+                        static_cast<size_t>(row.orderCountMax - row.orderCountMin + 1),
+                        row.orderCountRates.size());
+                },
+                [&] { return NonNegative("orderCountRates", row.orderCountRates); },
+                [&]() -> Verdict {
+                    if (row.customerCharacterIds.empty()) {
+                        return RowError{"customerCharacterIds", "names no customer"};
+                    }
+                    for (int32_t id : row.customerCharacterIds) {
+                        if (auto error = known.Character("customerCharacterIds", id)) {
+                            return error;
+                        }
+                    }
+                    return std::nullopt;
+                },
+            });
+        });
+}
+
+void LoadOrderEventData(const std::filesystem::path& dir, const Known& known,
+                        OrderEventData& orderEventData) {
+    Fill<OrderEventProperty>(
+        orderEventData, ReadRows<OrderEventProperty>(dir, "OrderEventData"), "OrderEventData",
+        [&](const OrderEventProperty& row) -> Verdict {
+            for (int32_t group : row.originGroups) {
+                if (auto error = known.Group("originGroups", group)) {
+                    return error;
+                }
+            }
+            if (row.requiredOriginGroup != 0) {
+                if (auto error = known.Group("requiredOriginGroup", row.requiredOriginGroup)) {
+                    return error;
+                }
+            }
+            if (auto error = known.Character("customerCharacterId", row.customerCharacterId)) {
+                return error;
+            }
+            return RewardColumns(known, row.rewardItems, row.rewardValues, row.rewardItemsQty,
+                                 "rewardItems", "rewardValues", "rewardItemsQty");
+        });
+}
+
+void LoadOrderFixedData(const std::filesystem::path& dir, const Known& known,
+                        OrderFixedData& orderFixedData) {
+    Fill<OrderFixedProperty>(
+        orderFixedData, ReadRows<OrderFixedProperty>(dir, "OrderFixedData"), "OrderFixedData",
+        [&](const OrderFixedProperty& row) -> Verdict {
+            for (int32_t group : row.originGroups) {
+                if (auto error = known.Group("originGroups", group)) {
+                    return error;
+                }
+            }
+            if (auto error = NonNegative("originGroupRate", row.originGroupRate)) {
+                return error;
+            }
+            for (const auto& reward : row.rewards) {
+                std::string value = reward.group != 0 ? std::to_string(reward.group) + "_" +
+                                                            std::to_string(reward.value)
+                                                      : std::string();
+                auto type = reward.group != 0 ? ItemType::BoardItem : reward.type;
+                if (auto error = known.Reward("rewards", type, value)) {
+                    return error;
+                }
+            }
+            return std::nullopt;
+        });
+}
+
+void LoadEventItemData(const std::filesystem::path& dir, const Known& known,
+                       EventItemData& eventItemData) {
+    Fill<EventItemProperty>(
+        eventItemData, ReadRows<EventItemProperty>(dir, "EventItemData"), "EventItemData",
+        [&](const EventItemProperty& row) -> Verdict {
+            if (row.triggerOriginGroup != 0) {
+                if (auto error = known.Group("triggerOriginGroup", row.triggerOriginGroup)) {
+                    return error;
+                }
+            }
+            if (row.addItemGroup != 0) {
+                if (auto error = known.Group("addItemGroup", row.addItemGroup)) {
+                    return error;
+                }
+            }
+            for (const auto& item : row.addItems) {
+                if (auto error = known.Item("addItems", std::to_string(item.group) + "_" +
+                                                            std::to_string(item.value))) {
+                    return error;
+                }
+            }
+            return std::nullopt;
+        });
+}
+
+void LoadLevelUpRewardData(const std::filesystem::path& dir, const Known& known,
+                           LevelUpRewardData& levelUpRewardData) {
+    Fill<LevelUpRewardProperty>(
+        levelUpRewardData, ReadRows<LevelUpRewardProperty>(dir, "LevelUpRewardData"),
+        "LevelUpRewardData", [&](const LevelUpRewardProperty& row) -> Verdict {
+            for (const auto& reward : row.rewards) {
+                if (auto error = known.Reward("rewards", reward.type, reward.value)) {
+                    return error;
+                }
+            }
+            return std::nullopt;
+        });
+}
+
+void LoadDailyQuestData(const std::filesystem::path& dir, const Known& known,
+                        DailyQuestData& dailyQuestData) {
+    Fill<QuestProperty>(
+        dailyQuestData, ReadRows<QuestProperty>(dir, "DailyQuestData"), "DailyQuestData",
+        [&](const QuestProperty& row) -> Verdict {
+            return FirstOf({
+                [&] { return NamedMember("questType", row.questType); },
+                [&] { return NamedMember("actionType", row.actionType); },
+                [&] { return known.Reward("rewardValue", row.rewardType, row.rewardValue); },
+            });
+        });
+}
+
+void LoadCustomQuestData(const std::filesystem::path& dir, const Known& known,
+                         CustomQuestData& customQuestData) {
+    Fill<CustomerQuestProperty>(
+        customQuestData, ReadRows<CustomerQuestProperty>(dir, "CustomQuestData"), "CustomQuestData",
+        [&](const CustomerQuestProperty& row) -> Verdict {
+            return FirstOf({
+                [&] { return known.Character("characterId", row.characterId); },
+                [&] { return known.Group("mergeItemGroup", row.mergeItemGroup); },
+                [&] {
+                    return RewardColumns(known, row.completeRewardTypes, row.completeRewardValues,
+                                         row.completeRewardQtys, "completeRewardTypes",
+                                         "completeRewardValues", "completeRewardQtys");
+                },
+                [&] {
+                    return RewardColumns(known, row.clearRewardTypes, row.clearRewardValues,
+                                         row.clearRewardQtys, "clearRewardTypes",
+                                         "clearRewardValues", "clearRewardQtys");
+                },
+            });
+        });
+}
+
+void LoadPassManagerData(const std::filesystem::path& dir, Known& known,
+                         PassManagerData& passManagerData) {
+    Fill<PassProperty>(
+        passManagerData, ReadRows<PassProperty>(dir, "PassManagerData"), "PassManagerData",
+        [](const PassProperty& row) { return NamedMember("paidType", row.paidType); });
+    for (const auto& row : passManagerData.properties) {
+        known.passes.insert(row.id);
+    }
+}
+
+void LoadPassRewardData(const std::filesystem::path& dir, const Known& known,
+                        PassRewardData& passRewardData) {
+    Fill<PassRewardProperty>(
+        passRewardData, ReadRows<PassRewardProperty>(dir, "PassRewardData"), "PassRewardData",
+        [&](const PassRewardProperty& row) -> Verdict {
+            if (!known.passes.count(row.passId)) {
+                return RowError{"passId", "pass " + std::to_string(row.passId) + " does not exist"};
+            }
+            for (const auto* list : {&row.free, &row.paid}) {
+                for (const auto& reward : *list) {
+                    if (auto error = known.Reward(list == &row.free ? "free" : "paid", reward.type,
+                                                  reward.val)) {
+                        return error;
+                    }
+                }
+            }
+            return std::nullopt;
+        });
+}
+
+void LoadEventScheduleData(const std::filesystem::path& dir, EventScheduleData& eventScheduleData) {
+    Fill<EventScheduleProperty>(eventScheduleData,
+                                ReadRows<EventScheduleProperty>(dir, "EventScheduleData"),
+                                "EventScheduleData", [](const EventScheduleProperty& row) {
+                                    return FirstOf({
+                                        [&] { return NamedMember("contentsKey", row.contentsKey); },
+                                        [&] { return NamedMember("passTypeKey", row.passTypeKey); },
+                                        [&] { return Date("startDate", row.startDate); },
+                                        [&] { return Date("closeDate", row.closeDate); },
+                                    });
+                                });
+}
+
+void LoadLevelUpExpData(const std::filesystem::path& dir, LevelUpExpData& levelUpExpData) {
+    Fill<ExpProperty>(levelUpExpData, ReadRows<ExpProperty>(dir, "LevelUpExpData"),
+                      "LevelUpExpData", [](const ExpProperty& row) -> Verdict {
+                          if (auto error = LevelFromOne("level", row.level)) {
+                              return error;
+                          }
+                          if (row.exp < 1) {
+                              return RowError{"exp", "a level needs some experience"};
+                          }
+                          return std::nullopt;
+                      });
+}
+
+void LoadCutSceneData(const std::filesystem::path& dir, const Known& known,
+                      CutSceneData& cutSceneData) {
+    Fill<Sequence>(cutSceneData, ReadRows<Sequence>(dir, "CutSceneData"), "CutSceneData",
+                   [&](const Sequence& row) {
+                       return known.Character("scripts.characterId", row.scripts.characterId);
+                   });
+}
+
+void LoadDailyGiftData(const std::filesystem::path& dir, const Known& known,
+                       DailyGiftData& dailyGiftData) {
+    Fill<GiftProperty>(dailyGiftData, ReadRows<GiftProperty>(dir, "DailyGiftData"), "DailyGiftData",
+                       [&](const GiftProperty& row) {
+                           return RewardColumns(known, row.rewardTypes, row.rewardValues,
+                                                row.rewardQtys, "rewardTypes", "rewardValues",
+                                                "rewardQtys");
+                       });
+}
+
+void LoadDailyBonusRewardData(const std::filesystem::path& dir, const Known& known,
+                              DailyBonusRewardData& dailyBonusRewardData) {
+    Fill<RewardProperty>(dailyBonusRewardData,
+                         ReadRows<RewardProperty>(dir, "DailyBonusRewardData"),
+                         "DailyBonusRewardData", [&](const RewardProperty& row) {
+                             return known.Reward("itemValue", row.itemType, row.itemValue);
+                         });
+}
+
+void LoadBuildData(const std::filesystem::path& dir, const Known& known, BuildData& buildData) {
+    Fill<OutGameBuildProperty>(
+        buildData, ReadRows<OutGameBuildProperty>(dir, "BuildData"), "BuildData",
+        [&, nextId = 1](const OutGameBuildProperty& row) mutable -> Verdict {
+            // Floors open one after another by id, so the ids run 1, 2, 3 ... in table order.
+            if (row.id != nextId) {
+                return RowError{"id", "expected floor " + std::to_string(nextId)};
+            }
+            if (auto error = known.Character("characterId", row.characterId)) {
+                return error;
+            }
+            if (row.managerCostDia < 0) {
+                return RowError{"managerCostDia", "is negative"};
+            }
+            if (auto error = FirstOf({[&] { return WorkRow("GoldWork", row.GoldWork); },
+                                      [&] { return WorkRow("EnergyWork", row.EnergyWork); },
+                                      [&] { return DecoGroups(row); }})) {
+                return error;
+            }
+            for (const auto* list : {&row.completeRewards, &row.purchaseRewards}) {
+                for (const auto& reward : *list) {
+                    if (auto error = known.Reward(list == &row.completeRewards ? "completeRewards"
+                                                                               : "purchaseRewards",
+                                                  reward.ItemType, reward.Value)) {
+                        return error;
+                    }
+                }
+            }
+            ++nextId;
+            return std::nullopt;
+        });
+}
+
+void LoadDoubleUpgradeData(const std::filesystem::path& dir, DoubleUpgradeData& doubleUpgradeData) {
+    Fill<OutGameDoublingUpgradeProperty>(
+        doubleUpgradeData, ReadRows<OutGameDoublingUpgradeProperty>(dir, "DoubleUpgradeData"),
+        "DoubleUpgradeData",
+        [nextLevel = 1](const OutGameDoublingUpgradeProperty& row) mutable -> Verdict {
+            // A row's place is its ability level.
+            if (row.level != nextLevel) {
+                return RowError{"level", "expected level " + std::to_string(nextLevel)};
+            }
+            if (row.values.empty()) {
+                return RowError{"values", "has no rates"};
+            }
+            if (auto error = NonNegative("values", row.values)) {
+                return error;
+            }
+            ++nextLevel;
+            return std::nullopt;
+        });
+}
+
 } // namespace
 
 GameTables::GameTables(engine::Engine& engine) {
@@ -533,314 +919,28 @@ void GameTables::Load(const std::filesystem::path& dir) {
         ~Done() { damagedDuringLoad = nullptr; }
     } done;
     Known known;
-
-    // Items and reward boxes first: every other table names them.
-    auto items = ReadRows<BoardItemProperty>(dir, "ItemData");
-    auto boxes = ReadRows<BoardRewardBoxProperty>(dir, "RewardBoxItemData");
-    for (bool changed = true; changed;) {
-        changed = false;
-        known.items.clear();
-        known.groups.clear();
-        for (const auto& parsed : items) {
-            known.items.insert({parsed.row.group, parsed.row.value});
-            known.groups.insert(parsed.row.group);
-        }
-        for (const auto& parsed : boxes) {
-            known.items.insert({parsed.row.group, parsed.row.value});
-            known.groups.insert(parsed.row.group);
-        }
-        DropBrokenItems(items, "ItemData", known, CheckItem, changed);
-        DropBrokenItems(boxes, "RewardBoxItemData", known, CheckRewardBox, changed);
-    }
-    auto accept = [](const auto&) -> Verdict { return std::nullopt; };
-    Fill<BoardItemProperty>(itemData, std::move(items), "ItemData", accept);
-    Fill<BoardRewardBoxProperty>(rewardBoxItemData, std::move(boxes), "RewardBoxItemData", accept);
-
-    Fill<BubbleCost>(bubbleCostData, ReadRows<BubbleCost>(dir, "BubbleCostData"), "BubbleCostData",
-                     [](const BubbleCost& row) -> Verdict {
-                         if (row.bubbleCost < 0) {
-                             return RowError{"bubbleCost", "is negative"};
-                         }
-                         return std::nullopt;
-                     });
-    Fill<EventItemSpawnRateProperty>(
-        eventItemSpawnRateData, ReadRows<EventItemSpawnRateProperty>(dir, "EventItemSpawnRateData"),
-        "EventItemSpawnRateData", [](const EventItemSpawnRateProperty& row) -> Verdict {
-            if (row.rate < 0 || row.rate > 100) {
-                return RowError{"rate", "is not a percentage from 0 to 100"};
-            }
-            if (row.spawnQty < 0) {
-                return RowError{"spawnQty", "is negative"};
-            }
-            return std::nullopt;
-        });
-    Fill<LimitedGoodsProperty>(
-        limitedGoodsData, ReadRows<LimitedGoodsProperty>(dir, "LimitedGoodsData"),
-        "LimitedGoodsData", [](const LimitedGoodsProperty& row) -> Verdict {
-            if (auto error = NamedMember("shopType", row.shopType)) {
-                return error;
-            }
-            for (const auto& [level, numbers] : row.rates) {
-                if (numbers.size() != 3) {
-                    return RowError{"rates", "level " + std::to_string(level) +
-                                                 " needs [dropRate, diaPrice, energyPrice]"};
-                }
-            }
-            return std::nullopt;
-        });
-    Fill<InventoryCostItem>(inventoryCostData,
-                            ReadRows<InventoryCostItem>(dir, "InventoryCostData"),
-                            "InventoryCostData", [](const InventoryCostItem& row) -> Verdict {
-                                if (row.unlockCost < 0) {
-                                    return RowError{"unlockCost", "is negative"};
-                                }
-                                return std::nullopt;
-                            });
-
-    Fill<CharacterProperty>(
-        characterData, ReadRows<CharacterProperty>(dir, "CharacterData"), "CharacterData",
-        [](const CharacterProperty& row) { return NamedMember("type", row.type); });
-    for (const auto& row : characterData.properties) {
-        known.characters.insert(row.id);
-    }
-
-    Fill<OrderOriginProperty>(
-        orderOriginData, ReadRows<OrderOriginProperty>(dir, "OrderOriginData"), "OrderOriginData",
-        [&](const OrderOriginProperty& row) -> Verdict {
-            return FirstOf({
-                [&] { return known.Group("originGroup", row.originGroup); },
-                [&]() -> Verdict {
-                    if (row.mergeScopeMin < 1 || row.mergeScopeMax < row.mergeScopeMin) {
-                        return RowError{"mergeScopeMax", "the level range is empty"};
-                    }
-                    if (row.orderCountMin < 1 || row.orderCountMax < row.orderCountMin) {
-                        return RowError{"orderCountMax", "the item count range is empty"};
-                    }
-                    return std::nullopt;
-                },
-                [&] {
-                    return SameLength(
-                        "orderCountRates",
-                        static_cast<size_t>(row.orderCountMax - row.orderCountMin + 1),
-                        row.orderCountRates.size());
-                },
-                [&] { return NonNegative("orderCountRates", row.orderCountRates); },
-                [&]() -> Verdict {
-                    if (row.customerCharacterIds.empty()) {
-                        return RowError{"customerCharacterIds", "names no customer"};
-                    }
-                    for (int32_t id : row.customerCharacterIds) {
-                        if (auto error = known.Character("customerCharacterIds", id)) {
-                            return error;
-                        }
-                    }
-                    return std::nullopt;
-                },
-            });
-        });
-    Fill<OrderEventProperty>(
-        orderEventData, ReadRows<OrderEventProperty>(dir, "OrderEventData"), "OrderEventData",
-        [&](const OrderEventProperty& row) -> Verdict {
-            for (int32_t group : row.originGroups) {
-                if (auto error = known.Group("originGroups", group)) {
-                    return error;
-                }
-            }
-            if (row.requiredOriginGroup != 0) {
-                if (auto error = known.Group("requiredOriginGroup", row.requiredOriginGroup)) {
-                    return error;
-                }
-            }
-            if (auto error = known.Character("customerCharacterId", row.customerCharacterId)) {
-                return error;
-            }
-            return RewardColumns(known, row.rewardItems, row.rewardValues, row.rewardItemsQty,
-                                 "rewardItems", "rewardValues", "rewardItemsQty");
-        });
-    Fill<OrderFixedProperty>(
-        orderFixedData, ReadRows<OrderFixedProperty>(dir, "OrderFixedData"), "OrderFixedData",
-        [&](const OrderFixedProperty& row) -> Verdict {
-            for (int32_t group : row.originGroups) {
-                if (auto error = known.Group("originGroups", group)) {
-                    return error;
-                }
-            }
-            if (auto error = NonNegative("originGroupRate", row.originGroupRate)) {
-                return error;
-            }
-            for (const auto& reward : row.rewards) {
-                std::string value = reward.group != 0 ? std::to_string(reward.group) + "_" +
-                                                            std::to_string(reward.value)
-                                                      : std::string();
-                auto type = reward.group != 0 ? ItemType::BoardItem : reward.type;
-                if (auto error = known.Reward("rewards", type, value)) {
-                    return error;
-                }
-            }
-            return std::nullopt;
-        });
-    Fill<EventItemProperty>(
-        eventItemData, ReadRows<EventItemProperty>(dir, "EventItemData"), "EventItemData",
-        [&](const EventItemProperty& row) -> Verdict {
-            if (row.triggerOriginGroup != 0) {
-                if (auto error = known.Group("triggerOriginGroup", row.triggerOriginGroup)) {
-                    return error;
-                }
-            }
-            if (row.addItemGroup != 0) {
-                if (auto error = known.Group("addItemGroup", row.addItemGroup)) {
-                    return error;
-                }
-            }
-            for (const auto& item : row.addItems) {
-                if (auto error = known.Item("addItems", std::to_string(item.group) + "_" +
-                                                            std::to_string(item.value))) {
-                    return error;
-                }
-            }
-            return std::nullopt;
-        });
-    Fill<LevelUpRewardProperty>(
-        levelUpRewardData, ReadRows<LevelUpRewardProperty>(dir, "LevelUpRewardData"),
-        "LevelUpRewardData", [&](const LevelUpRewardProperty& row) -> Verdict {
-            for (const auto& reward : row.rewards) {
-                if (auto error = known.Reward("rewards", reward.type, reward.value)) {
-                    return error;
-                }
-            }
-            return std::nullopt;
-        });
-    Fill<QuestProperty>(
-        dailyQuestData, ReadRows<QuestProperty>(dir, "DailyQuestData"), "DailyQuestData",
-        [&](const QuestProperty& row) -> Verdict {
-            return FirstOf({
-                [&] { return NamedMember("questType", row.questType); },
-                [&] { return NamedMember("actionType", row.actionType); },
-                [&] { return known.Reward("rewardValue", row.rewardType, row.rewardValue); },
-            });
-        });
-    Fill<CustomerQuestProperty>(
-        customQuestData, ReadRows<CustomerQuestProperty>(dir, "CustomQuestData"), "CustomQuestData",
-        [&](const CustomerQuestProperty& row) -> Verdict {
-            return FirstOf({
-                [&] { return known.Character("characterId", row.characterId); },
-                [&] { return known.Group("mergeItemGroup", row.mergeItemGroup); },
-                [&] {
-                    return RewardColumns(known, row.completeRewardTypes, row.completeRewardValues,
-                                         row.completeRewardQtys, "completeRewardTypes",
-                                         "completeRewardValues", "completeRewardQtys");
-                },
-                [&] {
-                    return RewardColumns(known, row.clearRewardTypes, row.clearRewardValues,
-                                         row.clearRewardQtys, "clearRewardTypes",
-                                         "clearRewardValues", "clearRewardQtys");
-                },
-            });
-        });
-    Fill<PassProperty>(
-        passManagerData, ReadRows<PassProperty>(dir, "PassManagerData"), "PassManagerData",
-        [](const PassProperty& row) { return NamedMember("paidType", row.paidType); });
-    for (const auto& row : passManagerData.properties) {
-        known.passes.insert(row.id);
-    }
-    Fill<PassRewardProperty>(
-        passRewardData, ReadRows<PassRewardProperty>(dir, "PassRewardData"), "PassRewardData",
-        [&](const PassRewardProperty& row) -> Verdict {
-            if (!known.passes.count(row.passId)) {
-                return RowError{"passId", "pass " + std::to_string(row.passId) + " does not exist"};
-            }
-            for (const auto* list : {&row.free, &row.paid}) {
-                for (const auto& reward : *list) {
-                    if (auto error = known.Reward(list == &row.free ? "free" : "paid", reward.type,
-                                                  reward.val)) {
-                        return error;
-                    }
-                }
-            }
-            return std::nullopt;
-        });
-    Fill<EventScheduleProperty>(eventScheduleData,
-                                ReadRows<EventScheduleProperty>(dir, "EventScheduleData"),
-                                "EventScheduleData", [](const EventScheduleProperty& row) {
-                                    return FirstOf({
-                                        [&] { return NamedMember("contentsKey", row.contentsKey); },
-                                        [&] { return NamedMember("passTypeKey", row.passTypeKey); },
-                                        [&] { return Date("startDate", row.startDate); },
-                                        [&] { return Date("closeDate", row.closeDate); },
-                                    });
-                                });
-    Fill<ExpProperty>(levelUpExpData, ReadRows<ExpProperty>(dir, "LevelUpExpData"),
-                      "LevelUpExpData", [](const ExpProperty& row) -> Verdict {
-                          if (auto error = LevelFromOne("level", row.level)) {
-                              return error;
-                          }
-                          if (row.exp < 1) {
-                              return RowError{"exp", "a level needs some experience"};
-                          }
-                          return std::nullopt;
-                      });
-    Fill<Sequence>(cutSceneData, ReadRows<Sequence>(dir, "CutSceneData"), "CutSceneData",
-                   [&](const Sequence& row) {
-                       return known.Character("scripts.characterId", row.scripts.characterId);
-                   });
-    Fill<GiftProperty>(dailyGiftData, ReadRows<GiftProperty>(dir, "DailyGiftData"), "DailyGiftData",
-                       [&](const GiftProperty& row) {
-                           return RewardColumns(known, row.rewardTypes, row.rewardValues,
-                                                row.rewardQtys, "rewardTypes", "rewardValues",
-                                                "rewardQtys");
-                       });
-    Fill<RewardProperty>(dailyBonusRewardData,
-                         ReadRows<RewardProperty>(dir, "DailyBonusRewardData"),
-                         "DailyBonusRewardData", [&](const RewardProperty& row) {
-                             return known.Reward("itemValue", row.itemType, row.itemValue);
-                         });
-    Fill<OutGameBuildProperty>(
-        buildData, ReadRows<OutGameBuildProperty>(dir, "BuildData"), "BuildData",
-        [&, nextId = 1](const OutGameBuildProperty& row) mutable -> Verdict {
-            // Floors open one after another by id, so the ids run 1, 2, 3 ... in table order.
-            if (row.id != nextId) {
-                return RowError{"id", "expected floor " + std::to_string(nextId)};
-            }
-            if (auto error = known.Character("characterId", row.characterId)) {
-                return error;
-            }
-            if (row.managerCostDia < 0) {
-                return RowError{"managerCostDia", "is negative"};
-            }
-            if (auto error = FirstOf({[&] { return WorkRow("GoldWork", row.GoldWork); },
-                                      [&] { return WorkRow("EnergyWork", row.EnergyWork); },
-                                      [&] { return DecoGroups(row); }})) {
-                return error;
-            }
-            for (const auto* list : {&row.completeRewards, &row.purchaseRewards}) {
-                for (const auto& reward : *list) {
-                    if (auto error = known.Reward(list == &row.completeRewards ? "completeRewards"
-                                                                               : "purchaseRewards",
-                                                  reward.ItemType, reward.Value)) {
-                        return error;
-                    }
-                }
-            }
-            ++nextId;
-            return std::nullopt;
-        });
-    Fill<OutGameDoublingUpgradeProperty>(
-        doubleUpgradeData, ReadRows<OutGameDoublingUpgradeProperty>(dir, "DoubleUpgradeData"),
-        "DoubleUpgradeData",
-        [nextLevel = 1](const OutGameDoublingUpgradeProperty& row) mutable -> Verdict {
-            // A row's place is its ability level.
-            if (row.level != nextLevel) {
-                return RowError{"level", "expected level " + std::to_string(nextLevel)};
-            }
-            if (row.values.empty()) {
-                return RowError{"values", "has no rates"};
-            }
-            if (auto error = NonNegative("values", row.values)) {
-                return error;
-            }
-            ++nextLevel;
-            return std::nullopt;
-        });
+    LoadItemTables(dir, known, itemData, rewardBoxItemData);
+    LoadBubbleCostData(dir, bubbleCostData);
+    LoadEventItemSpawnRateData(dir, eventItemSpawnRateData);
+    LoadLimitedGoodsData(dir, limitedGoodsData);
+    LoadInventoryCostData(dir, inventoryCostData);
+    LoadCharacterData(dir, known, characterData);
+    LoadOrderOriginData(dir, known, orderOriginData);
+    LoadOrderEventData(dir, known, orderEventData);
+    LoadOrderFixedData(dir, known, orderFixedData);
+    LoadEventItemData(dir, known, eventItemData);
+    LoadLevelUpRewardData(dir, known, levelUpRewardData);
+    LoadDailyQuestData(dir, known, dailyQuestData);
+    LoadCustomQuestData(dir, known, customQuestData);
+    LoadPassManagerData(dir, known, passManagerData);
+    LoadPassRewardData(dir, known, passRewardData);
+    LoadEventScheduleData(dir, eventScheduleData);
+    LoadLevelUpExpData(dir, levelUpExpData);
+    LoadCutSceneData(dir, known, cutSceneData);
+    LoadDailyGiftData(dir, known, dailyGiftData);
+    LoadDailyBonusRewardData(dir, known, dailyBonusRewardData);
+    LoadBuildData(dir, known, buildData);
+    LoadDoubleUpgradeData(dir, doubleUpgradeData);
     seasonEvents = ReadSeasonEvents(dir / "events", known);
 }
 
