@@ -214,6 +214,38 @@ bool GameItemProvider::Provide(ItemType itemType, int64_t qty) {
     return Provide(itemType, qty, Params{});
 }
 
+size_t GameItemProvider::ProvideList(const std::vector<Reward>& rewards) {
+    return ProvideList(rewards, Params{});
+}
+
+size_t GameItemProvider::ProvideList(const std::vector<Reward>& rewards, const Params& param,
+                                     const Refused& refused) {
+    size_t granted = 0;
+    for (size_t i = 0; i < rewards.size(); ++i) {
+        const auto& reward = rewards[i];
+        Params each = param;
+        each.ItemValue = reward.value;
+        if (Provide(reward.type, reward.qty, each)) {
+            ++granted;
+        } else if (refused) {
+            refused(i, reward);
+        }
+    }
+    return granted;
+}
+
+std::vector<GameItemProvider::Reward>
+GameItemProvider::Columns(const std::vector<ItemType>& types, const std::vector<int32_t>& qtys,
+                          const std::vector<std::string>& values) {
+    std::vector<Reward> rewards;
+    rewards.reserve(types.size());
+    for (size_t i = 0; i < types.size(); ++i) {
+        rewards.push_back({types[i], i < qtys.size() ? qtys[i] : 0,
+                           i < values.size() ? values[i] : std::string()});
+    }
+    return rewards;
+}
+
 bool GameItemProvider::Provide(ItemType itemType, int64_t qty, const Params& param) {
     int icons = IconCount(qty);
     auto start = StartPoint(param);

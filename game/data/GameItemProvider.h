@@ -3,8 +3,11 @@
 // passes, purchases, ads, gifts and boxes: it changes the wallet, the energy modes or the event
 // box at once, and throws small icons from where the reward appears to its counter.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/time/TimeSpan.h"
@@ -35,6 +38,42 @@ public:
     // Whether Provide grants this kind at all (packages and ad removal are the purchase
     // flow's to unpack); the operator tool refuses gifts of the others.
     static bool Grants(ItemType itemType);
+
+    // One reward of a list: its kind, its quantity and, for a board item, its identity.
+    struct Reward {
+        ItemType type{};
+        int64_t qty = 0;
+        std::string value;
+    };
+    // Hears a reward of a list that was not granted, with its place in the list, so that the
+    // payer logs it in its own words.
+    using Refused = std::function<void(size_t index, const Reward& reward)>;
+
+    // Pays a list of rewards in its order, each through Provide with `param` and its value as
+    // the board item's identity; `refused` (when given) hears each one not granted. Returns how
+    // many were granted.
+    static size_t ProvideList(const std::vector<Reward>& rewards);
+    static size_t ProvideList(const std::vector<Reward>& rewards, const Params& param,
+                              const Refused& refused = {});
+    // The same for a table's list, `project` turning each row into its Reward.
+    template <class List, class Project>
+    static size_t ProvideRows(const List& list, Project project) {
+        return ProvideRows(list, project, Params{});
+    }
+    template <class List, class Project>
+    static size_t ProvideRows(const List& list, Project project, const Params& param,
+                              const Refused& refused = {}) {
+        std::vector<Reward> rewards;
+        for (const auto& row : list) {
+            rewards.push_back(project(row));
+        }
+        return ProvideList(rewards, param, refused);
+    }
+    // A reward list kept as three columns of a table row: kinds, quantities and values, a
+    // missing quantity 0 and a missing value empty.
+    static std::vector<Reward> Columns(const std::vector<ItemType>& types,
+                                       const std::vector<int32_t>& qtys,
+                                       const std::vector<std::string>& values);
 
     // How many icons a reward of qty throws before the per-kind caps.
     static int IconCount(int64_t qty);

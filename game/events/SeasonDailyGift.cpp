@@ -65,14 +65,11 @@ bool SeasonDailyGift::Receive(EventScheduleManager* calendar) {
         GameLog::UseContent(settings_.dailyLogPrefix + "_day1_receive");
     }
     const auto& gift = settings_.dailyGifts[day - 1];
-    for (size_t i = 0; i < gift.rewardTypes.size(); ++i) {
-        GameItemProvider::Params params;
-        params.ItemValue = i < gift.rewardValues.size() ? gift.rewardValues[i] : "";
-        int64_t qty = i < gift.rewardQtys.size() ? gift.rewardQtys[i] : 0;
-        if (!GameItemProvider::Provide(gift.rewardTypes[i], qty, params)) {
+    GameItemProvider::ProvideList(
+        GameItemProvider::Columns(gift.rewardTypes, gift.rewardQtys, gift.rewardValues), {},
+        [day](size_t i, const GameItemProvider::Reward&) {
             engine::Log::Error("SeasonDailyGift", "day {} reward {} was not granted", day, i);
-        }
-    }
+        });
     if (day == kDays) {
         SetValue("/received_7", 1);
         // The week is complete: the season ends for this player.

@@ -122,14 +122,16 @@ bool SeasonEventParadeBody::GetReward(int32_t cell, Done done) {
 
 void SeasonEventParadeBody::ProvideReward(int32_t cell, bool isPurchase) {
     if (!isPurchase) {
-        for (const auto& info : Row(cell).paradeItemInfos) {
-            GameItemProvider::Params params;
-            params.ItemValue = info.itemName;
-            if (!GameItemProvider::Provide(info.type, info.quantity, params)) {
+        GameItemProvider::ProvideRows(
+            Row(cell).paradeItemInfos,
+            [](const auto& info) {
+                return GameItemProvider::Reward{info.type, info.quantity, info.itemName};
+            },
+            {},
+            [cell](size_t, const GameItemProvider::Reward& reward) {
                 Log::Error(kLog, "parade cell {}: {} x{} {} was not granted", cell,
-                           static_cast<int>(info.type), info.quantity, info.itemName);
-            }
-        }
+                           static_cast<int>(reward.type), reward.qty, reward.value);
+            });
     }
     SetState(cell, ESeasonEventParadeClaimedType::Claimed);
     HandleRewardClaim(cell);

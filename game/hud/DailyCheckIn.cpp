@@ -148,12 +148,8 @@ bool DailyCheckIn::Claim(const GiftProperty& row) {
     if (row.day == 1) {
         GameLog::UseContent(kind_.logPrefix + "_day1_receive");
     }
-    for (size_t i = 0; i < row.rewardTypes.size(); ++i) {
-        GameItemProvider::Params params;
-        params.ItemValue = i < row.rewardValues.size() ? row.rewardValues[i] : std::string();
-        int64_t qty = i < row.rewardQtys.size() ? row.rewardQtys[i] : 0;
-        GameItemProvider::Provide(row.rewardTypes[i], qty, params);
-    }
+    GameItemProvider::ProvideList(
+        GameItemProvider::Columns(row.rewardTypes, row.rewardQtys, row.rewardValues));
     return true;
 }
 

@@ -203,11 +203,9 @@ void UILevelUpReward::OnClickBtn() {
         if (!LevelUpRewardManager::IsRewardReceived(displayedLevel_) && level > 0) {
             LevelUpRewardManager::Receive(displayedLevel_);
             if (prop_ != nullptr) {
-                for (const auto& reward : prop_->rewards) {
-                    GameItemProvider::Params params;
-                    params.ItemValue = reward.value;
-                    GameItemProvider::Provide(reward.type, reward.quantity, params);
-                }
+                GameItemProvider::ProvideRows(prop_->rewards, [](const auto& reward) {
+                    return GameItemProvider::Reward{reward.type, reward.quantity, reward.value};
+                });
             }
             GameEvents::OnUserLevelUp().Raise(level);
             GameAnalytics::CustomEvent("QZ_LevelReward_" + std::to_string(displayedLevel_), true);

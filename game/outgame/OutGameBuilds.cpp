@@ -97,14 +97,16 @@ OutGameBuild* OutGameBuilds::AddNextBuild() {
 }
 
 void OutGameBuilds::Grant(const std::vector<OutGameBuildRewardProperty>& rewards) const {
-    for (const auto& reward : rewards) {
-        GameItemProvider::Params params;
-        params.ItemValue = reward.Value;
-        if (!GameItemProvider::Provide(reward.ItemType, reward.Qty, params)) {
+    GameItemProvider::ProvideRows(
+        rewards,
+        [](const OutGameBuildRewardProperty& reward) {
+            return GameItemProvider::Reward{reward.ItemType, reward.Qty, reward.Value};
+        },
+        {},
+        [](size_t, const GameItemProvider::Reward& reward) {
             engine::Log::Warn("OutGame", "reward {} x{} '{}' was not granted",
-                              static_cast<int>(reward.ItemType), reward.Qty, reward.Value);
-        }
-    }
+                              static_cast<int>(reward.type), reward.qty, reward.value);
+        });
 }
 
 bool OutGameBuilds::HireManager(int32_t id) {

@@ -115,9 +115,10 @@ void GooglePoints::Receive(const PendingMap& map) {
         const engine::StorePurchase purchase = *it;
         const auto key = InAppPurchase::GrantKey(purchase);
         if (!desk.IsGranted(key)) {
-            for (const auto& item : row.provideItems) {
-                GameItemProvider::Provide(item.type, item.qty);
-            }
+            // Paid as kinds and quantities only.
+            GameItemProvider::ProvideRows(row.provideItems, [](const auto& item) {
+                return GameItemProvider::Reward{item.type, item.qty, {}};
+            });
             desk.RecordGrant(key);
             if (!UserAPI::SaveAllData(false)) {
                 engine::Log::Error(kLog, "the grant of {} is not saved yet", sku);

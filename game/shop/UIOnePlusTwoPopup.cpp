@@ -151,12 +151,15 @@ void UIOnePlusTwoPopup::OnClickPurchase(int skuIndex) {
     }
     SetTaken(skuIndex, true);
     if (auto it = freeProvideItems.find(skuIndex); it != freeProvideItems.end()) {
-        for (const auto& item : it->second) {
-            GameItemProvider::Params params;
-            params.ItemValue = item.value.value_or("");
-            params.ThrowingBoardItem = item.type == ItemType::BoardItem;
-            GameItemProvider::Provide(item.type, item.qty, params);
-        }
+        // Board items fly to the event box's cell.
+        GameItemProvider::Params params;
+        params.ThrowingBoardItem = true;
+        GameItemProvider::ProvideRows(
+            it->second,
+            [](const auto& item) {
+                return GameItemProvider::Reward{item.type, item.qty, item.value.value_or("")};
+            },
+            params);
     }
     OfferRecords::Save();
     UpdateUI();

@@ -238,6 +238,51 @@ TEST_F(RewardTest, BoardItemsGoToTheEventBoxOneByOne) {
     EXPECT_TRUE(log.Contains("is no item identity"));
 }
 
+TEST_F(RewardTest, AListIsPaidInOrderAndEachRefusedRewardIsToldWithItsPlace) {
+    // A table row's columns: the missing quantity is 0 and the missing value empty.
+    auto rows = GameItemProvider::Columns(
+        {ItemType::Gold, ItemType::BoardItem, ItemType::Dia, ItemType::BoardItem, ItemType::Star},
+        {40, 2, -5, 1}, {"", "101_2", "", "101_x"});
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[4].qty, 0);
+    EXPECT_EQ(rows[4].value, "");
+
+    std::vector<size_t> refused;
+    auto granted = GameItemProvider::ProvideList(
+        rows, {}, [&](size_t i, const GameItemProvider::Reward&) { refused.push_back(i); });
+    // A spend the wallet cannot cover and an unreadable item are refused, the rest paid; a
+    // refusal stops nothing after it.
+    EXPECT_EQ(refused, (std::vector<size_t>{2, 3}));
+    EXPECT_EQ(granted, 3u);
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, 40);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 0);
+    EXPECT_EQ(box.added, (std::vector<std::pair<int32_t, int32_t>>(2, {101, 2})));
+
+    // A table's own list, projected; the caller's params (here: thrown to the event box's
+    // cell) reach every board item.
+    Targets targets;
+    auto link = game::WalletLinks::Get().SetTargets(&targets);
+    struct Row {
+        ItemType kind;
+        int32_t count;
+        std::string id;
+    };
+    std::vector<Row> list{{ItemType::BoardItem, 1, "101_3"}, {ItemType::Gold, 5, ""}};
+    GameItemProvider::Params thrown;
+    thrown.ThrowingBoardItem = true;
+    EXPECT_EQ(GameItemProvider::ProvideRows(
+                  list,
+                  [](const Row& row) {
+                      return GameItemProvider::Reward{row.kind, row.count, row.id};
+                  },
+                  thrown),
+              2u);
+    EXPECT_EQ(box.added.back(), (std::pair<int32_t, int32_t>{101, 3}));
+    EXPECT_EQ(UserAPI::GetAssetData().Gold, 45);
+    Step();
+    EXPECT_GE(game::GameEffect::FlyingCount(), 1);
+}
+
 TEST_F(RewardTest, PicturesNamesAndLogFlagsAreFoundByTheirKeys) {
     const std::pair<ItemType, const char*> icons[] = {
         {ItemType::Gold, "Img/GameItem/Gold"}, {ItemType::Energy, "Img/GameItem/Energy"},
