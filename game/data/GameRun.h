@@ -64,6 +64,16 @@ public:
         index_.emplace(key, static_cast<I*>(&ref));
         return ref;
     }
+    // The types of the instances made, in the order they were made (an instance made with
+    // MakeAs under its own type), for the tests that hold the architecture page to the code.
+    std::vector<std::type_index> MadeTypes() const {
+        std::vector<std::type_index> out;
+        out.reserve(made_.size());
+        for (const auto& entry : made_) {
+            out.push_back(entry.first);
+        }
+        return out;
+    }
     // The run's instance of T, or nullptr when the run has none.
     template <class T>
     T* Find() const {
