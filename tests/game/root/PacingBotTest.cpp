@@ -1,11 +1,14 @@
 // A patient player without purchases, from a fresh data folder: it follows the first-play
-// tutorial, taps generators, merges equal items, delivers what it can, claims level rewards and
-// daily quests, takes the event box's items onto the board, decorates the street when it can
-// afford it, sells what clogs a full board and waits (the device clock moves on) when energy or
-// batteries are empty. It records, in play time and actions, when each pacing mark is reached.
-// The short form checks the first marks; QUILLORY_PACING=1 plays on to level 10 and the second
-// floor, prints the table and checks every mark (ctest runs it as PacingBot.ToLevelTen).
-// Of the generators that can spawn it taps first those that make what an order asks for.
+// tutorial, taps generators, merges equal items, delivers what it can, claims level rewards,
+// takes the event box's items onto the board, decorates the street when it can afford it, sells
+// what clogs a full board and waits (the device clock moves on) when energy or batteries are
+// empty. It records, in play time and actions, when each pacing mark is reached.
+// Two players: the thorough one also claims every daily quest and taps first the generators
+// that make what an order asks for; the plain one, as a new player plays, leaves the daily
+// quests alone and taps each generator on the board several times in a row, one after another.
+// The short form checks the first marks of both; QUILLORY_PACING=1 plays on to level 10 and the
+// second floor, prints the table and checks every mark (ctest runs it as PacingBot.ToLevelTen
+// and PacingBot.PlainToLevelTen).
 
 #include <gtest/gtest.h>
 
@@ -47,21 +50,30 @@ constexpr int kEnergyGroup = 401;
 
 struct Mark {
     std::string name;
-    double limitSeconds; // the design's mark; 0: recorded only
+    double limitSeconds;         // the design's mark; 0: recorded only
+    double notBeforeSeconds = 0; // the mark must not come sooner (no rush through the levels)
     std::optional<double> at;
     int actions = 0;
 };
 
+enum class Style { Thorough, Plain };
+
 class PacingBot {
 public:
-    PacingBot(StartupTest& test, engine::testing::TestDriver& driver) : test_(test), d_(driver) {}
+    PacingBot(StartupTest& test, engine::testing::TestDriver& driver, Style style = Style::Thorough)
+        : test_(test), d_(driver), style_(style) {}
 
-    // A patient player looks a moment before each tap or drag.
+    // A patient player looks a moment before each tap or drag; tapping the generator in hand
+    // once more takes no new look.
     static constexpr double kThinkSeconds = 4;
+    static constexpr double kTapAgainSeconds = 1;
 
     double PlaySeconds() const { return frames_ / 60.0 + waited_ + thought_; }
     double WaitedSeconds() const { return waited_; }
     int Actions() const { return actions_; }
+    // Energy the generators' taps took, and the play time spent doing something (not waiting).
+    int64_t EnergySpent() const { return spent_; }
+    double ActiveSeconds() const { return PlaySeconds() - waited_; }
 
     // One decision; false when the bot had to wait.
     bool Step() {
@@ -73,8 +85,10 @@ public:
         if (step < game::HandleInGameTutorial::kLastStep) {
             return Tutorial(step, state);
         }
-        return Claim() || Deliver(state) || TakeEventItem(state) || Decorate() || Merge(state) ||
-               Spawn(state) || Tidy(state) || Wait();
+        // The plain player taps a generator several times in a row before it merges.
+        const bool inBurst = style_ == Style::Plain && burst_ > 0 && burst_ < kBurst;
+        return Claim() || Deliver(state) || TakeEventItem(state) || Decorate() ||
+               (inBurst && Spawn(state)) || Merge(state) || Spawn(state) || Tidy(state) || Wait();
     }
 
     void Frames(int n) {
@@ -82,13 +96,18 @@ public:
         frames_ += n;
     }
 
+    static bool OnStreet() {
+        auto* controller = game::GameController::Instance();
+        return controller && controller->IsOutGameMode();
+    }
+
 private:
-    bool Tap(const std::string& path, int settle = 20) {
+    bool Tap(const std::string& path, int settle = 20, double think = kThinkSeconds) {
         if (!d_.Tap(path)) {
             return false;
         }
         frames_ += 2;
-        Think();
+        Think(think);
         Frames(settle);
         return true;
     }
@@ -102,10 +121,10 @@ private:
         return true;
     }
 
-    void Think() {
+    void Think(double seconds = kThinkSeconds) {
         ++actions_;
-        d_.Clock(kThinkSeconds);
-        thought_ += kThinkSeconds;
+        d_.Clock(seconds);
+        thought_ += seconds;
     }
 
     bool HandleScreens() {
@@ -126,7 +145,7 @@ private:
                 return true;
             }
         }
-        if (d_.IsActive("//dailyQuest")) {
+        if (d_.IsActive("//dailyQuest") && style_ == Style::Thorough) {
             // Every quest that is done, then the day's chest once all are claimed.
             auto claimed = [] {
                 int n = 0;
@@ -198,7 +217,8 @@ private:
         if (d_.IsActive("//Level/levelReward") && Tap("//Level", 40)) {
             return true;
         }
-        return !questsSeen_ && d_.IsActive("//questCell/btnDailyQuest/goBadge") &&
+        return style_ == Style::Thorough && !questsSeen_ &&
+               d_.IsActive("//questCell/btnDailyQuest/goBadge") &&
                (ScrollBarTo("//questCell/btnDailyQuest") || Tap("//questCell/btnDailyQuest", 40));
     }
 
@@ -309,11 +329,6 @@ private:
         return true;
     }
 
-    static bool OnStreet() {
-        auto* controller = game::GameController::Instance();
-        return controller && controller->IsOutGameMode();
-    }
-
     // Equal items, the lowest first: two free ones, or a free one onto a frozen one (which
     // frees it). Copies an order asks for are kept.
     bool Merge(const Json& state) {
@@ -358,6 +373,8 @@ private:
         return it != empty_.end() && PlaySeconds() - it->second < kRetrySeconds;
     }
     static constexpr double kRetrySeconds = 60;
+    // Taps the plain player gives one generator before it turns to the next.
+    static constexpr int kBurst = 8;
 
     bool Spawn(const Json& state) {
         if (!HasEmptyCell(state)) {
@@ -388,9 +405,19 @@ private:
             items.emplace_back(std::stoi(text.substr(0, text.find('_'))),
                                std::stoi(text.substr(text.find('_') + 1)), name);
         }
+        if (style_ == Style::Plain) {
+            // The plain player taps one generator a few times, then the next one on the board.
+            auto at = std::find_if(items.begin(), items.end(), [this](const auto& item) {
+                return std::get<2>(item) == current_;
+            });
+            if (at != items.end()) {
+                std::rotate(items.begin(), burst_ < kBurst ? at : std::next(at), items.end());
+            }
+        }
         std::stable_partition(items.begin(), items.end(), [&](const auto& item) {
             return std::get<0>(item) == kEnergyGroup ||
-                   feedsAnOrder(std::get<0>(item), std::get<1>(item));
+                   (style_ == Style::Thorough &&
+                    feedsAnOrder(std::get<0>(item), std::get<1>(item)));
         });
         for (const auto& [group, value, name] : items) {
             if (group == kEnergyGroup && !LooksEmpty(name)) {
@@ -411,14 +438,19 @@ private:
             }
             const auto energy = game::UserAPI::GetAssetData().Energy;
             const auto items = CountItems();
-            if (state["board"]["selected"] != name) {
+            const bool inHand = state["board"]["selected"] == name;
+            if (!inHand) {
                 Tap("//" + name, 4);
             }
-            Tap("//" + name, 30);
-            if (game::UserAPI::GetAssetData().Energy == energy && CountItems() <= items) {
+            Tap("//" + name, 30, inHand ? kTapAgainSeconds : kThinkSeconds);
+            const auto after = game::UserAPI::GetAssetData().Energy;
+            spent_ += std::max<int64_t>(0, energy - after);
+            if (after == energy && CountItems() <= items) {
                 empty_[name] = PlaySeconds();
                 continue;
             }
+            burst_ = name == current_ ? burst_ + 1 : 1;
+            current_ = name;
             tried_.clear();
             boxStuck_ = false;
             questsSeen_ = false;
@@ -493,6 +525,11 @@ private:
 
     StartupTest& test_;
     engine::testing::TestDriver& d_;
+    Style style_;
+    int64_t spent_ = 0;
+    // The generator the plain player taps now, and how many items it made in a row.
+    std::string current_;
+    int burst_ = 0;
     long frames_ = 0;
     double waited_ = 0;
     double thought_ = 0;
@@ -511,24 +548,41 @@ int FloorsOpen() {
 }
 
 // One play of the bot from a fresh data folder with the engine's random streams on `seed`:
-// when each mark was reached, and the seconds waited in the first hour.
+// when each mark was reached, the seconds waited in the first hour, how long a full energy bar
+// lasts at the rate the first hour's play on the board spent energy, and when the first
+// generator's battery first ran dry.
 struct PacingRun {
     std::vector<Mark> marks;
     double waitedInFirstHour = 0;
+    double energyBarSeconds = 0;
+    std::optional<double> firstGeneratorDryAt;
 };
 
-PacingRun PlayPacing(StartupTest& test, uint64_t seed, bool full) {
-    test.dataDir = test.dir.path / ("seed" + std::to_string(seed));
-    fs::create_directories(test.dataDir);
-    test.seed = seed;
-    test.Boot({});
-    // The marks are the base game's: the bot plays on a day outside every season and pass of
-    // the calendar, so a season's own cells and popups (and the date CI runs on) do not move
-    // them.
-    test.engine->Module<engine::ClockModule>().manualClock()->Set(
-        engine::DateTime(2027, 5, 20, 9, 0, 0, engine::DateTimeKind::Utc));
-    PacingRun run;
-    run.marks = {
+// The charges left in the first battery the game built (the first generator's, its key noted in
+// `key` once seen), or 1 while there is none or once that generator has left the board.
+int64_t FirstBatteryCount(std::string& key) {
+    const auto& charged = game::UserAPI::GetChargeData().Charged;
+    if (key.empty()) {
+        for (const auto& [name, count] : charged) {
+            if (name.ends_with("/count")) {
+                key = name;
+                break;
+            }
+        }
+    }
+    auto it = key.empty() ? charged.end() : charged.find(key);
+    return it != charged.end() ? it->second : 1;
+}
+
+const char* StyleName(Style style) {
+    return style == Style::Plain ? "plain" : "thorough";
+}
+
+// The design's marks: the first delivery within 90 seconds, level 2 within 5 minutes, the first
+// floor's four deco groups in about 45 minutes (the plain player, who leaves the quests' rewards
+// alone, within the hour), level 10 only after an hour of play.
+std::vector<Mark> PacingMarks(Style style) {
+    return {
         {"first delivery", 90},
         {"level 2", 300},
         {"level 3", 0},
@@ -538,15 +592,33 @@ PacingRun PlayPacing(StartupTest& test, uint64_t seed, bool full) {
         {"level 7", 0},
         {"level 8", 0},
         {"level 9", 0},
-        {"level 10", 0},
-        {"first floor decorated", 45 * 60},
+        {"level 10", 0, 3600},
+        {"first floor decorated", (style == Style::Plain ? 60 : 45) * 60.0},
         {"second floor", 0},
     };
+}
+
+// A full bar of 100 lasts 10 to 15 minutes of steady play on the board.
+constexpr double kEnergyBarMinSeconds = 10 * 60;
+constexpr double kEnergyBarMaxSeconds = 15 * 60;
+
+PacingRun PlayPacing(StartupTest& test, Style style, uint64_t seed, bool full) {
+    test.dataDir = test.dir.path / (std::string(StyleName(style)) + std::to_string(seed));
+    fs::create_directories(test.dataDir);
+    test.seed = seed;
+    test.Boot({});
+    // The marks are the base game's: the bot plays on a day outside every season and pass of
+    // the calendar, so a season's own cells and popups (and the date CI runs on) do not move
+    // them.
+    test.engine->Module<engine::ClockModule>().manualClock()->Set(
+        engine::DateTime(2027, 5, 20, 9, 0, 0, engine::DateTimeKind::Utc));
+    PacingRun run;
+    run.marks = PacingMarks(style);
     if (!test.ReachBoard()) {
-        ADD_FAILURE() << "seed " << seed << ": the board never showed";
+        ADD_FAILURE() << StyleName(style) << " seed " << seed << ": the board never showed";
         return run;
     }
-    PacingBot bot(test, *test.driver);
+    PacingBot bot(test, *test.driver, style);
     auto reached = [&](const Mark& mark) {
         const auto& name = mark.name;
         if (name == "first delivery") {
@@ -560,11 +632,24 @@ PacingRun PlayPacing(StartupTest& test, uint64_t seed, bool full) {
         }
         return FloorsOpen() >= 2;
     };
-    const double limit = full ? 4 * 3600 : 6 * 60;
+    const double limit = full ? 5 * 3600 : 6 * 60;
+    double boardInFirstHour = 0;
+    int64_t spentInFirstHour = 0;
+    std::string firstBattery;
     while (bot.PlaySeconds() < limit) {
+        // Steady play is play on the board: the walks down the street to decorate spend none.
+        const bool onBoard = !PacingBot::OnStreet();
+        const double active = bot.ActiveSeconds();
         bot.Step();
         if (bot.PlaySeconds() <= 3600) {
+            if (onBoard && !PacingBot::OnStreet()) {
+                boardInFirstHour += bot.ActiveSeconds() - active;
+            }
+            if (!run.firstGeneratorDryAt && FirstBatteryCount(firstBattery) <= 0) {
+                run.firstGeneratorDryAt = bot.PlaySeconds();
+            }
             run.waitedInFirstHour = bot.WaitedSeconds();
+            spentInFirstHour = bot.EnergySpent();
         }
         bool all = true;
         for (auto& mark : run.marks) {
@@ -575,31 +660,41 @@ PacingRun PlayPacing(StartupTest& test, uint64_t seed, bool full) {
             all = all && (mark.at || (!full && mark.limitSeconds > 300) ||
                           (!full && mark.limitSeconds == 0));
         }
-        if (all) {
+        if (all && (!full || bot.PlaySeconds() > 3600)) {
             break;
         }
     }
+    run.energyBarSeconds =
+        spentInFirstHour > 0 ? 100.0 * boardInFirstHour / static_cast<double>(spentInFirstHour) : 0;
     if (full) {
-        std::printf("seed %llu\n%-24s %10s %8s %8s\n", static_cast<unsigned long long>(seed),
-                    "mark", "play time", "actions", "target");
+        auto clock = [](double seconds) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%d:%02d", static_cast<int>(seconds) / 60,
+                          static_cast<int>(seconds) % 60);
+            return std::string(buf);
+        };
+        std::printf("%s player, seed %llu\n%-24s %10s %8s %12s\n", StyleName(style),
+                    static_cast<unsigned long long>(seed), "mark", "play time", "actions",
+                    "target");
         for (const auto& mark : run.marks) {
-            std::string at = "-";
-            if (mark.at) {
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%d:%02d", static_cast<int>(*mark.at) / 60,
-                              static_cast<int>(*mark.at) % 60);
-                at = buf;
+            std::string target;
+            if (mark.limitSeconds > 0) {
+                target = "<= " + std::to_string(static_cast<int>(mark.limitSeconds / 60)) + "m";
+            } else if (mark.notBeforeSeconds > 0) {
+                target = ">= " + std::to_string(static_cast<int>(mark.notBeforeSeconds / 60)) + "m";
             }
-            std::string target =
-                mark.limitSeconds > 0
-                    ? "<= " + std::to_string(static_cast<int>(mark.limitSeconds / 60)) + "m"
-                    : "";
-            std::printf("%-24s %10s %8d %8s\n", mark.name.c_str(), at.c_str(), mark.actions,
-                        target.c_str());
+            std::printf("%-24s %10s %8d %12s\n", mark.name.c_str(),
+                        mark.at ? clock(*mark.at).c_str() : "-", mark.actions, target.c_str());
         }
+        std::printf("%-24s %10s %8s %12s\n", "a full energy bar lasts",
+                    clock(run.energyBarSeconds).c_str(), "", "10m to 15m");
+        std::printf("%-24s %10s %8s %12s\n", "first generator ran dry",
+                    run.firstGeneratorDryAt ? clock(*run.firstGeneratorDryAt).c_str() : "-", "",
+                    style == Style::Plain ? "> 60m" : "");
         std::printf("waiting in the first hour: %d s of %d s\n\n",
                     static_cast<int>(run.waitedInFirstHour),
                     static_cast<int>(std::min(3600.0, bot.PlaySeconds())));
+        std::fflush(stdout);
     }
     test.Stop();
     return run;
@@ -615,14 +710,14 @@ double Median(std::vector<double> values) {
 // who differ only in their luck (the random streams' seed): one play's later marks swing by
 // many minutes with a single draw more or less anywhere in the game, so the design's marks
 // are held against the middle player, while every player must reach every mark (no wall).
-TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
+void CheckPacing(StartupTest& test, Style style) {
     const bool full = std::getenv("QUILLORY_PACING") != nullptr;
     if (!full) {
-        auto run = PlayPacing(*this, 1, false);
+        auto run = PlayPacing(test, style, 1, false);
         for (const auto& mark : run.marks) {
             if (mark.limitSeconds > 0 && mark.limitSeconds <= 300) {
-                ASSERT_TRUE(mark.at) << mark.name << " not reached";
-                EXPECT_LE(*mark.at, mark.limitSeconds) << mark.name;
+                ASSERT_TRUE(mark.at) << StyleName(style) << ": " << mark.name << " not reached";
+                EXPECT_LE(*mark.at, mark.limitSeconds) << StyleName(style) << ": " << mark.name;
             }
         }
         return;
@@ -630,25 +725,54 @@ TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
     constexpr uint64_t kPlayers = 5;
     std::vector<PacingRun> runs;
     for (uint64_t seed = 1; seed <= kPlayers; ++seed) {
-        runs.push_back(PlayPacing(*this, seed, true));
+        runs.push_back(PlayPacing(test, style, seed, true));
     }
     const auto& names = runs.front().marks;
     for (size_t i = 0; i < names.size(); ++i) {
         std::vector<double> at;
         for (uint64_t p = 0; p < kPlayers; ++p) {
             const auto& mark = runs[p].marks[i];
-            EXPECT_TRUE(mark.at) << mark.name << " not reached by player " << p + 1;
+            EXPECT_TRUE(mark.at) << StyleName(style) << ": " << mark.name
+                                 << " not reached by player " << p + 1;
             at.push_back(mark.at.value_or(1e9));
         }
         if (names[i].limitSeconds > 0) {
-            EXPECT_LE(Median(at), names[i].limitSeconds) << names[i].name << " (middle player)";
+            EXPECT_LE(Median(at), names[i].limitSeconds)
+                << StyleName(style) << ": " << names[i].name << " (middle player)";
+        }
+        if (names[i].notBeforeSeconds > 0) {
+            EXPECT_GE(Median(at), names[i].notBeforeSeconds)
+                << StyleName(style) << ": " << names[i].name << " (middle player)";
         }
     }
     std::vector<double> waited;
+    std::vector<double> bar;
+    std::vector<double> dry;
     for (const auto& run : runs) {
         waited.push_back(run.waitedInFirstHour);
+        bar.push_back(run.energyBarSeconds);
+        dry.push_back(run.firstGeneratorDryAt.value_or(1e9));
     }
-    EXPECT_LE(Median(waited), 1200) << "waiting more than a third of the first hour";
+    // The first battery of 180 charges lasts a plain player the first hour. The thorough player
+    // taps the generator that makes what the orders ask for, mostly the first one, with energy to
+    // spare, faster than a battery refills, and turns to the others while it refills.
+    if (style == Style::Plain) {
+        EXPECT_GT(Median(dry), 3600) << "plain: the first generator ran dry in the first hour";
+    }
+    EXPECT_LE(Median(waited), 1200)
+        << StyleName(style) << ": waiting more than a third of the first hour";
+    EXPECT_GE(Median(bar), kEnergyBarMinSeconds)
+        << StyleName(style) << ": a full energy bar lasts less than 10 minutes of play";
+    EXPECT_LE(Median(bar), kEnergyBarMaxSeconds)
+        << StyleName(style) << ": a full energy bar lasts more than 15 minutes of play";
+}
+
+TEST_F(StartupTest, APatientPlayerMeetsThePacingMarks) {
+    CheckPacing(*this, Style::Thorough);
+}
+
+TEST_F(StartupTest, APlainPlayerMeetsThePacingMarks) {
+    CheckPacing(*this, Style::Plain);
 }
 
 // Not a test: makes the saves from real play that the fixtures open (tests/fixtures/saves/,
