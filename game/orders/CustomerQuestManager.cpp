@@ -23,6 +23,10 @@ auto& Records() {
 
 } // namespace
 
+void CustomerQuestManager::DropRecord(int32_t characterId) {
+    Records().erase(characterId);
+}
+
 // --- one character's quest --------------------------------------------------------------------
 
 int32_t CustomerQuest::CompleteCount() const {

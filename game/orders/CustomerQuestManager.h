@@ -105,6 +105,9 @@ public:
     const std::vector<std::unique_ptr<CustomerQuest>>& Quests() const { return quests_; }
     CustomerQuestController& Ctr() { return *ctr_; }
 
+    // Forgets a character's quest record (one that no longer belongs to the story line).
+    static void DropRecord(int32_t characterId);
+
     static bool IsStoryCharacter(int32_t characterId) {
         return characterId == kFirstCharacterId || characterId > kStoryCharacterBase;
     }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <vector>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -15,7 +17,7 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/orders/CustomerQuestManager.h"
 #include "game/orders/FixedOrderManager.h"
 #include "game/orders/QuestManager.h"
@@ -220,7 +222,7 @@ void UIOrderList::OnClickQuestCell() {
 // --- customer quests --------------------------------------------------------------------------
 
 int UIOrderList::CustomerQuestCount() {
-    const auto& records = UserAPI::GetQuestData().customerQuests;
+    const auto& records = RecordView::GetQuestData().customerQuests;
     if (records.size() == 0) {
         return 0;
     }
@@ -244,7 +246,8 @@ void UIOrderList::InitCustomerQuest() {
             self->RemoveCustomerQuest(id);
         }
     });
-    auto& records = UserAPI::GetQuestData().customerQuests;
+    const auto& records = RecordView::GetQuestData().customerQuests;
+    std::vector<int32_t> dropped;
     for (const auto& quest : mgr->Quests()) {
         int32_t id = quest->CharacterId();
         auto it = records.find(id);
@@ -258,8 +261,11 @@ void UIOrderList::InitCustomerQuest() {
                                "a quest record of character {} is not of the story "
                                "line; it is dropped",
                                id);
-            records.erase(id);
+            dropped.push_back(id);
         }
+    }
+    for (int32_t id : dropped) {
+        CustomerQuestManager::DropRecord(id);
     }
 }
 
@@ -379,8 +385,8 @@ void UIOrderList::UpdateFixedOrderCell() {
         return;
     }
     auto& ctr = fixed->Ctr();
-    auto order =
-        UserAPI::GetOrderData().activeFixedOrder ? ctr.SetLoadCurrentOrder() : ctr.CreateNewOrder();
+    auto order = RecordView::GetOrderData().activeFixedOrder ? ctr.SetLoadCurrentOrder()
+                                                             : ctr.CreateNewOrder();
     if (!order) {
         fixedOrderCell_->SetOrder(nullptr);
         return;

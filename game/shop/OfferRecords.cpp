@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/GameItemProvider.h"
+#include "game/data/TimeProvider.h"
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 
@@ -13,6 +14,29 @@ bool OfferRecords::Flag(const std::string& key) {
 
 void OfferRecords::SetFlag(const std::string& key, bool value) {
     UserAPI::UpdateLogData(key, value ? 1 : 0);
+}
+
+bool OfferRecords::RollCycle(const std::string& cycleId, engine::DateTime next) {
+    auto& cycles = UserAPI::GetLifeCycle().dateCycle;
+    auto it = cycles.find(cycleId);
+    if (it == cycles.end() || it->second <= 0) {
+        cycles[cycleId] = next.Ticks();
+        return false;
+    }
+    if (engine::DateTime(it->second) - TimeProvider::Now() > engine::TimeSpan::Zero()) {
+        return false;
+    }
+    it->second = next.Ticks();
+    return true;
+}
+
+engine::TimeSpan OfferRecords::CycleRemain(const std::string& cycleId) {
+    const auto& cycles = UserAPI::GetLifeCycle().dateCycle;
+    auto it = cycles.find(cycleId);
+    if (it == cycles.end() || it->second <= 0) {
+        return engine::TimeSpan::Zero();
+    }
+    return engine::DateTime(it->second) - TimeProvider::Now();
 }
 
 engine::DateTime OfferRecords::WindowEnd(const std::string& key) {

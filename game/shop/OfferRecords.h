@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/time/DateTime.h"
+#include "engine/time/TimeSpan.h"
 
 namespace game {
 
@@ -23,6 +24,14 @@ public:
     // kept.
     static int64_t Count(const std::string& key, int64_t def);
     static void SetCount(const std::string& key, int64_t value);
+
+    // A period that repeats by the calendar (a daily or two-day offer): the end of the running
+    // one kept under `cycleId`. Roll starts the next period, ending at `next`, when none ran or
+    // the running one is over; it answers true only when a period that ran has ended, so the
+    // caller resets what the period counted.
+    static bool RollCycle(const std::string& cycleId, engine::DateTime next);
+    // What is left of the running period; zero while none runs.
+    static engine::TimeSpan CycleRemain(const std::string& cycleId);
 
     // Writes the record after an offer changed it (a step taken, a purchase's goods marked).
     static void Save();

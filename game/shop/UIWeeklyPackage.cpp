@@ -6,8 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/GameResLoader.h"
+#include "game/data/RecordView.h"
 #include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/OfferRecords.h"
@@ -48,7 +48,7 @@ engine::DateTime UIWeeklyPackage::NextEnd(engine::DateTime now) const {
 }
 
 bool UIWeeklyPackage::PastFirstDay() {
-    const auto first = UserAPI::GetContentsData().FirstSession;
+    const auto first = RecordView::GetContentsData().FirstSession;
     return first > 0 && TimeProvider::Now() - engine::DateTime(first) >= kFirstDay;
 }
 
@@ -58,30 +58,17 @@ int UIWeeklyPackage::BuildCount() {
 }
 
 bool UIWeeklyPackage::RollPeriod(bool twoDay, const std::string& cycleId) {
-    const auto now = TimeProvider::Now();
-    auto& cycles = UserAPI::GetLifeCycle().dateCycle;
-    const auto next = now.Date().AddDays(twoDay ? 2 : 1);
-    auto it = cycles.find(cycleId);
-    if (it == cycles.end() || it->second <= 0) {
-        cycles[cycleId] = next.Ticks();
+    const auto next = TimeProvider::Now().Date().AddDays(twoDay ? 2 : 1);
+    if (!OfferRecords::RollCycle(cycleId, next)) {
         return false;
     }
-    if (engine::DateTime(it->second) - now > engine::TimeSpan::Zero()) {
-        return false;
-    }
-    cycles[cycleId] = next.Ticks();
     SetDailyVisit(false);
     SetDailyPurchase(false);
     return true;
 }
 
 engine::TimeSpan UIWeeklyPackage::RemainOf(const std::string& cycleId) const {
-    const auto& cycles = UserAPI::GetLifeCycle().dateCycle;
-    auto it = cycles.find(cycleId);
-    if (it == cycles.end() || it->second <= 0) {
-        return engine::TimeSpan::Zero();
-    }
-    return engine::DateTime(it->second) - TimeProvider::Now();
+    return OfferRecords::CycleRemain(cycleId);
 }
 
 void UIWeeklyPackage::UpdateDLC() {
@@ -93,17 +80,10 @@ void UIWeeklyPackage::UpdateDLC() {
         periodChosen_ = true;
         twoDayPeriod_ = isTwoDay && IsOfferDay(now.AddDays(1));
     }
-    auto& cycles = UserAPI::GetLifeCycle().dateCycle;
-    auto it = cycles.find(CycleId());
-    if (it == cycles.end() || it->second <= 0) {
-        cycles[CycleId()] = NextEnd(now).Ticks();
-        return;
-    }
-    if (engine::DateTime(it->second) - now > engine::TimeSpan::Zero()) {
+    if (!OfferRecords::RollCycle(CycleId(), NextEnd(now))) {
         return;
     }
     IAPController::Instance().ResetPurchaseCount(sku);
-    cycles[CycleId()] = NextEnd(now).Ticks();
     SetDailyVisit(false);
     SetDailyPurchase(false);
 }
@@ -111,7 +91,7 @@ void UIWeeklyPackage::UpdateDLC() {
 bool UIWeeklyPackage::CanPurchase() {
     UpdateDLC();
     const auto now = TimeProvider::Now();
-    const auto first = UserAPI::GetContentsData().FirstSession;
+    const auto first = RecordView::GetContentsData().FirstSession;
     if (first <= 0 || now - engine::DateTime(first) < kFirstDay) {
         return false;
     }
@@ -127,12 +107,7 @@ bool UIWeeklyPackage::CanOpen() {
 }
 
 engine::TimeSpan UIWeeklyPackage::RemainTime() const {
-    const auto& cycles = UserAPI::GetLifeCycle().dateCycle;
-    auto it = cycles.find(CycleId());
-    if (it == cycles.end() || it->second <= 0) {
-        return engine::TimeSpan::Zero();
-    }
-    return engine::DateTime(it->second) - TimeProvider::Now();
+    return OfferRecords::CycleRemain(CycleId());
 }
 
 void UIWeeklyPackage::OnDidOpen() {
