@@ -127,18 +127,22 @@ void VideoPlayer::CollectDraws(DrawList& out) {
     back.tint = Color::FromRgba8(0x10, 0x12, 0x18);
     out.Add(back);
 
-    if (!frame_) {
-        frame_ = Resources::Load("Video/" + clip_);
-    }
-    if (frame_ && frame_->texture) {
-        float side = std::min(area.width, area.height) * 0.5f;
-        // A slow breath, so the stand-in visibly plays.
-        float k = 1 + 0.04f * std::sin(static_cast<float>(time_) * 2.f);
+    if (const auto& sheet = Frames(); sheet && sheet->texture) {
+        const int frames = FrameCount();
         DrawCommand f;
-        f.texture = frame_->texture.get();
-        f.source = frame_->rect;
-        f.dest = {area.center().x - side * k / 2, area.center().y - side * k / 2, side * k,
-                  side * k};
+        f.texture = sheet->texture.get();
+        f.source = FrameSource();
+        if (frames > 1) {
+            // A clip drawn as a strip of frames fills the largest square of its area.
+            float side = std::min(area.width, area.height);
+            f.dest = {area.center().x - side / 2, area.center().y - side / 2, side, side};
+        } else {
+            float side = std::min(area.width, area.height) * 0.5f;
+            // A slow breath, so the stand-in visibly plays.
+            float k = 1 + 0.04f * std::sin(static_cast<float>(time_) * 2.f);
+            f.dest = {area.center().x - side * k / 2, area.center().y - side * k / 2, side * k,
+                      side * k};
+        }
         out.Add(f);
     }
     float progress = length_ > 0 ? static_cast<float>(time_ / length_) : 1.f;
@@ -151,6 +155,43 @@ void VideoPlayer::CollectDraws(DrawList& out) {
     bar.dest.width = area.width * std::clamp(progress, 0.f, 1.f);
     bar.tint = Color::White();
     out.Add(bar);
+}
+
+const SpritePtr& VideoPlayer::Frames() {
+    if (!frame_ && !clip_.empty()) {
+        frame_ = Resources::Load("Video/" + clip_);
+    }
+    return frame_;
+}
+
+int VideoPlayer::FrameCount() {
+    const auto& sheet = Frames();
+    if (!sheet || sheet->rect.height <= 0) {
+        return 0;
+    }
+    return std::max(1, static_cast<int>(sheet->rect.width / sheet->rect.height));
+}
+
+int VideoPlayer::CurrentFrame() {
+    const int frames = FrameCount();
+    if (frames <= 1 || length_ <= 0) {
+        return 0;
+    }
+    const double at = std::clamp(time_ / length_, 0.0, 1.0);
+    return std::min(frames - 1, static_cast<int>(at * frames));
+}
+
+Rect VideoPlayer::FrameSource() {
+    const auto& sheet = Frames();
+    if (!sheet) {
+        return {};
+    }
+    const int frames = FrameCount();
+    if (frames <= 1) {
+        return sheet->rect;
+    }
+    const float side = sheet->rect.height;
+    return {sheet->rect.x + side * static_cast<float>(CurrentFrame()), sheet->rect.y, side, side};
 }
 
 int VideoPlayer::sortingLayer() const {

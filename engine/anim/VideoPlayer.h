@@ -1,7 +1,9 @@
 #pragma once
-// A video player stand-in: a clip is a name and a length; playing runs the clock in real time,
-// draws a placeholder frame with a progress bar, and reports the end as a video player's
-// loop-point event (also when skipped, and at each pass of a looping clip).
+// A video player: a clip is a name and a length; playing runs the clock in real time, draws
+// the clip's picture with a progress bar, and reports the end as a video player's loop-point
+// event (also when skipped, and at each pass of a looping clip). A clip's picture that is a
+// strip of square frames side by side is played frame by frame over the clip's length; a
+// single picture is drawn as a still that breathes.
 
 #include <string>
 
@@ -44,6 +46,12 @@ public:
     Event<VideoPlayer&> started{"VideoPlayer.started"};
     Event<VideoPlayer&> loopPointReached{"VideoPlayer.loopPointReached"};
 
+    // The clip's frames: how many the strip holds (0 without a clip), the one shown now and
+    // its pixels in the strip.
+    int FrameCount();
+    int CurrentFrame();
+    Rect FrameSource();
+
     // Sorting (drawn over most things by default, as a video fills its screen).
     void SetSortingLayerName(const std::string& name);
     // Inside a UI canvas the stand-in sorts just over its canvas until a layer or an order is
@@ -66,6 +74,8 @@ protected:
     void Update() override;
 
 private:
+    const SpritePtr& Frames();
+
     std::string clip_;
     float length_ = 0;
     double time_ = 0;

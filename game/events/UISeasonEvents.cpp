@@ -126,6 +126,17 @@ void UISeasonEvents::Start(SeasonEvents& season, UIOrderList* orderList) {
         package_->SetPackages(settings->packageSkus);
     }
     if (page_) {
+        page_->SetEntries(UIEventPage::EntriesFor(settings->ContentsType));
+        std::vector<ContentsType> open;
+        if (auto* calendar = season.Calendar()) {
+            for (const auto& state : calendar->ScheduleStates()) {
+                if (state.canOpen &&
+                    std::find(open.begin(), open.end(), state.type) == open.end()) {
+                    open.push_back(state.type);
+                }
+            }
+        }
+        page_->SetContentsTypes(std::move(open));
         page_->dailyGiftClaimable = [gift = dailyGift_.get()] {
             gift->CheckDay();
             return !gift->Day7Receive() && gift->IsReceivedPossible();

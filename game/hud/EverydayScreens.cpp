@@ -19,6 +19,7 @@
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/hud/UIInfoPopups.h"
+#include "game/hud/NPayIconSwapper.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -172,6 +173,8 @@ void EverydayScreens::WireButtons() {
     wire(ui->btnStarGift.get(), starGift_.get(), GameResLoader::Star(), "star_gift_button");
     wire(ui->btnDailyBonusTrack.get(), bonusTrack_.get(), GameResLoader::DailyBonus(),
          "daily_bonus_button");
+    NPayIconSwapper::Attach(ui->btnDailyBonusTrack.get(),
+                            NPayIconSwapper::SwapCondition::DailyBonusTrack);
     wire(ui->btnCollection.get(), collection_.get(), GameResLoader::MagicItem(),
          "collection_button");
     if (auto* button = ui->btnDailyBonusTrack.get();

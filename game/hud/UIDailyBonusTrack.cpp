@@ -17,6 +17,8 @@
 #include "game/data/GameSound.h"
 #include "game/data/StringUtil.h"
 #include "game/data/TimeProvider.h"
+#include "game/hud/InGameUI.h"
+#include "game/hud/NPayIconSwapper.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIButtonPressEffect.h"
 #include "game/ui/UIFactory.h"
@@ -303,6 +305,12 @@ void UIDailyBonusTrack::OnClickBtn(UIDailyBonusTrackCell& cell) {
 void UIDailyBonusTrack::OnReceiveReward(UIDailyBonusTrackCell&) {
     UpdateUI();
     ScrollToCurrentCell();
+    // Past its first claims the track's button gives up the point service's art.
+    if (model_ && model_->ReceivedIdx() > NPayIconSwapper::kBonusTrackLastIdx) {
+        if (auto* ui = InGameUI::Instance()) {
+            NPayIconSwapper::RefreshOn(ui->btnDailyBonusTrack.get());
+        }
+    }
 }
 
 UIDailyBonusTrack* UIDailyBonusTrack::Build(UIViews& views, DailyBonusTrack& model) {

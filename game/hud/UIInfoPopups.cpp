@@ -252,6 +252,16 @@ std::string UINewMagicItem::TypeName(MergeItemType type) {
 
 void UINewMagicItem::SetItem(const BoardItemProperty& tool) {
     prop_ = &tool;
+    if (player) {
+        auto clip = std::find_if(videoData.begin(), videoData.end(), [&](const VideoType& v) {
+            return v.mergeType == tool.mergeItemType;
+        });
+        if (clip != videoData.end() && !clip->videoClip.empty()) {
+            player->SetClip(clip->videoClip, kClipLength);
+        } else {
+            player->ClearClip();
+        }
+    }
     if (imgItem) {
         imgItem->SetSprite(GameResLoader::BoardItem(&tool, false));
     }
@@ -275,7 +285,7 @@ void UINewMagicItem::SetItem(const BoardItemProperty& tool) {
 
 void UINewMagicItem::OnEnable() {
     engine::Component::OnEnable();
-    // In place of a video: the tool turns in a slow glow that pulses.
+    // The glow behind the tool turns slowly and pulses.
     if (highLight) {
         auto& t = highLight->transform();
         engine::Tweens::Kill(&t);
@@ -292,7 +302,16 @@ void UINewMagicItem::OnEnable() {
     }
 }
 
+void UINewMagicItem::OnPlay() {
+    if (player) {
+        player->Play();
+    }
+}
+
 void UINewMagicItem::OnDisable() {
+    if (player) {
+        player->ClearClip();
+    }
     if (highLight) {
         engine::Tweens::Kill(&highLight->transform());
     }
@@ -304,12 +323,22 @@ UINewMagicItem* UINewMagicItem::Build(UIViews& views) {
     auto* page = MakePage(*view, {620, 760}, "", view->clicks_);
     view->txtName =
         UIFactory::Label("txtName", &page->transform(), {540, 56}, {0, 310}, "", 34, kInk);
-    auto* glow = UIFactory::Rect("highLight", &page->transform(), {260, 260}, {0, 120});
+    auto* glow = UIFactory::Rect("highLight", &page->transform(), {300, 300}, {0, 120});
     UIFactory::Panel(glow, engine::Color::FromRgba8(255, 226, 140, 180));
     view->highLight = glow;
-    auto* icon = UIFactory::Rect("imgItem", &page->transform(), {170, 170}, {0, 120});
+    auto* icon = UIFactory::Rect("imgItem", &page->transform(), {100, 100}, {-215, 120});
     view->imgItem = icon->AddComponent<engine::Image>();
     view->imgItem->SetPreserveAspect(true);
+    // The clip of the tool at work, over the glow.
+    auto* screen = UIFactory::Rect("player", &page->transform(), {230, 230}, {0, 120});
+    view->player = screen->AddComponent<engine::VideoPlayer>();
+    view->player->isLooping = true;
+    view->videoData = {{MergeItemType::MagicTool_Wand, "magic_wand"},
+                       {MergeItemType::MagicTool_Scissor, "magic_scissor"},
+                       {MergeItemType::MagicTool_Battery, "magic_battery"},
+                       {MergeItemType::MagicTool_Joker, "magic_joker"},
+                       {MergeItemType::MagicTool_Opener, "magic_opener"},
+                       {MergeItemType::MagicTool_Dart, "magic_dart"}};
     view->itemDesc =
         UIFactory::Label("itemDesc", &page->transform(), {540, 110}, {0, -110}, "", 24, kInk);
     view->itemGuide =

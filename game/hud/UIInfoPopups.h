@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/VideoPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/event/Event.h"
 #include "engine/ui/Image.h"
@@ -51,17 +52,29 @@ private:
     engine::SubscriptionSet clicks_;
 };
 
+// A tool's clip for the new-magic-tool popup.
+struct VideoType {
+    MergeItemType mergeType = MergeItemType::MagicTool_Wand;
+    std::string videoClip;
+};
+
 class UINewMagicItem : public ViewController {
 public:
     static constexpr const char* kName = "newMagicItem";
+    // Each clip (a strip of frames under Video/) plays over this many seconds, looping.
+    static constexpr float kClipLength = 1.8f;
 
     engine::Ref<engine::Text> txtName;
     engine::Ref<engine::Image> imgItem;
     engine::Ref<engine::GameObject> highLight;
     engine::Ref<engine::Text> itemDesc;
     engine::Ref<engine::Text> itemGuide;
+    engine::Ref<engine::VideoPlayer> player;
+    std::vector<VideoType> videoData;
 
     void SetItem(const BoardItemProperty& tool);
+    // Plays the tool's clip (nothing without one).
+    void OnPlay();
     // The two numbers of a tool's guide text.
     static std::pair<int, int> GetMagicItemScope(MergeItemType type, int value);
     // The tool's short name: the kind's name after its first "_", in lower case.
@@ -72,6 +85,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDidOpen() override { OnPlay(); }
 
 private:
     const BoardItemProperty* prop_ = nullptr;

@@ -444,6 +444,9 @@ engine::Task<> UISeasonPass::ProcessAnimationQueue() {
             }
             if (req.points >= 1) {
                 GameSound::PlayEffect("levelReward", 0.5f);
+                if (req.cell) {
+                    PlayParticleEffect(req.cell->transform().position(), req.points);
+                }
             }
             auto shown = AnimateDisplayData(req.points, gen);
             co_await std::move(shown);
@@ -600,12 +603,24 @@ void UISeasonPass::FinalizeAnimation() {
     AutoScroll();
 }
 
+void UISeasonPass::PlayParticleEffect(engine::Vec3 position, int32_t count) {
+    if (!particleBurst) {
+        return;
+    }
+    particleBurst->transform().SetPosition(position);
+    particleBurst->Emit(count);
+    particleBurst->Play();
+}
+
 void UISeasonPass::CleanupAnimation() {
     try {
         ++generation_;
         scrollTween_.Kill();
         if (gaugeImage) {
             engine::Tweens::Kill(gaugeImage.get());
+        }
+        if (particleBurst && particleBurst->isPlaying()) {
+            particleBurst->Stop(true);
         }
         animationQueue_.clear();
         isProcessingAnimations_ = false;
@@ -649,6 +664,21 @@ UISeasonPass* UISeasonPass::Build(UIViews& views, SeasonPassType type) {
     view->gaugeImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
     view->gaugeImage->SetFillAmount(0);
     view->gaugeText = UIFactory::Label("gaugeText", &bar->transform(), {400, 44}, {}, "", 24, kInk);
+    auto* burst = UIFactory::Rect("particleBurst", &p, {10, 10});
+    view->particleBurst = burst->AddComponent<engine::ParticleSystem>();
+    {
+        auto& ps = *view->particleBurst;
+        // Gold sparks that fly out of the cell, fall a little and fade as they shrink.
+        ps.duration = 0.8f;
+        ps.startLifetime = {0.45f, 0.8f};
+        ps.startSpeed = {180, 420};
+        ps.startSize = {12, 22};
+        ps.startColor = engine::Color::FromRgba8(255, 206, 84);
+        ps.gravityModifier = 60;
+        ps.maxParticles = 80;
+        ps.colorOverLifetimeEnd = engine::Color::White().WithAlpha(0);
+        ps.sizeOverLifetimeEnd = 0.3f;
+    }
     auto* endless = UIFactory::Rect("infiniteIcon", &p, {64, 44}, {240, top - 170});
     UIFactory::Panel(endless, engine::Color::FromRgba8(170, 120, 210), OrderArt::kPanel);
     UIFactory::Label("txtInfinite", &endless->transform(), {64, 44}, {}, "", 30,

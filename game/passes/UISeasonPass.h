@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
 #include "engine/task/Task.h"
@@ -63,6 +64,8 @@ public:
     engine::Ref<engine::GameObject> buffGo;
     engine::Ref<engine::GameObject> bankTr;
     engine::Ref<engine::GameObject> rewardBalloonPanel;
+    // The burst of sparks from a quest cell whose points go to the gauge.
+    engine::Ref<engine::ParticleSystem> particleBurst;
     // Opens the theme's purchase popup.
     std::function<void()> openPurchase;
     // Opens the first-open help.
@@ -105,6 +108,8 @@ public:
     void UpdateGaugeDisplay();
     void UpdateLevelText();
     void UpdateGaugeText(int32_t current, int32_t max, int32_t level);
+    // Bursts `count` sparks at a point (canvas space); nothing without a burst.
+    void PlayParticleEffect(engine::Vec3 position, int32_t count);
 
     static UISeasonPass* Build(UIViews& views, SeasonPassType type);
     static std::string ViewName(SeasonPassType type);

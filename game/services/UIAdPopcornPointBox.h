@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "game/ui/ViewController.h"
 
@@ -11,7 +12,12 @@ namespace game {
 
 class UIAdPopcornPointBox : public ViewController {
 public:
+    // The box's own art, kept outside the paying regions.
+    static constexpr const char* kDefaultIcon = "Img/PointService/PointBox";
+
     engine::Ref<engine::Image> icon;
+    engine::SpritePtr npaySprite;
+    engine::SpritePtr paypaySprite;
 
     static UIAdPopcornPointBox* Build(engine::Transform* parent);
     void OnButton();

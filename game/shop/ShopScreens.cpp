@@ -15,6 +15,7 @@
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/outgame/OutGameBuilds.h"
+#include "game/hud/NPayIconSwapper.h"
 #include "game/shop/EnergyShop.h"
 #include "game/shop/GooglePoints.h"
 #include "game/shop/IAPController.h"
@@ -540,6 +541,7 @@ void ShopScreens::WireHud() {
         UIFactory::Label("txtLabel", &ui->btnShop->transform(), {InGameUI::kButtonSize, 26},
                          {0, -30}, "shop_title", 18);
     }
+    NPayIconSwapper::Attach(ui->btnShop.get(), NPayIconSwapper::SwapCondition::ShopFreeDia);
     if (auto* button = ui->btnShop->GetComponent<engine::Button>()) {
         subscriptions_ += button->onClick.Subscribe(open);
     }

@@ -10,6 +10,8 @@
 #include "game/data/StringUtil.h"
 #include "game/data/TimeProvider.h"
 #include "game/data/art/GameArt.h"
+#include "game/hud/InGameUI.h"
+#include "game/hud/NPayIconSwapper.h"
 #include "game/shop/CommandRewardAD.h"
 #include "game/shop/RewardAdSources.h"
 #include "game/shop/ShopDaily.h"
@@ -158,6 +160,12 @@ void UIShopFreeDiaCell::Rewarded() {
         return;
     }
     GameAnalytics::CustomEvent("Quilly_Shopdia_ads", false);
+    // After the fifth free claim the shop's button gives up the point service's art.
+    if (ShopFreeDia::ReceiveCount() >= NPayIconSwapper::kShopFreeDiaClaims) {
+        if (auto* ui = InGameUI::Instance()) {
+            NPayIconSwapper::RefreshOn(ui->btnShop.get());
+        }
+    }
 }
 
 UIShopFreeDiaCell* UIShopFreeDiaCell::Build(engine::Transform* parent, engine::Vec2 size) {

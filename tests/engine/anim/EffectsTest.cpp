@@ -9,6 +9,7 @@
 #include "engine/anim/VideoPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 
 using namespace engine;
 
@@ -167,6 +168,38 @@ TEST_F(EffectsTest, VideoReportsItsEndOnceWhenPlayedThroughOrSkipped) {
     video->Stop();
     Frames(10);
     EXPECT_EQ(ends, 2) << "stopping is not an end";
+}
+
+TEST_F(EffectsTest, AClipDrawnAsAStripOfFramesPlaysThemInTurnAndLoops) {
+    // A strip of four 16-pixel frames, and a single picture.
+    auto paint = [](std::string_view, Bitmap&) { return true; };
+    Resources::RegisterPlaceholder("Video/strip", {.width = 64, .height = 16, .paint = paint});
+    Resources::RegisterPlaceholder("Video/still", {.width = 32, .height = 32, .paint = paint});
+    auto* go = GameObject::Create("video");
+    auto* video = go->AddComponent<VideoPlayer>();
+    video->isLooping = true;
+    video->SetClip("strip", 1.0f);
+    EXPECT_EQ(video->FrameCount(), 4);
+    engine.time().timeScale = 0;
+    video->Play();
+    std::vector<int> frames;
+    std::vector<float> sourceX;
+    for (int i = 0; i < 10; ++i) {
+        frames.push_back(video->CurrentFrame());
+        sourceX.push_back(video->FrameSource().x);
+        Frames(1);
+    }
+    // 1/8 s a step over a clip of 1 s: two steps a frame, then again from the first.
+    EXPECT_EQ(frames, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 0, 0}));
+    EXPECT_EQ(sourceX, (std::vector<float>{0, 0, 16, 16, 32, 32, 48, 48, 0, 0}));
+    EXPECT_FLOAT_EQ(video->FrameSource().width, 16);
+    EXPECT_TRUE(video->isPlaying());
+
+    video->SetClip("still", 1.0f);
+    EXPECT_EQ(video->FrameCount(), 1);
+    EXPECT_FLOAT_EQ(video->FrameSource().width, 32) << "a single picture is drawn whole";
+    video->ClearClip();
+    EXPECT_EQ(video->FrameCount(), 0);
 }
 
 } // namespace
