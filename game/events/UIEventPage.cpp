@@ -78,7 +78,9 @@ engine::SpritePtr EventPageCellSO::EventIcon(LangCodes lang) const {
     if (byLang == byType->second.end() || byLang->second.empty()) {
         return nullptr;
     }
-    return engine::Resources::TryLoad(byLang->second);
+    const auto& path = byLang->second;
+    return engine::Resources::HasFile(path) ? engine::Resources::Load(path)
+                                            : engine::Resources::TryLoad(path);
 }
 
 void EventPageCell::SetCellData(const EventPageCellData& data) {

@@ -1,6 +1,8 @@
 // The pictures shipped under assets/: every item of the tables has its own file, the timed
 // boxes their open and padlocked looks, the icons theirs, and no two items of one chain share
 // a picture (the level badge in the corner aside), so a player tells them apart at a glance.
+// The magic tools' clips are strips of frames that move, the event page has its own picture of
+// each entry in each language, and the point service's icons are pictures of their own.
 
 #include <gtest/gtest.h>
 
@@ -120,4 +122,62 @@ TEST_F(ItemPictures, NoTwoItemsOfOneChainShareAPicture) {
     }
     // A timed box's padlocked look is not its open one.
     EXPECT_GT(Difference(Load("Img/Item/gift_box_1_o"), Load("Img/Item/gift_box_1_c")), 3.0);
+}
+
+namespace {
+
+engine::Bitmap Frame(const engine::Bitmap& strip, int index) {
+    engine::Bitmap out(strip.height, strip.height);
+    for (int y = 0; y < strip.height; ++y) {
+        for (int x = 0; x < strip.height; ++x) {
+            out.at(x, y) = strip.at(index * strip.height + x, y);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ItemPictures, EachMagicToolsClipIsAStripOfFramesThatMove) {
+    for (const char* tool : {"wand", "scissor", "battery", "joker", "opener", "dart"}) {
+        auto strip = Load(std::string("Video/magic_") + tool);
+        ASSERT_GT(strip.height, 0) << tool;
+        const int frames = strip.width / strip.height;
+        EXPECT_EQ(strip.width % strip.height, 0) << tool << ": whole square frames";
+        EXPECT_GE(frames, 8) << tool;
+        // The tool flies in, strikes and leaves the item changed: the first and last frames
+        // differ, and so does nearly every frame from the one before it.
+        EXPECT_GT(Difference(Frame(strip, 0), Frame(strip, frames - 1)), 3.0) << tool;
+        int moving = 0;
+        for (int i = 1; i < frames; ++i) {
+            moving += Difference(Frame(strip, i - 1), Frame(strip, i)) > 0.5 ? 1 : 0;
+        }
+        EXPECT_GE(moving, frames - 3) << tool;
+    }
+}
+
+TEST_F(ItemPictures, EachEventPageEntryHasItsOwnPictureInEveryLanguage) {
+    const char* langs[] = {"en", "ko", "ja", "zh-Hans", "zh-Hant"};
+    for (const char* entry : {"Board", "Daily", "Package", "Parade"}) {
+        std::vector<engine::Bitmap> pictures;
+        for (const char* lang : langs) {
+            pictures.push_back(Load(std::string("Img/EventPage/") + entry + "_" + lang));
+        }
+        // The lettered name differs; "zh-Hans" and "zh-Hant" differ in their characters.
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            for (size_t j = i + 1; j < pictures.size(); ++j) {
+                EXPECT_GT(Difference(pictures[i], pictures[j]), 0.3)
+                    << entry << ": " << langs[i] << " and " << langs[j];
+            }
+        }
+    }
+}
+
+TEST_F(ItemPictures, ThePointServicesIconsArePicturesOfTheirOwn) {
+    auto npay = Load("Img/PointService/NPay");
+    auto paypay = Load("Img/PointService/PayPay");
+    auto box = Load("Img/PointService/PointBox");
+    EXPECT_GT(Difference(npay, paypay), 3.0);
+    EXPECT_GT(Difference(npay, box), 3.0);
+    EXPECT_GT(Difference(paypay, box), 3.0);
 }

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/json/StateReport.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/ClockModule.h"
 #include "engine/time/DateTime.h"
 #include "game/board/IBoardServices.h"
@@ -19,9 +23,13 @@
 #include "game/events/SeasonDailyGift.h"
 #include "game/events/SeasonEventParadeBody.h"
 #include "game/events/SeasonEvents.h"
+#include "game/events/UIEventPage.h"
 #include "game/events/UIRoulette.h"
 #include "game/events/UISeasonEvents.h"
+#include "game/passes/UISeasonPass.h"
+#include "game/passes/UISeasonPassQuestCell.h"
 #include "game/shop/IAPController.h"
+#include "game/ui/LanguageDropBox.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -42,14 +50,14 @@ protected:
     const DateTime winter{2026, 12, 28, 10, 0, 0};
 
     // A run at `now` (device time) that reaches the board with a player of level 4.
-    void Play(DateTime now, const nlohmann::json& services = {}) {
+    void Play(DateTime now, const nlohmann::json& services = {}, const std::string& lang = "") {
         nlohmann::json settings = {{"notifications", {{"permission", "grant"}}},
                                    {"store", {{"buy", "complete"}}}};
         if (services.is_object()) {
             settings.merge_patch(services);
         }
         WriteServices(settings);
-        Boot();
+        Boot({.language = lang, .firstPlayTutorial = false});
         driver->DeviceClock().Set(now);
         ASSERT_TRUE(ReachBoard());
         UserAPI::GetLevelData().Level = 4;
@@ -393,3 +401,127 @@ TEST_F(SeasonScreensTest, TheSeasonsPopupsWaitForItsThemeToOpenOnTheStreet) {
 }
 
 } // namespace
+
+namespace {
+
+using game::EValentineCellType;
+using game::UIEventPage;
+
+std::string PictureOf(const game::EventPageCell& cell) {
+    auto* image = cell.cellImage.get();
+    return image && image->sprite() ? image->sprite()->name : "<none>";
+}
+
+} // namespace
+
+TEST_F(SeasonScreensTest, TheEventPageShowsEachEntrysPictureInThePlayersLanguage) {
+    const char* names[] = {"Daily", "Board", "Package", "Parade"};
+    for (const char* lang : {"en", "ja"}) {
+        // A new player in each language.
+        Stop();
+        dataDir = dir.path / lang;
+        std::filesystem::create_directories(dataDir);
+        Play(winter, {}, lang);
+        ASSERT_TRUE(driver->Tap("//btnEvent"));
+        driver->Wait(1);
+        auto* page = game::UIViews::Instance()->Get<UIEventPage>(UIEventPage::kName);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->Cells().size(), 4u) << lang;
+        for (size_t i = 0; i < 4; ++i) {
+            const auto& cell = *page->Cells()[i];
+            EXPECT_TRUE(cell.HasData()) << names[i];
+            EXPECT_EQ(PictureOf(cell),
+                      engine::Resources::Load(std::string("Img/EventPage/") + names[i] + "_" + lang)
+                          ->name)
+                << lang;
+        }
+        // The entries' pictures differ by language, each language its own.
+        for (const auto& data : page->eventPageCells) {
+            std::set<const engine::Sprite*> seen;
+            for (int code = 0; code < 5; ++code) {
+                auto icon = data.cell.EventIcon(static_cast<game::LangCodes>(code));
+                ASSERT_NE(icon, nullptr);
+                seen.insert(icon.get());
+            }
+            EXPECT_EQ(seen.size(), 5u);
+        }
+        EXPECT_TRUE(driver->Tap("//eventPage/Panel/cell_Package"));
+        driver->Wait(1);
+        EXPECT_TRUE(driver->IsActive("//seasonEventPackage")) << lang;
+    }
+}
+
+TEST_F(SeasonScreensTest, TheEventPageHandsItsListToPlacedEntriesOrGeneratesOnlyOpenThemes) {
+    Play(winter);
+    auto& views = *game::UIViews::Instance();
+    // Placed entries with their own labels take the list's entries in order, whatever the
+    // theme; the first is the daily gift, so the page answers for the badge.
+    auto* placed = UIEventPage::Build(views, game::EEventPageConfigType::LocalizedTexts);
+    ASSERT_EQ(placed->Cells().size(), 0u);
+    std::vector<EValentineCellType> opened;
+    placed->openScreen = [&](EValentineCellType type) { opened.push_back(type); };
+    placed->dailyGiftClaimable = [] { return true; };
+    placed->SetEntries(UIEventPage::EntriesFor(game::ContentsType::Valentine));
+    EXPECT_TRUE(placed->CheckDay());
+    placed->OpenImmediate();
+    driver->Wait(1);
+    ASSERT_EQ(placed->Cells().size(), 4u);
+    for (const auto& cell : placed->Cells()) {
+        EXPECT_TRUE(cell->HasData());
+        EXPECT_NE(cell->transform().Find("txtLabel"), nullptr) << "placed with its label";
+    }
+    EXPECT_EQ(placed->Cells()[0]->callUI(), EValentineCellType::Daily);
+    placed->Cells()[2]->OnPointerClick();
+    EXPECT_EQ(opened, std::vector<EValentineCellType>{EValentineCellType::Package});
+
+    // Generated from a list of a theme that is not open: the entries stand without data and
+    // their taps do nothing. A list led by the board's entry has no daily gift.
+    auto* generated = UIEventPage::Build(views);
+    generated->openScreen = [&](EValentineCellType type) { opened.push_back(type); };
+    generated->dailyGiftClaimable = [] { return true; };
+    auto list = UIEventPage::EntriesFor(game::ContentsType::Valentine);
+    std::swap(list[0], list[1]);
+    generated->SetEntries(list);
+    generated->SetContentsTypes({game::ContentsType::Christmas});
+    EXPECT_FALSE(generated->CheckDay());
+    generated->OpenImmediate();
+    driver->Wait(1);
+    ASSERT_EQ(generated->Cells().size(), 4u);
+    for (const auto& cell : generated->Cells()) {
+        EXPECT_FALSE(cell->HasData());
+        cell->OnPointerClick();
+    }
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(SeasonScreensTest, PointsFromAQuestCellBurstSparksThereAndClosingThePassClearsThem) {
+    Play(winter);
+    auto* pass = game::UIViews::Instance()->Get<game::UISeasonPass>("seasonPass_Christmas");
+    ASSERT_NE(pass, nullptr);
+    ASSERT_NE(pass->particleBurst, nullptr);
+    pass->OpenImmediate();
+    driver->Wait(2);
+    ASSERT_FALSE(pass->QuestCells().empty());
+    auto& cell = pass->QuestCells().front()->gameObject();
+    auto& burst = *pass->particleBurst;
+    EXPECT_EQ(burst.particleCount(), 0);
+
+    // No points, no sparks.
+    pass->AddPoints({.points = 0, .cell = engine::Ref<engine::GameObject>(&cell)});
+    driver->Frames(2);
+    EXPECT_EQ(burst.particleCount(), 0);
+
+    pass->AddPoints({.points = 20, .cell = engine::Ref<engine::GameObject>(&cell)});
+    driver->Frames(1);
+    ASSERT_EQ(burst.particleCount(), 20) << "one spark a point";
+    const auto at = cell.transform().position();
+    for (const auto& spark : burst.particles()) {
+        EXPECT_LT((spark.position - at).Length(), 40.f) << "the sparks start at the cell";
+    }
+    driver->Frames(2);
+    EXPECT_GT(burst.particleCount(), 0);
+    pass->Close();
+    driver->Frames(1);
+    EXPECT_EQ(burst.particleCount(), 0);
+    EXPECT_FALSE(burst.isPlaying());
+}

@@ -16,6 +16,7 @@
 #include "engine/time/ManualClock.h"
 #include "game/board/BoardCellBehaviour.h"
 #include "game/board/BoardController.h"
+#include "game/board/BoardManager.h"
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
 #include "game/board/InGameMain.h"
@@ -26,6 +27,7 @@
 #include "game/data/UserController.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
+#include "game/hud/UIInfoPopups.h"
 #include "game/root/GameController.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
@@ -352,6 +354,35 @@ TEST_F(HudTest, EnergyRechargesAndTheDayResetsOnceAcrossRestartsWithTheClockMove
     driver->Wait(3);
     EXPECT_EQ(days, 1);
     EXPECT_EQ(UserAPI::GetLogData("daily_check_in", 0), checkedIn + 1);
+}
+
+TEST_F(HudTest, TheNewMagicToolPopupPlaysItsToolsClipWhileOpen) {
+    auto* popup = game::UIViews::Instance()->Get<game::UINewMagicItem>(game::UINewMagicItem::kName);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->player, nullptr);
+    auto& items = game::BoardController::Current()->Mgr();
+    using K = game::MergeItemType;
+    const std::pair<K, const char*> tools[] = {
+        {K::MagicTool_Wand, "magic_wand"},       {K::MagicTool_Scissor, "magic_scissor"},
+        {K::MagicTool_Battery, "magic_battery"}, {K::MagicTool_Joker, "magic_joker"},
+        {K::MagicTool_Opener, "magic_opener"},   {K::MagicTool_Dart, "magic_dart"}};
+    for (const auto& [type, clip] : tools) {
+        const auto* row = items.GetItemPropAtMergeItemType(type);
+        ASSERT_NE(row, nullptr) << clip;
+        popup->SetItem(*row);
+        EXPECT_EQ(popup->player->clip(), clip);
+        popup->OpenImmediate();
+        driver->Wait(1);
+        EXPECT_TRUE(popup->player->isPlaying()) << clip;
+        const double at = popup->player->time();
+        driver->Wait(0.5);
+        EXPECT_NE(popup->player->time(), at) << clip << " runs";
+        driver->Wait(2);
+        EXPECT_TRUE(popup->player->isPlaying()) << clip << " loops";
+        popup->Close();
+        driver->Wait(1);
+        EXPECT_EQ(popup->player->clip(), "") << "closing clears the clip";
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,13 +16,17 @@
 #include "engine/time/DeviceClock.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/UserAPI.h"
+#include "game/hud/InGameUI.h"
+#include "game/hud/NPayIconSwapper.h"
 #include "game/root/GameController.h"
 #include "game/services/FreeCashManager.h"
 #include "game/services/PostBoxProcessor.h"
 #include "game/services/Quill_Ory.h"
 #include "game/services/SDKInitializer.h"
+#include "game/services/UIAdPopcornPointBox.h"
 #include "game/services/UIFreeCash.h"
 #include "game/services/UIRateApp.h"
+#include "game/shop/ShopFreeDia.h"
 #include "game/ui/UIViews.h"
 #include "tests/game/root/StartupFixture.h"
 
@@ -270,4 +275,67 @@ TEST_F(OutsideScreensTest, ThePointRewardPagesShowTheLinkedAndTheUnlinkedPlayer)
     driver->Wait(1);
     EXPECT_EQ(UserAPI::GetAssetData().Energy, energy + 10);
     EXPECT_FALSE(driver->IsActive("//btnNPayAppeal/energyBadge"));
+}
+
+namespace {
+
+std::string SpriteName(const engine::Image* image) {
+    return image && image->sprite() ? image->sprite()->name : "<none>";
+}
+
+engine::Image* IconOf(engine::GameObject* button) {
+    auto* icon = button ? button->transform().Find("imgIcon") : nullptr;
+    return icon ? icon->gameObject().GetComponent<engine::Image>() : nullptr;
+}
+
+} // namespace
+
+TEST_F(OutsideScreensTest, ThePointServicesArtShowsOnItsButtonsAndBoxInItsTwoRegionsOnly) {
+    struct Case {
+        const char* region;
+        const char* art; // nullptr: the buttons keep their own icons
+    };
+    const Case cases[] = {{"KR", "NPay"}, {"JP", "PayPay"}, {"US", nullptr}};
+    for (const auto& c : cases) {
+        Stop();
+        dataDir = dir.path / c.region;
+        std::filesystem::create_directories(dataDir);
+        Start(c.region);
+        auto* ui = game::InGameUI::Instance();
+        ASSERT_NE(ui, nullptr);
+        auto* shop = IconOf(ui->btnShop.get());
+        auto* track = IconOf(ui->btnDailyBonusTrack.get());
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(track, nullptr);
+        const std::string shopOwn = "Dia", trackOwn = "icon_daily_bonus";
+        auto expect = [&](const std::string& own) { return c.art ? c.art : own; };
+        EXPECT_EQ(SpriteName(shop), expect(shopOwn)) << c.region;
+        EXPECT_EQ(SpriteName(track), expect(trackOwn)) << c.region;
+
+        // The point box shows the region's service, else its own picture.
+        auto* box =
+            dynamic_cast<game::UIAdPopcornPointBox*>(game::UIViews::Instance()->Find("pointBox"));
+        ASSERT_NE(box, nullptr);
+        box->OpenImmediate();
+        driver->Wait(1);
+        EXPECT_EQ(SpriteName(box->icon.get()), c.art ? c.art : "PointBox") << c.region;
+        box->Close();
+        driver->Wait(1);
+
+        // The shop's button keeps the art for the first five free diamonds of the day, the
+        // bonus track's up to its eleventh cell; then their own icons come back.
+        UserAPI::UpdateLogData("shop_free_dia/count", 4);
+        UserAPI::UpdateLogData("daily_bonus_track/received_idx", 10);
+        game::NPayIconSwapper::RefreshOn(ui->btnShop.get());
+        game::NPayIconSwapper::RefreshOn(ui->btnDailyBonusTrack.get());
+        EXPECT_EQ(SpriteName(shop), expect(shopOwn)) << c.region;
+        EXPECT_EQ(SpriteName(track), expect(trackOwn)) << c.region;
+        UserAPI::UpdateLogData("shop_free_dia/count", 5);
+        UserAPI::UpdateLogData("daily_bonus_track/received_idx", 11);
+        game::NPayIconSwapper::RefreshOn(ui->btnShop.get());
+        game::NPayIconSwapper::RefreshOn(ui->btnDailyBonusTrack.get());
+        EXPECT_EQ(SpriteName(shop), shopOwn) << c.region;
+        EXPECT_EQ(SpriteName(track), trackOwn) << c.region;
+    }
+    EXPECT_STREQ(game::NPayIconSwapper::kShopFreeDiaCountKey, game::ShopFreeDia::kCountKey);
 }
