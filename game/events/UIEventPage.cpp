@@ -57,7 +57,7 @@ constexpr LangCodes kLangs[] = {LangCodes::En, LangCodes::Kr, LangCodes::Jp, Lan
 
 engine::Vec2 SlotOf(size_t index) {
     float x = (index % 2 == 0 ? -1.f : 1.f) * (kEntry.x / 2 + 14);
-    float y = 60 - static_cast<float>(index / 2) * (kEntry.y + 24) - 40;
+    float y = 60 - static_cast<float>(index / 2) * (kEntry.y + 24);
     return {x, y};
 }
 
