@@ -1,8 +1,8 @@
 #pragma once
 // Small info screens: the new-generator popup (a generator placed for the first time, with the
-// items it makes), the new-magic-tool popup (the tool turning in its glow, what it does and on
-// which levels), the list of magic tools that opens the item book on each, and the player's
-// profile panel (level, orders served, merges, first play date, player id).
+// items it makes), the new-magic-tool popup (a clip of the tool at work over a turning glow,
+// what it does and on which levels), the list of magic tools that opens the item book on each,
+// and the player's profile panel (level, orders served, merges, first play date, player id).
 
 #include <string>
 #include <utility>
