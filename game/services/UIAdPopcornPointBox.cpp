@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/data/PlatformServices.h"
-#include "game/services/AdPopcornListener.h"
 #include "game/hud/NPayIconSwapper.h"
+#include "game/services/AdPopcornListener.h"
 #include "game/services/SDKInitializer.h"
 #include "game/ui/UIFactory.h"
 
