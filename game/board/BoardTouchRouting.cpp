@@ -15,6 +15,7 @@
 #include "game/data/ExceptionLogger.h"
 #include "game/ui/UIFocus.h"
 #include "game/ui/ViewController.h"
+#include "game/ui/library/UI_Controller.h"
 
 namespace game {
 
@@ -63,6 +64,10 @@ void BoardTouchRouting::Route(engine::Camera& camera, const UIFocus* focus) {
     auto& input = engine::Input::Get();
     if (input.GetMouseButtonDown()) {
         if (ViewController::IsOpenedView() && !FocusLetsTouchesThrough(focus)) {
+            return;
+        }
+        // The settings are a panel of the UI library, outside the screens' stack.
+        if (UI_Controller::IsSettingOpen()) {
             return;
         }
         try {

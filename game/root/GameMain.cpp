@@ -36,8 +36,8 @@
 #include "game/root/StorageNotices.h"
 #include "game/root/WalletStartup.h"
 #include "game/services/AppNotification.h"
+#include "game/services/Setting_Modal.h"
 #include "game/services/UIDevTool.h"
-#include "game/services/UISetting.h"
 #include "game/shop/IAPController.h"
 #include "game/ui/Hide.h"
 #include "game/ui/InputSwitch.h"
@@ -378,8 +378,8 @@ GameMain* GameMain::Build() {
     UIRoulette::Build(*main->views);
     // The settings, with their gear at the top bar's right end over both views, and the
     // developer tool behind the settings' version label.
-    UISetting::Build(*main->views,
-                     InGameUI::Instance() ? &InGameUI::Instance()->transform() : nullptr);
+    Setting_Modal::Build(*main->views,
+                         InGameUI::Instance() ? &InGameUI::Instance()->transform() : nullptr);
     UIDevTool::Build(*main->views);
     UICutscene::Build(*main->views);
     OutGameScreens::Build(*main->views);

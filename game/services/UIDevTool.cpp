@@ -524,12 +524,23 @@ void UIDevTool::Build(UIViews& views) {
     views.Add(kName, tool);
 
     // The button the right code reveals sits beside the tap area, on the settings' page.
-    auto* settings = views.Find("setting");
+    auto* settings = views.uiController ? views.uiController->Find(UIType::Setting_Modal) : nullptr;
     auto* settingsPage = settings ? settings->transform().Find("Panel") : nullptr;
     auto* opener = UIFactory::Button("btnDev", settingsPage ? settingsPage : &views.transform(),
                                      {120, 56}, {230, -554}, "", Color::FromRgba8(220, 120, 90));
     opener->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>()->SetText("DEV");
-    tool->clicks_ += UIFactory::OnClick(opener, tool, &UIDevTool::OpenImmediate);
+    // The tool is a screen of the registry, drawn below the library's panels: the settings
+    // panel gives way first.
+    engine::Ref<UIDevTool> toolRef(tool);
+    tool->clicks_ +=
+        opener->onClick.Subscribe([toolRef, settings = engine::Ref<UI_Base>(settings)] {
+            if (settings && settings->isOpen()) {
+                settings->Close();
+            }
+            if (toolRef) {
+                toolRef->OpenImmediate();
+            }
+        });
     opener->gameObject().SetActive(false);
     alert->devBtn = &opener->gameObject();
 }

@@ -28,6 +28,11 @@ void UIToggleButton::ChangeToggle(bool on) {
     if (onToggle) {
         onToggle(on);
     }
+    ShowLook(on);
+}
+
+void UIToggleButton::ShowLook(bool on) {
+    value_ = on;
     if (bgOn) {
         bgOn->SetActive(on);
     }

@@ -20,6 +20,9 @@ public:
 
     bool value() const { return value_; }
     void ChangeToggle(bool on);
+    // Takes a value and shows its look without a sound or onToggle (a screen showing a stored
+    // value).
+    void ShowLook(bool on);
     void OnPointerDown(engine::PointerEventData& e) override;
 
     // The widths it measured when it woke.

@@ -59,10 +59,10 @@ TEST_F(SettingsScript, SwitchesAndTheLanguageAreKeptAcrossARestart) {
 TEST_F(SettingsScript, ARecoveryGivesAWipedInstallItsBoardAndWalletBack) {
     Progress();
     const std::string ask = "tap //MessageModal/btn0\nwait 4\n";
-    const std::string confirm = "tap //messagePopup/Panel/btnConfirm\nwait 4\n";
+    const std::string confirm = "tap //WaitingSpinner/confirm\nwait 4\n";
     auto saved =
         PlayState("tap //btnSetting\nwait 1\ntap //setting/Panel/btnCloudSave\nwait 1\n" + ask +
-                      "expect //messagePopup/Panel/txtMsg text \"Save Complete\"\n" + confirm,
+                      "expect //WaitingSpinner/txtMessage text \"Save Complete\"\n" + confirm,
                   "save");
     ASSERT_FALSE(saved.is_null());
     EXPECT_EQ(saved["cloud"]["hasCopy"], true);
@@ -75,7 +75,7 @@ TEST_F(SettingsScript, ARecoveryGivesAWipedInstallItsBoardAndWalletBack) {
     std::filesystem::remove(dir / "data" / "prefs.db-shm");
     auto recovered = PlayState(
         "tap //btnSetting\nwait 1\ntap //setting/Panel/btnRecovery\nwait 1\n" + ask +
-            "expect //messagePopup/Panel/txtMsg text \"Recovery Complete<br>Restart Game\"\n",
+            "expect //WaitingSpinner/txtMessage text \"Recovery Complete<br>Restart Game\"\n",
         "recovery");
     ASSERT_FALSE(recovered.is_null());
     auto after = PlayState("", "after");
@@ -86,7 +86,7 @@ TEST_F(SettingsScript, ARecoveryGivesAWipedInstallItsBoardAndWalletBack) {
 
 TEST_F(SettingsScript, DeletingTheCloudCopyAsksFirstAndSaysThatItWent) {
     const std::string ask = "tap //MessageModal/btn0\nwait 4\n";
-    const std::string confirm = "tap //messagePopup/Panel/btnConfirm\nwait 4\n";
+    const std::string confirm = "tap //WaitingSpinner/confirm\nwait 4\n";
     auto state = PlayState(
         "tap //btnSetting\nwait 1\ntap //setting/Panel/btnCloudSave\nwait 1\n" + ask + confirm +
             "tap //setting/Panel/btnDelete\nwait 1\n"
@@ -94,7 +94,7 @@ TEST_F(SettingsScript, DeletingTheCloudCopyAsksFirstAndSaysThatItWent) {
             "expect //MessageModal inactive\n"
             "expect //setting/Panel/btnDelete active\n"
             "tap //setting/Panel/btnDelete\nwait 1\n" +
-            ask + "expect //messagePopup/Panel/txtMsg text \"Delete Complete<br>Restart Game\"\n",
+            ask + "expect //WaitingSpinner/txtMessage text \"Delete Complete<br>Restart Game\"\n",
         "delete");
     ASSERT_FALSE(state.is_null());
     EXPECT_EQ(state["cloud"]["hasCopy"], false);

@@ -121,6 +121,15 @@ UI_Base* UI_Controller::Find(UIType type) const {
     return it == serializedDatabase_.end() ? nullptr : it->second.get();
 }
 
+bool UI_Controller::IsActive(UIType type) const {
+    return std::find(activateUIs_.begin(), activateUIs_.end(), type) != activateUIs_.end();
+}
+
+bool UI_Controller::IsSettingOpen() {
+    auto* controller = GetUIController();
+    return controller && controller->IsActive(UIType::Setting_Modal);
+}
+
 UI_Base* UI_Controller::Open(UIType uiType, const std::string& id) {
     auto* panel = Find(uiType);
     if (!panel) {

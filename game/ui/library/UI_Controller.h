@@ -71,6 +71,10 @@ public:
     // The kinds of the open panels, in opening order.
     const std::vector<UIType>& activateUIs() const { return activateUIs_; }
     UI_Base* Find(UIType type) const;
+    // Whether a panel of the kind is open.
+    bool IsActive(UIType type) const;
+    // Whether the settings panel is open in the game scene (the board ignores touches then).
+    static bool IsSettingOpen();
     UI_Pool& pool() { return *pool_; }
 
     // The controller with its backdrop template under a parent, and the panels that

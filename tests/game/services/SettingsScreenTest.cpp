@@ -16,9 +16,10 @@
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/services/SettingLinks.h"
+#include "game/services/Setting_Modal.h"
 #include "game/services/UIDevTool.h"
-#include "game/services/UISetting.h"
 #include "game/ui/LanguageDropBox.h"
+#include "game/ui/library/UI_Controller.h"
 #include "tests/game/ui/ScreensFixture.h"
 
 #include <fmt/format.h>
@@ -30,24 +31,26 @@
 namespace game_test {
 namespace {
 
+using game::Setting_Modal;
 using game::SettingConfig;
 using game::ToggleType;
-using game::UISetting;
 using game::UserAPI;
 
 struct SettingsScreen : game::uitest::ScreensFixture {
-    UISetting* screen = nullptr;
+    Setting_Modal* screen = nullptr;
     SettingsScreen() {
         UserAPI::LoadAllData();
         // As the start-up's sound step does: the stored switches, then the toggle channel.
         game::SoundManager::Instance().Initialize();
-        screen = UISetting::Build(*views, nullptr);
+        screen = Setting_Modal::Build(*views, nullptr);
         game::UIDevTool::Build(*views);
         engine.Step(1.0 / 60);
     }
     void Open() {
-        screen->OpenImmediate();
-        ASSERT_TRUE(driver.RunUntil([this] { return screen->isDidOpen(); }, 300));
+        views->uiController->OpenSetting();
+        driver.Frames(40);
+        ASSERT_TRUE(screen->isOpen());
+        ASSERT_TRUE(Setting_Modal::IsOpenSetting());
     }
     void Tap(const std::string& path) {
         ASSERT_TRUE(driver.Tap(path)) << path;
@@ -78,6 +81,30 @@ TEST_F(SettingsScreen, EachSwitchIsStoredAtOnceAndSilencesItsPart) {
     EXPECT_EQ(device().hapticCount(), before + 1);
 }
 
+TEST_F(SettingsScreen, IsALibraryPanelThatOpensOnceAndClosesByTheBackKey) {
+    auto& panels = *views->uiController;
+    EXPECT_EQ(Setting_Modal::Current(), screen);
+    EXPECT_FALSE(game::UI_Controller::IsSettingOpen());
+    Open();
+    panels.OpenSetting();
+    driver.Frames(2);
+    ASSERT_EQ(panels.activateUIs().size(), 1u) << "a second tap on the gear opens nothing more";
+    EXPECT_TRUE(game::UI_Controller::IsSettingOpen());
+    EXPECT_EQ(screen->canvas()->sortingOrder(), 10);
+    ASSERT_NE(screen->GetDim(), nullptr) << "the panel has its backdrop";
+
+    // The confirm modal opens above it and the back key takes that first.
+    Tap("//setting/Panel/btnCloudSave");
+    ASSERT_EQ(panels.activateUIs().size(), 2u);
+    EXPECT_EQ(panels.activateUIs().back(), game::UIType::MessageModal);
+    driver.Back();
+    EXPECT_TRUE(Setting_Modal::IsOpenSetting());
+    driver.Back();
+    EXPECT_FALSE(Setting_Modal::IsOpenSetting());
+    EXPECT_FALSE(driver.IsActive("//setting"));
+    EXPECT_TRUE(panels.activateUIs().empty());
+}
+
 TEST_F(SettingsScreen, PagesAndTheSupportMailFollowTheLanguage) {
     game::SettingLinks links = game::SettingLinks::Parse(
         R"({"supportMail": "help@example.org", "privacyUrl": "https://p.example.org",
@@ -96,9 +123,9 @@ TEST_F(SettingsScreen, PagesAndTheSupportMailFollowTheLanguage) {
                           {game::LangCodes::Tw, "https://p.example.org-en", "EN"}};
     for (const auto& c : cases) {
         run_.Get<game::LanguageDropBox::RunState>().current = c.lang;
-        EXPECT_EQ(UISetting::PolicyLink(links, 0), c.privacy);
-        EXPECT_EQ(UISetting::PolicyLink(links, 1).rfind("https://t.example.org-", 0), 0u);
-        auto mail = UISetting::FeedbackLink(links);
+        EXPECT_EQ(Setting_Modal::PolicyLink(links, 0), c.privacy);
+        EXPECT_EQ(Setting_Modal::PolicyLink(links, 1).rfind("https://t.example.org-", 0), 0u);
+        auto mail = Setting_Modal::FeedbackLink(links);
         EXPECT_EQ(
             mail.rfind(std::string("mailto:help@example.org?subject=") + c.subject + "&body=", 0),
             0u)
@@ -134,8 +161,8 @@ TEST_F(SettingsScreen, ASocialLinkGivesItsRewardOnceOnTheReturnToTheGame) {
     const auto dia = UserAPI::GetAssetData().Dia;
     const auto links = game::SettingLinks::FromAssets();
     ASSERT_GT(links.socialRewardQty, 0);
-    EXPECT_TRUE(driver.IsActive("//setting/Panel/btnSocial_0/rewardIndicator"));
-    Tap("//setting/Panel/btnSocial_0");
+    EXPECT_TRUE(driver.IsActive("//setting/Panel/socials/btnSocial_0/rewardIndicator"));
+    Tap("//setting/Panel/socials/btnSocial_0");
     for (int i = 0; i < 3; ++i) {
         driver.Pause();
         driver.Frames(2);
@@ -143,8 +170,8 @@ TEST_F(SettingsScreen, ASocialLinkGivesItsRewardOnceOnTheReturnToTheGame) {
         driver.Frames(2);
     }
     EXPECT_EQ(UserAPI::GetAssetData().Dia, dia + links.socialRewardQty);
-    EXPECT_FALSE(driver.IsActive("//setting/Panel/btnSocial_0/rewardIndicator"));
-    Tap("//setting/Panel/btnSocial_0");
+    EXPECT_FALSE(driver.IsActive("//setting/Panel/socials/btnSocial_0/rewardIndicator"));
+    Tap("//setting/Panel/socials/btnSocial_0");
     driver.Pause();
     driver.Resume();
     driver.Frames(2);

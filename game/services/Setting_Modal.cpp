@@ -1,4 +1,4 @@
-#include "game/services/UISetting.h"
+#include "game/services/Setting_Modal.h"
 
 #include <fmt/format.h>
 
@@ -10,6 +10,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Tasks.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "game/board/InGameMessage.h"
 #include "game/data/CloudServiceInstance.h"
 #include "game/data/ExceptionLogger.h"
@@ -25,15 +26,19 @@
 #include "game/services/SDKInitializer.h"
 #include "game/services/UIDevTool.h"
 #include "game/shop/InAppPurchase.h"
+#include "game/ui/AnimatedLayoutGroup.h"
 #include "game/ui/ButtonPress.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UILocalizationRefreshHub.h"
+#include "game/ui/UIToggleButton.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
+#include "game/ui/library/Indicator.h"
 #include "game/ui/library/MessageModal.h"
 #include "game/ui/library/UI_Controller.h"
+#include "game/ui/library/WaitingSpinner.h"
 
 namespace game {
 
@@ -42,7 +47,9 @@ using engine::Log;
 
 namespace {
 
-constexpr const char* kSource = "UISetting";
+constexpr const char* kSource = "Setting_Modal";
+// Set while the panel is enabled.
+bool openSetting = false;
 constexpr float kPageWidth = 660;
 constexpr float kPageHeight = 1180;
 constexpr float kRowHeight = 64;
@@ -103,13 +110,25 @@ void ToggleButton::Refresh() {
     Show();
 }
 
-void ToggleButton::OnClick() {
-    value_ = !value_;
+void ToggleButton::OnToggle(bool on) {
+    value_ = on;
     ToggleEventSO::Instance().ChangeToggle(type, value_);
     Show();
 }
 
+void ToggleButton::OnClick() {
+    if (slider) {
+        slider->ChangeToggle(!value_);
+    } else {
+        OnToggle(!value_);
+    }
+}
+
 void ToggleButton::Show() {
+    if (slider) {
+        slider->ShowLook(value_);
+        return;
+    }
     if (onState) {
         onState->SetActive(value_);
     }
@@ -120,34 +139,41 @@ void ToggleButton::Show() {
 
 // --- the screen ------------------------------------------------------------------------------
 
-bool UISetting::IsOpenSetting() {
-    auto* views = Views();
-    auto* view = views ? views->Find(kName) : nullptr;
-    return view && view->isOpen();
+bool Setting_Modal::IsOpenSetting() {
+    return openSetting;
 }
 
-void UISetting::OpenSetting() {
-    if (auto* views = Views()) {
-        if (auto* view = views->Find(kName)) {
-            view->Open();
-        }
-    }
+Setting_Modal* Setting_Modal::Current() {
+    auto* panels = UI_Controller::GetUIController();
+    return panels ? dynamic_cast<Setting_Modal*>(panels->Find(UIType::Setting_Modal)) : nullptr;
 }
 
-std::string UISetting::GameVersionText() {
+std::string Setting_Modal::GameVersionText() {
     return GameVersion::Text();
 }
 
-void UISetting::Init() {
-    links_ = SettingLinks::FromAssets();
-}
-
-void UISetting::OnWillOpen() {
+void Setting_Modal::RefreshToggles() {
     for (auto& toggle : toggles) {
         if (toggle) {
             toggle->Refresh();
         }
     }
+}
+
+void Setting_Modal::OnEnable() {
+    if (building_) {
+        return;
+    }
+    if (!linksRead_) {
+        links_ = SettingLinks::FromAssets();
+        linksRead_ = true;
+    }
+    if (UI_Base::OnWillOpen) {
+        UI_Base::OnWillOpen();
+    }
+    openSetting = true;
+    UI_Base::OnEnable();
+    RefreshToggles();
     // Each change is stored and flushed at once while the screen is open.
     toggleStore_ = ToggleEventSO::Instance().ListenToggle(
         [this](ToggleType type, bool isOn) { config_.HandleToggleChange(type, isOn); });
@@ -174,13 +200,13 @@ void UISetting::OnWillOpen() {
     CheckAdPopcorn();
 }
 
-void UISetting::CheckAdPopcorn() {
+void Setting_Modal::CheckAdPopcorn() {
     const auto code = SDKInitializer::AdCountryCode();
     Log::Info(kSource, "{}", code);
     ShowPointEntry(code);
 }
 
-void UISetting::ShowPointEntry(const std::string& code) {
+void Setting_Modal::ShowPointEntry(const std::string& code) {
     if (!pointBox) {
         return;
     }
@@ -193,18 +219,32 @@ void UISetting::ShowPointEntry(const std::string& code) {
     }
 }
 
-void UISetting::OpenPointPage() {
+void Setting_Modal::OpenPointPage() {
     PlatformServices::Instance().adNetwork().OpenPointRewardPage("1.5");
 }
 
-void UISetting::OnClose() {
+void Setting_Modal::OnDisable() {
+    if (building_) {
+        return;
+    }
+    UI_Base::OnDisable();
     toggleStore_ = {};
     mergeGuide_ = {};
     UILocalizationRefreshHub::OnUnregister(this);
-    GameSound::PlayEffect("spawn", 0.5f);
+    if (openSetting) {
+        openSetting = false;
+        GameSound::PlayEffect("spawn", 0.5f);
+    }
 }
 
-void UISetting::RefreshLabels() {
+void Setting_Modal::OnDestroy() {
+    if (isOpen()) {
+        openSetting = false;
+    }
+    report_.Reset();
+}
+
+void Setting_Modal::RefreshLabels() {
     auto& strings = StringTables::Current();
     if (goBoardText) {
         goBoardText->SetText(
@@ -221,16 +261,43 @@ void UISetting::RefreshLabels() {
     }
 }
 
-void UISetting::RefreshSocialBadges() {
+void Setting_Modal::RefreshSocialBadges(bool animate) {
+    std::vector<engine::Transform*> taken;
     for (size_t i = 0; i < socialBadges.size(); ++i) {
-        if (socialBadges[i]) {
-            bool canUse = !SettingLinks::SocialRewardTaken(links_.socialUrls[i]);
-            socialBadges[i]->SetActive(canUse);
+        if (!socialBadges[i]) {
+            continue;
         }
+        bool canUse = !SettingLinks::SocialRewardTaken(links_.socialUrls[i]);
+        socialBadges[i]->OnIndicator(canUse);
+        auto* link = socialBadges[i]->transform().parent();
+        if (!canUse && link && socialRow && link->parent() == &socialRow->transform()) {
+            taken.push_back(link);
+        }
+    }
+    if (!socialRow) {
+        return;
+    }
+    // The links whose gift was taken go behind the ones that still give one: at once when the
+    // panel opens, sliding when a gift was just taken.
+    auto& row = socialRow->transform();
+    for (auto* link : taken) {
+        bool giverAfter = false;
+        for (int i = link->GetSiblingIndex() + 1; i < row.childCount(); ++i) {
+            auto* badge = row.GetChild(i)->Find("rewardIndicator");
+            giverAfter = giverAfter || (badge && badge->gameObject().activeSelf());
+        }
+        if (!giverAfter) {
+            continue;
+        }
+        if (animate && socialRow->gameObject().activeInHierarchy()) {
+            StartTask(*this, AnimatedLayoutExtensions::AnimatedSetAsLastSibling(*link));
+            return; // one slide at a time: the row takes no second request meanwhile
+        }
+        link->SetAsLastSibling();
     }
 }
 
-void UISetting::OnApplicationPause(bool paused) {
+void Setting_Modal::OnApplicationPause(bool paused) {
     // Back from the browser: an armed link gives its reward once.
     if (paused) {
         return;
@@ -244,10 +311,10 @@ void UISetting::OnApplicationPause(bool paused) {
             Log::Info(kSource, "Invoke");
         }
     }
-    RefreshSocialBadges();
+    RefreshSocialBadges(true);
 }
 
-void UISetting::OnClickGoHome() {
+void Setting_Modal::OnClickGoHome() {
     const bool opened = [] {
         const auto& flags = UserAPI::GetContentsData().UnLockContents;
         auto it = flags.find(UnLockContent::OutGame);
@@ -268,7 +335,8 @@ void UISetting::OnClickGoHome() {
     GameSound::PlayEffect("full", 0.5f);
 }
 
-void UISetting::Confirm(const char* titleId, const char* messageId, std::function<void()> next) {
+void Setting_Modal::Confirm(const char* titleId, const char* messageId,
+                            std::function<void()> next) {
     auto* panels = UI_Controller::GetUIController();
     auto* modal = panels
                       ? panels->Open<MessageModal>(UIType::MessageModal, UI_Controller::kPopupLayer)
@@ -292,7 +360,7 @@ void UISetting::Confirm(const char* titleId, const char* messageId, std::functio
                       }}});
 }
 
-void UISetting::ShowWaiting() {
+void Setting_Modal::ShowWaiting() {
     if (auto* panels = UI_Controller::GetUIController()) {
         if (auto* spinner = panels->Open<WaitingSpinner>(UIType::WaitingSpinner, "Waiting")) {
             spinner->Message("Waiting");
@@ -300,29 +368,23 @@ void UISetting::ShowWaiting() {
     }
 }
 
-void UISetting::ShowResult(const std::string& text, bool restart) {
+void Setting_Modal::ShowResult(const std::string& text, bool restart) {
+    // The result goes on the spinner as it stands; its confirm button restarts the game or
+    // closes the spinner.
     auto* views = Views();
-    if (!views) {
+    auto* spinner = views ? views->waitingSpinner.get() : nullptr;
+    if (!spinner) {
         return;
     }
-    if (views->waitingSpinner && views->waitingSpinner->isOpen()) {
-        views->waitingSpinner->Close();
+    if (!spinner->isOpen()) {
+        ShowWaiting();
     }
-    if (!views->messagePopup) {
-        return;
-    }
-    auto& popup = *views->messagePopup;
-    popup.SetMessage(text).SetOneButton();
-    popup.SetButtonLabel(StringTables::Current().Get("btn_confirm"));
-    if (restart) {
-        popup.SetCloseCancel(false);
-        popup.SetConfirmAction([] { PlatformServices::Instance().device().Relaunch(); });
-    }
-    popup.OpenImmediate();
+    spinner->Message(text);
+    spinner->ActivateBtn(restart);
 }
 
-void UISetting::OnClickSave() {
-    engine::Ref<UISetting> self(this);
+void Setting_Modal::OnClickSave() {
+    engine::Ref<Setting_Modal> self(this);
     Confirm("btn_save", "des_save", [self] {
         if (!self) {
             return;
@@ -339,15 +401,15 @@ void UISetting::OnClickSave() {
     });
 }
 
-void UISetting::OnClickRecovery() {
-    engine::Ref<UISetting> self(this);
+void Setting_Modal::OnClickRecovery() {
+    engine::Ref<Setting_Modal> self(this);
     Confirm("btn_recovery", "des_recovery", [self] {
         if (!self) {
             return;
         }
         self->ShowWaiting();
         // The copy is looked at first; without one nothing changes, and the player is told.
-        [](engine::Ref<UISetting> screen) -> engine::Task<> {
+        [](engine::Ref<Setting_Modal> screen) -> engine::Task<> {
             auto& cloud = CloudServiceInstance::Instance();
             co_await cloud.IsAuthenticate();
             auto has = co_await cloud.CheckCloudCopy();
@@ -382,12 +444,12 @@ void UISetting::OnClickRecovery() {
                     }
                 }));
         }(self)
-                                                 .Forget();
+                                                     .Forget();
     });
 }
 
-void UISetting::OnClickDelete() {
-    engine::Ref<UISetting> self(this);
+void Setting_Modal::OnClickDelete() {
+    engine::Ref<Setting_Modal> self(this);
     Confirm("btn_delete", "des_delete", [self] {
         if (!self) {
             return;
@@ -405,7 +467,7 @@ void UISetting::OnClickDelete() {
     });
 }
 
-std::string UISetting::FeedbackLink(const SettingLinks& links) {
+std::string Setting_Modal::FeedbackLink(const SettingLinks& links) {
     auto& platform = PlatformServices::Instance();
     auto& device = platform.device();
     std::string info;
@@ -440,7 +502,7 @@ std::string UISetting::FeedbackLink(const SettingLinks& links) {
            "&body=" + EscapeUrl(body);
 }
 
-void UISetting::OnClickFeedback() {
+void Setting_Modal::OnClickFeedback() {
     if (links_.supportMail.empty()) {
         Log::Warn(kSource, "no support address is set; the mail is not opened");
         return;
@@ -450,7 +512,7 @@ void UISetting::OnClickFeedback() {
     }
 }
 
-std::string UISetting::PolicyLink(const SettingLinks& links, int type) {
+std::string Setting_Modal::PolicyLink(const SettingLinks& links, int type) {
     const auto& base = type == 0 ? links.privacyUrl : links.termsUrl;
     switch (LanguageDropBox::CurrentLangCode()) {
     case LangCodes::Jp:
@@ -462,13 +524,13 @@ std::string UISetting::PolicyLink(const SettingLinks& links, int type) {
     }
 }
 
-void UISetting::OnClickPolicy(int type) {
+void Setting_Modal::OnClickPolicy(int type) {
     if (!PlatformServices::Instance().device().OpenUrl(PolicyLink(links_, type))) {
         Log::Warn(kSource, "the page could not be opened");
     }
 }
 
-void UISetting::OnClickSocial(int idx) {
+void Setting_Modal::OnClickSocial(int idx) {
     if (idx < 0 || idx >= static_cast<int>(links_.socialUrls.size())) {
         return;
     }
@@ -484,7 +546,7 @@ void UISetting::OnClickSocial(int idx) {
     RefreshSocialBadges();
 }
 
-void UISetting::OnClickRestore() {
+void Setting_Modal::OnClickRestore() {
     auto* views = Views();
     if (!views || !views->waitingSpinner) {
         return;
@@ -497,7 +559,7 @@ void UISetting::OnClickRestore() {
     }
     engine::Ref<WaitingSpinner> spinner(opened);
     spinner->Message("Waiting");
-    engine::Ref<UISetting> self(this);
+    engine::Ref<Setting_Modal> self(this);
     InAppPurchase::GetInstance().Restore([spinner, self](bool ok) {
         if (!spinner || !self) {
             return;
@@ -514,11 +576,16 @@ void UISetting::OnClickRestore() {
 
 // --- layout ----------------------------------------------------------------------------------
 
-UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
-    auto* root = UIFactory::Fill(kName, &views.transform());
-    auto* view = root->AddComponent<UISetting>();
+Setting_Modal* Setting_Modal::Build(UIViews& views, engine::Transform* buttonParent) {
+    auto* panels = views.uiController.get();
+    // The panel lies under the library's controller, beside the other panels; its parts are
+    // laid out while it is shown so that their components wake with their sizes, then it is
+    // handed to the controller hidden.
+    auto* root = UIFactory::Fill(kName, panels ? &panels->transform() : &views.transform());
+    auto* view = root->AddComponent<Setting_Modal>();
+    view->building_ = true;
     view->tweenType = TweenType::Popup;
-    view->showDim = true;
+    view->useDim = true;
     view->dimClickClose = true;
 
     auto* page = UIFactory::Rect("Panel", &root->transform(), {kPageWidth, kPageHeight});
@@ -531,7 +598,7 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
     if (auto* label = close->transform().Find("txtLabel")) {
         label->gameObject().GetComponent<engine::Text>()->SetText("\u2715");
     }
-    engine::Ref<UISetting> self(view);
+    engine::Ref<Setting_Modal> self(view);
     auto on = [self](auto action) {
         return [self, action] {
             if (self) {
@@ -539,7 +606,7 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
             }
         };
     };
-    view->clicks_ += close->onClick.Subscribe(on([](UISetting& s) { s.Close(); }));
+    view->clicks_ += close->onClick.Subscribe(on([](Setting_Modal& s) { s.Close(); }));
 
     // The four switches, two a row.
     y -= 96;
@@ -552,24 +619,37 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
         auto* cell = UIFactory::Rect(name, pt, {300, kRowHeight}, {x, rowY});
         UIFactory::Label("txtName", &cell->transform(), {170, kRowHeight}, {-60, 0},
                          ToggleLabelId(types[i]), 26, kInk);
-        auto* button =
-            UIFactory::Button("btnToggle", &cell->transform(), {120, 52}, {80, 0}, "", kOff);
+        // The kit's sliding switch: a track in the on or off colour with its word, and a knob
+        // that sits at the far end of the word.
+        auto* button = UIFactory::Rect("btnToggle", &cell->transform(), {120, 52}, {80, 0});
+        UIFactory::Panel(button, kOff);
         auto* toggle = cell->AddComponent<ToggleButton>();
         toggle->type = types[i];
         auto* onGo = UIFactory::Rect("onState", &button->transform(), {120, 52});
         UIFactory::Panel(onGo, kOn);
-        UIFactory::Label("txtOn", &onGo->transform(), {120, 52}, {}, "setting_on", 24,
+        UIFactory::Label("txtOn", &onGo->transform(), {76, 52}, {-20, 0}, "setting_on", 22,
                          Color::White());
         auto* offGo = UIFactory::Rect("offState", &button->transform(), {120, 52});
-        UIFactory::Label("txtOff", &offGo->transform(), {120, 52}, {}, "setting_off", 24, kInk);
+        UIFactory::Label("txtOff", &offGo->transform(), {76, 52}, {20, 0}, "setting_off", 22, kInk);
+        auto* knob = UIFactory::Rect("handle", &button->transform(), {40, 44});
+        knob->transform().rectTransform()->SetAnchors({0, 0.5f}, {0, 0.5f});
+        UIFactory::Panel(knob, Color::White());
+        // The switch measures its parts when it wakes, so they are given before.
+        button->SetActive(false);
+        auto* slider = button->AddComponent<UIToggleButton>();
+        slider->bgOn = onGo;
+        slider->bgOff = offGo;
+        slider->handle = knob;
+        button->SetActive(true);
         toggle->onState = onGo;
         toggle->offState = offGo;
+        toggle->slider = slider;
         engine::Ref<ToggleButton> t(toggle);
-        view->clicks_ += button->onClick.Subscribe([t] {
+        slider->onToggle = [t](bool on) {
             if (t) {
-                t->OnClick();
+                t->OnToggle(on);
             }
-        });
+        };
         view->toggles[i] = toggle;
     }
 
@@ -578,7 +658,7 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
     auto* home = SmallButton("btnGoHome", pt, {300, kRowHeight}, {0, y}, "");
     view->goBoardText =
         home->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
-    view->clicks_ += home->onClick.Subscribe(on([](UISetting& s) { s.OnClickGoHome(); }));
+    view->clicks_ += home->onClick.Subscribe(on([](Setting_Modal& s) { s.OnClickGoHome(); }));
 
     // The account: the cloud copy and the player id.
     y -= 90;
@@ -587,9 +667,9 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
     auto* save = SmallButton("btnCloudSave", pt, {196, kRowHeight}, {-206, y}, "btn_save");
     auto* recovery = SmallButton("btnRecovery", pt, {196, kRowHeight}, {0, y}, "btn_recovery");
     auto* remove = SmallButton("btnDelete", pt, {196, kRowHeight}, {206, y}, "btn_delete");
-    view->clicks_ += save->onClick.Subscribe(on([](UISetting& s) { s.OnClickSave(); }));
-    view->clicks_ += recovery->onClick.Subscribe(on([](UISetting& s) { s.OnClickRecovery(); }));
-    view->clicks_ += remove->onClick.Subscribe(on([](UISetting& s) { s.OnClickDelete(); }));
+    view->clicks_ += save->onClick.Subscribe(on([](Setting_Modal& s) { s.OnClickSave(); }));
+    view->clicks_ += recovery->onClick.Subscribe(on([](Setting_Modal& s) { s.OnClickRecovery(); }));
+    view->clicks_ += remove->onClick.Subscribe(on([](Setting_Modal& s) { s.OnClickDelete(); }));
     y -= 56;
     view->txtUserId =
         UIFactory::Label("txtUserId", pt, {kPageWidth - 80, 36}, {0, y}, "", 20, kInk);
@@ -600,21 +680,30 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
         SmallButton("btnFeedback", pt, {196, kRowHeight}, {-206, y}, "setting_feedback");
     auto* privacy = SmallButton("btnPrivacy", pt, {196, kRowHeight}, {0, y}, "setting_privacy");
     auto* terms = SmallButton("btnTerms", pt, {196, kRowHeight}, {206, y}, "setting_terms");
-    view->clicks_ += feedback->onClick.Subscribe(on([](UISetting& s) { s.OnClickFeedback(); }));
-    view->clicks_ += privacy->onClick.Subscribe(on([](UISetting& s) { s.OnClickPolicy(0); }));
-    view->clicks_ += terms->onClick.Subscribe(on([](UISetting& s) { s.OnClickPolicy(1); }));
+    view->clicks_ += feedback->onClick.Subscribe(on([](Setting_Modal& s) { s.OnClickFeedback(); }));
+    view->clicks_ += privacy->onClick.Subscribe(on([](Setting_Modal& s) { s.OnClickPolicy(0); }));
+    view->clicks_ += terms->onClick.Subscribe(on([](Setting_Modal& s) { s.OnClickPolicy(1); }));
     y -= 80;
     auto* restore = SmallButton("btnRestore", pt, {300, kRowHeight}, {0, y}, "setting_restore");
-    view->clicks_ += restore->onClick.Subscribe(on([](UISetting& s) { s.OnClickRestore(); }));
+    view->clicks_ += restore->onClick.Subscribe(on([](Setting_Modal& s) { s.OnClickRestore(); }));
 
     // The social links, each with its gift badge.
     y -= 80;
     UIFactory::Label("txtSocial", pt, {kPageWidth - 80, 36}, {0, y}, "setting_social", 24, kInk);
     y -= 56;
     const char* glyphs[] = {"\u25B6", "\u25A3", "\u266A", "\u263A"};
+    // The links sit in a row whose reordering slides: a link whose gift was taken moves to
+    // the row's end, so the ones that still give something come first.
+    auto* socialRow = UIFactory::Rect("socials", pt, {4 * 110 + 3 * 20, kRowHeight}, {-65, y});
+    auto* rowLayout = socialRow->AddComponent<engine::HorizontalLayoutGroup>();
+    rowLayout->SetSpacing(20);
+    rowLayout->SetChildAlignment(engine::TextAnchor::MiddleLeft);
+    rowLayout->SetChildControlWidth(false);
+    rowLayout->SetChildControlHeight(false);
+    view->socialRow = socialRow->AddComponent<AnimatedLayoutGroup>();
     for (int i = 0; i < 4; ++i) {
-        auto* link = SmallButton("btnSocial_" + std::to_string(i), pt, {110, kRowHeight},
-                                 {-195.f + 130.f * static_cast<float>(i), y}, "");
+        auto* link = SmallButton("btnSocial_" + std::to_string(i), &socialRow->transform(),
+                                 {110, kRowHeight}, {}, "");
         link->transform()
             .Find("txtLabel")
             ->gameObject()
@@ -622,8 +711,8 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
             ->SetText(glyphs[i]);
         auto* badge = UIFactory::Rect("rewardIndicator", &link->transform(), {26, 26}, {46, 26});
         UIFactory::Panel(badge, Color::FromRgba8(220, 70, 60));
-        view->socialBadges[static_cast<size_t>(i)] = badge;
-        view->clicks_ += link->onClick.Subscribe(on([i](UISetting& s) { s.OnClickSocial(i); }));
+        view->socialBadges[static_cast<size_t>(i)] = badge->AddComponent<Indicator>();
+        view->clicks_ += link->onClick.Subscribe(on([i](Setting_Modal& s) { s.OnClickSocial(i); }));
     }
 
     // The partner's point-reward page, in the regions that have it.
@@ -635,7 +724,7 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
     auto* paypay = UIFactory::Label("paypayIcon", &point->transform(), {140, 40}, {}, "", 20, kInk);
     paypay->SetText("PayPay");
     view->paypayIcon = &paypay->gameObject();
-    view->clicks_ += point->onClick.Subscribe(on([](UISetting& s) { s.OpenPointPage(); }));
+    view->clicks_ += point->onClick.Subscribe(on([](Setting_Modal& s) { s.OpenPointPage(); }));
     point->gameObject().SetActive(false);
 
     // The language.
@@ -654,7 +743,7 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
             ->gameObject()
             .GetComponent<engine::Text>()
             ->SetText(languageNames[i]);
-        view->clicks_ += lang->onClick.Subscribe(on([i](UISetting& s) {
+        view->clicks_ += lang->onClick.Subscribe(on([i](Setting_Modal& s) {
             if (s.language) {
                 s.language->ChangedValue(i);
             }
@@ -679,7 +768,11 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
             ->gameObject()
             .GetComponent<engine::Text>()
             ->SetText("\u2699");
-        view->clicks_ += gear->onClick.Subscribe(on([](UISetting& s) { s.Open(); }));
+        view->clicks_ += gear->onClick.Subscribe([] {
+            if (auto* controller = UI_Controller::GetUIController()) {
+                controller->OpenSetting();
+            }
+        });
     }
 
     // The dump's view of the switches and the language.
@@ -695,7 +788,10 @@ UISetting* UISetting::Build(UIViews& views, engine::Transform* buttonParent) {
     });
 
     root->SetActive(false);
-    views.Add(kName, view);
+    view->building_ = false;
+    if (panels) {
+        panels->Register(*view);
+    }
     return view;
 }
 
