@@ -30,6 +30,7 @@
 #include "game/data/MergeItemComparer.h"
 #include "game/data/StringUtil.h"
 #include "game/data/UserAPI.h"
+#include "game/ui/AnimatedLayoutGroup.h"
 #include "game/ui/GenerateCellsFromData.h"
 #include "game/ui/UICellTemplate.h"
 #include "game/ui/UIFactory.h"
@@ -504,6 +505,16 @@ void UIInventory::OnLayoutToggleChanged(int32_t index, bool isOn) {
     }
     engine::PlayerPrefs::SetInt(kLayoutKey, columns);
     currentLayout_ = columns;
+    if (animatedGrid && animatedGrid->gameObject().activeInHierarchy()) {
+        engine::Ref<UIInventory> self(this);
+        auto glide = animatedGrid->ExecuteLayoutAnimation([self] {
+            if (self) {
+                self->UpdateLayout();
+            }
+        });
+        StartTask(*this, std::move(glide));
+        return;
+    }
     UpdateLayout();
 }
 
@@ -619,6 +630,7 @@ UIInventory* UIInventory::Build(engine::Transform* parent) {
     view->grid->SetChildAlignment(engine::TextAnchor::UpperCenter);
     content->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(
         engine::ContentSizeFitter::FitMode::PreferredSize);
+    view->animatedGrid = content->AddComponent<AnimatedLayoutGroup>();
     // The template cell; the grid makes the rest like it when the board is first shown.
     view->cellParent = content;
     UIInventoryCell::Build(&content->transform());

@@ -76,6 +76,8 @@ private:
     engine::Subscription click_;
 };
 
+class AnimatedLayoutGroup;
+
 class UIInventory : public ViewController {
 public:
     enum class SortingType : int32_t { Default = 0, Level = 1, Origin = 2, Object = 3 };
@@ -105,6 +107,8 @@ public:
     engine::Ref<engine::Text> txtCount;
     engine::Ref<engine::Image> imgFill;
     engine::Ref<engine::GridLayoutGroup> grid;
+    // Glides the cells to their places when the column count changes.
+    engine::Ref<AnimatedLayoutGroup> animatedGrid;
     // The grid's object, holding the cells (the first is the template of the rest).
     engine::Ref<engine::GameObject> cellParent;
     std::array<engine::Ref<engine::Toggle>, kSortCount> sortToggles;

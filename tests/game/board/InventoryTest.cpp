@@ -259,6 +259,26 @@ TEST_F(InventoryTest, SortingByLevelShowsTopItemsFirstThenHigherLevelsAndTheLate
     EXPECT_EQ(Screen().currentType(), UIInventory::SortingType::Level) << "the choice is kept";
 }
 
+TEST_F(InventoryTest, AColumnChangeGlidesTheCellsToTheirNewPlacesAndIsKept) {
+    Start();
+    Open();
+    auto& cells = Screen().cellParent->transform();
+    auto* fifth = cells.GetChild(4);
+    const auto before = fifth->localPosition();
+    Screen().OnLayoutToggleChanged(1, true);
+    driver->Frames(3);
+    const auto during = fifth->localPosition();
+    driver->Frames(60);
+    const auto after = fifth->localPosition();
+    EXPECT_NE(after, before) << "with five columns the fifth cell stays on the first row";
+    EXPECT_NE(during, after) << "the cell glides rather than jumps";
+    EXPECT_EQ(Screen().grid->constraintCount(), 5);
+    Close();
+    Restart();
+    Open();
+    EXPECT_EQ(Screen().grid->constraintCount(), 5) << "the choice is kept";
+}
+
 TEST_F(InventoryTest, AnOlderSaveWithItemsBySlotShowsThemAfterStartUp) {
     Start();
     Restart([] {
