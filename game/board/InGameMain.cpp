@@ -24,6 +24,7 @@
 #include "game/data/SoundManager.h"
 #include "game/data/UserAPI.h"
 #include "game/data/tables/GameTables.h"
+#include "game/ui/CameraAspectRatio.h"
 #include "game/ui/InGameBubbleMessage.h"
 #include "game/ui/UIViews.h"
 
@@ -81,6 +82,8 @@ engine::Camera& InGameMain::EnsureCamera() {
     auto* camera = go->AddComponent<engine::Camera>();
     camera->SetOrthographicSize(kCameraSize);
     camera->backgroundColor = engine::Color::FromRgba8(0xF3, 0xE6, 0xCF);
+    // A window wider than the phone's 9:16 shows the board with bars at its sides.
+    go->AddComponent<CameraAspectRatio>();
     return *camera;
 }
 

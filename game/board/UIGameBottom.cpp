@@ -38,6 +38,7 @@
 #include "game/ui/UIFocus.h"
 #include "game/ui/UILocalizationRefreshHub.h"
 #include "game/ui/UIOpenInfoView.h"
+#include "game/ui/UISafeAreaBottom.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -643,6 +644,8 @@ UIGameBottom* UIGameBottom::Build(engine::Transform* parent) {
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(kSortOrder);
+    // The bar sits above a home indicator's inset.
+    root->AddComponent<UISafeAreaBottom>();
     auto* bar =
         UIFactory::Rect("bottomBar", &root->transform(), kBarSize, kBarPosition, {0.5f, 0.f});
     UIFactory::Panel(bar, engine::Color::White(), BoardArt::kPanel);

@@ -12,6 +12,7 @@
 #include "game/data/GameString.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UITag.h"
 #include "game/ui/UIViews.h"
 
 namespace game {
@@ -28,7 +29,6 @@ constexpr int kColumns = 5;
 constexpr float kGroupTitle = 50;
 constexpr float kGroupGap = 24;
 const engine::Color kInk = engine::Color::FromRgba8(60, 52, 46);
-const engine::Color kTabOn = engine::Color::FromRgba8(255, 186, 84);
 const engine::Color kTabOff = engine::Color::FromRgba8(226, 214, 196);
 constexpr const char* kTabLabels[CollectionBook::kTabCount] = {
     "collection_tab_items", "collection_tab_generators", "collection_tab_boxes",
@@ -43,11 +43,11 @@ void UICollectionSet::OnWillOpen() {
 
 void UICollectionSet::OnClickMenu(int tab) {
     tab_ = std::clamp(tab, 0, CollectionBook::kTabCount - 1);
-    for (size_t i = 0; i < menuBtns.size(); ++i) {
-        if (auto* image = menuBtns[i] ? menuBtns[i]->GetComponent<engine::Image>() : nullptr) {
-            image->SetColor(static_cast<int>(i) == tab_ ? kTabOn : kTabOff);
-        }
+    std::vector<engine::Ref<UITag>> tabs;
+    for (auto& tab : menuBtns) {
+        tabs.emplace_back(tab ? tab->GetComponent<UITag>() : nullptr);
     }
+    UITag::SelectAmong(tabs, tab_);
     GameSound::PlayEffect("spawn", 0.5f);
     Refresh();
     if (scroll) {
@@ -210,6 +210,7 @@ UICollectionSet* UICollectionSet::Build(UIViews& views, CollectionBook& book) {
             label->gameObject().GetComponent<engine::Text>()->SetFontSize(20);
             label->gameObject().GetComponent<engine::Text>()->SetColor(kInk);
         }
+        UITag::MakeTab(tab->gameObject());
         view->menuBtns.emplace_back(&tab->gameObject());
         view->clicks_ += tab->onClick.Subscribe([self, i] {
             if (self) {

@@ -10,6 +10,7 @@
 #include "engine/task/Tasks.h"
 #include "engine/ui/Text.h"
 #include "game/ui/StringTables.h"
+#include "game/ui/WaitForSpineAnimationComplete.h"
 
 namespace game {
 
@@ -175,7 +176,9 @@ engine::Task<> BonixController::PlayRewardAnimation(std::string start, std::stri
         current_ = name == "wow" ? ESpinAnimationName::wow : ESpinAnimationName::idle;
         auto entry = skeleton_->SetAnimation(0, name, false);
         if (entry) {
-            auto done = engine::SkeletonAnimation::WaitForComplete(entry, token);
+            auto done = engine::Tasks::WaitWhile(
+                [wait = WaitForSpineAnimationComplete(entry)] { return wait.keepWaiting(); },
+                token);
             co_await std::move(done);
         }
         if (token.IsCancellationRequested()) {

@@ -19,9 +19,9 @@
 #include "game/data/TimeProvider.h"
 #include "game/orders/OrderArt.h"
 #include "game/passes/EventPassManager.h"
-#include "game/passes/EventPassTimeText.h"
 #include "game/passes/IPassStore.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UILeftTimer.h"
 #include "game/ui/UIViews.h"
 
 namespace game {
@@ -467,7 +467,7 @@ void UIEventPass::FixedUpdate() {
         return;
     }
     if (timer) {
-        timer->SetText(EventPassTimeText(left));
+        timer->SetTimerText(left);
     }
 }
 
@@ -499,7 +499,7 @@ UIEventPass* UIEventPass::Build(UIViews& views) {
     view->pointImage->SetFillAmount(0);
     view->pointProgressText =
         UIFactory::Label("pointProgressText", &bar->transform(), {420, 30}, {}, "", 18, kInk);
-    view->timer = UIFactory::Label("timer", &p, {200, 30}, {250, 470}, "", 20, kInk);
+    view->timer = UILeftTimer::BuildRow("timer", &p, {200, 30}, {250, 470}, 20, kInk);
     auto* notice = OrderArt::Soften(UIFactory::Button("levelUpGo", &p, {300, 50}, {0, 418},
                                                       "event_pass_level_up",
                                                       engine::Color::FromRgba8(246, 180, 70)));

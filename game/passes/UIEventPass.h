@@ -19,6 +19,7 @@
 #include "game/passes/EventPassRewards.h"
 #include "game/passes/EventPassSO.h"
 #include "game/passes/UIEventPassRow.h"
+#include "game/ui/UILeftTimer.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
@@ -57,7 +58,7 @@ public:
     engine::Ref<engine::Text> pointProgressText;
     engine::Ref<engine::GameObject> purchaseBtn;
     engine::Ref<engine::Text> priceText;
-    engine::Ref<engine::Text> timer;
+    engine::Ref<UILeftTimer> timer;
     engine::Ref<UIEventPassRow> finalRow;
     engine::Ref<UIEventPassLevelUpButton> levelUpButton;
     std::map<EventPassType, EventPassSO> eventPassSOs;

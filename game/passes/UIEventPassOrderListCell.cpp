@@ -15,10 +15,10 @@
 #include "game/data/TimeProvider.h"
 #include "game/orders/OrderArt.h"
 #include "game/passes/EventPassManager.h"
-#include "game/passes/EventPassTimeText.h"
 #include "game/passes/UIEventPass.h"
 #include "game/ui/Localize_TMP.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UILeftTimer.h"
 
 namespace game {
 
@@ -162,7 +162,7 @@ void UIEventPassOrderListCell::FixedUpdate() {
         return;
     }
     if (remainTimeText) {
-        remainTimeText->SetText(EventPassTimeText(left));
+        remainTimeText->SetTimerText(left);
     }
 }
 
@@ -197,7 +197,8 @@ UIEventPassOrderListCell* UIEventPassOrderListCell::Build(engine::Transform* par
     cell->progressFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     cell->progressFill->SetFillAmount(0);
     cell->pointText = UIFactory::Label("pointText", &bar->transform(), {96, 20}, {}, "", 14);
-    cell->remainTimeText = UIFactory::Label("remainTimeText", &b, {108, 20}, {0, -44}, "", 14);
+    cell->remainTimeText = UILeftTimer::BuildRow("remainTimeText", &b, {108, 20}, {0, -44}, 14,
+                                                 engine::Color::FromRgba8(60, 52, 46));
     cell->click_ = UIFactory::OnClick(button, cell, &UIEventPassOrderListCell::OnPointerClick);
     frame.root->SetActive(false);
     return cell;

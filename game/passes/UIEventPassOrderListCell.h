@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/EventPassType.h"
+#include "game/ui/UILeftTimer.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ public:
     engine::Ref<UIEventPass> eventPass;
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Image> progressFill;
-    engine::Ref<engine::Text> remainTimeText;
+    engine::Ref<UILeftTimer> remainTimeText;
     engine::Ref<engine::Text> pointText;
     engine::Ref<engine::Text> lvText;
     engine::Ref<engine::Text> titleText;

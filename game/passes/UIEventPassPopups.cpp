@@ -8,9 +8,9 @@
 #include "game/data/TimeProvider.h"
 #include "game/orders/OrderArt.h"
 #include "game/passes/EventPassManager.h"
-#include "game/passes/EventPassTimeText.h"
 #include "game/passes/UIEventPass.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UILeftTimer.h"
 #include "game/ui/UIViews.h"
 
 namespace game {
@@ -54,7 +54,7 @@ void UIEventPassStartPopup::OnDidOpen() {
 
 void UIEventPassStartPopup::FixedUpdate() {
     if (pass_ && timer) {
-        timer->SetText(EventPassTimeText(pass_->endTime - TimeProvider::Now()));
+        timer->SetTimerText(pass_->endTime - TimeProvider::Now());
     }
 }
 
@@ -73,7 +73,7 @@ UIEventPassStartPopup* UIEventPassStartPopup::Build(UIViews& views, EventPassTyp
                      kInk);
     UIFactory::Label("txtDesc", &p, {520, 220}, {0, 40},
                      "event_pass_start_desc_" + engine::EnumToString(type), 24, kInk);
-    view->timer = UIFactory::Label("timer", &p, {300, 40}, {0, -110}, "", 24, kInk);
+    view->timer = UILeftTimer::BuildRow("timer", &p, {300, 40}, {0, -110}, 24, kInk);
     auto* go =
         OrderArt::Soften(UIFactory::Button("btnStart", &p, {260, 84}, {0, -200}, "event_pass_start",
                                            engine::Color::FromRgba8(104, 176, 110)));

@@ -9,6 +9,7 @@
 #include "engine/event/Event.h"
 #include "engine/ui/Text.h"
 #include "game/data/EventPassType.h"
+#include "game/ui/UILeftTimer.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
@@ -21,7 +22,7 @@ struct EventPass;
 class UIEventPassStartPopup : public ViewController {
 public:
     EventPassType eventPassType = EventPassType::None;
-    engine::Ref<engine::Text> timer;
+    engine::Ref<UILeftTimer> timer;
     EventPassManager* manager = nullptr;
     engine::Ref<UIEventPass> passScreen;
 

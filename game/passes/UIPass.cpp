@@ -15,6 +15,7 @@
 #include "game/passes/PassManager.h"
 #include "game/passes/UIPassContent.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UITag.h"
 #include "game/ui/UIViews.h"
 
 namespace game {
@@ -98,9 +99,8 @@ void UIPass::OnClickMenu(int idx) {
             contents[i]->gameObject().SetActive(selected);
         }
         if (i < btns.size() && btns[i]) {
-            if (auto* image = btns[i]->GetComponent<engine::Image>()) {
-                image->SetColor(selected ? engine::Color::FromRgba8(255, 186, 84)
-                                         : engine::Color::FromRgba8(226, 214, 196));
+            if (auto* tag = btns[i]->GetComponent<UITag>()) {
+                tag->OnSelect(selected);
             }
         }
         if (selected && contents[i]) {
@@ -198,6 +198,7 @@ UIPass* UIPass::Build(UIViews& views) {
             "btnTab_" + std::to_string(i + 1), &menu->transform(), {130, 60},
             {-210.f + 140.f * static_cast<float>(i), 0}, "pass_tab_" + std::to_string(i + 1),
             engine::Color::FromRgba8(226, 214, 196)));
+        UITag::MakeTab(tab->gameObject());
         view->btns.emplace_back(&tab->gameObject());
         view->subs_ += tab->onClick.Subscribe([self, i] {
             if (self) {

@@ -15,6 +15,7 @@
 #include "game/passes/UISeasonPass.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UILeftTimer.h"
 
 namespace game {
 
@@ -32,15 +33,6 @@ float Target(const SeasonPassQuest& quest) {
 }
 
 } // namespace
-
-std::string UISeasonPassQuestCell::FormatRemain(int64_t totalSeconds) {
-    totalSeconds = std::max<int64_t>(0, totalSeconds);
-    const int64_t days = totalSeconds / 86400;
-    const int64_t rest = totalSeconds % 86400;
-    const std::string clock =
-        fmt::format("{:02}:{:02}:{:02}", rest / 3600, rest / 60 % 60, rest % 60);
-    return days > 0 ? fmt::format("{}d {}", days, clock) : clock;
-}
 
 void UISeasonPassQuestCell::SetQuest(SeasonPassQuest* quest, UISeasonPass& seasonPass) {
     quest_ = quest;
@@ -169,7 +161,9 @@ engine::Task<> UISeasonPassQuestCell::AfterClaim() {
 
 void UISeasonPassQuestCell::Update() {
     if (remainTime && quest_ && !quest_->IsInfiniteQuest()) {
-        remainTime->SetText(FormatRemain(quest_->RemainTime().Ticks() / 10'000'000));
+        remainTime->SetTimerText(quest_->RemainTime() > engine::TimeSpan::Zero()
+                                     ? quest_->RemainTime()
+                                     : engine::TimeSpan::Zero());
     }
 }
 
@@ -196,7 +190,7 @@ UISeasonPassQuestCell* UISeasonPassQuestCell::Build(engine::Transform* parent) {
     cell->gaugeValue =
         UIFactory::Label("gaugeValue", &bar->transform(), {360, 26}, {}, "", 18, kInk);
     cell->remainTime =
-        UIFactory::Label("remainTime", &go->transform(), {360, 22}, {-40, -34}, "", 16, kInk);
+        UILeftTimer::BuildRow("remainTime", &go->transform(), {360, 22}, {-40, -34}, 16, kInk);
     auto* points = UIFactory::Rect("points", &go->transform(), {110, 60}, {kWidth / 2 - 80, 0});
     UIFactory::Panel(points, engine::Color::FromRgba8(255, 222, 120), OrderArt::kPanel);
     cell->reward = UIFactory::Label("reward", &points->transform(), {110, 60}, {}, "", 26, kInk);

@@ -11,6 +11,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UILeftTimer.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ public:
     engine::Ref<engine::Image> gauge;
     engine::Ref<engine::Text> gaugeValue;
     engine::Ref<engine::Text> reward;
-    engine::Ref<engine::Text> remainTime;
+    engine::Ref<UILeftTimer> remainTime;
 
     void SetQuest(SeasonPassQuest* quest, UISeasonPass& seasonPass);
     SeasonPassQuest* Quest() const { return quest_; }
@@ -36,7 +37,6 @@ public:
     void ProgressAnimation();
 
     // The countdown text: days when any are left, then hours, minutes and seconds.
-    static std::string FormatRemain(int64_t totalSeconds);
 
     static UISeasonPassQuestCell* Build(engine::Transform* parent);
 

@@ -32,6 +32,7 @@
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UILocalizationRefreshHub.h"
+#include "game/ui/UISafeArea.h"
 #include "game/ui/UIToggleButton.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
@@ -759,6 +760,7 @@ Setting_Modal* Setting_Modal::Build(UIViews& views, engine::Transform* buttonPar
     if (buttonParent) {
         auto* layer = UIFactory::Fill("settingButton", buttonParent);
         layer->AddComponent<engine::Canvas>()->SetSortingOrder(30);
+        layer->AddComponent<UISafeArea>();
         auto* gear = UIFactory::Button("btnSetting", &layer->transform(), {56, 48}, {-40, -100}, "",
                                        kButton);
         gear->transform().rectTransform()->SetAnchors({1, 1}, {1, 1});

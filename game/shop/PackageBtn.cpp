@@ -39,12 +39,7 @@ void PackageBtn::FixedUpdate() {
     if (!remainTime) {
         return;
     }
-    const auto seconds = static_cast<int64_t>(left.TotalSeconds());
-    const auto days = seconds / 86400;
-    remainTime->SetText(
-        days == 0
-            ? fmt::format("{:02}:{:02}:{:02}", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60)
-            : fmt::format("{}D {:02}:{:02}", days, seconds / 3600 % 24, seconds / 60 % 60));
+    remainTime->SetTimerText(left);
 }
 
 PackageBtn* PackageBtn::Attach(engine::GameObject& button, ViewController& offer,
@@ -59,8 +54,8 @@ PackageBtn* PackageBtn::Attach(engine::GameObject& button, ViewController& offer
     image->SetSprite(iconSprite ? iconSprite : GameResLoader::Dia());
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
-    package->remainTime =
-        UIFactory::Label("remainTime", &button.transform(), {110, 26}, {0, -30}, "", 16);
+    package->remainTime = UILeftTimer::BuildRow("remainTime", &button.transform(), {110, 26},
+                                                {0, -30}, 16, engine::Color::FromRgba8(60, 52, 46));
     engine::Ref<ViewController> target(&offer);
     if (auto* tap = button.GetComponent<engine::Button>()) {
         package->subscriptions_ += tap->onClick.Subscribe([target] {

@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameMode.h"
+#include "game/ui/UILeftTimer.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ class PackageBtn : public engine::Component {
 public:
     // The offer screen; the button acts only when it is an IPackagePopup.
     engine::Ref<ViewController> ui;
-    engine::Ref<engine::Text> remainTime;
+    engine::Ref<UILeftTimer> remainTime;
 
     // Shows or hides the button for the view that shows.
     void OnWeeklyPackageBtnUpdate(GameMode mode);

@@ -87,8 +87,7 @@ void UILimitedGoods::FixedUpdate() {
         return;
     }
     if (timer) {
-        const auto seconds = static_cast<int64_t>(left.TotalSeconds());
-        timer->SetText(fmt::format("{:02}:{:02}", seconds / 60, seconds % 60));
+        timer->SetTimerText(left);
     }
 }
 
@@ -113,7 +112,8 @@ UILimitedGoods* UILimitedGoods::Build(engine::Transform* parent, float width) {
     UIFactory::Label("txtHeader", &t, {300, 44}, {-width / 2 + 160, kHeight / 2 - 30},
                      "shop_section_limited", 28)
         ->SetBold(true);
-    view->timer = UIFactory::Label("timer", &t, {120, 40}, {60, kHeight / 2 - 30}, "", 26);
+    view->timer = UILeftTimer::BuildRow("timer", &t, {120, 40}, {60, kHeight / 2 - 30}, 26,
+                                        engine::Color::FromRgba8(60, 52, 46), false);
     auto* refresh = UIFactory::Button("btnRefresh", &t, {150, 56},
                                       {width / 2 - 80, kHeight / 2 - 30}, "", kDiaColor);
     view->btnRefresh = refresh;

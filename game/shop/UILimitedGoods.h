@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UILeftTimer.h"
 
 namespace game {
 
@@ -26,7 +27,8 @@ public:
         engine::Ref<engine::Button> btnBuy;
     };
     std::vector<Slot> slots;
-    engine::Ref<engine::Text> timer, refreshText;
+    engine::Ref<UILeftTimer> timer;
+    engine::Ref<engine::Text> refreshText;
     engine::Ref<engine::Button> btnRefresh;
 
     void SetUI();

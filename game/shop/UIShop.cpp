@@ -25,6 +25,7 @@
 #include "game/shop/UIShopFreeDiaCell.h"
 #include "game/shop/UIWeeklyPackage.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UITag.h"
 #include "game/ui/UIViews.h"
 
 namespace game {
@@ -149,22 +150,21 @@ void UIShop::UpdateDoubleTag() {
     const bool active = offer != nullptr && offer->CanPurchase();
     doubleTag->gameObject().SetActive(active);
     if (active) {
-        const auto seconds = static_cast<int64_t>(offer->RemainTime().TotalSeconds());
-        doubleTag->SetText(fmt::format("x2  {:02}:{:02}:{:02}", seconds / 3600 % 24,
-                                       seconds / 60 % 60, seconds % 60));
+        if (doubleTimer) {
+            doubleTimer->SetTimerText(offer->RemainTime());
+        }
     }
 }
 
 void UIShop::OnClickMenu(int idx) {
+    std::vector<engine::Ref<UITag>> tabs;
     for (size_t i = 0; i < _menuBtn.size() && i < 2; ++i) {
         if (auto& button = _menuBtn[i]) {
-            const bool selected = static_cast<int>(i) == idx;
-            button->SetInteractable(!selected);
-            if (auto* image = button->gameObject().GetComponent<engine::Image>()) {
-                image->SetColor(selected ? kTabColor : engine::Color::FromRgba8(255, 250, 240));
-            }
+            button->SetInteractable(static_cast<int>(i) != idx);
+            tabs.emplace_back(button->gameObject().GetComponent<UITag>());
         }
     }
+    UITag::SelectAmong(tabs, idx);
     OpenContent(idx);
 }
 
@@ -235,6 +235,7 @@ UIShop* UIShop::Build(engine::Transform* parent) {
             ->gameObject()
             .GetComponent<engine::Text>()
             ->SetColor(engine::Color::FromRgba8(60, 52, 46));
+        UITag::MakeTab(tab->gameObject());
     }
 
     auto* content =
@@ -280,9 +281,13 @@ UIShop* UIShop::Build(engine::Transform* parent) {
     view->profitGroup.emplace_back(dia);
     // The double-diamond day's tag beside the diamonds' header, with its countdown.
     const float diaTop = dia->transform().rectTransform()->size().y / 2;
-    view->doubleTag = UIFactory::Label("doubleTag", &dia->transform(), {220, 40},
-                                       {kCellWidth / 2 - 110, diaTop - kHeaderHeight / 2}, "", 24,
-                                       engine::Color::FromRgba8(220, 90, 60));
+    const auto tagInk = engine::Color::FromRgba8(220, 90, 60);
+    view->doubleTag =
+        UIFactory::Label("doubleTag", &dia->transform(), {60, 40},
+                         {kCellWidth / 2 - 190, diaTop - kHeaderHeight / 2}, "", 24, tagInk);
+    view->doubleTag->SetText("x2");
+    view->doubleTimer = UILeftTimer::BuildRow("timer", &view->doubleTag->transform(), {150, 40},
+                                              {105, 0}, 24, tagInk);
     view->doubleTag->gameObject().SetActive(false);
 
     auto* expandBlock = Block("secExpand", &c, kCellHeight);

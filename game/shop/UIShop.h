@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/ui/UILeftTimer.h"
 #include "game/ui/ViewController.h"
 
 namespace game {
@@ -49,6 +50,7 @@ public:
     engine::Ref<engine::VerticalLayoutGroup> _verticalLayout;
     // The double-diamond day's tag on the diamonds.
     engine::Ref<engine::Text> doubleTag;
+    engine::Ref<UILeftTimer> doubleTimer;
 
     UIShopFreeDiaCell* FreeDiaCell() const { return freeDiaCell.get(); }
     UILimitedGoods* LimitedGoods() const { return limitedGoods.get(); }

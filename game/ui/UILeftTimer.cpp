@@ -2,9 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "game/ui/UIFactory.h"
+
 namespace game {
 
 void UILeftTimer::SetTimerText(engine::TimeSpan remaining) {
+    // Past the end the countdown rests at zero rather than counting negative parts.
+    if (remaining < engine::TimeSpan::Zero()) {
+        remaining = engine::TimeSpan::Zero();
+    }
     const int days = remaining.Days();
     const int hours = remaining.Hours();
     const int minutes = remaining.Minutes();
@@ -28,8 +36,49 @@ void UILeftTimer::SetTimerText(engine::TimeSpan remaining) {
             text = fmt::format("{:02}", seconds);
             break;
         }
+        const bool shown = !text.empty();
         label->SetText(std::move(text));
+        if (collapseEmpty) {
+            label->gameObject().SetActive(shown);
+        }
+        if (auto it = separators.find(type); it != separators.end() && it->second) {
+            it->second->SetActive(shown);
+        }
     }
+}
+
+UILeftTimer* UILeftTimer::BuildRow(std::string name, engine::Transform* parent, engine::Vec2 size,
+                                   engine::Vec2 position, int fontSize, engine::Color color,
+                                   bool withDays) {
+    auto* row = UIFactory::Rect(std::move(name), parent, size, position);
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    auto* timer = row->AddComponent<UILeftTimer>();
+    timer->collapseEmpty = true;
+    const float digitWidth = static_cast<float>(fontSize) * 0.62f;
+    auto part = [&](const char* partName, float width, std::string_view mark) {
+        auto* label =
+            UIFactory::Label(partName, &row->transform(), {width, size.y}, {}, "", fontSize, color);
+        if (!mark.empty()) {
+            label->SetText(std::string(mark));
+        }
+        return label;
+    };
+    if (withDays) {
+        timer->timerText[TimerType::Day] = part("txtDay", digitWidth * 2, "");
+        timer->separators[TimerType::Day] = &part("markDay", digitWidth * 1.6f, "D")->gameObject();
+    }
+    timer->timerText[TimerType::Hour] = part("txtHour", digitWidth * 2, "");
+    timer->separators[TimerType::Hour] = &part("markHour", digitWidth * 0.6f, ":")->gameObject();
+    timer->timerText[TimerType::Minute] = part("txtMinute", digitWidth * 2, "");
+    timer->separators[TimerType::Minute] =
+        &part("markMinute", digitWidth * 0.6f, ":")->gameObject();
+    timer->timerText[TimerType::Second] = part("txtSecond", digitWidth * 2, "");
+    return timer;
 }
 
 } // namespace game

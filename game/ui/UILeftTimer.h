@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/time/TimeSpan.h"
 #include "engine/ui/Text.h"
@@ -20,7 +22,19 @@ public:
     // Laid out with the screen; any subset of the keys.
     std::map<TimerType, engine::Ref<engine::Text>> timerText;
 
+    // A row's optional parts: the mark after a part (the "D" after the days, the ":" after the
+    // hours and minutes) shows only while that part has text, and with `collapseEmpty` a part
+    // without text is hidden, so a row laid out with a layout group closes up.
+    std::map<TimerType, engine::Ref<engine::GameObject>> separators;
+    bool collapseEmpty = false;
+
     void SetTimerText(engine::TimeSpan remaining);
+
+    // A countdown row centred in a rect: the days with "D" (when `withDays`), then hours,
+    // minutes and seconds parted by ":", each part its own label.
+    static UILeftTimer* BuildRow(std::string name, engine::Transform* parent, engine::Vec2 size,
+                                 engine::Vec2 position, int fontSize, engine::Color color,
+                                 bool withDays = true);
 };
 
 } // namespace game

@@ -25,6 +25,13 @@ public:
     void OnSelect(bool selected);
     void Init();
 
+    // Makes a laid-out tab button a tab of the game's tab bars: the two tab pictures on its
+    // image and a lift of `lift` above where it stands.
+    static UITag* MakeTab(engine::GameObject& tab, float lift = kTabLift);
+    // The tab bar's choice: OnSelect(true) on tab `chosen`, OnSelect(false) on the others.
+    static void SelectAmong(const std::vector<engine::Ref<UITag>>& tabs, int chosen);
+    static constexpr float kTabLift = 6;
+
 private:
     float defaultIconScale_ = 1;
     float defaultLabelPosition_ = 0;

@@ -294,6 +294,19 @@ void GameArt::RegisterPlaceholderArt(const GameTables& tables) {
         Resources::RegisterPlaceholder(std::string(path), std::move(panel));
     }
 
+    // The tabs: the chosen one warm, the others the page's pale cream, each with its rim.
+    for (auto [path, fill] : {std::pair{kUiTabOnPath, engine::Color::FromRgba8(255, 186, 84)},
+                              std::pair{kUiTabOffPath, engine::Color::FromRgba8(240, 230, 214)}}) {
+        Resources::Placeholder tab;
+        tab.width = tab.height = 48;
+        tab.border = {16, 16, 16, 16};
+        tab.paint = [fill](std::string_view, Bitmap& bitmap) {
+            engine::PlaceholderArt::DrawPanel(bitmap, fill, 14);
+            return true;
+        };
+        Resources::RegisterPlaceholder(std::string(path), std::move(tab));
+    }
+
     for (const auto& entry : kIcons) {
         Resources::Placeholder recipe;
         ItemLook look;

@@ -34,6 +34,9 @@ public:
     // The screens' panel and button backgrounds, white, for tinting.
     static constexpr std::string_view kUiPanelPath = "Img/UI/Panel";
     static constexpr std::string_view kUiButtonPath = "Img/UI/Button";
+    // The tab bars' two looks: the chosen tab warm, the others pale.
+    static constexpr std::string_view kUiTabOnPath = "Img/UI/TabOn";
+    static constexpr std::string_view kUiTabOffPath = "Img/UI/TabOff";
     // Where item pictures live.
     static constexpr std::string_view kItemPrefix = "Img/Item/";
 };

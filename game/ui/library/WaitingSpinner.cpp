@@ -5,10 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/ui/Button.h"
 #include "game/data/PlatformServices.h"
+#include "game/ui/UIContinuousRotation.h"
 #include "game/ui/UIFactory.h"
 
 namespace game {
@@ -82,17 +82,6 @@ void WaitingSpinner::RestartApplication() {
     PlatformServices::Instance().device().Relaunch();
 }
 
-void WaitingSpinner::Update() {
-    if (!ring) {
-        return;
-    }
-    // Turns in whole dot steps, as a phone's activity ring does.
-    constexpr float kStep = 360.f / kDots;
-    angle_ =
-        std::fmod(angle_ + kTurnDegreesPerSecond * engine::Time::Get().unscaledDeltaTime, 360.f);
-    ring->transform().SetLocalEulerAngles({0, 0, -std::floor(angle_ / kStep) * kStep});
-}
-
 WaitingSpinner* WaitingSpinner::Build(engine::Transform* parent) {
     // Layout: a full-screen dim, a ring of 8 dots of 22 on a radius of 46 at the middle, the
     // message 110 below it and the confirm button 220 below.
@@ -116,7 +105,8 @@ WaitingSpinner* WaitingSpinner::Build(engine::Transform* parent) {
 
     auto* ring = UIFactory::Rect("ring", &root->transform(), {2 * kRadius, 2 * kRadius}, {0, 20});
     for (int i = 0; i < kDots; ++i) {
-        const double a = std::numbers::pi / 2 + 2 * std::numbers::pi * i / kDots;
+        // The ring turns counter-clockwise, so the tail lies clockwise behind the lead.
+        const double a = std::numbers::pi / 2 - 2 * std::numbers::pi * i / kDots;
         auto* dot = UIFactory::Rect(
             "dot", &ring->transform(), kDot,
             {static_cast<float>(kRadius * std::cos(a)), static_cast<float>(kRadius * std::sin(a))});
@@ -126,6 +116,7 @@ WaitingSpinner* WaitingSpinner::Build(engine::Transform* parent) {
         image->SetRaycastTarget(false);
     }
     view->ring = ring;
+    ring->AddComponent<UIContinuousRotation>()->rotationSpeed = kTurnDegreesPerSecond;
     auto* text = UIFactory::Label("txtMessage", &root->transform(), kMessage, {0, kMessageY}, "",
                                   34, engine::Color::FromRgba8(255, 248, 236));
     view->localizeTMP = text->GetComponent<Localize_TMP>();

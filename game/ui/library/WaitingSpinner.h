@@ -22,7 +22,7 @@ namespace game {
 
 class WaitingSpinner : public UI_Base {
 public:
-    // Degrees a second the ring turns, in steps of one dot.
+    // Degrees a second the ring turns (the kit's endless spinner on it).
     static constexpr float kTurnDegreesPerSecond = 360;
     static constexpr int kDots = 8;
 
@@ -48,14 +48,12 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
 private:
     void BlockLayers(bool block);
 
     std::function<void()> confirmAction_;
     engine::Subscription confirmClick_;
-    float angle_ = 0;
 };
 
 } // namespace game

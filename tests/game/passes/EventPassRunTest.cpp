@@ -19,7 +19,6 @@
 #include "game/passes/EventPassManager.h"
 #include "game/passes/EventPassRewards.h"
 #include "game/passes/EventPassSO.h"
-#include "game/passes/EventPassTimeText.h"
 #include "game/passes/UIEventPass.h"
 #include "game/passes/UIEventPassOrderListCell.h"
 #include "game/root/GameEntry.h"
@@ -194,22 +193,6 @@ TEST_F(EventPassRunTest, ARunEndingWhileItsScreenIsOpenEndsOnceAndDoesNotStartAg
     // The next Mileage day runs again.
     clock.Set(DateTime(2026, 12, 31, 9, 0, 0));
     EXPECT_TRUE(manager.TryActivateEventPass(EventPassType::Mileage));
-}
-
-TEST(EventPassTimeTextTest, BelowADayHoursMinutesSecondsElseDaysHoursMinutes) {
-    struct Case {
-        engine::TimeSpan left;
-        const char* text;
-    };
-    const Case cases[] = {
-        {engine::TimeSpan::FromHours(26) + engine::TimeSpan::FromMinutes(5), "1D 02:05"},
-        {engine::TimeSpan::FromSeconds(24 * 3600 - 1), "23:59:59"},
-        {engine::TimeSpan::FromSeconds(61), "00:01:01"},
-        {engine::TimeSpan::FromSeconds(-5), "00:00:00"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(game::EventPassTimeText(c.left), c.text);
-    }
 }
 
 } // namespace

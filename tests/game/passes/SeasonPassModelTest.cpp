@@ -286,8 +286,6 @@ TEST_F(SeasonPassModelTest, TimeLeftReadsInDaysHoursOrMinutes) {
     for (const auto& c : cases) {
         EXPECT_EQ(game::SeasonPassBtn::FormatLeftTime(c.left), c.button);
     }
-    EXPECT_EQ(game::UISeasonPassQuestCell::FormatRemain(3 * 86400 + 5 * 3600), "3d 05:00:00");
-    EXPECT_EQ(game::UISeasonPassQuestCell::FormatRemain(59), "00:00:59");
 }
 
 TEST(SeasonPassTablesTest, ShippedSeasonsHaveThirtyLevelsFromAFreeFirstAndNineDailyOrWeeklyQuests) {

@@ -188,6 +188,7 @@ TEST_F(WidgetsTest, TheTimerShowsOnlyThePartsThatCount) {
         {engine::TimeSpan::FromSeconds(2 * 86400 + 3), {"2", "00", "00", "03"}},
         {engine::TimeSpan::FromHours(3), {"", "03", "00", "00"}},
         {engine::TimeSpan::FromSeconds(0), {"", "", "", "00"}},
+        {engine::TimeSpan::FromSeconds(-75), {"", "", "", "00"}}, // past the end
     };
     for (const auto& c : cases) {
         timer->SetTimerText(c.left);
@@ -196,6 +197,27 @@ TEST_F(WidgetsTest, TheTimerShowsOnlyThePartsThatCount) {
         EXPECT_EQ(labels[T::Minute]->text(), c.shown[2]);
         EXPECT_EQ(labels[T::Second]->text(), c.shown[3]);
     }
+}
+
+TEST_F(WidgetsTest, ATimerRowShowsTheMarksOfThePartsItShowsOnly) {
+    auto* timer =
+        UILeftTimer::BuildRow("row", &root->transform(), {200, 30}, {}, 20, engine::Color::White());
+    auto shown = [&] {
+        std::string out;
+        for (int i = 0; i < timer->transform().childCount(); ++i) {
+            auto& part = timer->transform().GetChild(i)->gameObject();
+            if (part.activeSelf()) {
+                out += part.GetComponent<engine::Text>()->text();
+            }
+        }
+        return out;
+    };
+    timer->SetTimerText(engine::TimeSpan::FromSeconds(26 * 3600 + 5 * 60 + 9));
+    EXPECT_EQ(shown(), "1D02:05:09");
+    timer->SetTimerText(engine::TimeSpan::FromSeconds(5 * 60 + 9));
+    EXPECT_EQ(shown(), "05:09");
+    timer->SetTimerText(engine::TimeSpan::FromSeconds(9));
+    EXPECT_EQ(shown(), "09");
 }
 
 TEST_F(WidgetsTest, ATabGoesBackToWhereItFirstStood) {
@@ -212,6 +234,27 @@ TEST_F(WidgetsTest, ATabGoesBackToWhereItFirstStood) {
     driver.Wait(0.5);
     EXPECT_NEAR(tab->transform().localPosition().y, 12, 0.01);
     EXPECT_NEAR(tag->icon->transform().localScale().x, 0.9f, 0.01);
+}
+
+TEST_F(WidgetsTest, ATabBarShowsTheChosenTabInItsPictureAndLiftsItAlone) {
+    std::vector<engine::Ref<UITag>> tabs;
+    for (int i = 0; i < 3; ++i) {
+        auto* tab = UIFactory::Button("tab" + std::to_string(i), &root->transform(), {100, 60},
+                                      {110.f * static_cast<float>(i), 0}, "", engine::Color::White());
+        tabs.emplace_back(UITag::MakeTab(tab->gameObject()));
+    }
+    UITag::SelectAmong(tabs, 1);
+    driver.Wait(0.5);
+    for (int i = 0; i < 3; ++i) {
+        const auto& tag = *tabs[static_cast<size_t>(i)];
+        EXPECT_EQ(tag.tagImage->sprite(), tag.tagSprites[i == 1 ? 0 : 1]) << i;
+        EXPECT_NEAR(tag.transform().localPosition().y, i == 1 ? UITag::kTabLift : 0, 0.01) << i;
+    }
+    EXPECT_NE(tabs[0]->tagSprites[0], tabs[0]->tagSprites[1]) << "two looks";
+    UITag::SelectAmong(tabs, 0);
+    driver.Wait(0.5);
+    EXPECT_NEAR(tabs[1]->transform().localPosition().y, 0, 0.01);
+    EXPECT_NEAR(tabs[0]->transform().localPosition().y, UITag::kTabLift, 0.01);
 }
 
 TEST_F(WidgetsTest, TheSwitchFlipsAndMovesItsKnob) {
