@@ -19,7 +19,9 @@
 #include "game/data/art/GameArt.h"
 #include "game/orders/UIOrderListEventCell.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/UISafeArea.h"
 #include "game/ui/UIViews.h"
+#include "game/ui/anim/Anim_MoveXYZ.h"
 
 namespace game {
 
@@ -99,14 +101,15 @@ engine::GameObject* MakePointer(const char* name, engine::Transform* parent, eng
     auto* mark = CounterText(&pointer->transform(), "mark", {30, 30}, {0, 1}, 24);
     mark->SetText("!");
     mark->SetColor(engine::Color::White());
-    if (bob) {
-        auto& rt = *pointer->transform().rectTransform();
-        engine::Tweens::AnchorPosY(rt, at.y + 6, 0.4f)
-            .SetEase(engine::Ease::InOutQuad)
-            .SetLoops(-1, engine::LoopType::Yoyo)
-            .SetLink(*pointer);
-    }
     pointer->SetActive(false);
+    if (bob) {
+        auto* bobbing = pointer->AddComponent<Anim_MoveXYZ>();
+        bobbing->isLocalMove = true;
+        bobbing->tweenType = TweenAxisType::Type_Y;
+        bobbing->targetVector = {0, pointer->transform().localPosition().y + 6, 0};
+        bobbing->Duration = 0.4f;
+        bobbing->EaseType = engine::Ease::InOutQuad;
+    }
     return pointer;
 }
 
@@ -511,6 +514,8 @@ UIGameHud* UIGameHud::Build(engine::Transform* parent, const Places& places) {
     rt.SetAnchors({0, 0}, {1, 1});
     rt.Stretch();
     auto* hud = root->AddComponent<UIGameHud>();
+    // The bar and the side columns keep clear of a notch.
+    root->AddComponent<UISafeArea>();
 
     // The bar along the top edge.
     auto* bar = UIFactory::Rect("topBar", &root->transform(), {0, kBarHeight}, {0, -kBarHeight / 2},

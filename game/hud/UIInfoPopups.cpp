@@ -21,6 +21,8 @@
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
+#include "game/ui/anim/Anim_Effects.h"
+#include "game/ui/anim/Anim_MoveXYZ.h"
 
 namespace game {
 
@@ -285,21 +287,6 @@ void UINewMagicItem::SetItem(const BoardItemProperty& tool) {
 
 void UINewMagicItem::OnEnable() {
     engine::Component::OnEnable();
-    // The glow behind the tool turns slowly and pulses.
-    if (highLight) {
-        auto& t = highLight->transform();
-        engine::Tweens::Kill(&t);
-        t.SetLocalScale({1, 1, 1});
-        engine::Tweens::LocalRotate(t, {0, 0, -360}, 2, engine::RotateMode::Beyond360)
-            .SetEase(engine::Ease::Linear)
-            .SetRelative()
-            .SetLoops(-1, engine::LoopType::Incremental)
-            .SetLink(*highLight);
-        engine::Tweens::Scale(t, 0.5f, 0.7f)
-            .SetEase(engine::Ease::InOutQuad)
-            .SetLoops(-1, engine::LoopType::Yoyo)
-            .SetLink(*highLight);
-    }
 }
 
 void UINewMagicItem::OnPlay() {
@@ -312,9 +299,7 @@ void UINewMagicItem::OnDisable() {
     if (player) {
         player->ClearClip();
     }
-    if (highLight) {
-        engine::Tweens::Kill(&highLight->transform());
-    }
+    engine::Component::OnDisable();
 }
 
 UINewMagicItem* UINewMagicItem::Build(UIViews& views) {
@@ -326,6 +311,13 @@ UINewMagicItem* UINewMagicItem::Build(UIViews& views) {
     auto* glow = UIFactory::Rect("highLight", &page->transform(), {300, 300}, {0, 120});
     UIFactory::Panel(glow, engine::Color::FromRgba8(255, 226, 140, 180));
     view->highLight = glow;
+    // The glow behind the tool turns slowly and pulses while the screen shows.
+    glow->AddComponent<Anim_ContinuousRotation>()->rotationSpeed = 180;
+    auto* pulse = glow->AddComponent<Anim_ScaleXYZ>();
+    pulse->tweenType = TweenAxisType::Type_XYZ;
+    pulse->targetVector = {0.5f, 0.5f, 0.5f};
+    pulse->Duration = 0.7f;
+    pulse->EaseType = engine::Ease::InOutQuad;
     auto* icon = UIFactory::Rect("imgItem", &page->transform(), {100, 100}, {-215, 120});
     view->imgItem = icon->AddComponent<engine::Image>();
     view->imgItem->SetPreserveAspect(true);

@@ -24,6 +24,7 @@
 #include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/anim/Anim_MoveXYZ.h"
 
 namespace game {
 
@@ -235,6 +236,12 @@ void OutGameBuildFrame::BuildSlots() {
             slot.cost->SetBold(true);
             slot.cost->SetText(StringUtil::ToCurrencyUnit(static_cast<int64_t>(item->Cost)));
             slot.bubble = bubble;
+            // The price bubble of a decoration the player can buy breathes while it shows.
+            auto* breathe = bubble->AddComponent<Anim_ScaleXYZ>();
+            breathe->tweenType = TweenAxisType::Type_XYZ;
+            breathe->targetVector = {1.08f, 1.08f, 1};
+            breathe->Duration = 0.6f;
+            breathe->EaseType = engine::Ease::InOutSine;
             slot.click = slot.button->onClick.Subscribe([this, item] {
                 if (actions_.purchaseDeco) {
                     actions_.purchaseDeco(*this, *item);
@@ -263,14 +270,6 @@ void OutGameBuildFrame::RefreshSlot(Slot& slot, int64_t gold) {
     bool showBubble = open;
     if (slot.bubble->activeSelf() != showBubble) {
         slot.bubble->SetActive(showBubble);
-        auto& bt = slot.bubble->transform();
-        engine::Tweens::Kill(&bt);
-        bt.SetLocalScale({1, 1, 1});
-        if (showBubble) {
-            engine::Tweens::Scale(bt, 1.08f, 0.6f)
-                .SetEase(engine::Ease::InOutSine)
-                .SetLoops(-1, engine::LoopType::Yoyo);
-        }
     }
     slot.cost->SetColor(gold >= item.Cost ? kInk : kShort);
     slot.button->SetInteractable(open);

@@ -13,6 +13,10 @@
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIOpenInfoView.h"
 #include "game/ui/UIViews.h"
+#include "game/ui/anim/Anim_MoveXYZ.h"
+#include "game/ui/shine/LightingEffectLifetimeScope.h"
+#include "game/ui/shine/LightingEffectView.h"
+#include "game/ui/shine/LightingEffector.h"
 
 namespace game {
 
@@ -129,6 +133,16 @@ UIBuildCompleteReward* UIBuildCompleteReward::Build(UIViews& views) {
     view->rootCell = UIFactory::Rect("rootCell", &p, {kPageWidth, kCellSize}, {0, -90});
     view->btnReward = UIFactory::Button("btnClaim", &p, {280, 90}, {0, -270}, "outgame_claim",
                                         Color::FromRgba8(0xE0, 0x8A, 0x2E));
+    // The finished floor shines and the claim button breathes while the screen shows.
+    auto& floorPicture = view->store_Img->gameObject();
+    floorPicture.AddComponent<LightingEffector>()->CooldownTime = 1.5f;
+    floorPicture.AddComponent<LightingEffectView>();
+    floorPicture.AddComponent<LightingEffectLifetimeScope>();
+    auto* breathe = view->btnReward->gameObject().AddComponent<Anim_ScaleXYZ>();
+    breathe->tweenType = TweenAxisType::Type_XYZ;
+    breathe->targetVector = {1.06f, 1.06f, 1};
+    breathe->Duration = 0.6f;
+    breathe->EaseType = engine::Ease::InOutSine;
     auto* close = UIFactory::CloseButton(&p, {64, 64}, {kPageWidth / 2 - 44, kPageHeight / 2 - 44},
                                          Color::FromRgba8(200, 120, 110));
     view->clicks_ +=
