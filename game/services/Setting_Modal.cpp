@@ -695,9 +695,9 @@ Setting_Modal* Setting_Modal::Build(UIViews& views, engine::Transform* buttonPar
     const char* glyphs[] = {"\u25B6", "\u25A3", "\u266A", "\u263A"};
     // The links sit in a row whose reordering slides: a link whose gift was taken moves to
     // the row's end, so the ones that still give something come first.
-    auto* socialRow = UIFactory::Rect("socials", pt, {4 * 110 + 3 * 20, kRowHeight}, {-65, y});
+    auto* socialRow = UIFactory::Rect("socials", pt, {4 * 110 + 3 * 10, kRowHeight}, {-75, y});
     auto* rowLayout = socialRow->AddComponent<engine::HorizontalLayoutGroup>();
-    rowLayout->SetSpacing(20);
+    rowLayout->SetSpacing(10);
     rowLayout->SetChildAlignment(engine::TextAnchor::MiddleLeft);
     rowLayout->SetChildControlWidth(false);
     rowLayout->SetChildControlHeight(false);
@@ -717,7 +717,7 @@ Setting_Modal* Setting_Modal::Build(UIViews& views, engine::Transform* buttonPar
     }
 
     // The partner's point-reward page, in the regions that have it.
-    auto* point = SmallButton("pointBox", pt, {150, 48}, {kPageWidth / 2 - 95, y - 6}, "");
+    auto* point = SmallButton("pointBox", pt, {150, 48}, {kPageWidth / 2 - 90, y}, "");
     view->pointBox = &point->gameObject();
     auto* npay = UIFactory::Label("npayIcon", &point->transform(), {140, 40}, {}, "", 20, kInk);
     npay->SetText("N Pay");
