@@ -193,6 +193,15 @@ const TextLayoutResult& Text::layout() const {
     return layout_;
 }
 
+bool Text::ShowsWhole() const {
+    const TextLayoutResult& laid = layout();
+    if (!laid.fits) {
+        return false;
+    }
+    // Without wrapping the lines may run past the sides.
+    return horizontalOverflow_ == HorizontalWrapMode::Wrap || laid.width <= layoutSize_.x + 0.5f;
+}
+
 int Text::cachedFontSize() const {
     EnsureLayout();
     return usedFontSize_;

@@ -64,6 +64,9 @@ public:
     float preferredHeight() const override;
     // The font size actually used (best fit may shrink it).
     int cachedFontSize() const;
+    // Whether the text shows whole inside its rect as laid out (after best fit): no line
+    // dropped, no word cut, nothing past the rect's edges but hanging closing marks.
+    bool ShowsWhole() const;
     // The lines as laid out for the current rect (for tests and the caret).
     const TextLayoutResult& layout() const;
 

@@ -261,6 +261,13 @@ bool NoBreakBefore(char32_t c) {
            kAsciiClosing.find(c) != std::u32string_view::npos;
 }
 
+// Closing punctuation, which may hang past a line's edge after a CJK character.
+bool HangsAtEdge(char32_t c) {
+    static constexpr std::u32string_view kHanging =
+        U"、。，．！？）」』】〕〉》”’：；…｡｣､.,!?;:)]}";
+    return kHanging.find(c) != std::u32string_view::npos;
+}
+
 // Characters that may not end a line (opening marks).
 bool NoBreakAfter(char32_t c) {
     static constexpr std::u32string_view kOpening = U"（「『【〔〈《〘〖“‘（［｛｢([{";
@@ -331,6 +338,9 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, const Text
     };
     float width = 0;
     size_t lastBreak = 0; // a glyph index a line may start at, or 0 for none
+    bool brokeWord = false;
+    float hanging = 0;      // how far hanging closing marks reach past the edge
+    bool hangsHere = false; // the line has marks hanging past its edge
     while (i < n) {
         const Glyph& g = glyphs[i];
         if (g.c == U'\n') {
@@ -339,6 +349,7 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, const Text
             i = lineStart;
             width = 0;
             lastBreak = 0;
+            hangsHere = false;
             continue;
         }
         if (i > lineStart && !IsSpace(g.c)) {
@@ -348,7 +359,20 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, const Text
             }
         }
         if (wrap && !IsSpace(g.c) && i > lineStart && width + g.advance > maxWidth + 0.01f) {
+            // A closing mark hangs past the edge rather than taking the character before it
+            // down to a line of its own ("か?" alone).
+            if (HangsAtEdge(g.c) && (IsCjk(glyphs[i - 1].c) || hangsHere)) {
+                hangsHere = true;
+                hanging = std::max(hanging, width + g.advance - maxWidth);
+                width += g.advance;
+                ++i;
+                continue;
+            }
             size_t breakAt = lastBreak > lineStart ? lastBreak : i;
+            if (breakAt == i && !IsSpace(glyphs[i - 1].c) &&
+                !CanBreakBetween(glyphs[i - 1].c, g.c)) {
+                brokeWord = true; // no break point on the line: the word is cut
+            }
             size_t end = trimEnd(lineStart, breakAt);
             if (end == lineStart) {
                 end = breakAt; // nothing but spaces before: never an empty line
@@ -358,6 +382,7 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, const Text
             i = lineStart;
             width = 0;
             lastBreak = 0;
+            hangsHere = false;
             continue;
         }
         width += g.advance;
@@ -404,8 +429,8 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextRun>& runs, const Text
     for (const TextLine& l : result.lines) {
         result.width = std::max(result.width, l.width);
     }
-    result.fits =
-        result.height <= settings.extents.y + 0.01f && (!wrap || result.width <= maxWidth + 0.01f);
+    result.fits = result.height <= settings.extents.y + 0.01f &&
+                  (!wrap || (!brokeWord && result.width <= maxWidth + hanging + 0.01f));
     if (settings.verticalOverflow == VerticalWrapMode::Truncate) {
         // Lines that do not fit are dropped; the first line always shows.
         size_t keep = result.lines.size();

@@ -43,6 +43,7 @@
 #include "game/services/ServiceConfig.h"
 #include "game/ui/InputSwitch.h"
 #include "game/ui/StringTables.h"
+#include "game/ui/TextFitReport.h"
 #include "game/ui/UIFocus.h"
 #include "game/ui/UIMessagePopup.h"
 #include "game/ui/UITransition.h"
@@ -86,6 +87,7 @@ void GameController::Awake() {
         report["spotlight"] = focus && focus->isOpen() ? focus->Report() : nlohmann::ordered_json();
         return report;
     });
+    textFitReport_ = TextFitReport::Add();
 }
 
 void GameController::OnDestroy() {
@@ -93,6 +95,7 @@ void GameController::OnDestroy() {
     screenSounds_.Clear();
     report_.Reset();
     tutorialReport_.Reset();
+    textFitReport_.Reset();
     GameRun::Unregister<ViewSwitch>(this);
     GameRun::Unregister(this);
 }

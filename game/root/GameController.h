@@ -81,6 +81,7 @@ private:
     int32_t levelMark_ = 0;
     engine::Subscription report_;
     engine::Subscription tutorialReport_;
+    engine::Subscription textFitReport_;
 };
 
 } // namespace game

@@ -87,9 +87,43 @@ TEST(TextLayoutTest, BreaksKoreanAndJapaneseBetweenCharacters) {
     // Japanese breaks anywhere except before closing marks, which stay with the character
     // before them.
     EXPECT_EQ(Lines("こんにちは", 40), (V{"こん", "にち", "は"}));
-    EXPECT_EQ(Lines("あい。う", 40), (V{"あ", "い。", "う"}));
+    EXPECT_EQ(Lines("あい。う", 40), (V{"あい。", "う"}));
     // Mixed: the Latin word stays whole next to CJK.
     EXPECT_EQ(Lines("漢字hello", 70), (V{"漢字", "hello"}));
+}
+
+TEST(TextLayoutTest, ClosingMarksHangPastTheEdgeAndCutWordsDoNotFit) {
+    NullFontBackend fonts;
+    struct Case {
+        const char* text;
+        float width;
+        V lines;
+        bool fits;
+    } cases[] = {
+        // A closing mark after a CJK character hangs past the edge instead of taking the
+        // character down with it ("か?" alone on the last line).
+        {"ますか?", 60, {"ますか?"}, true},
+        {"ますか？次", 60, {"ますか？", "次"}, true},
+        {"あい?」う", 40, {"あい?」", "う"}, true},
+        // Latin text keeps breaking before its word.
+        {"ab cd.", 50, {"ab", "cd."}, true},
+        // A word wider than the line is cut, and a cut word does not fit.
+        {"abcdefgh", 50, {"abcd", "efgh"}, false},
+        {"hello world", 115, {"hello", "world"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextSettings s;
+        s.fontSize = 20;
+        s.extents = {c.width, 1000};
+        auto layout = TextLayout::Layout(TextLayout::Parse(c.text, false), s, fonts);
+        V lines;
+        for (const auto& l : layout.lines) {
+            lines.push_back(TextLayout::Encode(l.Characters()));
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(layout.fits, c.fits);
+    }
 }
 
 TEST(TextLayoutTest, AlignmentTruncationAndLineSpacing) {
