@@ -36,6 +36,10 @@ void Text::SetText(std::string text) {
 void Text::SetFontSize(int size) {
     size = std::max(1, size);
     if (size != fontSize_) {
+        // Shrinking from the label's own size follows a new size.
+        if (bestFitMax_ == fontSize_) {
+            bestFitMax_ = size;
+        }
         fontSize_ = size;
         Invalidate(true);
     }

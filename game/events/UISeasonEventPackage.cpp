@@ -7,6 +7,7 @@
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
 #include "game/events/IEventStore.h"
+#include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
 
@@ -107,7 +108,10 @@ void UISeasonEventPackage::Refresh() {
         entry.dim->SetActive(left <= 0);
         entry.packagePriceText->SetText(store ? store->PriceText(entry.sku) : "");
         entry.purchaseCountText->SetText(
-            row && row->purchaseLimit > 0 ? fmt::format(" : {}/{}", left, row->purchaseLimit) : "");
+            row && row->purchaseLimit > 0
+                ? StringTables::Current().Get("purchase_limit",
+                                              {fmt::format("{}/{}", left, row->purchaseLimit)})
+                : "");
     }
 }
 

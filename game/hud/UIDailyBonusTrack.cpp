@@ -324,8 +324,11 @@ UIDailyBonusTrack* UIDailyBonusTrack::Build(UIViews& views, DailyBonusTrack& mod
     UIFactory::Panel(page, engine::Color::FromRgba8(255, 248, 236));
     UIFactory::Label("txtTitle", &page->transform(), {kPageWidth - 160, 60},
                      {0, kPageHeight / 2 - 56}, "daily_bonus_title", 38, kInk);
-    UIFactory::Label("txtInfo", &page->transform(), {kPageWidth - 80, 40},
-                     {0, kPageHeight / 2 - 110}, "daily_bonus_info", 22, kInk);
+    // Two lines, shrinking when a language needs more.
+    UIFactory::ShrinkToFit(UIFactory::Label("txtInfo", &page->transform(), {kPageWidth - 80, 64},
+                                            {0, kPageHeight / 2 - 118}, "daily_bonus_info", 22,
+                                            kInk),
+                           16);
     auto* close = UIFactory::CloseButton(&page->transform(), {64, 64},
                                          {kPageWidth / 2 - 48, kPageHeight / 2 - 48},
                                          engine::Color::FromRgba8(200, 120, 110));

@@ -428,8 +428,9 @@ UIInfoPanel* UIInfoPanel::Build(UIViews& views) {
         float y = 180 - static_cast<float>(i) * 90;
         UIFactory::Label(std::string("label_") + rows[i].name, &page->transform(), {240, 50},
                          {-150, y}, rows[i].label, 24, kInk);
-        view->*rows[i].field =
-            UIFactory::Label(rows[i].name, &page->transform(), {300, 50}, {130, y}, "", 26, kInk);
+        view->*rows[i].field = UIFactory::ShrinkToFit(
+            UIFactory::Label(rows[i].name, &page->transform(), {300, 50}, {130, y}, "", 26, kInk),
+            16);
     }
     root->SetActive(false);
     views.Add(kName, view);

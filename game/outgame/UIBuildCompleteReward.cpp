@@ -125,8 +125,9 @@ UIBuildCompleteReward* UIBuildCompleteReward::Build(UIViews& views) {
     auto* page = UIFactory::Rect("Panel", &root->transform(), {kPageWidth, kPageHeight});
     UIFactory::Panel(page, Color::FromRgba8(255, 248, 236));
     auto& p = page->transform();
-    view->txtTitle =
-        UIFactory::Label("txtTitle", &p, {kPageWidth - 40, 60}, {0, 290}, "", 38, kInk);
+    // Clear of the close button in the corner; a long floor name shrinks, then wraps.
+    view->txtTitle = UIFactory::ShrinkToFit(
+        UIFactory::Label("txtTitle", &p, {kPageWidth - 200, 80}, {0, 280}, "", 38, kInk), 24);
     view->txtTitle->SetBold(true);
     view->store_Img = UIFactory::Picture(UIFactory::Rect("store_Img", &p, {220, 220}, {0, 130}));
     view->img_ch = UIFactory::Picture(UIFactory::Rect("img_ch", &p, {150, 150}, {-150, 100}));

@@ -182,7 +182,8 @@ UIEventPassOrderListCell* UIEventPassOrderListCell::Build(engine::Transform* par
     auto* cell = frame.root->AddComponent<UIEventPassOrderListCell>();
     auto* button = frame.button;
     auto& b = button->transform();
-    cell->titleText = UIFactory::Label("titleText", &b, {104, 20}, {0, 44}, "", 14);
+    cell->titleText =
+        UIFactory::ShrinkToFit(UIFactory::Label("titleText", &b, {104, 20}, {0, 44}, "", 14), 10);
     auto* iconGo = UIFactory::Rect("icon", &b, {48, 48}, {-14, 12});
     cell->icon = iconGo->AddComponent<engine::Image>();
     cell->icon->SetPreserveAspect(true);

@@ -212,7 +212,9 @@ UIRateApp* UIRateApp::Build(engine::Transform* parent) {
     view->showDim = true;
     auto* panel = UIFactory::Rect("Panel", &root->transform(), kPanel);
     UIFactory::Panel(panel, kPanelColor, GameArt::kHudPanelPath);
-    UIFactory::Label("txtTitle", &panel->transform(), {540, 70}, {0, 200}, "rate_app_title", 38)
+    UIFactory::ShrinkToFit(UIFactory::Label("txtTitle", &panel->transform(), {540, 70}, {0, 200},
+                                            "rate_app_title", 38),
+                           26)
         ->SetBold(true);
     UIFactory::Label("txtDesc", &panel->transform(), {520, 60}, {0, 120}, "rate_app_desc", 26);
     view->rootCell = UIFactory::Rect("rootCell", &panel->transform(), {520, 100}, {0, 20});

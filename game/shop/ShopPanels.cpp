@@ -17,8 +17,10 @@ ShopPanels::Frame ShopPanels::Popup(std::string name, engine::Transform* parent,
     frame.root = UIFactory::Fill(std::move(name), parent);
     frame.panel = UIFactory::Rect("Panel", &frame.root->transform(), size);
     UIFactory::Panel(frame.panel, kPanelColor, GameArt::kHudPanelPath);
-    frame.title = UIFactory::Label("txtTitle", &frame.panel->transform(), {size.x - 140, 60},
-                                   {0, size.y / 2 - 50}, titleId, 36);
+    frame.title = UIFactory::ShrinkToFit(UIFactory::Label("txtTitle", &frame.panel->transform(),
+                                                          {size.x - 140, 60}, {0, size.y / 2 - 50},
+                                                          titleId, 36),
+                                         24);
     frame.title->SetBold(true);
     frame.close = UIFactory::Button("btnClose", &frame.panel->transform(), {70, 70},
                                     {size.x / 2 - 45, size.y / 2 - 45}, "", kCloseColor);

@@ -128,8 +128,10 @@ UIProductItem* UIProductItem::Build(engine::Transform* parent, const std::string
         image->SetPreserveAspect(true);
         image->SetRaycastTarget(false);
         cell->imgItems.emplace_back(image);
-        cell->txtQtys.emplace_back(UIFactory::Label(fmt::format("txtQty{}", i), &go->transform(),
-                                                    {70, 30}, {x + 58, -14}, "", 22));
+        cell->txtQtys.emplace_back(
+            UIFactory::ShrinkToFit(UIFactory::Label(fmt::format("txtQty{}", i), &go->transform(),
+                                                    {70, 30}, {x + 58, -14}, "", 22),
+                                   14));
     }
     auto* badge = UIFactory::Rect("efficiency", &go->transform(), {86, 34},
                                   {size.x / 2 - 250, size.y / 2 - 24});

@@ -74,7 +74,9 @@ engine::Button* UIFactory::Button(std::string name, engine::Transform* parent, e
     auto* image = Panel(go, color, GameArt::kUiButtonPath);
     auto* button = go->AddComponent<engine::Button>();
     button->SetTargetGraphic(image);
-    Label("txtLabel", &go->transform(), size, {}, stringId, 34, engine::Color::White());
+    // A longer word in another language shrinks rather than losing its end.
+    ShrinkToFit(Label("txtLabel", &go->transform(), size, {}, stringId, 34, engine::Color::White()),
+                18);
     return button;
 }
 

@@ -38,7 +38,8 @@ public:
     // A label whose text may be longer in some languages than its rect: it keeps its font
     // size while the text fits and shrinks down to `minSize` when it does not.
     static engine::Text* ShrinkToFit(engine::Text* label, int minSize);
-    // A button with a panel and a centred label (found as "<name>/txtLabel").
+    // A button with a panel and a centred label (found as "<name>/txtLabel") that shrinks to
+    // fit its text.
     static engine::Button* Button(std::string name, engine::Transform* parent, engine::Vec2 size,
                                   engine::Vec2 position, std::string_view stringId,
                                   engine::Color color);

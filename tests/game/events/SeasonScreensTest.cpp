@@ -285,7 +285,8 @@ TEST_F(SeasonScreensTest, APackageBoughtOnItsPageFillsTheStockAndShowsThePurchas
     EXPECT_EQ(Stock(7), 1);
     EXPECT_EQ(UserAPI::GetAssetData().Energy, energy + 800);
     EXPECT_EQ(driver->TextOf("//seasonEventPackage/Panel/packages/package_0/purchaseCountText"),
-              " : 5/6");
+              "Limit: 5/6")
+        << "the word before the count";
     auto box = State("eventBox");
     for (const auto& entry : box) {
         EXPECT_NE(entry.get<std::string>().rfind("7018_", 0), 0u) << "event items stay off "

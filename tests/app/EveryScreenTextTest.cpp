@@ -1,0 +1,245 @@
+// Every screen in every language, drawn with the real fonts: a player of level 12 with every
+// feature open, in the winter season, walks the board, its popups, the settings, the shop,
+// the bag, the book, the passes, the events and the street, and then every other screen of
+// the registry is opened on its own. On each, every label shows its whole text in its box
+// (the dump's textFit is empty) and no label shows a string id ("@...") in place of a text.
+// The frames are written as PNG files to QUILLORY_SHOTS when it is set.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/json/StateReport.h"
+#include "engine/render/RenderModule.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/testing/TempDir.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/time/ClockModule.h"
+#include "engine/ui/Text.h"
+#include "game/root/GameEntry.h"
+#include "game/root/GameMain.h"
+#include "game/ui/TextFitReport.h"
+#include "game/ui/UIViews.h"
+#include "game/ui/ViewController.h"
+#include "game/ui/ViewSwitch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct EveryScreen : ::testing::Test {
+    engine::testing::TempDir dir;
+    std::unique_ptr<engine::SdlBackend> sdl;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::testing::TestDriver> driver;
+    std::string language;
+    // The screens seen in this language, so each is checked once.
+    std::set<std::string> checked;
+
+    const engine::DateTime winter{2026, 12, 20, 12, 0, 0};
+
+    ~EveryScreen() override { Stop(); }
+
+    void Play(const std::string& lang) {
+        Stop();
+        language = lang;
+        checked.clear();
+        std::ofstream(dir.path / "services.json")
+            << R"({"notifications": {"permission": "grant"}})";
+        sdl = std::make_unique<engine::SdlBackend>(engine::SdlBackendOptions{.headless = true});
+        engine = std::make_unique<engine::Engine>(engine::EngineOptions{
+            .dataDir = dir.path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 7});
+        engine->Module<engine::ClockModule>().UseManualClock(winter);
+        sdl->Install(*engine);
+        // Only the pictures asked for are drawn.
+        engine->Module<engine::RenderModule>().SetDrawEveryFrame(false);
+        game::GameEntry::Start(*engine, {.language = lang, .firstPlayTutorial = false});
+        driver = std::make_unique<engine::testing::TestDriver>(*engine, [this](double seconds) {
+            sdl->PumpEvents(*engine);
+            engine->Step(seconds);
+        });
+        ASSERT_TRUE(driver->RunUntil(
+            [] {
+                auto* main = game::GameMain::Instance();
+                return main && game::GameMain::init() && main->pendingCanvas &&
+                       !main->pendingCanvas->gameObject().activeSelf();
+            },
+            engine::testing::TestDriver::FramesFor(60)));
+        driver->Wait(3);
+    }
+    void Stop() {
+        if (engine) {
+            driver.reset();
+            engine->Shutdown();
+            engine.reset();
+        }
+        sdl.reset();
+    }
+
+    // A player of level 12 who has every feature open and announced.
+    void PrepareRecord() {
+        Play("en");
+        Stop();
+        engine::Engine store(engine::EngineOptions{.dataDir = dir.path, .seed = 1});
+        auto record = nlohmann::json::parse(engine::PlayerPrefs::GetString("USERDATA"));
+        record["Level"]["Level"] = 12;
+        for (auto& [flag, open] : record["Contents"]["UnLockContents"].items()) {
+            open = true;
+        }
+        for (const char* key : {"inven", "collection", "pass", "power_mode", "outgame", "throttle",
+                                "daily_bonus_track", "daily_gift", "daily_gift2", "shop"}) {
+            record["Log"]["log"][std::string("finish_tutorial/") + key] = 1;
+        }
+        record["Log"]["log"]["start_popup/portal"] = 1;
+        engine::PlayerPrefs::SetString("USERDATA", record.dump());
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+    }
+
+    // Each label on screen shows its whole text, and none shows a string id.
+    void Check(const std::string& where) {
+        if (const char* shots = std::getenv("QUILLORY_SHOTS")) {
+            driver->SaveScreenshot(fs::path(shots) / language / (where + ".png"));
+        }
+        for (const auto& cut : game::TextFitReport::Collect()) {
+            ADD_FAILURE() << language << " " << where << ": " << cut["path"].get<std::string>()
+                          << " cuts \"" << cut["text"].get<std::string>() << "\"";
+        }
+        static const std::regex id("@[a-z][a-z0-9_]*");
+        for (auto* scene : engine::Engine::Current().scenes().loaded()) {
+            for (auto* root : scene->roots()) {
+                for (auto* label : root->GetComponentsInChildren<engine::Text>()) {
+                    if (std::regex_search(label->text(), id)) {
+                        ADD_FAILURE()
+                            << language << " " << where << ": " << label->gameObject().path()
+                            << " shows \"" << label->text() << "\"";
+                    }
+                }
+            }
+        }
+    }
+
+    // The screens open now, front last, each checked once; then each closed with the back key
+    // (or closed by the test when it keeps the back key for itself).
+    void CheckOpenScreensAndClose(const std::string& step) {
+        std::string last;
+        for (int round = 0; round < 12; ++round) {
+            auto open = driver->OpenScreenNames();
+            if (open.empty()) {
+                return;
+            }
+            const std::string front = open.back();
+            if (checked.insert(front).second) {
+                Check(step + "-" + front);
+            }
+            if (front == last) {
+                // A season's screen opened out of its season stays; it is put away.
+                auto* views = game::UIViews::Instance();
+                for (auto* view :
+                     views->gameObject().GetComponentsInChildren<game::ViewController>()) {
+                    if (views->NameOf(*view) == front) {
+                        view->Close();
+                        view->gameObject().SetActive(false);
+                    }
+                }
+            } else {
+                driver->Back();
+            }
+            last = front;
+            driver->Wait(0.6);
+        }
+        ADD_FAILURE() << language << " " << step << ": screens stay open: "
+                      << ::testing::PrintToString(driver->OpenScreenNames());
+    }
+
+    // A step of the walk: the tap that opens a screen, when its button shows.
+    void Open(const std::string& step, const std::vector<std::string>& taps) {
+        for (const auto& tap : taps) {
+            if (!driver->Tap(tap)) {
+                ADD_FAILURE() << language << " " << step << ": cannot tap " << tap;
+                CheckOpenScreensAndClose(step);
+                return;
+            }
+            driver->Wait(1.5);
+            auto open = driver->OpenScreenNames();
+            std::string name = open.empty() ? step : open.back();
+            if (checked.insert(name).second) {
+                Check(step + "-" + name);
+            }
+        }
+        CheckOpenScreensAndClose(step);
+    }
+
+    // Every registered screen not seen yet, opened on its own over the board or the street.
+    void OpenTheRest() {
+        auto* views = game::UIViews::Instance();
+        ASSERT_NE(views, nullptr);
+        const std::string theme =
+            engine::StateReport::Collect()["seasonPass"].value("theme", std::string("-"));
+        std::vector<engine::Ref<game::ViewController>> all;
+        for (auto* view : views->gameObject().GetComponentsInChildren<game::ViewController>(true)) {
+            all.emplace_back(view);
+        }
+        for (auto& view : all) {
+            if (!view || view->isOpen()) {
+                continue;
+            }
+            std::string name = views->NameOf(*view);
+            // Another season's pass is not the player's to open.
+            if (name.starts_with("seasonPass") && !name.ends_with(theme)) {
+                continue;
+            }
+            if (checked.contains(name) || view->IsTransitionView() ||
+                view == views->loading.get()) {
+                continue;
+            }
+            view->Open();
+            driver->Wait(1);
+            CheckOpenScreensAndClose("alone");
+        }
+    }
+};
+
+TEST_F(EveryScreen, EveryLabelShowsItsWholeTextAndNoIdInEveryLanguage) {
+    PrepareRecord();
+    for (const char* lang : {"en", "ko", "ja", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(lang);
+        Play(lang);
+        // The start's popups, then the board.
+        CheckOpenScreensAndClose("start");
+        Check("board");
+        Open("settings", {"//btnSetting"});
+        Open("shop", {"//btnShop"});
+        Open("bag", {"//btnInventory"});
+        Open("book", {"//btnCollection", "//collection/Panel/btnProfile"});
+        Open("tools", {"//btnCollection", "//collection/Panel/btnMagicInfo"});
+        Open("bonus", {"//btnDailyBonusTrack"});
+        Open("eventPass", {"//eventPassCell/btnEventPass"});
+        Open("events", {"//btnEvent", "//eventPage/Panel/cell_Parade"});
+        Open("events", {"//btnEvent", "//eventPage/Panel/cell_Board"});
+        game::ViewSwitch::ToOutGame();
+        driver->Wait(3);
+        CheckOpenScreensAndClose("street");
+        Check("street");
+        OpenTheRest();
+        game::ViewSwitch::ToInGame();
+        driver->Wait(3);
+        OpenTheRest();
+        Stop();
+    }
+}
+
+} // namespace
