@@ -54,8 +54,9 @@ UIOrderListSeasonEventCell* UIOrderListSeasonEventCell::Build(engine::Transform*
     cell->progress->SetFillAmount(0);
     cell->txtCount =
         UIFactory::Label("txtCount", &button->transform(), {kWidth, 24}, {0, -40}, "", 18, kInk);
-    auto* badge = UIFactory::Rect("goIndicator", &button->transform(), {40, 26},
-                                  {kWidth / 2 - 22, size.y / 2 - 16});
+    // On the icon's corner, below the countdown.
+    auto* badge =
+        UIFactory::Rect("goIndicator", &button->transform(), {40, 26}, {kWidth / 2 - 22, 20});
     UIFactory::Panel(badge, engine::Color::FromRgba8(230, 70, 60))->SetRaycastTarget(false);
     cell->quantityText = UIFactory::Label("quantityText", &badge->transform(), {40, 24}, {}, "", 15,
                                           engine::Color::FromRgba8(255, 255, 255));

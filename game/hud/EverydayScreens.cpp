@@ -129,8 +129,14 @@ void EverydayScreens::Start(UIViews& views, const Settings& settings) {
                                   engine::Color::FromRgba8(186, 140, 220));
             engine::Ref<ViewController> p(profile);
             engine::Ref<ViewController> m(magicInfo);
-            subscriptions_ += btnProfile->onClick.Subscribe([p] { OpenScreen(p.get()); });
-            subscriptions_ += btnMagic->onClick.Subscribe([m] { OpenScreen(m.get()); });
+            // Over the open book, not queued behind it.
+            auto over = [](ViewController* view) {
+                if (view && !view->isOpen()) {
+                    view->OpenImmediate();
+                }
+            };
+            subscriptions_ += btnProfile->onClick.Subscribe([p, over] { over(p.get()); });
+            subscriptions_ += btnMagic->onClick.Subscribe([m, over] { over(m.get()); });
         }
     }
     if (auto* ui = InGameUI::Instance();

@@ -102,11 +102,13 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
     frame->txtName->SetBold(true);
     // The floor's cutscene, to play again.
     RewindCutScene_Btn::Build(&t, -300, kFrontY + 408)->SetCutScene(id);
-    auto* badge = UIFactory::Rect("level", &t, {112, 112}, {280, kFrontY + 412});
+    // Level with the sign, clear of the settings gear above it.
+    auto* badge = UIFactory::Rect("level", &t, {100, 96}, {286, kFrontY + 404});
     UIFactory::Panel(badge, Color::FromRgba8(0xF2, 0xC1, 0x4E), GameArt::kHudPanelPath);
-    UIFactory::Label("txtLevelCaption", &badge->transform(), {108, 30}, {0, 30}, "outgame_level",
-                     22, kInk);
-    frame->txtLevel = Plain("txtLevel", &badge->transform(), {108, 64}, {0, -12}, 52);
+    UIFactory::ShrinkToFit(UIFactory::Label("txtLevelCaption", &badge->transform(), {92, 28},
+                                            {0, 26}, "outgame_level", 22, kInk),
+                           14);
+    frame->txtLevel = Plain("txtLevel", &badge->transform(), {92, 56}, {0, -10}, 46);
     frame->txtLevel->SetBold(true);
 
     // Under the shop: how far the decorating is, the manager and the finished shop's reward.

@@ -55,7 +55,8 @@ void UIGoogleReceiver::Show(const GooglePoints::PendingMap& map) {
         instances_.emplace_back(go);
         y -= kRow.y + 10;
     }
-    OpenImmediate();
+    // In the popups' queue: after a popup on screen (the day's gift) closes, not under it.
+    Open();
 }
 
 void UIGoogleReceiver::OnBtnClick() {
@@ -71,7 +72,8 @@ UIGoogleReceiver* UIGoogleReceiver::Build(engine::Transform* parent) {
     view->tweenType = TweenType::Popup;
     view->showDim = true;
     auto& p = frame.panel->transform();
-    view->contents = UIFactory::Rect("contents", &p, {kRow.x, 360}, {0, 150});
+    // Between the title and the receive button.
+    view->contents = UIFactory::Rect("contents", &p, {kRow.x, 360}, {0, 40});
     auto* button = ShopPanels::Action("btnReceive", &p, {0, -240}, "google_points_btn");
     view->clicks_ += UIFactory::OnClick(button, view, &UIGoogleReceiver::OnBtnClick);
     view->clicks_ += UIFactory::OnClick(frame.close, view, &UIGoogleReceiver::Close);

@@ -21,6 +21,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/json/StateReport.h"
 #include "engine/render/RenderModule.h"
@@ -30,6 +31,7 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/time/ClockModule.h"
 #include "engine/ui/Text.h"
+#include "game/outgame/UIBuildCompleteReward.h"
 #include "game/root/GameEntry.h"
 #include "game/root/GameMain.h"
 #include "game/ui/TextFitReport.h"
@@ -240,6 +242,74 @@ TEST_F(EveryScreen, EveryLabelShowsItsWholeTextAndNoIdInEveryLanguage) {
         OpenTheRest();
         Stop();
     }
+}
+
+} // namespace
+
+namespace {
+
+engine::Rect WorldRect(engine::testing::TestDriver& driver, const std::string& path) {
+    auto* go = driver.Find(path);
+    auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    return rect ? rect->worldRect() : engine::Rect{};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.xMax() > b.x && b.xMax() > a.x && a.yMax() > b.y && b.yMax() > a.y;
+}
+
+TEST_F(EveryScreen, BadgesTitlesAndRowsStandApartAndTheBookOpensItsScreensOverItself) {
+    PrepareRecord();
+    Play("en");
+    CheckOpenScreensAndClose("start");
+
+    // The book's profile and tools open over the open book.
+    for (const char* button : {"btnProfile", "btnMagicInfo"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(driver->Tap("//btnCollection"));
+        driver->Wait(1);
+        ASSERT_TRUE(driver->Tap(std::string("//collection/Panel/") + button));
+        driver->Wait(1);
+        auto open = driver->OpenScreenNames();
+        ASSERT_GE(open.size(), 2u);
+        EXPECT_EQ(open[open.size() - 2], "collection");
+        EXPECT_NE(open.back(), "collection") << "the screen waits for the book to close";
+        CheckOpenScreensAndClose("book");
+    }
+
+    // Pieces that covered each other.
+    auto* views = game::UIViews::Instance();
+    views->Get<game::UIBuildCompleteReward>(game::UIBuildCompleteReward::kName)->SetBuild(1).Open();
+    driver->Wait(1);
+    struct Case {
+        const char* what;
+        const char* a;
+        const char* b;
+    };
+    const Case onBoard[] = {
+        {"the season cell's stock badge and its countdown",
+         "//seasonEventCell/btnSeasonEvent/goIndicator",
+         "//seasonEventCell/btnSeasonEvent/remainTime"},
+        {"the floor's finished title and the close button", "//buildCompleteReward/Panel/txtTitle",
+         "//buildCompleteReward/Panel/btnClose"},
+        {"the points' product rows and the title", "//googlePointReceiver/Panel/contents",
+         "//googlePointReceiver/Panel/txtTitle"},
+        {"the points' product rows and the close button", "//googlePointReceiver/Panel/contents",
+         "//googlePointReceiver/Panel/btnClose"},
+    };
+    for (const auto& c : onBoard) {
+        auto a = WorldRect(*driver, c.a), b = WorldRect(*driver, c.b);
+        EXPECT_GT(a.width * b.width, 0) << c.what;
+        EXPECT_FALSE(Overlap(a, b)) << c.what;
+    }
+    CheckOpenScreensAndClose("reward");
+    game::ViewSwitch::ToOutGame();
+    driver->Wait(3);
+    CheckOpenScreensAndClose("street");
+    auto level = WorldRect(*driver, "//Frame_1/level");
+    auto gear = WorldRect(*driver, "//btnSetting");
+    EXPECT_GT(level.width * gear.width, 0);
+    EXPECT_FALSE(Overlap(level, gear)) << "the floor's level badge and the settings gear";
 }
 
 } // namespace
