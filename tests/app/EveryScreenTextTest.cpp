@@ -271,9 +271,9 @@ TEST_F(EveryScreen, BadgesTitlesAndRowsStandApartAndTheBookOpensItsScreensOverIt
         ASSERT_TRUE(driver->Tap(std::string("//collection/Panel/") + button));
         driver->Wait(1);
         auto open = driver->OpenScreenNames();
-        ASSERT_GE(open.size(), 2u);
-        EXPECT_EQ(open[open.size() - 2], "collection");
-        EXPECT_NE(open.back(), "collection") << "the screen waits for the book to close";
+        EXPECT_TRUE(open.size() >= 2 && open[open.size() - 2] == "collection" &&
+                    open.back() != "collection")
+            << "the screen waits for the book to close: " << ::testing::PrintToString(open);
         CheckOpenScreensAndClose("book");
     }
 

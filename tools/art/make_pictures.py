@@ -91,8 +91,8 @@ ITEMS = {
     "coffee_10": R("🥇", "☕"),
     # Tea
     "tea_1": R("🍃"), "tea_2": R("🏷️", "🍃"), "tea_3": R("🍵"), "tea_4": R("🍋", "🍯"),
-    "tea_5": R("🥛", "🍵"), "tea_6": R("🧉"), "tea_7": R("🫖"), "tea_8": R("🥫", "🍃"),
-    "tea_9": R("🫖", "🍰"), "tea_10": R("🫖", "🎉", "tr"),
+    "tea_5": R("🥛", "🍵"), "tea_6": R("🧉"), "tea_7": R("🧋"), "tea_8": R("🥫", "🍃"),
+    "tea_9": R("🍰", "🍵"), "tea_10": R("🏯", "🍵"),
     # Bread
     "bread_1": R("🌾"), "bread_2": R("🫓"), "bread_3": R("🥯"), "bread_4": R("🥖"),
     "bread_5": R("🥐"), "bread_6": R("🥨"), "bread_7": R("🍥"), "bread_8": R("🍞"),
@@ -117,7 +117,7 @@ ITEMS = {
     "plush_1": R("🧶"), "plush_2": R("🧦"), "plush_3": R("🐰"), "plush_4": R("🧸"),
     "plush_5": R("🦊"), "plush_6": R("🐼"), "plush_7": R("🐉"), "plush_8": R("🐻", "👑", "top"),
     # Generators
-    "coffee_machine_1": R("🫖"), "coffee_machine_2": R("⚙️", "🫘"),
+    "coffee_machine_1": R("☕", "🔥"), "coffee_machine_2": R("⚙️", "🫘"),
     "coffee_machine_3": R("🏭", "☕"), "coffee_machine_4": R("☕", "⚡"),
     "coffee_machine_5": R("🪑", "☕"), "coffee_machine_6": R("🏪", "☕"),
     "coffee_machine_7": R("🏛️", "☕"), "coffee_machine_8": R("🏆", "☕"),
@@ -199,6 +199,23 @@ ICONS = {
     "Img/Quest/Bubble": ("🫧", "bare"),
     "Img/IAP/energy_2": ("⚡", "bare"),
     "Img/IAP/dia_2": ("💎", "bare"),
+    # The season passes' buttons, one picture per season.
+    "Img/IAP/season_pass_baseball": ("⚾", "currency"),
+    "Img/IAP/season_pass_halloween": ("🎃", "currency"),
+    "Img/IAP/season_pass_maple": ("🍁", "currency"),
+    "Img/IAP/season_pass_blackfriday": ("🛍️", "currency"),
+    "Img/IAP/season_pass_christmas": ("🎄", "currency"),
+    "Img/IAP/season_pass_winter": ("⛄", "currency"),
+    "Img/IAP/season_pass_newyear": ("🎍", "currency"),
+    "Img/IAP/season_pass_valentine": ("💝", "currency"),
+    "Img/IAP/season_pass_springcleaning": ("🧹", "currency"),
+    "Img/IAP/season_pass_picnic": ("🧺", "currency"),
+    "Img/IAP/season_pass_sakura": ("🌸", "currency"),
+    "Img/IAP/season_pass_filmfestival": ("🎬", "currency"),
+    "Img/IAP/season_pass_sportsday": ("🏅", "currency"),
+    "Img/IAP/season_pass_summerparty": ("🍉", "currency"),
+    "Img/IAP/season_pass_tenjin": ("🏮", "currency"),
+    "Img/IAP/season_pass_swimming": ("🏊", "currency"),
 }
 
 # Kinds of item by the table's merge type.
