@@ -117,7 +117,7 @@ ITEMS = {
     "plush_1": R("🧶"), "plush_2": R("🧦"), "plush_3": R("🐰"), "plush_4": R("🧸"),
     "plush_5": R("🦊"), "plush_6": R("🐼"), "plush_7": R("🐉"), "plush_8": R("🐻", "👑", "top"),
     # Generators
-    "coffee_machine_1": R("☕", "🔥"), "coffee_machine_2": R("⚙️", "🫘"),
+    "coffee_machine_1": R("🍶"), "coffee_machine_2": R("⚙️", "🫘"),
     "coffee_machine_3": R("🏭", "☕"), "coffee_machine_4": R("☕", "⚡"),
     "coffee_machine_5": R("🪑", "☕"), "coffee_machine_6": R("🏪", "☕"),
     "coffee_machine_7": R("🏛️", "☕"), "coffee_machine_8": R("🏆", "☕"),
