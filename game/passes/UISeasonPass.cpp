@@ -388,10 +388,11 @@ int32_t UISeasonPass::MaxOf(int32_t level) const {
 
 void UISeasonPass::UpdateGaugeDisplay() {
     if (displayLevel_ == 0) {
+        // The first level is free: the bar counts towards the one after it.
         if (gaugeImage) {
             gaugeImage->SetFillAmount(0);
         }
-        UpdateGaugeText(0, 0, 0);
+        UpdateGaugeText(displayPoints_, MaxOf(1), 0);
         return;
     }
     const int32_t m = MaxOf(displayLevel_);
@@ -410,8 +411,8 @@ void UISeasonPass::UpdateGaugeText(int32_t current, int32_t max, int32_t level) 
     if (!gaugeText) {
         return;
     }
-    gaugeText->SetText(level == 0 ? std::string("0 / 0")
-                                  : std::to_string(current) + " / " + std::to_string(max));
+    gaugeText->SetText(max <= 0 ? std::string()
+                                : std::to_string(current) + " / " + std::to_string(max));
 }
 
 void UISeasonPass::UpdateLevelText() {
@@ -506,7 +507,7 @@ engine::Task<> UISeasonPass::AnimateDisplayData(int32_t addedPoints, uint64_t ge
 }
 
 engine::Task<> UISeasonPass::HandleLevelZeroAnimation(uint64_t gen) {
-    UpdateGaugeText(0, 0, 0);
+    UpdateGaugeText(0, MaxOf(1), 0);
     const float start = gaugeImage ? gaugeImage->fillAmount() : 0.f;
     float elapsed = 0;
     while (elapsed < FILL_DURATION && !Cancelled(gen)) {

@@ -303,6 +303,15 @@ TEST_F(EveryScreen, BadgesTitlesAndRowsStandApartAndTheBookOpensItsScreensOverIt
         EXPECT_FALSE(Overlap(a, b)) << c.what;
     }
     CheckOpenScreensAndClose("reward");
+
+    // The pass's bar at its first (free) level counts towards the next level.
+    views->Find("seasonPass_Christmas")->Open();
+    driver->Wait(1.5);
+    auto gauge = driver->TextOf("//seasonPass_Christmas/Panel/gauge/gaugeText");
+    ASSERT_TRUE(gauge.has_value());
+    EXPECT_NE(*gauge, "0 / 0");
+    EXPECT_NE(*gauge, "");
+    CheckOpenScreensAndClose("pass");
     game::ViewSwitch::ToOutGame();
     driver->Wait(3);
     CheckOpenScreensAndClose("street");
