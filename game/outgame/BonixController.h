@@ -42,6 +42,8 @@ public:
     EBonixAnimationPlayMode bonixAnimationPlayMode = EBonixAnimationPlayMode::Sequential;
     bool playOnAwake = true;
     float startDelay = 0;
+    // Seeds the choice of speech lines, so that characters side by side say different things.
+    void SeedSpeech(uint32_t seed) { random_.seed(seed); }
     float interval = 0;
     float timeScale = 1;
     bool unScaledTime = true;

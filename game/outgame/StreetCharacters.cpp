@@ -49,13 +49,22 @@ engine::GameObject* StreetCharacters::AddManager(engine::Transform& frame, int32
     bonix->speechBubble = bubble;
     bonix->bubbleText = text;
     bonix->interval = 0.5f;
+    // Each floor's manager keeps its own time, pace, stroll and lines, so the managers of the
+    // street never walk, talk and turn as one.
+    const int beat = (id * 7) % 5;
+    bonix->startDelay = 0.45f * static_cast<float>(beat);
+    bonix->timeScale = 0.9f + 0.05f * static_cast<float>(id % 5);
+    bonix->SeedSpeech(static_cast<uint32_t>(7 + id * 31));
+    const float start = -200 + 35 * static_cast<float>(id % 4);
+    const float turn = 220 - 30 * static_cast<float>((id + 1) % 3);
     // A stroll along the pavement, a wave, a look around and a happy moment.
-    const std::vector<Vec2> path{{-200, kPavementY}, {40, kPavementY}, {220, kPavementY}};
+    const std::vector<Vec2> path{{start, kPavementY}, {40, kPavementY}, {turn, kPavementY}};
     bonix->bonixStateList = {
-        {ESpinAnimationName::idle, EBonixAnimationRepeatType::SecondLoop, 3, {}},
-        {ESpinAnimationName::walk, EBonixAnimationRepeatType::AnimationLoop, 5, path},
+        {ESpinAnimationName::idle, EBonixAnimationRepeatType::SecondLoop, 3 + id % 3, {}},
+        {ESpinAnimationName::walk, EBonixAnimationRepeatType::AnimationLoop, 5 + id % 2, path},
         {ESpinAnimationName::hi, EBonixAnimationRepeatType::CountLoop, 2, {}},
-        {ESpinAnimationName::walk, EBonixAnimationRepeatType::AnimationLoop, 4, path},
+        {ESpinAnimationName::walk, EBonixAnimationRepeatType::AnimationLoop, 4 + (id + 1) % 2,
+         path},
         {ESpinAnimationName::happy, EBonixAnimationRepeatType::AnimationLoop, 0, {}},
     };
     bonix->bonixAnimationPlayMode = EBonixAnimationPlayMode::Sequential;

@@ -24,6 +24,7 @@
 #include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/tables/GameTables.h"
+#include "game/outgame/BonixController.h"
 #include "game/outgame/HolyCat.h"
 #include "game/outgame/HolyCatBtn.h"
 #include "game/outgame/IStreetRewardAd.h"
@@ -34,6 +35,7 @@
 #include "game/outgame/OutGameMain.h"
 #include "game/outgame/OutGameScreens.h"
 #include "game/outgame/SnapScrollRect.h"
+#include "game/outgame/StreetCharacters.h"
 #include "game/outgame/UIBuildCharacterDetail.h"
 #include "game/outgame/UIBuildCompleteReward.h"
 #include "game/outgame/UIBuildWorkItemDetail.h"
@@ -366,3 +368,29 @@ TEST_F(StreetExtrasTest, TheCartPaysOnlyARewardedAdAndNeverMoreThanTheDaysRule) 
 }
 
 } // namespace
+
+TEST_F(StreetExtrasTest, TheStreetsManagersKeepTimesOfTheirOwn) {
+    ShowStreet();
+    // Three floors' managers on one pavement, seen once a second for half a minute.
+    std::vector<engine::GameObject*> managers;
+    for (int32_t id : {1, 2, 3}) {
+        auto* manager = game::StreetCharacters::AddManager(Frame(1).transform(), id, 100 + id);
+        manager->SetActive(true);
+        managers.push_back(manager);
+    }
+    std::vector<std::string> traces(managers.size());
+    for (int second = 0; second < 30; ++second) {
+        driver.Wait(1);
+        for (size_t i = 0; i < managers.size(); ++i) {
+            auto report = managers[i]->GetComponent<game::BonixController>()->Report(1);
+            traces[i] += report["state"].get<std::string>() + "@" +
+                         std::to_string(static_cast<int>(report["x"].get<double>())) + " ";
+        }
+    }
+    for (size_t i = 0; i < traces.size(); ++i) {
+        for (size_t j = i + 1; j < traces.size(); ++j) {
+            EXPECT_NE(traces[i], traces[j])
+                << "managers " << i + 1 << " and " << j + 1 << " move as one: " << traces[i];
+        }
+    }
+}
