@@ -190,6 +190,23 @@ void Cart(BitmapPainter& p, float s) {
     }
 }
 
+// A floor's shop front in its colour: the awning, the sign, a window and a door.
+void ShopFront(BitmapPainter& p, float s, Color floor) {
+    p.Clear(Color::Clear());
+    p.FillRoundedRect({s * .08f, s * .3f, s * .84f, s * .64f}, s * .04f,
+                      Color::Lerp(Hex(0xF6E7C8), floor, 0.18f));
+    p.FillRoundedRect({s * .04f, s * .18f, s * .92f, s * .16f}, s * .04f, floor);
+    for (float x : {.12f, .36f, .6f}) {
+        p.FillRect({s * x, s * .2f, s * .12f, s * .12f}, Color::White().WithAlpha(0.5f));
+    }
+    p.FillRoundedRect({s * .2f, s * .05f, s * .6f, s * .12f}, s * .03f,
+                      Color::Lerp(floor, Color::Black(), 0.25f));
+    p.FillRoundedRect({s * .16f, s * .44f, s * .32f, s * .26f}, s * .02f, Hex(0xBFE0F0));
+    p.FillRoundedRect({s * .58f, s * .48f, s * .24f, s * .46f}, s * .03f,
+                      Color::Lerp(floor, Color::Black(), 0.35f));
+    p.FillCircle({s * .77f, s * .72f}, s * .02f, Hex(0xF2C14E));
+}
+
 void RegisterPainter(std::string_view path, int width, int height, Paint paint) {
     art::RegisterPainter(path, width, height,
                          [paint](BitmapPainter& p, float w, float) { paint(p, w); });
@@ -222,6 +239,20 @@ void OutGameArt::Register() {
         return true;
     };
     Resources::RegisterPlaceholder(std::string(kDecoPrefix), std::move(deco));
+    Resources::Placeholder front;
+    front.width = 256;
+    front.height = 256;
+    front.paint = [](std::string_view path, Bitmap& bitmap) {
+        auto name = path.substr(kBuildPrefix.size());
+        int id = 0;
+        if (std::from_chars(name.data(), name.data() + name.size(), id).ec != std::errc()) {
+            return false;
+        }
+        BitmapPainter p(bitmap);
+        ShopFront(p, static_cast<float>(bitmap.width), OutGameArt::FloorColor(id));
+        return true;
+    };
+    Resources::RegisterPlaceholder(std::string(kBuildPrefix), std::move(front));
     RegisterPainter(kAwning, 256, 64, Awning);
     RegisterPainter(kStreet, 180, 320, Backdrop);
     RegisterPainter(kHolyCat, 128, 128, Cat);

@@ -17,6 +17,8 @@ public:
 
     static std::string Deco(int group, int n);
     static constexpr std::string_view kAwning = "Img/Street/Awning";
+    // A floor's shop front, "Img/Build/BLD<floor id>".
+    static constexpr std::string_view kBuildPrefix = "Img/Build/BLD";
     static constexpr std::string_view kStreet = "Img/Street/Backdrop";
     // The auto-collect cat and the rewarded-ad cart.
     static constexpr std::string_view kHolyCat = "Img/Street/HolyCat";

@@ -37,7 +37,7 @@ UIBuildCharacterDetail& UIBuildCharacterDetail::SetCharacter(int32_t buildId) {
     buildId_ = buildId;
     if (auto* build = Find(buildId)) {
         int32_t characterId = build->Prop().characterId;
-        storeImg->SetSprite(GameResLoader::Build(characterId));
+        storeImg->SetSprite(GameResLoader::Build(buildId));
         chImage->SetSprite(GameResLoader::Character(characterId));
     }
     SetCharacterText();

@@ -85,7 +85,7 @@ UIBuildCompleteReward& UIBuildCompleteReward::SetBuild(int32_t buildId) {
         return *this;
     }
     img_ch->SetSprite(GameResLoader::Character(row->characterId));
-    store_Img->SetSprite(GameResLoader::Build(row->characterId));
+    store_Img->SetSprite(GameResLoader::Build(buildId));
     const auto& rewards = row->completeRewards;
     float left = -(static_cast<float>(rewards.size()) - 1) * (kCellSize + 20) / 2;
     for (size_t i = 0; i < rewards.size(); ++i) {

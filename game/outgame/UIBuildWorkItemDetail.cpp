@@ -65,7 +65,7 @@ UIBuildWorkItemDetail& UIBuildWorkItemDetail::SetBuildItem(const OutGameBuildWor
     for (auto& icon : imgRewardItems) {
         icon->SetSprite(energy ? GameResLoader::Energy() : GameResLoader::Gold());
     }
-    buildImg->SetSprite(GameResLoader::Build(characterId));
+    buildImg->SetSprite(GameResLoader::Build(buildId_));
     if (cutSceneBtn) {
         cutSceneBtn->SetCutScene(buildId_);
     }

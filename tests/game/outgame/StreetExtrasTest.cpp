@@ -394,3 +394,19 @@ TEST_F(StreetExtrasTest, TheStreetsManagersKeepTimesOfTheirOwn) {
         }
     }
 }
+
+TEST_F(StreetExtrasTest, TheHireScreenShowsItsFloorsShopFrontNotAPlaceholder) {
+    ShowStreet();
+    BuyAll(*builds.Find(1));
+    ctr().OpenHireScreen(Frame(1));
+    driver.Wait(1);
+    auto& hire = Screen<game::UIBuildCharacterDetail>(game::UIBuildCharacterDetail::kName);
+    ASSERT_TRUE(hire.isOpen());
+    auto sprite = hire.storeImg->sprite();
+    ASSERT_NE(sprite, nullptr);
+    // The floor's front (a picture of its own size), not the initials of a missing picture of
+    // the manager's id.
+    EXPECT_EQ(sprite->name, "BLD1");
+    ASSERT_NE(sprite->texture, nullptr);
+    EXPECT_EQ(sprite->texture->width(), 256);
+}
