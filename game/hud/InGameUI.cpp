@@ -109,8 +109,10 @@ void InGameUI::DecorateSideButton(engine::GameObject* button, engine::SpritePtr 
     }
     UIFactory::Picture(UIFactory::Rect("imgIcon", &button->transform(), {52, 52}, {0, 10}),
                        std::move(icon));
-    UIFactory::Label("txtLabel", &button->transform(), {kButtonSize + 16, 26}, {0, -30}, labelId,
-                     17);
+    // One line under the icon; a longer name shrinks.
+    UIFactory::ShrinkToFit(UIFactory::Label("txtLabel", &button->transform(),
+                                            {kButtonSize + 16, 26}, {0, -30}, labelId, 17),
+                           11);
 }
 
 void InGameUI::Awake() {

@@ -124,8 +124,10 @@ void ServiceScreens::BuildPointIcon(InGameUI* hud, UINaverPoint* naver) {
         UIFactory::Panel(icon, engine::Color::FromRgba8(3, 199, 90), GameArt::kHudPanelPath);
     auto* button = icon->AddComponent<engine::Button>();
     button->SetTargetGraphic(image);
-    auto* status = UIFactory::Label("status", &icon->transform(), {InGameUI::kButtonSize, 40},
-                                    {0, 0}, "", 20, engine::Color::FromRgba8(255, 255, 255));
+    auto* status = UIFactory::ShrinkToFit(
+        UIFactory::Label("status", &icon->transform(), {InGameUI::kButtonSize - 8, 44}, {0, 0}, "",
+                         20, engine::Color::FromRgba8(255, 255, 255)),
+        12);
     status->SetRaycastTarget(false);
     // The tag: points can still be earned today.
     auto* tag = UIFactory::Rect("tag", &icon->transform(), {30, 30}, {30, 30});

@@ -34,6 +34,7 @@
 #include "game/outgame/UIBuildCompleteReward.h"
 #include "game/root/GameEntry.h"
 #include "game/root/GameMain.h"
+#include "game/ui/StringTables.h"
 #include "game/ui/TextFitReport.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
@@ -319,6 +320,19 @@ TEST_F(EveryScreen, BadgesTitlesAndRowsStandApartAndTheBookOpensItsScreensOverIt
     auto gear = WorldRect(*driver, "//btnSetting");
     EXPECT_GT(level.width * gear.width, 0);
     EXPECT_FALSE(Overlap(level, gear)) << "the floor's level badge and the settings gear";
+
+    // The side buttons that only some players see keep their names whole when they show.
+    for (const char* path : {"//btnFreeCash", "//naverPointIcon"}) {
+        auto* button = driver->Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        button->SetActive(true);
+    }
+    // The points icon as a player who has not linked the service sees it.
+    driver->Find("//naverPointIcon/status")
+        ->GetComponent<engine::Text>()
+        ->SetText(game::StringTables::Current().Get("naver_not_linked"));
+    driver->Frames(2);
+    Check("sideButtons");
 }
 
 } // namespace
