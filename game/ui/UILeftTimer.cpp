@@ -59,7 +59,8 @@ UILeftTimer* UILeftTimer::BuildRow(std::string name, engine::Transform* parent, 
     layout->SetChildForceExpandHeight(false);
     auto* timer = row->AddComponent<UILeftTimer>();
     timer->collapseEmpty = true;
-    const float digitWidth = static_cast<float>(fontSize) * 0.62f;
+    // Wide enough for two of the widest digits of the game's fonts.
+    const float digitWidth = static_cast<float>(fontSize) * 0.7f;
     auto part = [&](const char* partName, float width, std::string_view mark) {
         auto* label =
             UIFactory::Label(partName, &row->transform(), {width, size.y}, {}, "", fontSize, color);

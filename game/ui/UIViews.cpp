@@ -9,6 +9,7 @@
 #include "game/data/GameRun.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/ViewBackKey.h"
+#include "game/ui/library/UI_Controller.h"
 
 namespace game {
 
@@ -29,8 +30,19 @@ void UIViews::Awake() {
             [](bool locked) { engine::EventSystem::Get().SetInputEnabled(!locked); });
     }
     engine::Ref<UIViews> self(this);
-    screensProvider_ = engine::OpenScreens::Get().SetProvider(
-        [self] { return self ? self->OpenScreenNames() : std::vector<std::string>{}; });
+    // The UI library's panels (the settings) draw over the views, so they come last.
+    screensProvider_ = engine::OpenScreens::Get().SetProvider([self] {
+        std::vector<std::string> names;
+        if (self) {
+            names = self->OpenScreenNames();
+        }
+        if (auto* panels = UI_Controller::GetUIController()) {
+            for (UIType type : panels->activateUIs()) {
+                names.emplace_back(UITypeName(type));
+            }
+        }
+        return names;
+    });
 }
 
 void UIViews::OnDestroy() {
