@@ -35,9 +35,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component that does not override one of these is dropped from that walk after its
+    // first call, so idle components cost nothing per frame.
+    virtual void FixedUpdate() { idlePhases_ |= kIdleFixedUpdate; }
+    virtual void Update() { idlePhases_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idlePhases_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -69,6 +71,12 @@ private:
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     size_t liveSlot_ = kNoSlot;
     size_t startSlot_ = kNoSlot;
+    // The per-frame walks (fixed update, update, late update): this component's slot in each,
+    // and the walks its class leaves to the base's empty callback.
+    static constexpr int kWalks = 3;
+    static constexpr unsigned char kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    size_t walkSlot_[kWalks] = {kNoSlot, kNoSlot, kNoSlot};
+    unsigned char idlePhases_ = 0;
 };
 
 } // namespace engine

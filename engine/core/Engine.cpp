@@ -145,13 +145,28 @@ void Engine::RunHooks(Phase phase) {
 void Engine::RegisterLive(Component* c) {
     c->liveSlot_ = live_.size();
     live_.push_back(c);
+    for (int w = 0; w < Component::kWalks; ++w) {
+        if (!(c->idlePhases_ & (1 << w))) {
+            c->walkSlot_[w] = walks_[w].size();
+            walks_[w].push_back(c);
+        }
+    }
 }
 
 void Engine::UnregisterLive(Component* c) {
     if (c->liveSlot_ < live_.size() && live_[c->liveSlot_] == c) {
         live_[c->liveSlot_] = nullptr; // compacted after the current walk
+        ++liveHoles_;
     }
     c->liveSlot_ = Component::kNoSlot;
+    for (int w = 0; w < Component::kWalks; ++w) {
+        auto& list = walks_[w];
+        if (c->walkSlot_[w] < list.size() && list[c->walkSlot_[w]] == c) {
+            list[c->walkSlot_[w]] = nullptr;
+            ++walkHoles_[w];
+        }
+        c->walkSlot_[w] = Component::kNoSlot;
+    }
     if (c->startSlot_ < pendingStart_.size() && pendingStart_[c->startSlot_] == c) {
         pendingStart_[c->startSlot_] = nullptr;
     }
@@ -167,6 +182,9 @@ void Engine::ScheduleStart(Component* c) {
 }
 
 void Engine::CompactLive() {
+    if (liveHoles_ == 0) {
+        return;
+    }
     size_t kept = 0;
     for (Component* c : live_) {
         if (c) {
@@ -175,6 +193,23 @@ void Engine::CompactLive() {
         }
     }
     live_.resize(kept);
+    liveHoles_ = 0;
+}
+
+void Engine::CompactWalk(int walk) {
+    if (walkHoles_[walk] == 0) {
+        return;
+    }
+    auto& list = walks_[walk];
+    size_t kept = 0;
+    for (Component* c : list) {
+        if (c) {
+            c->walkSlot_[walk] = kept;
+            list[kept++] = c;
+        }
+    }
+    list.resize(kept);
+    walkHoles_[walk] = 0;
 }
 
 void Engine::ScheduleDestroy(GameObject* go) {
@@ -220,10 +255,12 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::ForEachLive(void (*call)(Component&)) {
-    size_t n = live_.size(); // behaviours enabled during the walk start next frame
+void Engine::Walk(int walk, void (*call)(Component&)) {
+    auto& list = walks_[walk];
+    const unsigned char idle = static_cast<unsigned char>(1 << walk);
+    size_t n = list.size(); // behaviours enabled during the walk start next frame
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (!c || !c->started_) {
             continue;
         }
@@ -234,7 +271,14 @@ void Engine::ForEachLive(void (*call)(Component&)) {
         } catch (...) {
             Log::Error("Engine", "{} threw in an update", c->name());
         }
+        // The base's empty callback ran: its class has nothing to do in this walk.
+        if ((c->idlePhases_ & idle) && i < list.size() && list[i] == c) {
+            list[i] = nullptr;
+            c->walkSlot_[walk] = Component::kNoSlot;
+            ++walkHoles_[walk];
+        }
     }
+    CompactWalk(walk);
     CompactLive();
 }
 
@@ -321,7 +365,7 @@ void Engine::Step(double realDeltaSeconds) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedTimeStep = true;
         RunStarts();
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        Walk(0, [](Component& c) { c.FixedUpdate(); });
         RunHooks(Phase::FixedUpdate);
         time_.inFixedTimeStep = false;
         ++steps;
@@ -331,9 +375,9 @@ void Engine::Step(double realDeltaSeconds) {
     }
 
     RunStarts();
-    ForEachLive([](Component& c) { c.Update(); });
+    Walk(1, [](Component& c) { c.Update(); });
     RunHooks(Phase::Update);
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    Walk(2, [](Component& c) { c.LateUpdate(); });
     RunHooks(Phase::LateUpdate);
     RunHooks(Phase::Render);
     RunHooks(Phase::EndOfFrame);

@@ -156,8 +156,11 @@ private:
     };
     void RunHooks(Phase phase);
     void RunStarts();
-    void ForEachLive(void (*call)(Component&));
     void RunDestroys();
+    // One of the per-frame walks (0 fixed update, 1 update, 2 late update) over the started
+    // components that take part in it.
+    void Walk(int walk, void (*call)(Component&));
+    void CompactWalk(int walk);
 
     EngineOptions options_;
     Time time_;
@@ -168,6 +171,10 @@ private:
     std::map<Phase, std::shared_ptr<std::vector<Hook>>> hooks_;
     uint64_t nextHookId_ = 1;
     std::vector<Component*> live_;
+    size_t liveHoles_ = 0;
+    // The live components each per-frame walk calls, in the order they went live.
+    std::vector<Component*> walks_[3];
+    size_t walkHoles_[3] = {0, 0, 0};
     std::vector<Component*> pendingStart_;
     // Handles, not pointers: a scene unload may delete a doomed object before its turn comes.
     std::vector<Ref<GameObject>> pendingDestroyObjects_;

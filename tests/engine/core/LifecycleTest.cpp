@@ -39,6 +39,20 @@ protected:
     void Update() override { throw std::runtime_error("boom"); }
 };
 
+// Takes part in the late update alone.
+class LateOnly : public Component {
+public:
+    explicit LateOnly(std::string tag) : tag_(std::move(tag)) {}
+
+protected:
+    void LateUpdate() override { gJournal->push_back(tag_ + ":LateUpdate"); }
+
+private:
+    std::string tag_;
+};
+
+class Idle : public Component {};
+
 struct CoreTest : ::testing::Test {
     std::vector<std::string> journal;
     bool journalSet = (gJournal = &journal) != nullptr;
@@ -62,6 +76,49 @@ TEST_F(CoreTest, LifecycleRunsInOrderAndDestroyIsDeferred) {
     EXPECT_THROW((void)ref->name(), DestroyedObjectError);
     EXPECT_EQ(journal,
               (std::vector<std::string>{"a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
+}
+
+// Components without an update of their own drop out of that walk; the others keep being
+// called each frame in the order they went live, also once some leave and come back.
+TEST_F(CoreTest, UpdatesReachTheirComponentsInOrderAcrossIdleOnes) {
+    auto* a = GameObject::Create("a");
+    a->AddComponent<Recorder>("a");
+    for (int i = 0; i < 3; ++i) {
+        GameObject::Create("idle")->AddComponent<Idle>();
+    }
+    auto* b = GameObject::Create("b");
+    b->AddComponent<LateOnly>("b");
+    GameObject::Create("idle")->AddComponent<Idle>();
+    auto* c = GameObject::Create("c");
+    c->AddComponent<Recorder>("c");
+    Frame();
+    const std::vector<std::string> everyFrame = {"a:Update", "c:Update", "a:LateUpdate",
+                                                 "b:LateUpdate", "c:LateUpdate"};
+    for (int frame = 0; frame < 3; ++frame) {
+        journal.clear();
+        Frame();
+        EXPECT_EQ(journal, everyFrame) << "frame " << frame;
+    }
+    journal.clear();
+    a->SetActive(false);
+    auto* d = GameObject::Create("d");
+    d->AddComponent<Recorder>("d");
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:OnDisable", "d:Awake", "d:OnEnable", "d:Start",
+                                                 "c:Update", "d:Update", "b:LateUpdate",
+                                                 "c:LateUpdate", "d:LateUpdate"}))
+        << "the newcomer starts before the frame's walks";
+    journal.clear();
+    a->SetActive(true);
+    GameObject::Destroy(c);
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:OnEnable", "c:Update", "d:Update", "a:Update",
+                                                 "b:LateUpdate", "c:LateUpdate", "d:LateUpdate",
+                                                 "a:LateUpdate", "c:OnDisable", "c:OnDestroy"}));
+    journal.clear();
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"d:Update", "a:Update", "b:LateUpdate",
+                                                 "d:LateUpdate", "a:LateUpdate"}));
 }
 
 TEST_F(CoreTest, DestroyThenShutdownInOneFrameRunsCallbacksOnce) {
