@@ -5,7 +5,15 @@
 
 namespace engine {
 
+namespace {
+uint64_t gSizeVersion = 1;
+} // namespace
+
 RectTransform::RectTransform() = default;
+
+uint64_t RectTransform::sizeVersion() {
+    return gSizeVersion;
+}
 
 RectTransform::~RectTransform() {
     if (go_ && gameObject().transform().rect_ == this) {
@@ -79,6 +87,7 @@ void RectTransform::SetSizeDelta(Vec2 v) {
         return;
     }
     sizeDelta_ = v;
+    ++gSizeVersion;
     Changed();
 }
 
@@ -98,6 +107,7 @@ void RectTransform::Stretch(Vec2 offMin, Vec2 offMax) {
     anchorMax_ = {1, 1};
     pivot_ = {0.5f, 0.5f};
     sizeDelta_ = offMax - offMin;
+    ++gSizeVersion;
     anchoredPosition_ = (offMin + offMax) * 0.5f;
     Changed();
 }

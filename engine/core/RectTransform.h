@@ -19,6 +19,8 @@ public:
     Vec2 pivot() const { return pivot_; }
     Vec2 anchoredPosition() const { return anchoredPosition_; }
     Vec2 sizeDelta() const { return sizeDelta_; }
+    // Moves on whenever any rect's size delta changes (layout groups watch their children).
+    static uint64_t sizeVersion();
     void SetAnchorMin(Vec2 v);
     void SetAnchorMax(Vec2 v);
     void SetAnchors(Vec2 min, Vec2 max);

@@ -68,6 +68,7 @@ void CanvasUpdateRegistry::MarkLayoutRoot(RectTransform& root) {
 void CanvasUpdateRegistry::AddLayoutGroup(LayoutGroup* group) {
     if (std::find(groups_.begin(), groups_.end(), group) == groups_.end()) {
         groups_.push_back(group);
+        groupsAdded_ = true;
     }
 }
 
@@ -89,8 +90,17 @@ void CanvasUpdateRegistry::PerformLayoutUpdate() {
     if (rebuilding_) {
         return;
     }
-    for (size_t i = 0; i < groups_.size(); ++i) {
-        groups_[i]->CheckChildren();
+    // The groups' children can only have changed when an object, its activity, its order or
+    // a size did somewhere; a frame where none did costs nothing however many groups wait.
+    const uint64_t hierarchy = GameObject::hierarchyVersion();
+    const uint64_t sizes = RectTransform::sizeVersion();
+    if (hierarchy != checkedHierarchy_ || sizes != checkedSizes_ || groupsAdded_) {
+        checkedHierarchy_ = hierarchy;
+        checkedSizes_ = sizes;
+        groupsAdded_ = false;
+        for (size_t i = 0; i < groups_.size(); ++i) {
+            groups_[i]->CheckChildren();
+        }
     }
     if (pendingLayouts_.empty()) {
         return;

@@ -51,6 +51,10 @@ private:
     std::vector<Ref<RectTransform>> working_;
     std::vector<LayoutGroup*> groups_;
     bool rebuilding_ = false;
+    // What the groups' children were last checked against.
+    uint64_t checkedHierarchy_ = 0;
+    uint64_t checkedSizes_ = 0;
+    bool groupsAdded_ = false;
     Subscription lateHook_;
     Subscription renderHook_;
 };
