@@ -44,6 +44,9 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     return Store().Save();
 }
+bool PlayerPrefs::IsUnsaved(std::string_view key) {
+    return Store().IsUnsaved(key);
+}
 
 const PrefsStore::SaveFailure& PlayerPrefs::LastSaveFailure() {
     return Store().lastSaveFailure();

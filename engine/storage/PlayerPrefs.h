@@ -21,7 +21,8 @@ public:
     // What a key holds when it is not text (see PrefsStore::NonText).
     static std::optional<PrefsStore::OtherValue> NonText(std::string_view key);
 
-    // Writes, seen by reads at once and put on disk by Save().
+    // Writes, seen by reads at once and put on disk by Save(); the value a key already holds
+    // is no change.
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
@@ -30,6 +31,8 @@ public:
 
     // Commits the writes since the last save in one transaction; false when the disk refused.
     static bool Save();
+    // Whether the key's change waits for the next Save().
+    static bool IsUnsaved(std::string_view key);
     // Why the last save failed (kind None after a good one), and where a damaged file was
     // kept when the store opened (empty if none).
     static const PrefsStore::SaveFailure& LastSaveFailure();

@@ -317,12 +317,26 @@ std::optional<PrefsStore::OtherValue> PrefsStore::NonText(std::string_view key) 
 }
 
 void PrefsStore::Set(std::string_view key, Value value) {
-    std::string k(key);
-    if (auto it = unreadable_.find(k); it != unreadable_.end()) {
+    if (auto it = unreadable_.find(key); it != unreadable_.end()) {
         unreadable_.erase(it);
     }
-    values_[k] = value;
-    pending_[k] = std::move(value);
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        // The value it already holds is no change: nothing more to write at the next save.
+        if (it->second == value) {
+            return;
+        }
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
+    // Written from values_ at the save, so a long text is not held twice.
+    pending_.insert_or_assign(std::string(key), true);
+}
+
+bool PrefsStore::IsUnsaved(std::string_view key) const {
+    auto it = pending_.find(key);
+    return clearAll_ || it != pending_.end();
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
@@ -343,7 +357,7 @@ void PrefsStore::DeleteKey(std::string_view key) {
     if (auto it = unreadable_.find(key); it != unreadable_.end()) {
         unreadable_.erase(it);
     }
-    pending_[std::string(key)] = std::nullopt;
+    pending_.insert_or_assign(std::string(key), false);
 }
 
 void PrefsStore::DeleteAll() {
@@ -449,7 +463,8 @@ bool PrefsStore::WriteTransaction() {
     if (clearAll_ && !Exec("DELETE FROM prefs")) {
         return false;
     }
-    for (const auto& [key, value] : pending_) {
+    for (const auto& [key, written] : pending_) {
+        const Value* value = written ? Find(key) : nullptr;
         sqlite3_stmt* stmt = value ? upsert_ : erase_;
         sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (value) {

@@ -53,7 +53,8 @@ public:
     using Value = std::variant<int, float, std::string>;
     const std::map<std::string, Value, std::less<>>& Entries() const { return values_; }
 
-    // Writes, kept in memory until the next Save().
+    // Writes, kept in memory until the next Save(). Writing the value a key already holds
+    // changes nothing and leaves nothing to save.
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
@@ -72,6 +73,8 @@ public:
     };
     const SaveFailure& lastSaveFailure() const { return lastFailure_; }
     bool HasUnsavedChanges() const { return clearAll_ || !pending_.empty(); }
+    // Whether the key's value (or its deletion) waits for the next Save().
+    bool IsUnsaved(std::string_view key) const;
 
     // The file in use, and the place a damaged file was moved to when opening (empty if none).
     const std::filesystem::path& path() const { return path_; }
@@ -107,7 +110,8 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     // The rows the opening could not read, by key.
     std::map<std::string, OtherValue, std::less<>> unreadable_;
-    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    // The keys changed since the last save: written (true) or deleted (false).
+    std::map<std::string, bool, std::less<>> pending_;
     bool clearAll_ = false;
     // Set when the file was sound but could not take writes at opening.
     bool reopenable_ = false;

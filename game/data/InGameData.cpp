@@ -99,8 +99,12 @@ bool InGameData::Save() {
         }
         return false;
     }
+    bool written = false;
     try {
+        // A record that is what the store already holds leaves nothing to write; other keys
+        // set meanwhile are still committed.
         PlayerPrefs::SetString(kStoreKey, ToText(data_));
+        written = PlayerPrefs::IsUnsaved(kStoreKey);
         if (!PlayerPrefs::Save()) {
             throw std::runtime_error("the key-value store could not be written");
         }
@@ -110,7 +114,10 @@ bool InGameData::Save() {
         saveFailed_.Raise();
         return false;
     }
-    Log::Info("UserAPI", "User data saved successfully.");
+    if (written) {
+        ++writtenCount_;
+        Log::Info("UserAPI", "User data saved successfully.");
+    }
     ++savedCount_;
     saved_.Raise();
     return true;

@@ -44,6 +44,9 @@ public:
     // record before a save that counts is on disk.
     uint64_t SavedCount() const { return savedCount_; }
     engine::Event<>& Saved() { return saved_; }
+    // The saves this run that wrote the record: a save point where it is what the store holds
+    // already writes nothing, yet counts as a save above.
+    uint64_t WrittenCount() const { return writtenCount_; }
     // While held, Save() writes nothing and answers false (logged once, no SaveFailed): the
     // game's own tables are damaged, and a record played on them may have lost what they
     // could not describe, so the stored one stays as it was.
@@ -75,6 +78,7 @@ private:
     bool savesHeld_ = false;
     bool heldSaveLogged_ = false;
     uint64_t savedCount_ = 0;
+    uint64_t writtenCount_ = 0;
     UserData data_;
     engine::Event<> loadSuccess_{"LoadSuccess"};
     engine::Event<> cloudSaveRequested_{"CloudSaveRequested"};

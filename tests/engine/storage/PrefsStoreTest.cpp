@@ -2,8 +2,11 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -112,6 +115,61 @@ TEST_F(PrefsStoreTest, DeletionsAreSavedLikeWrites) {
     EXPECT_FALSE(store.HasKey("b"));
     EXPECT_FALSE(store.HasKey("c"));
     EXPECT_EQ(store.GetInt("after"), 9);
+}
+
+// A save point that writes what the store holds already has nothing to commit; anything else
+// (another value, another type, a key deleted or set back, a write still pending) waits for the
+// next save and reaches the file.
+TEST_F(PrefsStoreTest, WritingTheHeldValueLeavesNothingToSave) {
+    struct Case {
+        const char* what;
+        std::function<void(PrefsStore&)> change;
+        bool unsaved;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"the same text", [](PrefsStore& s) { s.SetString("record", "v1"); }, false, "v1"},
+        {"another text", [](PrefsStore& s) { s.SetString("record", "v2"); }, true, "v2"},
+        {"another type", [](PrefsStore& s) { s.SetInt("record", 1); }, true, ""},
+        {"deleted and set back",
+         [](PrefsStore& s) {
+             s.DeleteKey("record");
+             s.SetString("record", "v1");
+         },
+         true, "v1"},
+        {"changed and changed back",
+         [](PrefsStore& s) {
+             s.SetString("record", "v2");
+             s.SetString("record", "v1");
+         },
+         true, "v1"},
+        {"all deleted and set back",
+         [](PrefsStore& s) {
+             s.DeleteAll();
+             s.SetString("record", "v1");
+         },
+         true, "v1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(db);
+        {
+            PrefsStore store(db);
+            store.SetString("record", "v1");
+            store.SetInt("other", 7);
+            ASSERT_TRUE(store.Save());
+        }
+        {
+            PrefsStore store(db);
+            c.change(store);
+            EXPECT_EQ(store.IsUnsaved("record"), c.unsaved);
+            EXPECT_EQ(store.HasUnsavedChanges(), c.unsaved);
+            ASSERT_TRUE(store.Save());
+            EXPECT_FALSE(store.HasUnsavedChanges());
+        }
+        PrefsStore store(db);
+        EXPECT_EQ(store.GetString("record"), c.stored);
+    }
 }
 
 TEST_F(PrefsStoreTest, InMemoryStoreWorksWithoutAFile) {

@@ -234,6 +234,42 @@ TEST_F(StartupTest, PauseSavesOnceStartUpCompletedAndQuitSaves) {
     EXPECT_EQ(stored["Asset"]["Dia"], 77);
 }
 
+// The record is written at a save point only when it differs from what the store holds: a
+// quit writes it once (its own save, not again as the board goes in the teardown), a save point
+// where nothing changed writes nothing, and what changed is on disk all the same.
+TEST_F(StartupTest, SavePointsWriteTheRecordOnlyWhenItChanged) {
+    auto writes = [](const engine::LogCapture& log) {
+        return std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& l) {
+            return l.find("[UserAPI] User data saved successfully.") != std::string::npos;
+        });
+    };
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    driver->Frames(120);
+    Stop();
+
+    {
+        engine::LogCapture start;
+        Boot();
+        ASSERT_TRUE(ReachBoard());
+        driver->Frames(120);
+        EXPECT_LE(writes(start), 1) << "a later start with nothing new saves at most once";
+    }
+    auto& record = game::UserAPI::InGameData();
+    ASSERT_TRUE(game::UserAPI::SaveAllData(false));
+    const auto written = record.WrittenCount();
+    const auto saved = record.SavedCount();
+    ASSERT_TRUE(game::UserAPI::SaveAllData(false));
+    EXPECT_EQ(record.WrittenCount(), written) << "nothing changed since the last save";
+    EXPECT_EQ(record.SavedCount(), saved + 1) << "yet the save point counts as saved";
+
+    game::UserAPI::GetAssetData().Gold = 4321;
+    engine::LogCapture quit;
+    Stop();
+    EXPECT_EQ(writes(quit), 1);
+    EXPECT_EQ(StoredOnDisk()["Asset"]["Gold"], 4321);
+}
+
 TEST_F(StartupTest, FailingOrSilentServicesStillLeadToTheBoard) {
     struct Case {
         const char* what;
