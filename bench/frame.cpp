@@ -281,14 +281,11 @@ void BM_BoardFrame(benchmark::State& state) {
 
 } // namespace
 
-// Repetitions report the median of the runs; each run reports its own per-frame median.
-BENCHMARK(BM_Frame)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(bench::MinSeconds(2.0))
-    ->Repetitions(bench::Repeats(3));
-BENCHMARK(BM_BoardFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(bench::MinSeconds(2.0))
-    ->Repetitions(bench::Repeats(3));
+// Repetitions (3 unless --benchmark_repetitions says otherwise) report the median of the
+// runs; each run reports its own per-frame median.
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MinTime(bench::MinSeconds(2.0));
+BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->MinTime(bench::MinSeconds(2.0));
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv, 3);
+}

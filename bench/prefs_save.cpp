@@ -47,12 +47,10 @@ void BM_SaveRecord(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
-BENCHMARK(BM_SaveRecord)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(bench::Repeats(9))
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv, 9);
+}

@@ -273,7 +273,8 @@ BENCHMARK(BM_UiFrameNull)->Unit(benchmark::kMillisecond)->MinTime(bench::MinSeco
 BENCHMARK(BM_UiFrameSoftware)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(bench::MinSeconds(2.0))
-    ->Repetitions(bench::Repeats(3))
     ->ComputeStatistics("median", Median);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv, 3);
+}

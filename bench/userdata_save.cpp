@@ -145,7 +145,6 @@ BENCHMARK(BM_SaveWholeRecord)
     ->Arg(2560 * 1024)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 
 // Reading a record whose log holds state.range(0) entries: time per entry stays flat.
@@ -171,4 +170,6 @@ BENCHMARK(BM_ReadRecordWithLargeLog)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv, 5);
+}
