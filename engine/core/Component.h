@@ -35,11 +35,6 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // A component that does not override one of these is dropped from that walk after its
-    // first call, so idle components cost nothing per frame.
-    virtual void FixedUpdate() { idlePhases_ |= kIdleFixedUpdate; }
-    virtual void Update() { idlePhases_ |= kIdleUpdate; }
-    virtual void LateUpdate() { idlePhases_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -52,6 +47,13 @@ protected:
     virtual void OnTransformChildrenChanged() {}
 
 private:
+    // A component whose class does not override one of these is dropped from that walk after
+    // its first call, so idle components cost nothing per frame. Private, so that no override
+    // can call these (that would drop it from the walk).
+    virtual void FixedUpdate() { idlePhases_ |= kIdleFixedUpdate; }
+    virtual void Update() { idlePhases_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idlePhases_ |= kIdleLateUpdate; }
+
     friend class GameObject;
     friend class Engine;
     friend class Transform;

@@ -272,7 +272,8 @@ void Engine::Walk(int walk, void (*call)(Component&)) {
             Log::Error("Engine", "{} threw in an update", c->name());
         }
         // The base's empty callback ran: its class has nothing to do in this walk.
-        if ((c->idlePhases_ & idle) && i < list.size() && list[i] == c) {
+        // Looked at only while it holds its slot: a component destroyed by its own call has left.
+        if (i < list.size() && list[i] == c && (c->idlePhases_ & idle)) {
             list[i] = nullptr;
             c->walkSlot_[walk] = Component::kNoSlot;
             ++walkHoles_[walk];

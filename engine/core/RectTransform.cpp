@@ -123,6 +123,7 @@ Vec2 RectTransform::offsetMax() const {
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 offset = v - offsetMin();
     sizeDelta_ -= offset;
+    ++gSizeVersion;
     anchoredPosition_ += Vec2::Scale(offset, Vec2{1, 1} - pivot_);
     Changed();
 }
@@ -130,6 +131,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
 void RectTransform::SetOffsetMax(Vec2 v) {
     Vec2 offset = v - offsetMax();
     sizeDelta_ += offset;
+    ++gSizeVersion;
     anchoredPosition_ += Vec2::Scale(offset, pivot_);
     Changed();
 }

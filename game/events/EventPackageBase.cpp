@@ -80,7 +80,6 @@ void EventPackageBase::UpdateTime() {
 }
 
 void EventPackageBase::Update() {
-    ViewController::Update();
     if ((secondLeft_ -= engine::Time::Get().unscaledDeltaTime) <= 0) {
         secondLeft_ = 1;
         UpdateTime();

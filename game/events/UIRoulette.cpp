@@ -304,7 +304,6 @@ void UIRoulette::TimeFormat() {
 }
 
 void UIRoulette::Update() {
-    ViewController::Update();
     if ((timerLeft_ -= engine::Time::Get().unscaledDeltaTime) <= 0) {
         timerLeft_ = kTimerSeconds;
         TimeFormat();

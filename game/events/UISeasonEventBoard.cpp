@@ -338,7 +338,6 @@ void UISeasonEventBoard::OnClickTotalReward() {
 }
 
 void UISeasonEventBoard::Update() {
-    ViewController::Update();
     double dt = engine::Time::Get().unscaledDeltaTime;
     if (messageLeft_ > 0 && (messageLeft_ -= dt) <= 0) {
         txtMessage->gameObject().SetActive(false);
