@@ -17,9 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,9 +29,8 @@
 #include "game/root/GameController.h"
 #include "game/services/PostBoxProcessor.h"
 #include "game/services/SDKInitializer.h"
+#include "tests/fixtures/KilledChild.h"
 #include "tests/game/root/StartupFixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -75,64 +72,7 @@ TEST_F(KilledPostBox, ClaimsUntilStopped) {
     driver->Wait(1);
 }
 
-pid_t SpawnChild(const fs::path& dataDir) {
-    std::string filter = "--gtest_filter=KilledPostBox.ClaimsUntilStopped";
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
-    }
-    env.push_back(std::string(kChildDirVar) + "=" + dataDir.string());
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// Runs one child; with a kill time, kills it that long after its claims started unless it
-// ended first. Whether it ran (and, unkilled, passed); `claimed` how long its claims took.
-bool RunChild(const fs::path& dataDir, std::optional<std::chrono::microseconds> kill,
-              std::chrono::microseconds* claimed = nullptr) {
-    fs::remove(dataDir / "claiming.txt");
-    const pid_t pid = SpawnChild(dataDir);
-    if (pid < 0) {
-        return false;
-    }
-    std::optional<std::chrono::steady_clock::time_point> claiming;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!claiming && fs::exists(dataDir / "claiming.txt")) {
-            claiming = now;
-        }
-        if (kill && claiming && now - *claiming >= *kill) {
-            ::kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    if (claimed != nullptr && claiming) {
-        *claimed = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - *claiming);
-    }
-    return kill || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-int EnvInt(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::atoi(value) : fallback;
-}
+const killed_child::Child kChild{"KilledPostBox.ClaimsUntilStopped", kChildDirVar, "claiming.txt"};
 
 // The stored record as the next start reads it.
 nlohmann::json Record(const fs::path& dataDir) {
@@ -148,13 +88,14 @@ TEST(PostBoxKillTest, EveryGiftIsGrantedExactlyOnceWheneverAClaimIsKilled) {
     }
     engine::testing::TempDir dir;
     std::ofstream(dir.path / "services.json") << R"({"notifications": {"permission": "grant"}})";
-    const int rounds = EnvInt("QUILLORY_KILL_ROUNDS", 20);
-    const auto seed = static_cast<uint32_t>(EnvInt("QUILLORY_KILL_SEED", std::random_device{}()));
+    const int rounds = killed_child::EnvInt("QUILLORY_KILL_ROUNDS", 20);
+    const auto seed =
+        static_cast<uint32_t>(killed_child::EnvInt("QUILLORY_KILL_SEED", std::random_device{}()));
     std::mt19937 random(seed);
     SCOPED_TRACE("QUILLORY_KILL_SEED=" + std::to_string(seed));
 
     // A first run makes the player; a second claims a round of gifts whole, to time the claims.
-    ASSERT_TRUE(RunChild(dir.path, std::nullopt));
+    ASSERT_TRUE(killed_child::Run(kChild, dir.path, std::nullopt));
     std::string player;
     std::ifstream(dir.path / "player.txt") >> player;
     ASSERT_FALSE(player.empty());
@@ -169,16 +110,16 @@ TEST(PostBoxKillTest, EveryGiftIsGrantedExactlyOnceWheneverAClaimIsKilled) {
     };
     place();
     std::chrono::microseconds claimTime{};
-    ASSERT_TRUE(RunChild(dir.path, std::nullopt, &claimTime));
+    ASSERT_TRUE(killed_child::Run(kChild, dir.path, std::nullopt, &claimTime));
     ASSERT_EQ(Record(dir.path)["Asset"]["Dia"].get<int64_t>(), diaBefore + placed);
 
     std::uniform_int_distribution<int64_t> when(0, claimTime.count());
     for (int round = 0; round < rounds; ++round) {
         place();
-        ASSERT_TRUE(RunChild(dir.path, std::chrono::microseconds(when(random))));
+        ASSERT_TRUE(killed_child::Run(kChild, dir.path, std::chrono::microseconds(when(random))));
     }
     // A last run that is not killed claims whatever is left.
-    ASSERT_TRUE(RunChild(dir.path, std::nullopt));
+    ASSERT_TRUE(killed_child::Run(kChild, dir.path, std::nullopt));
 
     engine::BackendOperator op(dir.path);
     EXPECT_EQ(op.Show("PostBox/" + player), "null") << "every gift was claimed";

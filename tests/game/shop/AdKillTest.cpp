@@ -18,9 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,9 +28,8 @@
 #include "game/data/UnLockContent.h"
 #include "game/data/UserAPI.h"
 #include "game/shop/EnergyShop.h"
+#include "tests/fixtures/KilledChild.h"
 #include "tests/game/root/StartupFixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -81,64 +78,7 @@ TEST_F(KilledAds, WatchesUntilStopped) {
     driver->Wait(1);
 }
 
-pid_t SpawnChild(const fs::path& dataDir) {
-    std::string filter = "--gtest_filter=KilledAds.WatchesUntilStopped";
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
-    }
-    env.push_back(std::string(kChildDirVar) + "=" + dataDir.string());
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// Runs one child; with a kill time, kills it that long after it started pressing unless it
-// ended first. Whether it ran (and, unkilled, passed); `pressed` how long its presses took.
-bool RunChild(const fs::path& dataDir, std::optional<std::chrono::microseconds> kill,
-              std::chrono::microseconds* pressed = nullptr) {
-    fs::remove(dataDir / "pressing.txt");
-    const pid_t pid = SpawnChild(dataDir);
-    if (pid < 0) {
-        return false;
-    }
-    std::optional<std::chrono::steady_clock::time_point> pressing;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!pressing && fs::exists(dataDir / "pressing.txt")) {
-            pressing = now;
-        }
-        if (kill && pressing && now - *pressing >= *kill) {
-            ::kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    if (pressed != nullptr && pressing) {
-        *pressed = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - *pressing);
-    }
-    return kill || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-int EnvInt(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::atoi(value) : fallback;
-}
+const killed_child::Child kChild{"KilledAds.WatchesUntilStopped", kChildDirVar, "pressing.txt"};
 
 // The stored record as the next start reads it, and back.
 nlohmann::json Record(const fs::path& dataDir) {
@@ -165,14 +105,15 @@ TEST(AdKillTest, EveryCountedAdPaysOnceAndTheButtonLivesOnWheneverTheGameIsKille
     }
     engine::testing::TempDir dir;
     std::ofstream(dir.path / "services.json") << R"({"notifications": {"permission": "grant"}})";
-    const int rounds = EnvInt("QUILLORY_KILL_ROUNDS", 10);
-    const auto seed = static_cast<uint32_t>(EnvInt("QUILLORY_KILL_SEED", std::random_device{}()));
+    const int rounds = killed_child::EnvInt("QUILLORY_KILL_ROUNDS", 10);
+    const auto seed =
+        static_cast<uint32_t>(killed_child::EnvInt("QUILLORY_KILL_SEED", std::random_device{}()));
     std::mt19937 random(seed);
     SCOPED_TRACE("QUILLORY_KILL_SEED=" + std::to_string(seed));
 
     // A whole day of ads first: the free charge, then five ads, every other one closed early.
     std::chrono::microseconds pressTime{};
-    ASSERT_TRUE(RunChild(dir.path, std::nullopt, &pressTime));
+    ASSERT_TRUE(killed_child::Run(kChild, dir.path, std::nullopt, &pressTime));
     auto record = Record(dir.path);
     const auto& log = record["Log"]["log"];
     ASSERT_EQ(log.value(EnergyShop::FreeStrValue, 0), 5);
@@ -183,13 +124,14 @@ TEST(AdKillTest, EveryCountedAdPaysOnceAndTheButtonLivesOnWheneverTheGameIsKille
         record["Log"]["log"][EnergyShop::FreeStrValue] = 0;
         Store(dir.path, record);
         const int64_t energy = record["Asset"]["Energy"].get<int64_t>();
-        ASSERT_TRUE(RunChild(dir.path, std::chrono::microseconds(when(random))));
+        ASSERT_TRUE(killed_child::Run(kChild, dir.path, std::chrono::microseconds(when(random))));
         record = Record(dir.path);
         const int64_t views = record["Log"]["log"].value(EnergyShop::FreeStrValue, 0);
         EXPECT_EQ(record["Asset"]["Energy"].get<int64_t>() - energy, AdEnergy(views))
             << views << " ads counted";
         // The next start, unkilled, watches the day's remaining ads through the same button.
-        ASSERT_TRUE(RunChild(dir.path, std::nullopt)) << "the button stayed dead after the kill";
+        ASSERT_TRUE(killed_child::Run(kChild, dir.path, std::nullopt))
+            << "the button stayed dead after the kill";
         ASSERT_FALSE(fs::exists(dir.path / "stuck.txt"));
         record = Record(dir.path);
         EXPECT_EQ(record["Log"]["log"].value(EnergyShop::FreeStrValue, 0), 5);

@@ -15,9 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,9 +26,8 @@
 #include "game/data/UserAPI.h"
 #include "game/root/GameEntry.h"
 #include "game/shop/IAPController.h"
+#include "tests/fixtures/KilledChild.h"
 #include "tests/game/shop/ShopFixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -71,63 +68,7 @@ TEST_F(KilledGame, BuysUntilStopped) {
     }
 }
 
-pid_t SpawnChild(const std::filesystem::path& dataDir) {
-    std::string filter = "--gtest_filter=KilledGame.BuysUntilStopped";
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
-    }
-    env.push_back(std::string(kChildDirVar) + "=" + dataDir.string());
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// Runs one child; with a kill time, kills it then unless it ended first. Whether it ran.
-bool RunChild(const std::filesystem::path& dataDir, std::optional<std::chrono::microseconds> kill,
-              std::chrono::microseconds* took = nullptr) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = SpawnChild(dataDir);
-    if (pid < 0) {
-        return false;
-    }
-    int status = 0;
-    if (kill) {
-        const auto deadline = start + *kill;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                ::kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    } else {
-        waitpid(pid, &status, 0);
-    }
-    if (took != nullptr) {
-        *took = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - start);
-    }
-    return kill || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-int EnvInt(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::atoi(value) : fallback;
-}
+const killed_child::Child kChild{"KilledGame.BuysUntilStopped", kChildDirVar, ""};
 
 } // namespace
 
@@ -136,20 +77,21 @@ TEST(PurchaseKillTest, EveryPaidPurchaseIsGrantedExactlyOnceWheneverTheGameIsKil
         GTEST_SKIP();
     }
     engine::testing::TempDir dir;
-    const int rounds = EnvInt("QUILLORY_KILL_ROUNDS", 30);
-    const auto seed = static_cast<uint32_t>(EnvInt("QUILLORY_KILL_SEED", std::random_device{}()));
+    const int rounds = killed_child::EnvInt("QUILLORY_KILL_ROUNDS", 30);
+    const auto seed =
+        static_cast<uint32_t>(killed_child::EnvInt("QUILLORY_KILL_SEED", std::random_device{}()));
     std::mt19937 random(seed);
     SCOPED_TRACE("QUILLORY_KILL_SEED=" + std::to_string(seed));
 
     // One whole run first: how long a run takes, so the kills land inside one.
     std::chrono::microseconds runTime{};
-    ASSERT_TRUE(RunChild(dir.path, std::nullopt, &runTime));
+    ASSERT_TRUE(killed_child::Run(kChild, dir.path, std::nullopt, &runTime));
     std::uniform_int_distribution<int64_t> when(0, runTime.count());
     for (int round = 0; round < rounds; ++round) {
-        ASSERT_TRUE(RunChild(dir.path, std::chrono::microseconds(when(random))));
+        ASSERT_TRUE(killed_child::Run(kChild, dir.path, std::chrono::microseconds(when(random))));
     }
     // A last run that is not killed delivers whatever the store still holds.
-    ASSERT_TRUE(RunChild(dir.path, std::nullopt));
+    ASSERT_TRUE(killed_child::Run(kChild, dir.path, std::nullopt));
 
     // Paid: every transaction the store handed out (its counter is kept with each payment).
     auto ledger = nlohmann::json::parse(*engine::AtomicFile::Read(dir.path / "store.json"));
