@@ -17,6 +17,7 @@
 #include "game/board/InGamePowerMode.h"
 #include "game/board/InventoryArt.h"
 #include "game/board/InventoryManager.h"
+#include "game/board/UIBubbleDiscard.h"
 #include "game/board/UIGameBottom.h"
 #include "game/board/UIInventory.h"
 #include "game/data/GameEvents.h"
@@ -130,6 +131,7 @@ void InGameMain::Init() {
     auto* inventory = UIInventory::Build(views ? &views->transform() : &transform());
     if (views != nullptr) {
         views->Add("inventory", inventory);
+        UIBubbleDiscard::Build(*views);
     }
     inventory->GenerateInventory();
     ctr_->onDescribe = [this](BoardItemBehaviour* item) {

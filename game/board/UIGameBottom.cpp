@@ -24,6 +24,7 @@
 #include "game/board/InventoryArt.h"
 #include "game/board/InventoryManager.h"
 #include "game/board/PowerMode.h"
+#include "game/board/UIBubbleDiscard.h"
 #include "game/board/UIGameInventory.h"
 #include "game/board/UIInventory.h"
 #include "game/data/BoardLinks.h"
@@ -624,14 +625,13 @@ void UIGameBottom::OnClickBubble() {
 void UIGameBottom::OnClickBubbleSell() {
     auto* item = selected_.get();
     auto* views = UIViews::Instance();
-    if (item == nullptr || !item->IsBubble() || views == nullptr || !views->messagePopup) {
+    auto* screen = views ? views->Get<UIBubbleDiscard>(UIBubbleDiscard::kName) : nullptr;
+    if (item == nullptr || !item->IsBubble() || screen == nullptr) {
         return;
     }
     engine::Ref<BoardItemBehaviour> target(item);
-    auto& popup = views->messagePopup->SetMessage(GameString::Get("bubble_discard_desc"));
-    popup.SetTwoButton();
-    popup.SetConfirmAction([target] { BottomBarController::DiscardBubble(target.get()); });
-    popup.Open();
+    screen->SetDiscardAction([target] { BottomBarController::DiscardBubble(target.get()); });
+    screen->OpenImmediate();
 }
 
 // --- the bar --------------------------------------------------------------------------------

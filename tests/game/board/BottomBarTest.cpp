@@ -7,6 +7,7 @@
 #include "game/board/BoardItemDesc.h"
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
+#include "game/board/BottomBarController.h"
 #include "game/board/IBoardServices.h"
 #include "game/board/InGamePowerMode.h"
 #include "game/board/PowerMode.h"
@@ -250,6 +251,33 @@ TEST_F(BottomBarTest, ABubbleIsPoppedForDiamondsAndAnAdBubbleKeepsItsTimeWhenThe
     services.pays = true;
     Press("btnBubble");
     EXPECT_FALSE(adBubble->IsBubble());
+}
+
+// Discarding a bubble asks first on its own small screen: closing it discards nothing, its
+// Discard button takes the diamond and ends the bubble once.
+TEST_F(BottomBarTest, ABubbleIsDiscardedOnlyFromItsConfirmScreen) {
+    Start();
+    auto* bubble = Put(3, 5, 1, game::BottomBarController::kBubbleDiscardLevel);
+    bubble->SetBubble(game::TimeProvider::Now().Ticks() + 60 * engine::TimeSpan::TicksPerSecond, 0);
+    Dia() = 10;
+    Tap(3, 5);
+    Press("btnBubbleSell");
+    driver->Wait(0.5);
+    ASSERT_TRUE(Shows("bubbleDiscard"));
+    Press("bubbleDiscard/Panel/btnClose");
+    driver->Wait(0.5);
+    EXPECT_FALSE(Shows("bubbleDiscard"));
+    EXPECT_TRUE(bubble->IsBubble());
+    EXPECT_EQ(Dia(), 10);
+
+    Tap(3, 5);
+    Press("btnBubbleSell");
+    driver->Wait(0.5);
+    Press("bubbleDiscard/Panel/btnDiscard");
+    driver->Wait(0.5);
+    EXPECT_FALSE(Shows("bubbleDiscard"));
+    EXPECT_EQ(Dia(), 10 - game::BottomBarController::kBubbleDiscardCost);
+    EXPECT_LE(bubble->BubbleFinishTime, 1) << "the bubble's time runs out at once";
 }
 
 // The coffee machine as a timed box: it starts locked and opens after half an hour.
