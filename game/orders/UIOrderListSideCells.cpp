@@ -6,7 +6,6 @@
 #include <exception>
 #include <string>
 #include <vector>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"

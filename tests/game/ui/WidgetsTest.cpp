@@ -239,8 +239,9 @@ TEST_F(WidgetsTest, ATabGoesBackToWhereItFirstStood) {
 TEST_F(WidgetsTest, ATabBarShowsTheChosenTabInItsPictureAndLiftsItAlone) {
     std::vector<engine::Ref<UITag>> tabs;
     for (int i = 0; i < 3; ++i) {
-        auto* tab = UIFactory::Button("tab" + std::to_string(i), &root->transform(), {100, 60},
-                                      {110.f * static_cast<float>(i), 0}, "", engine::Color::White());
+        auto* tab =
+            UIFactory::Button("tab" + std::to_string(i), &root->transform(), {100, 60},
+                              {110.f * static_cast<float>(i), 0}, "", engine::Color::White());
         tabs.emplace_back(UITag::MakeTab(tab->gameObject()));
     }
     UITag::SelectAmong(tabs, 1);
