@@ -1,12 +1,12 @@
 #include "game/root/GameSplashMain.h"
 
-#include <cctype>
 #include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/UrlEncode.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Tasks.h"
@@ -43,20 +43,6 @@ std::string GameSplashMain::VersionText() {
 }
 
 namespace {
-
-// Percent-encodes everything but the unreserved characters, so the text survives any mail
-// handler; a space becomes "%20", never "+".
-std::string EscapeUrl(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += fmt::format("%{:02X}", c);
-        }
-    }
-    return out;
-}
 
 // The inquiry word of the device's system language.
 std::string InquiryWord(const std::string& languageCode) {
@@ -98,7 +84,8 @@ std::string GameSplashMain::SupportMailLink(const std::string& address) {
     }
     body += "\n\n";
     std::string subject = "[Quillory]" + InquiryWord(device.LanguageCode());
-    return "mailto:" + address + "?subject=" + EscapeUrl(subject) + "&body=" + EscapeUrl(body);
+    return "mailto:" + address + "?subject=" + engine::UrlEncode(subject) +
+           "&body=" + engine::UrlEncode(body);
 }
 
 void GameSplashMain::SendMail() {

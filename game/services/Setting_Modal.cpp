@@ -1,12 +1,9 @@
 #include "game/services/Setting_Modal.h"
 
-#include <fmt/format.h>
-
-#include <cctype>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/json/StateReport.h"
+#include "engine/platform/UrlEncode.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/task/Tasks.h"
 #include "engine/ui/Canvas.h"
@@ -59,18 +56,6 @@ const Color kPaper = Color::FromRgba8(255, 248, 236);
 const Color kButton = Color::FromRgba8(250, 226, 180);
 const Color kOn = Color::FromRgba8(120, 196, 110);
 const Color kOff = Color::FromRgba8(200, 190, 176);
-
-std::string EscapeUrl(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += fmt::format("%{:02X}", c);
-        }
-    }
-    return out;
-}
 
 const char* ToggleLabelId(ToggleType type) {
     switch (type) {
@@ -499,8 +484,8 @@ std::string Setting_Modal::FeedbackLink(const SettingLinks& links) {
     }
     std::string body = "\n\n\nDevice Information:\n" + info + "\n\nRecent Exceptions:\n" +
                        ExceptionLogger::GetRecentExceptionsAsString() + "\n";
-    return "mailto:" + links.supportMail + "?subject=" + EscapeUrl(subject) +
-           "&body=" + EscapeUrl(body);
+    return "mailto:" + links.supportMail + "?subject=" + engine::UrlEncode(subject) +
+           "&body=" + engine::UrlEncode(body);
 }
 
 void Setting_Modal::OnClickFeedback() {
