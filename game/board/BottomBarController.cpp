@@ -373,15 +373,15 @@ bool BottomBarController::PopBubble(BoardItemBehaviour& item, int32_t cost,
                 popped(*target);
             },
             [state, target, remain] {
+                if (auto live = state.lock()) {
+                    live->adShowing = false;
+                }
                 if (!target) {
                     return;
                 }
                 // The time the failed ad took does not count against the bubble.
                 target->SetPlayAd(false);
                 target->SetBubble(TimeProvider::Now().Ticks() + remain, 1);
-                if (auto live = state.lock()) {
-                    live->adShowing = false;
-                }
             });
         return true;
     }

@@ -4,6 +4,8 @@
 
 #include "BoardFixture.h"
 
+#include <utility>
+
 #include "game/board/BoardItemDesc.h"
 #include "game/board/BoardOriginItemBattery.h"
 #include "game/board/BoardOriginItemBehaviour.h"
@@ -22,15 +24,23 @@ namespace {
 
 using game::UIGameBottom;
 
-// Rewarded ads that pay, or fail, at once; and the events sent.
+// Rewarded ads that pay, or fail, at once (or when the test says, with `held`); and the events
+// sent.
 struct FakeServices : game::IBoardServices {
     bool pays = true;
+    bool holds = false;
+    Action held;
     int ads = 0;
     std::vector<std::string> events;
     void CustomEvent(const std::string& name) override { events.push_back(name); }
     void ShowRewardedAd(const std::string&, Action onReward, Action onFail) override {
         ++ads;
-        (pays ? onReward : onFail)();
+        Action answer = pays ? std::move(onReward) : std::move(onFail);
+        if (holds) {
+            held = std::move(answer);
+        } else {
+            answer();
+        }
     }
 };
 
@@ -251,6 +261,34 @@ TEST_F(BottomBarTest, ABubbleIsPoppedForDiamondsAndAnAdBubbleKeepsItsTimeWhenThe
     services.pays = true;
     Press("btnBubble");
     EXPECT_FALSE(adBubble->IsBubble());
+}
+
+// An ad that ends after its bubble left the board (merged away, sold) still frees the bar's
+// ad buttons, whether the ad paid or not.
+TEST_F(BottomBarTest, AnAdThatEndsAfterItsBubbleIsGoneLeavesTheOtherAdButtonsWorking) {
+    for (bool pays : {false, true}) {
+        SCOPED_TRACE(pays ? "paid" : "failed");
+        Start();
+        services.pays = pays;
+        services.holds = true;
+        auto* adBubble = Put(4, 5, 1, 2);
+        adBubble->SetBubble(
+            game::TimeProvider::Now().Ticks() + 60 * engine::TimeSpan::TicksPerSecond, 1);
+        Tap(4, 5);
+        Press("btnBubble");
+        ASSERT_TRUE(services.held);
+        Clear(4, 5);
+        driver->Frames(2);
+        std::exchange(services.held, nullptr)();
+
+        services.pays = true;
+        services.holds = false;
+        auto* gen = EmptyGenerator(3, 5);
+        UserAPI::UpdateLogData(UIGameBottom::ChargeFreeKey, 1);
+        Tap(3, 5);
+        Press("btnAdCharge");
+        EXPECT_EQ(gen->Battery()->Count(), gen->Battery()->FullCount());
+    }
 }
 
 // Discarding a bubble asks first on its own small screen: closing it discards nothing, its
