@@ -9,6 +9,7 @@
 #include "game/shop/CommandRewardAD.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
+#include "game/ui/Reward_Encourage.h"
 
 namespace game {
 
@@ -44,11 +45,28 @@ std::string PassStoreLink::PriceText(const std::string& sku) {
 
 void PassStoreLink::ShowRewardedAd(std::function<void()> onReward,
                                    std::function<void()> onNoReward) {
-    // The pass screens sit at the screens' sort orders; the video covers them.
-    constexpr int kSortOrder = 400;
-    auto command = CommandRewardAD::PaidOrNot(CommandRewardAD::ADType::Max, std::move(onReward),
-                                              std::move(onNoReward));
-    command->Execute(kSortOrder, {}, true);
+    // The pass screens sit at the screens' sort orders; the video covers them. The point reward
+    // is watched through (no skipping with the ad removal) and opens the partner's point box.
+    auto play = [onReward, onNoReward](bool skip) {
+        constexpr int kSortOrder = 400;
+        auto reward = [onReward, skip] {
+            if (onReward) {
+                onReward();
+            }
+            if (auto* partner = skip ? nullptr : IPartnerRewards::Current()) {
+                partner->OpenPointBox();
+            }
+        };
+        auto command = CommandRewardAD::PaidOrNot(CommandRewardAD::ADType::Max, reward, onNoReward);
+        command->Execute(kSortOrder, {}, skip);
+    };
+    // A player signed in to the partner's points chooses first; a close of the choice is an ad
+    // not watched.
+    if (Reward_Encourage::UseEncourage() &&
+        Reward_Encourage::Open([play] { play(false); }, [play] { play(true); }, onNoReward)) {
+        return;
+    }
+    play(true);
 }
 
 } // namespace game

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "game/board/IBoardServices.h"
 #include "game/data/UnLockContent.h"
@@ -20,6 +22,7 @@
 #include "game/shop/ShopScreens.h"
 #include "game/shop/UIRelayBonus.h"
 #include "game/shop/UIShop.h"
+#include "game/ui/Reward_Encourage.h"
 #include "game/ui/UIViews.h"
 #include "tests/game/root/StartupFixture.h"
 
@@ -60,6 +63,35 @@ struct AdButtonsTest : StartupTest {
         driver->Wait(1);
     }
     game::UIViews& views() { return *game::UIViews::Instance(); }
+    // Opens the lasting passes on the login pass, whose paid line pays for ads, and finds a
+    // reached paid reward; its rows are made a frame each.
+    game::UIPassCellItem* OpenPassAdReward() {
+        auto* pass = views().Get<game::UIPass>("pass");
+        if (pass == nullptr) {
+            return nullptr;
+        }
+        pass->OpenImmediate();
+        driver->Frames(120);
+        for (auto* item :
+             pass->contents[0]->gameObject().GetComponentsInChildren<game::UIPassCellItem>()) {
+            if (item->transform().parent()->gameObject().name() == "rootRightItem" &&
+                item->IsReceivePossible()) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// A player signed in to the partner's points: rewarded-ad buttons offer the choice first.
+struct PointRewardsSignedIn : game::IPartnerRewards {
+    int pointBoxes = 0;
+    bool UseEncourage() const override { return true; }
+    std::string AdCountryCode() const override { return "KR"; }
+    bool OfferWallCanShow() const override { return false; }
+    bool OfferWallDueToday() const override { return false; }
+    void SetOfferWallShownToday() override {}
+    void OpenPointBox() override { ++pointBoxes; }
 };
 
 // A board or street button as it uses its link: one ad at a time, paid on the reward.
@@ -115,19 +147,7 @@ TEST_F(AdButtonsTest, AnAdClosedEarlyPaysNothingAndItsButtonShowsAnotherAtOnce) 
          [&] { driver->Tap("//btnFreeDia"); }, [] { return UserAPI::GetAssetData().Dia; }},
         {"a lasting pass's ad line",
          [&] {
-             auto* pass = views().Get<game::UIPass>("pass");
-             ASSERT_NE(pass, nullptr);
-             pass->OpenImmediate();
-             // The login pass pays its paid line for ads; its rows are made a frame each.
-             driver->Frames(120);
-             for (auto* item :
-                  pass->contents[0]->gameObject().GetComponentsInChildren<game::UIPassCellItem>()) {
-                 if (item->transform().parent()->gameObject().name() == "rootRightItem" &&
-                     item->IsReceivePossible()) {
-                     passItem = item;
-                     break;
-                 }
-             }
+             passItem = OpenPassAdReward();
              ASSERT_NE(passItem, nullptr) << "a reached paid reward of the ad pass";
          },
          [&] { passItem->OnTap(); }, [&] { return passItem->IsReceivePossible() ? 0 : 1; }},
@@ -188,6 +208,47 @@ TEST_F(AdButtonsTest, AnAdClosedEarlyPaysNothingAndItsButtonShowsAnotherAtOnce) 
         WatchToTheEnd();
         driver->Wait(1);
         EXPECT_GT(row.count(), before) << "watched to its end, the ad pays";
+    }
+}
+
+// With the partner's points signed in, the pass's ad reward asks first: a close pays nothing and
+// leaves the reward ready; either choice plays the ad, and only the point reward opens the
+// partner's point box after it.
+TEST_F(AdButtonsTest, ThePassAdRewardOffersThePointChoiceFirst) {
+    const std::pair<const char*, int> choices[] = {
+        {"//rewardEncourage/Panel/btnNormalReward", 0},
+        {"//rewardEncourage/Panel/btnNaverReward", 1},
+    };
+    for (const auto& [button, pointBoxes] : choices) {
+        SCOPED_TRACE(button);
+        // Each choice from a new player: the login pass has one reached paid reward.
+        Stop();
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        BootPlayer();
+        PointRewardsSignedIn points;
+        auto attached = game::IPartnerRewards::Set(&points);
+        auto* item = OpenPassAdReward();
+        ASSERT_NE(item, nullptr);
+        auto* choice = views().Get<game::Reward_Encourage>("rewardEncourage");
+        ASSERT_NE(choice, nullptr);
+
+        item->OnTap();
+        driver->Frames(30);
+        ASSERT_TRUE(choice->isOpen()) << "the choice comes before any ad";
+        EXPECT_FALSE(driver->IsActive(kAdClose));
+        ASSERT_TRUE(driver->Tap("//rewardEncourage/Panel/btnClose"));
+        driver->Frames(30);
+        EXPECT_TRUE(item->IsReceivePossible()) << "a closed choice pays nothing";
+
+        item->OnTap();
+        driver->Frames(30);
+        ASSERT_TRUE(choice->isOpen()) << "the reward can be tried again at once";
+        ASSERT_TRUE(driver->Tap(button));
+        WatchToTheEnd();
+        driver->Wait(1);
+        EXPECT_FALSE(item->IsReceivePossible()) << "watched to its end, the ad pays";
+        EXPECT_EQ(points.pointBoxes, pointBoxes);
     }
 }
 
