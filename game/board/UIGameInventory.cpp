@@ -20,7 +20,6 @@
 #include "game/data/GameRun.h"
 #include "game/data/GameSound.h"
 #include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
 
 namespace game {
 

@@ -28,8 +28,8 @@
 #include "game/data/GameRun.h"
 #include "game/data/GameSound.h"
 #include "game/data/MergeItemComparer.h"
+#include "game/data/RecordView.h"
 #include "game/data/StringUtil.h"
-#include "game/data/UserAPI.h"
 #include "game/ui/AnimatedLayoutGroup.h"
 #include "game/ui/GenerateCellsFromData.h"
 #include "game/ui/UICellTemplate.h"
@@ -132,7 +132,7 @@ void UIInventoryCell::UpdatePaidQty() {
     }
     int32_t cost = manager_->GetUnlockCost();
     txtCost->SetText(StringUtil::ToCurrencyUnit(cost));
-    bool short_ = UserAPI::IsLoaded() && UserAPI::GetAssetData().Dia < cost;
+    bool short_ = RecordView::IsLoaded() && RecordView::GetAssetData().Dia < cost;
     txtCost->SetColor(short_ ? engine::Color{1, 0, 0, 1} : engine::Color::White());
 }
 

@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/task/Tasks.h"
 #include "game/data/ChargeValueUpdater.h"
+#include "game/data/RecordView.h"
 #include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
 
 namespace game {
@@ -23,7 +23,7 @@ constexpr const char* kSource = "UIChargeValueUpdater";
 
 void UIChargeValueUpdater::SetId(std::string id) {
     id_ = std::move(id);
-    const auto& charged = UserAPI::GetChargeData().Charged;
+    const auto& charged = RecordView::GetChargeData().Charged;
     auto it = charged.find(id_);
     int64_t ticks = it == charged.end() ? 0 : it->second;
     startDate_ = engine::DateTime(std::clamp<int64_t>(ticks, 0, engine::DateTime::MaxTicks));

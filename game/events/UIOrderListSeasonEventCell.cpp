@@ -11,7 +11,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/events/EventBoardItemDisplay.h"
 #include "game/events/EventMission.h"
 #include "game/events/SeasonEvents.h"
@@ -145,7 +145,7 @@ void UIOrderListSeasonEventCell::UpdateCount() {
         return;
     }
     const int32_t total = static_cast<int32_t>(season->Settings()->missionProperties.size());
-    const auto& progress = UserAPI::GetContentsData().eventMissionProgress;
+    const auto& progress = RecordView::GetContentsData().eventMissionProgress;
     auto it = progress.find(season->Settings()->CompleteKey);
     const int32_t done = it == progress.end() ? 0 : std::min(it->second, total);
     txtCount->SetText(fmt::format("{} / {}", done, total));
@@ -174,7 +174,7 @@ void UIOrderListSeasonEventCell::VisibleIndicator() {
     auto* display = season ? season->Display() : nullptr;
     int32_t total = 0;
     if (display) {
-        const auto& saved = UserAPI::GetBoardData().eventBoardSpawnItems;
+        const auto& saved = RecordView::GetBoardData().eventBoardSpawnItems;
         if (auto it = saved.find(display->SaveKey()); it != saved.end()) {
             for (const auto& entry : it->second) {
                 total += entry.quantity;

@@ -14,8 +14,8 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
+#include "game/data/RecordView.h"
 #include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/UIViews.h"
@@ -147,7 +147,7 @@ void UIRoulette::UpdateButton() {
     if (!button_ || !roulette) {
         return;
     }
-    const bool show = !ViewSwitch::IsInGame() && UserAPI::GetLevelData().Level > kButtonLevel;
+    const bool show = !ViewSwitch::IsInGame() && RecordView::GetLevelData().Level > kButtonLevel;
     if (button_->activeSelf() != show) {
         button_->SetActive(show);
     }

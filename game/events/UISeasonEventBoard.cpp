@@ -13,7 +13,6 @@
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
 #include "game/data/GameString.h"
-#include "game/data/UserAPI.h"
 #include "game/events/EventBoardController.h"
 #include "game/events/EventItemBehaviour.h"
 #include "game/events/EventMission.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameRun.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/data/art/GameArt.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/ui/UIFactory.h"
@@ -24,7 +24,7 @@ bool StreetHasSomethingToBuy() {
     if (builds == nullptr || !builds->IsLoaded()) {
         return false;
     }
-    int64_t gold = UserAPI::GetAssetData().Gold;
+    int64_t gold = RecordView::GetAssetData().Gold;
     for (const auto& build : builds->Builds()) {
         for (const auto* deco : build->GetActiveDecoItems()) {
             if (!deco->Equipped && deco->Cost <= gold) {

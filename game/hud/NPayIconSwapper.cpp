@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/hud/DailyBonusTrack.h"
 #include "game/ui/Reward_Encourage.h"
 
@@ -64,9 +64,9 @@ bool NPayIconSwapper::ShouldSwap() const {
     }
     switch (condition) {
     case SwapCondition::ShopFreeDia:
-        return UserAPI::GetLogData(kShopFreeDiaCountKey, 0) < kShopFreeDiaClaims;
+        return RecordView::GetLogData(kShopFreeDiaCountKey, 0) < kShopFreeDiaClaims;
     case SwapCondition::DailyBonusTrack:
-        return UserAPI::GetLogData(DailyBonusTrack::kReceivedIdxKey, -1) <= kBonusTrackLastIdx;
+        return RecordView::GetLogData(DailyBonusTrack::kReceivedIdxKey, -1) <= kBonusTrackLastIdx;
     case SwapCondition::Always:
     default:
         return true;

@@ -13,8 +13,8 @@
 #include "game/data/GameEffect.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
+#include "game/data/RecordView.h"
 #include "game/data/UIChargeValueUpdater.h"
-#include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/art/GameArt.h"
 #include "game/orders/UIOrderListEventCell.h"
@@ -129,7 +129,7 @@ bool HasView(const char* name) {
 }
 
 bool RewardReceived(int level) {
-    const auto& claimed = UserAPI::GetLevelData().LevelReward;
+    const auto& claimed = RecordView::GetLevelData().LevelReward;
     auto it = claimed.find(level);
     return it != claimed.end() && it->second;
 }
@@ -145,7 +145,7 @@ bool LevelRewardEnable() {
     if (!HasView(kLevelUpReward)) {
         return false;
     }
-    int top = std::max(MaxLevel(), UserAPI::GetLevelData().Level);
+    int top = std::max(MaxLevel(), RecordView::GetLevelData().Level);
     for (int level = 1; level <= top; ++level) {
         if (!RewardReceived(level)) {
             return true;
@@ -227,7 +227,7 @@ void UIGameHud::HoldEventItemCell(bool hold) {
     }
     cell->PreventUpdateEventItem = hold;
     // The count waits for the items as the wallet's numbers wait for their icons.
-    heldEventCount_ = static_cast<int64_t>(UserAPI::GetContentsData().EventItems.size());
+    heldEventCount_ = static_cast<int64_t>(RecordView::GetContentsData().EventItems.size());
     cell->UpdateEventItemCell();
 }
 
@@ -257,14 +257,16 @@ void UIGameHud::OnEnable() {
     // The level pointer leads to the level-up reward screen; without one it stays hidden.
     if (HasView(kLevelUpReward)) {
         visibleLvPointer_ = std::make_unique<VisibleObjectUpdater>(
-            "lv_pointer", lvPointer.get(), [] { return UserAPI::GetLevelData().Level; }, 1,
-            [] { return LevelRewardEnable() && !RewardReceived(UserAPI::GetLevelData().Level); });
+            "lv_pointer", lvPointer.get(), [] { return RecordView::GetLevelData().Level; }, 1,
+            [] {
+                return LevelRewardEnable() && !RewardReceived(RecordView::GetLevelData().Level);
+            });
     } else if (lvPointer) {
         lvPointer->SetActive(false);
     }
     energyPointer_ = std::make_unique<VisibleObjectUpdater>(
         "energy_pointer", energyChargePointer.get(), nullptr, 0,
-        [] { return UserAPI::GetAssetData().Energy == 0; });
+        [] { return RecordView::GetAssetData().Energy == 0; });
     batteryPointer_ = std::make_unique<VisibleObjectUpdater>(
         "battery_pointer", batteryChargePointer.get(), nullptr, 0,
         [] { return EmptyBatteryGenerator() != nullptr; });
@@ -275,7 +277,7 @@ void UIGameHud::OnEnable() {
     }
 
     CheckStarterPack();
-    OnLevelUp(UserAPI::GetLevelData().Level);
+    OnLevelUp(RecordView::GetLevelData().Level);
     subscriptions_ += GameEvents::OnUserLevelUp().Subscribe([this](int32_t level) {
         OnLevelUp(level);
         UpdateLevelProgress(true);
@@ -289,16 +291,16 @@ void UIGameHud::OnEnable() {
         settingIcon->SetActive(true);
     }
     energyValueMonitor_ = std::make_unique<UITextValueUpdater>(
-        [] { return int64_t{UserAPI::GetAssetData().Energy}; }, txtEnergy.get(), "");
+        [] { return int64_t{RecordView::GetAssetData().Energy}; }, txtEnergy.get(), "");
     goldValueMonitor_ = std::make_unique<UITextValueUpdater>(
-        [] { return UserAPI::GetAssetData().Gold; }, txtGold.get(), "");
+        [] { return RecordView::GetAssetData().Gold; }, txtGold.get(), "");
     diaValueMonitor_ = std::make_unique<UITextValueUpdater>(
-        [] { return UserAPI::GetAssetData().Dia; }, txtDia.get(), "");
+        [] { return RecordView::GetAssetData().Dia; }, txtDia.get(), "");
     starValueMonitor_ = std::make_unique<UITextValueUpdater>(
-        [] { return UserAPI::GetAssetData().Star; }, txtStar.get(), "");
+        [] { return RecordView::GetAssetData().Star; }, txtStar.get(), "");
     eventCountMonitor_ = std::make_unique<UITextValueUpdater>(
         [this] {
-            auto count = static_cast<int64_t>(UserAPI::GetContentsData().EventItems.size());
+            auto count = static_cast<int64_t>(RecordView::GetContentsData().EventItems.size());
             auto* cell = EventItemCell();
             return cell && cell->PreventUpdateEventItem ? std::min(count, heldEventCount_) : count;
         },
@@ -324,9 +326,9 @@ void UIGameHud::Start() {
 }
 
 bool UIGameHud::CheckStarterPack() {
-    const auto& flags = UserAPI::GetContentsData().UnLockContents;
+    const auto& flags = RecordView::GetContentsData().UnLockContents;
     auto open = flags.find(UnLockContent::StarterPack);
-    const auto& counts = UserAPI::GetAllData().Purchase.PurchaseCount;
+    const auto& counts = RecordView::GetAllData().Purchase.PurchaseCount;
     auto bought = counts.find(kStarterPackSku);
     bool show =
         open != flags.end() && open->second && (bought == counts.end() || bought->second <= 0);
@@ -338,7 +340,7 @@ bool UIGameHud::CheckStarterPack() {
 
 void UIGameHud::OnLevelUp(int level) {
     if (txtLv) {
-        txtLv->SetText(std::to_string(std::max(UserAPI::GetLevelData().Level, level)));
+        txtLv->SetText(std::to_string(std::max(RecordView::GetLevelData().Level, level)));
     }
     CheckAndUpdateLvPointer();
 }
@@ -353,7 +355,7 @@ int UIGameHud::LevelRewardCount(int level, const std::function<bool(int)>& recei
 }
 
 void UIGameHud::CheckAndUpdateLvPointer() {
-    int level = UserAPI::GetLevelData().Level;
+    int level = RecordView::GetLevelData().Level;
     if (level <= 0) {
         // The pointer starts at level 1; nothing to remember before it.
         if (lvPointer) {
@@ -429,7 +431,7 @@ void UIGameHud::OnClickHud(int idx) {
     if (idx != 1) {
         return;
     }
-    int level = UserAPI::GetLevelData().Level;
+    int level = RecordView::GetLevelData().Level;
     if (level <= 0 || (level == MaxLevel() && RewardReceived(level))) {
         return;
     }
@@ -437,7 +439,7 @@ void UIGameHud::OnClickHud(int idx) {
 }
 
 void UIGameHud::OnClickDia() {
-    const auto& flags = UserAPI::GetContentsData().UnLockContents;
+    const auto& flags = RecordView::GetContentsData().UnLockContents;
     auto open = flags.find(UnLockContent::Shop);
     if (open != flags.end() && open->second) {
         OpenView(kShop);

@@ -16,7 +16,7 @@
 #include "game/board/BoardManager.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameString.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/hud/HandleInGameTutorial.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
@@ -390,9 +390,9 @@ UIMagicItemInfo* UIMagicItemInfo::Build(UIViews& views) {
 // --- profile -------------------------------------------------------------------------------
 
 void UIInfoPanel::SetInfo() {
-    const auto& pass = UserAPI::GetPassData();
+    const auto& pass = RecordView::GetPassData();
     if (lvTxt) {
-        lvTxt->SetText(std::to_string(UserAPI::GetLevelData().Level));
+        lvTxt->SetText(std::to_string(RecordView::GetLevelData().Level));
     }
     if (orderCntTxt) {
         orderCntTxt->SetText(std::to_string(pass.salesCount));
@@ -401,11 +401,11 @@ void UIInfoPanel::SetInfo() {
         mergeCntTxt->SetText(std::to_string(pass.mergeCount));
     }
     if (gameStartTxt) {
-        auto first = UserAPI::GetContentsData().FirstSession;
+        auto first = RecordView::GetContentsData().FirstSession;
         gameStartTxt->SetText(first > 0 ? engine::DateTime(first).ToString("yyyy-MM-dd") : "");
     }
     if (idTxt) {
-        const auto& id = UserAPI::GetAllData().ID;
+        const auto& id = RecordView::GetAllData().ID;
         idTxt->SetText(!id || id->empty() ? std::string("Social Login Error") : *id);
     }
 }

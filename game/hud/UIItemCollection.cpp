@@ -10,7 +10,7 @@
 #include "game/board/BoardManager.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameString.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/hud/ILimitedGoods.h"
 #include "game/orders/OrderArt.h"
 #include "game/ui/StringTables.h"
@@ -89,7 +89,7 @@ void UIItemCollection::GenerateCell() {
     if (auto* shop = ILimitedGoods::Current()) {
         offers = shop->ShopProducts();
     }
-    const auto& collection = UserAPI::GetCollectionData().boardCollection;
+    const auto& collection = RecordView::GetCollectionData().boardCollection;
 
     while (rootCell && cells_.size() < rows.size()) {
         cells_.emplace_back(UIItemCollectionCell::Build(&rootCell->transform()));

@@ -12,7 +12,7 @@
 #include "game/board/BoardItemBehaviour.h"
 #include "game/board/BoardManager.h"
 #include "game/data/GameResLoader.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/orders/OrderArt.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
@@ -124,13 +124,13 @@ void UIItemCollectionBottom::ShowOrigin(const BoardItemProperty& originRow) {
         }
     }
     int32_t inInventory = 0;
-    for (const auto& item : UserAPI::GetInventoryData().InItems) {
+    for (const auto& item : RecordView::GetInventoryData().InItems) {
         if (item.Group == group) {
             inInventory = std::max(inInventory, item.Value);
         }
     }
     int32_t inEventBox = 0;
-    for (const auto& item : UserAPI::GetContentsData().EventItems) {
+    for (const auto& item : RecordView::GetContentsData().EventItems) {
         if (item.group == group) {
             inEventBox = std::max(inEventBox, item.value);
         }
@@ -153,7 +153,7 @@ void UIItemCollectionBottom::ShowOrigin(const BoardItemProperty& originRow) {
 }
 
 int32_t UIItemCollectionBottom::HasEventItem(int32_t group) {
-    const auto& items = UserAPI::GetContentsData().EventItems;
+    const auto& items = RecordView::GetContentsData().EventItems;
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].group == group && items[i].value >= kEventMarkLevel) {
             return static_cast<int32_t>(i) + 1;

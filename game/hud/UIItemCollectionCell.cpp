@@ -9,7 +9,7 @@
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameLog.h"
 #include "game/data/GameResLoader.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/hud/ILimitedGoods.h"
 #include "game/hud/ItemDiscoveries.h"
 #include "game/orders/OrderArt.h"
@@ -156,7 +156,7 @@ int64_t UIItemCollectionCell::Cost() const {
 }
 
 int64_t UIItemCollectionCell::HasProfit() const {
-    const auto& asset = UserAPI::GetAssetData();
+    const auto& asset = RecordView::GetAssetData();
     return shopInfo_ && shopInfo_->cost == SavedItemInfo::Cost::Energy ? asset.Energy : asset.Dia;
 }
 

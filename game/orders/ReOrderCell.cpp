@@ -15,7 +15,7 @@
 #include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
 #include "game/data/GameSound.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/data/tables/GameTables.h"
@@ -137,7 +137,7 @@ void ReOrderCell::OpenMessageModal() {
     if (currentCount_ < 1 || (isDragging_ && isDragging_())) {
         return;
     }
-    if (currentCount_ < MaxCount && UserAPI::GetAssetData().Dia < NeedProfit()) {
+    if (currentCount_ < MaxCount && RecordView::GetAssetData().Dia < NeedProfit()) {
         auto* links = WalletLinks::TryGet();
         if (links && links->offers()) {
             links->offers()->OpenLowResource(ItemType::Dia);

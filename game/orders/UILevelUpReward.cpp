@@ -10,8 +10,8 @@
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
+#include "game/data/RecordView.h"
 #include "game/data/StringUtil.h"
-#include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/orders/LevelUpRewardManager.h"
 #include "game/orders/OrderArt.h"
@@ -28,7 +28,7 @@ constexpr float kCellSize = 120;
 const auto kInk = engine::Color::FromRgba8(60, 52, 46);
 
 int32_t Level() {
-    return UserAPI::GetLevelData().Level;
+    return RecordView::GetLevelData().Level;
 }
 
 int32_t MaxLevel() {
@@ -162,7 +162,7 @@ void UILevelUpReward::UpdateLevelUpButton(bool isAvailable) {
 
 void UILevelUpReward::UpdateUI() {
     auto* wallet = UserController::Instance();
-    const auto& data = UserAPI::GetLevelData();
+    const auto& data = RecordView::GetLevelData();
     bool max = wallet == nullptr || wallet->IsMaxLevel();
     if (max) {
         if (progress) {

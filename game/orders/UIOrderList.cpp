@@ -24,7 +24,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameEvents.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/orders/OrderArt.h"
 #include "game/orders/OrderBarLinks.h"
 #include "game/orders/OrderManager.h"
@@ -345,7 +345,7 @@ int UIOrderList::OrderCellFrontSiblingIdx() const {
 
 void UIOrderList::InitHighLevelRewards() {
     std::vector<ContentsData::HighLevelReward> saved;
-    for (const auto& [key, reward] : UserAPI::GetContentsData().highLevelRewards) {
+    for (const auto& [key, reward] : RecordView::GetContentsData().highLevelRewards) {
         if (reward.group != 0) {
             saved.push_back(reward);
         }
@@ -699,7 +699,7 @@ nlohmann::ordered_json UIOrderList::Report() const {
     }
     nlohmann::ordered_json out;
     out["orders"] = std::move(orders);
-    out["queued"] = UserAPI::GetOrderData().pendingOrders.size();
+    out["queued"] = RecordView::GetOrderData().pendingOrders.size();
     auto rewards = nlohmann::ordered_json::array();
     for (const auto& cell : highLevelRewardCells_) {
         if (cell) {

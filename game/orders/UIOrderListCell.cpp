@@ -19,7 +19,7 @@
 #include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
 #include "game/data/GameSound.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/data/tables/GameTables.h"
 #include "game/orders/CharacterManager.h"
 #include "game/orders/OrderArt.h"
@@ -356,7 +356,7 @@ void UIOrderListCell::LoadNextOrder() {
         }
         if (self->OnFinishOrderComplete) {
             // With a long row the delivered cell stays where it was until it is pooled.
-            bool longRow = UserAPI::GetOrderData().activeOrders.size() > 4;
+            bool longRow = RecordView::GetOrderData().activeOrders.size() > 4;
             self->OnFinishOrderComplete(longRow ? nullptr : self.get());
         } else {
             InputSwitch::Release();

@@ -13,8 +13,8 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
+#include "game/data/RecordView.h"
 #include "game/data/StringUtil.h"
-#include "game/data/UserAPI.h"
 #include "game/data/WalletLinks.h"
 #include "game/ui/InputSwitch.h"
 
@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kSource = "UIOrderListEventCell";
 
 const std::vector<ContentsData::EventItem>& Box() {
-    return UserAPI::GetContentsData().EventItems;
+    return RecordView::GetContentsData().EventItems;
 }
 
 engine::Vec3 WorldPosOf(engine::Transform& t) {
@@ -76,7 +76,7 @@ void UIOrderListEventCell::OnDisable() {
 }
 
 void UIOrderListEventCell::UpdateEventItemCell() {
-    if (!UserAPI::IsLoaded()) {
+    if (!RecordView::IsLoaded()) {
         return;
     }
     if (PreventUpdateEventItem) {

@@ -6,8 +6,8 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
+#include "game/data/RecordView.h"
 #include "game/data/StringUtil.h"
-#include "game/data/UserAPI.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
@@ -86,7 +86,7 @@ void UIBuildCharacterDetail::UpdateBtn() {
         return;
     }
     bool hired = build->Character().IsPurchased;
-    bool short_ = UserAPI::GetAssetData().Dia < build->Character().CostDia();
+    bool short_ = RecordView::GetAssetData().Dia < build->Character().CostDia();
     txtCostDia->SetColor(short_ && !hired ? Color(1, 0, 0, 1) : Color(1, 1, 1, 1));
     if (hired) {
         txtCostDia->SetText("0");

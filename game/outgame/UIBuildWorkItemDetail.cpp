@@ -8,8 +8,8 @@
 #include "game/data/GameResLoader.h"
 #include "game/data/GameRun.h"
 #include "game/data/GameSound.h"
+#include "game/data/RecordView.h"
 #include "game/data/StringUtil.h"
-#include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/data/WalletLinks.h"
 #include "game/outgame/OutGameBuilds.h"
@@ -125,7 +125,7 @@ void UIBuildWorkItemDetail::UpdateUI() {
         return;
     }
     const auto& prop = item->Prop();
-    int64_t starPoint = UserAPI::GetAssetData().Star;
+    int64_t starPoint = RecordView::GetAssetData().Star;
     const std::array<int32_t, 3> levels{item->AbilityLevel, item->ChargeLevel(),
                                         item->RewardLevel()};
     for (int i = 0; i < 3; ++i) {
@@ -157,7 +157,7 @@ void UIBuildWorkItemDetail::OnClickUpgrade(int idx) {
     bool enabled = btnStates[idx]->IsInteractable() && !IsMax(idx);
     int32_t cost = Cost(idx);
     // The wallet is asked last, so a refused payment leaves the level where it was.
-    if (enabled && wallet != nullptr && UserAPI::GetAssetData().Star >= cost &&
+    if (enabled && wallet != nullptr && RecordView::GetAssetData().Star >= cost &&
         wallet->AddStarPoint(-static_cast<int64_t>(cost))) {
         GameSound::PlayEffect("spawn", 0.5f);
         if (idx == kReward) {

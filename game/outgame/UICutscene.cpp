@@ -16,7 +16,7 @@
 #include "game/data/GameAnalytics.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/data/tables/GameTables.h"
 #include "game/orders/CharacterManager.h"
 #include "game/ui/Localize_TMP.h"
@@ -217,7 +217,7 @@ void UICutscene::OfferRating() {
     if (id_ != 2 && id_ != 3) {
         return;
     }
-    if (UserAPI::GetLogData(kRatedKey, 0) != 0) {
+    if (RecordView::GetLogData(kRatedKey, 0) != 0) {
         return;
     }
     // The rate prompt is a screen of its own; where the registry has one, it is offered.

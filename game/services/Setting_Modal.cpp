@@ -16,8 +16,8 @@
 #include "game/data/GameSound.h"
 #include "game/data/GameVersion.h"
 #include "game/data/PlatformServices.h"
+#include "game/data/RecordView.h"
 #include "game/data/ToggleEventSO.h"
-#include "game/data/UserAPI.h"
 #include "game/hud/InGameUI.h"
 #include "game/outgame/OutGameMessage.h"
 #include "game/services/SDKInitializer.h"
@@ -302,11 +302,11 @@ void Setting_Modal::OnApplicationPause(bool paused) {
 
 void Setting_Modal::OnClickGoHome() {
     const bool opened = [] {
-        const auto& flags = UserAPI::GetContentsData().UnLockContents;
+        const auto& flags = RecordView::GetContentsData().UnLockContents;
         auto it = flags.find(UnLockContent::OutGame);
         return it != flags.end() && it->second;
     }();
-    if (opened || UserAPI::GetAssetData().Gold >= kGoHomeGold) {
+    if (opened || RecordView::GetAssetData().Gold >= kGoHomeGold) {
         if (ViewSwitch::IsInGame()) {
             ViewSwitch::ToOutGame();
         } else {
@@ -461,7 +461,8 @@ std::string Setting_Modal::FeedbackLink(const SettingLinks& links) {
     info += "Device OS: " + device.OperatingSystem() + "\n";
     info += "Version_Platform: " + device.AppVersion() + "_" + device.PlatformName() + "\n";
     info += "Level: " +
-            (UserAPI::IsLoaded() ? std::to_string(UserAPI::GetLevelData().Level) : std::string()) +
+            (RecordView::IsLoaded() ? std::to_string(RecordView::GetLevelData().Level)
+                                    : std::string()) +
             "\n";
     info += "Game: Quillory";
     if (platform.gameService().IsAuthenticated()) {

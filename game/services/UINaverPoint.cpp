@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/services/AdPopcornListener.h"
 #include "game/services/AdPopcornManager.h"
 #include "game/services/SDKInitializer.h"
@@ -93,7 +93,7 @@ void UINaverPoint::UpdateState(const std::string& id, int16_t progress, int16_t 
     }
     if (cumulative) {
         cumulative->SetText(
-            fmt::format("{} P", UserAPI::GetLogData(AdPopcornManager::CumulativeKey, 0)));
+            fmt::format("{} P", RecordView::GetLogData(AdPopcornManager::CumulativeKey, 0)));
     }
     if (todayProgress) {
         todayProgress->SetText(fmt::format("{} P", int32_t{count} * setRewardValue));

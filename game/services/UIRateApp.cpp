@@ -8,7 +8,6 @@
 #include "engine/ui/Button.h"
 #include "game/data/ExceptionLogger.h"
 #include "game/data/PlatformServices.h"
-#include "game/data/UserAPI.h"
 #include "game/services/RatePrompt.h"
 #include "game/services/ServiceConfig.h"
 #include "game/ui/LanguageDropBox.h"

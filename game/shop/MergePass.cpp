@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/GameResLoader.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/ShopPanels.h"
 #include "game/ui/UIFactory.h"
@@ -27,7 +27,7 @@ MergePass& MergePass::SetItem(int32_t group) {
 void MergePass::OnClickTicket() {
     engine::Ref<MergePass> self(this);
     onClose = [self] {
-        if (!self || UserAPI::GetPurchase().InAppData.contains(kSku)) {
+        if (!self || RecordView::GetPurchase().InAppData.contains(kSku)) {
             return;
         }
         if (self->openPass) {

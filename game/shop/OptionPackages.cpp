@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "game/data/GameEvents.h"
+#include "game/data/RecordView.h"
 #include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
@@ -232,7 +232,7 @@ void UISamePriceBiggerProduct::OnPurchase(const std::string& optionSku) {
                 self->SetUnlocked(list[index + n].sku, true);
             }
         }
-        UserAPI::SaveAllData(false);
+        OfferRecords::Save();
         self->RefreshUI();
         if (self->AllStepsBoughtToday()) {
             self->Close();
@@ -356,7 +356,7 @@ void UIWeeklyPackagePopupSelect::OnClickPurchase(const std::string& targetSku) {
             return;
         }
         self->SetPopupBoughtToday(true);
-        UserAPI::SaveAllData(false);
+        OfferRecords::Save();
         if (self->CanPurchase()) {
             self->UpdatePurchaseCount();
         } else {

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/IAP_Data.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/data/WalletLinks.h"
 #include "game/data/art/GameArt.h"
 #include "game/outgame/Cutscene.h"
@@ -147,7 +147,8 @@ UIMagicPortalShop* UIMagicPortalShop::Build(engine::Transform* parent, const std
 // The portal's start popup
 
 bool UIPortalStart::CanOpen() {
-    return UserAPI::GetLogData(logPrefix, 0) <= 0 && UserAPI::GetLevelData().Level >= kMinLevel;
+    return RecordView::GetLogData(logPrefix, 0) <= 0 &&
+           RecordView::GetLevelData().Level >= kMinLevel;
 }
 
 void UIPortalStart::OnWillOpen() {
@@ -165,8 +166,8 @@ void UIPortalStart::OnDidOpen() {
     if (auto* links = WalletLinks::TryGet(); links && links->eventBox()) {
         links->eventBox()->AddEventItem(kPortalGroup, 1);
     }
-    UserAPI::UpdateLogData(logPrefix, 1);
-    UserAPI::SaveAllData(false);
+    OfferRecords::SetFlag(logPrefix, true);
+    OfferRecords::Save();
 }
 
 bool UIPortalStart::ShowInGamePopup() {

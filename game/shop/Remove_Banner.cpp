@@ -1,6 +1,6 @@
 #include "game/shop/Remove_Banner.h"
 
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/shop/UIAdRemove.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/Reward_Encourage.h"
@@ -16,7 +16,7 @@ const engine::Color kRemoveColor = engine::Color::FromRgba8(250, 210, 120);
 const engine::Color kFreeCashColor = engine::Color::FromRgba8(140, 210, 160);
 
 bool OwnsAdRemoval() {
-    return UserAPI::GetPurchase().InAppData.contains(UIAdRemove::SKU);
+    return RecordView::GetPurchase().InAppData.contains(UIAdRemove::SKU);
 }
 } // namespace
 

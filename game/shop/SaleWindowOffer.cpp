@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "game/data/GameAnalytics.h"
 #include "game/data/GameResLoader.h"
+#include "game/data/RecordView.h"
 #include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPController.h"
 #include "game/shop/InAppPurchase.h"
@@ -30,7 +30,7 @@ std::string HourMinSec(engine::TimeSpan left) {
 
 int32_t PurchaseSum() {
     int32_t sum = 0;
-    for (const auto& [sku, count] : UserAPI::GetPurchase().PurchaseCount) {
+    for (const auto& [sku, count] : RecordView::GetPurchase().PurchaseCount) {
         sum += count;
     }
     return sum;

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/data/RecordView.h"
 #include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPController.h"
@@ -41,14 +41,14 @@ std::string DaysHourMin(engine::TimeSpan left) {
 
 int32_t PurchaseSum() {
     int32_t sum = 0;
-    for (const auto& [product, count] : UserAPI::GetPurchase().PurchaseCount) {
+    for (const auto& [product, count] : RecordView::GetPurchase().PurchaseCount) {
         sum += count;
     }
     return sum;
 }
 
 bool PastFirstDay() {
-    const auto first = UserAPI::GetContentsData().FirstSession;
+    const auto first = RecordView::GetContentsData().FirstSession;
     return first > 0 && TimeProvider::Now() - engine::DateTime(first) >= kFirstDay;
 }
 

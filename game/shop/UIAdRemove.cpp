@@ -5,7 +5,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/resources/Resources.h"
 #include "game/data/GameResLoader.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/data/art/GameArt.h"
 #include "game/shop/CommandPurchaseIAP.h"
 #include "game/shop/IAPCatalogue.h"
@@ -34,10 +34,10 @@ int32_t RewardDiamonds() {
 } // namespace
 
 bool UIAdRemove::IsDue() {
-    const auto& bought = UserAPI::GetPurchase().InAppData;
+    const auto& bought = RecordView::GetPurchase().InAppData;
     return !bought.contains(SKU) &&
            !GameOpenSequence::Instance().GetPopupOpened(EOpenPopupSequenceType::RemoveAds) &&
-           UserAPI::GetLogData("SHOW_AD", 0) == 1;
+           RecordView::GetLogData("SHOW_AD", 0) == 1;
 }
 
 void UIAdRemove::OnWillOpen() {

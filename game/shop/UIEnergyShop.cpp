@@ -9,9 +9,9 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameLog.h"
 #include "game/data/GameResLoader.h"
+#include "game/data/RecordView.h"
 #include "game/data/StringUtil.h"
 #include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
 #include "game/shop/CommandRewardAD.h"
 #include "game/shop/EnergyShop.h"
@@ -56,7 +56,7 @@ void UIEnergyShop::OnWillOpen() {
 }
 
 void UIEnergyShop::Refresh() {
-    UpdateProgress(UserAPI::GetAssetData().Energy);
+    UpdateProgress(RecordView::GetAssetData().Energy);
     UpdateDiaBtn();
     UpdateFreeTxt();
 }
@@ -67,7 +67,7 @@ void UIEnergyShop::UpdateDiaBtn() {
         txtDia->SetText(StringUtil::ToCurrencyUnit(cost));
     }
     if (diaBtn) {
-        diaBtn->SetInteractable(UserAPI::GetAssetData().Dia >= cost);
+        diaBtn->SetInteractable(RecordView::GetAssetData().Dia >= cost);
     }
 }
 
@@ -177,7 +177,7 @@ void UIEnergyShop::OnClick(int idx) {
 }
 
 void UIEnergyShop::OnClose() {
-    if (UserAPI::GetAssetData().Energy >= kFollowUpEnergy) {
+    if (RecordView::GetAssetData().Energy >= kFollowUpEnergy) {
         return;
     }
     auto* partner = IPartnerRewards::Current();
@@ -234,7 +234,7 @@ void UIEnergyShop::TryOpenPackages() {
 }
 
 void UIEnergyShop::TryOpenEnergyPack() {
-    if (UserAPI::GetAssetData().Energy >= kFollowUpEnergy) {
+    if (RecordView::GetAssetData().Energy >= kFollowUpEnergy) {
         return;
     }
     auto* views = UIViews::Instance();

@@ -5,7 +5,6 @@
 #include "game/data/GameItemProvider.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
-#include "game/data/UserAPI.h"
 #include "game/data/UserController.h"
 #include "game/hud/InGameUI.h"
 #include "game/shop/OfferRecords.h"

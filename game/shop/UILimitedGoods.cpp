@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/data/art/GameArt.h"
 #include "game/shop/LimitedGoods.h"
 #include "game/ui/UIFactory.h"
@@ -53,7 +53,7 @@ void UILimitedGoods::SetUI() {
 void UILimitedGoods::UpdateSlots() {
     auto& goods = LimitedGoods::Instance();
     const auto offers = goods.ShopProducts();
-    const auto& asset = UserAPI::GetAssetData();
+    const auto& asset = RecordView::GetAssetData();
     for (size_t i = 0; i < slots.size(); ++i) {
         auto& slot = slots[i];
         const bool has = i < offers.size();

@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/GameLog.h"
+#include "game/data/RecordView.h"
 #include "game/data/TimeProvider.h"
-#include "game/data/UserAPI.h"
 #include "game/hud/InGameUI.h"
 #include "game/hud/UIGameHud.h"
 #include "game/shop/IAPController.h"
@@ -17,7 +17,7 @@
 namespace game {
 
 bool UIStarterPack::Purchased() {
-    return UserAPI::GetPurchase().InAppData.contains(kSku) ||
+    return RecordView::GetPurchase().InAppData.contains(kSku) ||
            IAPController::Instance().GetPurchaseCount(kSku) > 0;
 }
 
