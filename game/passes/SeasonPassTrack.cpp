@@ -163,9 +163,12 @@ SeasonPassTrack::Claim SeasonPassTrack::GetPremiumReward(int32_t level, engine::
         return Claim::NotReached;
     }
     UserAPI::UpdateLogData(CellKey("premium", level), 1);
-    for (const auto& reward : Row(level)->premiumRewardProperty) {
-        Pay(reward, from);
-    }
+    GameItemProvider::ProvideRows(
+        Row(level)->premiumRewardProperty,
+        [](const MissionCellProperty& reward) {
+            return GameItemProvider::Reward{reward.itemType, reward.qty, reward.itemValue};
+        },
+        {.ThrowStartPos = from});
     UserAPI::SaveAllData(false);
     return Claim::Paid;
 }

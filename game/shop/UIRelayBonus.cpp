@@ -1,5 +1,7 @@
 #include "game/shop/UIRelayBonus.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "game/data/GameEvents.h"
@@ -103,9 +105,11 @@ void UIRelayBonus::PayRemainingSteps(const std::string& productId, UIRelayBonus*
     if (productId.compare(kSku) != 0) {
         return;
     }
+    std::vector<GameItemProvider::Reward> steps;
     for (int idx = CurrentBonusIdx(); idx < kSteps; ++idx) {
-        GrantStep(idx);
+        steps.push_back({ItemType::BoardItem, 1, kStepItems[static_cast<size_t>(idx)]});
     }
+    GameItemProvider::ProvideList(steps, {.ThrowingBoardItem = true});
     SetCurrentBonusIdx(kSteps);
     if (view != nullptr) {
         view->SetDailyPurchase(true);
