@@ -11,7 +11,7 @@
 #include "game/board/BoardController.h"
 #include "game/board/BoardLayers.h"
 #include "game/data/GameEvents.h"
-#include "game/data/UserAPI.h"
+#include "game/data/RecordView.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
 
@@ -32,8 +32,8 @@ int32_t InGameBoardExpand::level() const {
 }
 
 bool InGameBoardExpand::Bought() {
-    return UserAPI::IsLoaded() &&
-           UserAPI::GetPurchase().PurchaseCountOf(BoardController::kExpandProduct) > 0;
+    return RecordView::IsLoaded() &&
+           RecordView::GetPurchase().PurchaseCountOf(BoardController::kExpandProduct) > 0;
 }
 
 void InGameBoardExpand::SetPos() {

@@ -13,8 +13,8 @@
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
+#include "game/data/RecordView.h"
 #include "game/data/StringUtil.h"
-#include "game/data/UserAPI.h"
 #include "game/data/art/GameArt.h"
 #include "game/outgame/OutGameArt.h"
 #include "game/outgame/OutGameBuild.h"
@@ -318,7 +318,7 @@ void OutGameBuildFrame::Refresh() {
     if (build_ == nullptr) {
         return;
     }
-    int64_t gold = UserAPI::GetAssetData().Gold;
+    int64_t gold = RecordView::GetAssetData().Gold;
     int equipped = 0;
     for (auto& slot : slots_) {
         RefreshSlot(slot, gold);
@@ -336,7 +336,7 @@ void OutGameBuildFrame::Refresh() {
             total > 0 ? static_cast<float>(equipped) / static_cast<float>(total) : 1.f);
     }
     btnHire->gameObject().SetActive(finished && !hired);
-    txtHireCost->SetColor(UserAPI::GetAssetData().Dia >= build_->Character().CostDia()
+    txtHireCost->SetColor(RecordView::GetAssetData().Dia >= build_->Character().CostDia()
                               ? Color::White()
                               : Color::FromRgba8(0xFF, 0xD0, 0xC8));
     txtManager->gameObject().SetActive(hired);

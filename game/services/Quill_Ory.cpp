@@ -3,10 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/data/GameItemProvider.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/PlatformServices.h"
-#include "game/data/UserAPI.h"
+#include "game/services/CrossPromotionGift.h"
 #include "game/services/ServiceConfig.h"
 #include "game/ui/UIFactory.h"
 
@@ -20,7 +19,7 @@ const engine::Color kGiftColor = engine::Color::FromRgba8(230, 110, 100);
 } // namespace
 
 void Quill_Ory::InitBanner() {
-    hadReceive_ = UserAPI::GetContentsData().RewardContents.contains(EventKey);
+    hadReceive_ = CrossPromotionGift::Taken();
     if (gift) {
         gift->SetActive(!hadReceive_);
     }
@@ -40,16 +39,15 @@ void Quill_Ory::OpenURL() {
 }
 
 void Quill_Ory::ReceiveReward() {
-    UserAPI::GetContentsData().RewardContents[EventKey] = true;
-    GameItemProvider::Provide(rewardType, rewardValue);
-    // The gift and its mark are kept together, so a stopped game pays neither twice nor never.
-    UserAPI::SaveAllData(false);
+    const bool paid = CrossPromotionGift::Take(rewardType, rewardValue);
     if (gift) {
         gift->SetActive(false);
     }
     armed_ = false;
     hadReceive_ = true;
-    engine::Log::Info(kLog, "the cross-promotion gift was paid");
+    if (paid) {
+        engine::Log::Info(kLog, "the cross-promotion gift was paid");
+    }
 }
 
 void Quill_Ory::OnDestroy() {

@@ -1,8 +1,7 @@
 #pragma once
 // The cross-promotion banner for our other game: a tap opens its store link, and the first
-// return to the game after the tap pays a one-time gift, recorded in the save record's
-// "Quill_Ory_Banner" contents key and saved with the gift. A player whose record holds the key
-// never sees the gift mark again.
+// return to the game after the tap pays a one-time gift (CrossPromotionGift, which keeps its
+// mark in the save record). A player whose record holds the mark never sees the gift mark again.
 
 #include <string>
 
@@ -15,8 +14,6 @@ namespace game {
 
 class Quill_Ory : public engine::Component {
 public:
-    static constexpr const char* EventKey = "Quill_Ory_Banner";
-
     // Settings
     ItemType rewardType = ItemType::Dia;
     int rewardValue = 20;

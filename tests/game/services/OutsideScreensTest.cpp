@@ -19,6 +19,7 @@
 #include "game/hud/InGameUI.h"
 #include "game/hud/NPayIconSwapper.h"
 #include "game/root/GameController.h"
+#include "game/services/CrossPromotionGift.h"
 #include "game/services/FreeCashManager.h"
 #include "game/services/PostBoxProcessor.h"
 #include "game/services/Quill_Ory.h"
@@ -165,6 +166,19 @@ TEST_F(OutsideScreensTest, TheCrossPromotionPaysOnceWhenThePlayerComesBackFromIt
     GoToStreet();
     EXPECT_FALSE(driver->IsActive("//crossBanner/gift"));
     EXPECT_EQ(UserAPI::GetAssetData().Dia, dia + 20) << "the gift was saved with its mark";
+}
+
+TEST_F(OutsideScreensTest, AnArmedBannerPaysNothingForAGiftARestoredRecordHoldsTaken) {
+    Start();
+    GoToStreet();
+    const int64_t dia = UserAPI::GetAssetData().Dia;
+    ASSERT_TRUE(driver->Tap("//crossBanner"));
+    // While the player is at the link, a cloud copy in which the gift was taken is restored.
+    auto restored = UserAPI::GetAllData();
+    restored.Contents.RewardContents[game::CrossPromotionGift::kKey] = true;
+    UserAPI::SyncData(std::move(restored));
+    driver->Wait(1);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, dia);
 }
 
 TEST_F(OutsideScreensTest, TheRatePromptSendsFewStarsToTheMailAndManyToTheStore) {
