@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "game/data/DateLifeCycle.h"
 #include "game/data/GameItemProvider.h"
-#include "game/data/UserAPI.h"
 #include "game/outgame/IStreetRewardAd.h"
 #include "game/outgame/OutGameArt.h"
 #include "game/outgame/OutGameController.h"
@@ -27,14 +26,6 @@ constexpr float kScreenWidth = 720;
 constexpr float kScreenHeight = 1280;
 
 } // namespace
-
-int MovingCart::CurrentAdViewCount() {
-    return static_cast<int>(UserAPI::GetLogData(SaveKey, 0));
-}
-
-void MovingCart::SetCurrentAdViewCount(int count) {
-    UserAPI::UpdateLogData(SaveKey, count);
-}
 
 MovingCart* MovingCart::Build(engine::Transform* parent, OutGameController& ctr) {
     // The holder spans the street; the cart's rectangle moves inside it.
@@ -78,11 +69,11 @@ bool MovingCart::shown() const {
 void MovingCart::OnEnable() {
     if (!day_) {
         day_ = std::make_unique<DateLifeCycle>(DateLifeCycle::Type::Day, DLC_Key,
-                                               [] { SetCurrentAdViewCount(0); });
+                                               [] { CartAdViews::Reset(); });
     }
     // The day's count starts again once the day the period was set for has passed.
     if (day_->CheckExpired()) {
-        SetCurrentAdViewCount(0);
+        CartAdViews::Reset();
         day_->RefreshEndDate();
     }
     if (auto* ads = IStreetRewardAd::Current()) {
@@ -220,12 +211,11 @@ void MovingCart::OnPointerClick() {
 
 void MovingCart::Grant() {
     // A reward reported again after the day's cap was reached pays nothing.
-    if (CurrentAdViewCount() >= maxAdViewCount) {
+    if (!CartAdViews::CountOne(maxAdViewCount)) {
         engine::Log::Warn("MovingCart", "an ad reward past the day's {} was not paid",
                           maxAdViewCount);
         return;
     }
-    SetCurrentAdViewCount(CurrentAdViewCount() + 1);
     GameItemProvider::Provide(ItemType::Dia, rewardDiaQty);
     currentSeconds_ = 0;
     isMove_ = false;

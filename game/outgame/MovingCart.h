@@ -14,6 +14,7 @@
 #include "engine/event/Event.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/outgame/CartAdViews.h"
 
 namespace engine {
 class RectTransform;
@@ -27,7 +28,6 @@ class OutGameController;
 
 class MovingCart : public engine::Component {
 public:
-    static constexpr const char* SaveKey = "MovingCartAdview/count";
     static constexpr const char* DLC_Key = "Cart_ADVIEW";
     // The cart's placement among the ad network's keyed placements.
     static constexpr const char* kPlacement = "ad_cart";
@@ -48,8 +48,7 @@ public:
     engine::Ref<engine::Text> rewardQtyText;
     engine::Ref<engine::RectTransform> rectTransform;
 
-    static int CurrentAdViewCount();
-    static void SetCurrentAdViewCount(int count);
+    static int CurrentAdViewCount() { return CartAdViews::Count(); }
 
     void CalculatePosition(float screenWidth, float screenHeight);
     void CheckCooldown();
