@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -130,6 +131,7 @@ WindowPresenter::Sheet& WindowPresenter::NewSheet(const std::string& title, floa
     auto* canvas = root->AddComponent<Canvas>();
     // The device's sheets answer the player even while the game holds its input off.
     canvas->SetAboveInputSwitch(true);
+    canvas->SetSortingLayerName(SortingLayers::kPlatform);
     canvas->SetSortingOrder(kSortingOrder + static_cast<int>(sheets_.size()));
     // The backdrop takes every touch, so the game below waits for the answer.
     GameObject* dim = GameObject::CreateUI("Backdrop", &root->transform());
@@ -249,6 +251,7 @@ void WindowPresenter::ShowAudioIcon(const AudioIcon& icon) {
     GameObject* root = GameObject::CreateUI("AudioIcon");
     GameObject::DontDestroyOnLoad(root);
     auto* canvas = root->AddComponent<Canvas>();
+    canvas->SetSortingLayerName(SortingLayers::kPlatform);
     canvas->SetSortingOrder(kSortingOrder - 1);
     canvas->SetAboveInputSwitch(true);
     GameObject* go = GameObject::CreateUI(icon.placement, &root->transform());

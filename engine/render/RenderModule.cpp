@@ -12,6 +12,11 @@ std::vector<std::string>& LayerNames() {
 } // namespace
 
 int SortingLayers::IndexOf(const std::string& name) {
+    // The device's own sheets stand in front of every layer the game names, also of those it
+    // names later.
+    if (name == kPlatform) {
+        return kPlatformIndex;
+    }
     auto& names = LayerNames();
     auto it = std::find(names.begin(), names.end(), name);
     if (it != names.end()) {

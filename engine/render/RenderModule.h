@@ -17,7 +17,10 @@ namespace engine {
 // The named sorting layers, back to front.
 class SortingLayers {
 public:
-    // Index of a layer; unknown names are added in front of the known ones.
+    // The layer of the device's own sheets (the store's, an ad's), in front of all others.
+    static constexpr const char* kPlatform = "Platform";
+    static constexpr int kPlatformIndex = 1 << 20;
+    // Index of a layer; unknown names are added in front of the known ones, behind kPlatform.
     static int IndexOf(const std::string& name);
     static const std::vector<std::string>& Names();
 };

@@ -157,6 +157,21 @@ TEST_F(ShopScreensTest, TheShopListsItsProductsWithPricesAndADiamondPackIsGrante
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 300) << "granted once across the restart";
 }
 
+// The store's own sheet asks the player; the game's waiting spinner behind it covers neither its
+// look nor its buttons.
+TEST_F(ShopScreensTest, TheStoresSheetAnswersThePlayerAboveTheWaitingSpinner) {
+    BootShop({{"buy", "ask"}});
+    OpenShop();
+    TapInShop(UIShop::ShopType::Dia, "//qz_dia_01_300/btnBuy");
+    ASSERT_TRUE(
+        driver->RunUntil([this] { return driver->IsActive("//PlatformSheet/Panel/btnBuy"); }, 300));
+    driver->Frames(10);
+    ASSERT_TRUE(driver->Tap("//PlatformSheet/Panel/btnBuy"));
+    driver->RunUntil([] { return UserAPI::GetAssetData().Dia > 0; }, 600);
+    EXPECT_EQ(UserAPI::GetAssetData().Dia, 300);
+    EXPECT_FALSE(driver->IsActive("//PlatformSheet"));
+}
+
 TEST_F(ShopScreensTest, APurchaseCutShortByTheGameStoppingIsGrantedOnceAtTheNextStart) {
     // The payment is still outstanding when the game stops; it clears by the next start, when
     // the store delivers it.
