@@ -30,9 +30,18 @@ namespace game {
 namespace {
 
 // The daily gift heads the start-up's popups, before the holiday sales; the star gift follows
-// the season's mini popup and daily gift among the building view's arrival popups.
+// the season's mini popup and daily gift among the building view's arrival popups, and the
+// dim-sum gift comes right after it.
 constexpr int kDailyGiftRank = 1;
 constexpr int kStarGiftRank = 3;
+constexpr int kDimSumGiftRank = 3;
+// The dim-sum gift's button shows a basket of the dumplings its fourth day pays.
+constexpr int32_t kDimSumIconGroup = 500;
+constexpr int32_t kDimSumIconValue = 2;
+
+bool DimSumUnlocked() {
+    return GameUnlockContents::IsUnlocked(UnLockContent::DimSum);
+}
 
 bool OutGameShowing() {
     return GameUnlockContents::Instance().GetMode() == GameMode::OutGame;
@@ -107,6 +116,7 @@ void EverydayScreens::Start(UIViews& views, const Settings& settings) {
     auto& checkIns = DailyCheckIns::Get();
     dailyGift_ = UIDailyGift::Build(views, checkIns.DailyGift());
     starGift_ = UIDailyGift2::Build(views, checkIns.StarGift());
+    dimSumGift_ = UIDailyDimSum::Build(views, checkIns.DimSum());
     if (auto* track = DailyBonusTrack::TryGet()) {
         bonusTrack_ = UIDailyBonusTrack::Build(views, *track);
         bonusTrack_->placementKey = settings.bonusTrackPlacement;
@@ -177,6 +187,8 @@ void EverydayScreens::WireButtons() {
     }
     wire(ui->btnDailyGift.get(), dailyGift_.get(), GameResLoader::Gold(), "daily_gift_button");
     wire(ui->btnStarGift.get(), starGift_.get(), GameResLoader::Star(), "star_gift_button");
+    wire(ui->btnDimsumGift.get(), dimSumGift_.get(),
+         GameResLoader::BoardItem(kDimSumIconGroup, kDimSumIconValue), "dimsum_gift_button");
     wire(ui->btnDailyBonusTrack.get(), bonusTrack_.get(), GameResLoader::DailyBonus(),
          "daily_bonus_button");
     NPayIconSwapper::Attach(ui->btnDailyBonusTrack.get(),
@@ -211,6 +223,8 @@ void EverydayScreens::RefreshButtons() {
                                      !checkIns->DailyGift().Day7Receive());
     show(ui->btnStarGift.get(), starGift_ && outGame && GameUnlockContents::unlockStarGift() &&
                                     !checkIns->StarGift().Day7Receive());
+    show(ui->btnDimsumGift.get(),
+         dimSumGift_ && outGame && DimSumUnlocked() && !checkIns->DimSum().Day7Receive());
     show(ui->btnDailyBonusTrack.get(), bonusTrack_ && GameUnlockContents::unlockDailyBonusTrack());
     show(ui->btnCollection.get(), collection_ && GameUnlockContents::unlockCollection());
 }
@@ -283,6 +297,10 @@ void EverydayScreens::WirePopups() {
         OpenSequencer::Queue::Arrival,
         {"starGift", kStarGiftRank,
          due(engine::Ref<UIDailyAbstract>(starGift_.get()), UnLockContent::StarGift)});
+    subscriptions_ += sequencer.Add(
+        OpenSequencer::Queue::Arrival,
+        {UIDailyDimSum::kName, kDimSumGiftRank,
+         due(engine::Ref<UIDailyAbstract>(dimSumGift_.get()), UnLockContent::DimSum)});
 }
 
 void EverydayScreens::WireBadges() {
@@ -308,23 +326,26 @@ void EverydayScreens::WireBadges() {
         return bottom && bottom->btnHome ? &bottom->btnHome->gameObject() : nullptr;
     };
     subscriptions_ += hub->Register(std::move(home));
-    auto checkIn = [](bool star, UnLockContent flag) {
-        return [star, flag] {
+    auto checkIn = [](DailyCheckIn& (DailyCheckIns::*which)(), UnLockContent flag) {
+        return [which, flag] {
             auto* checkIns = DailyCheckIns::TryGet();
             if (!checkIns || !GameUnlockContents::IsUnlocked(flag)) {
                 return false;
             }
-            auto& model = star ? checkIns->StarGift() : checkIns->DailyGift();
+            auto& model = (checkIns->*which)();
             model.CheckDay();
             return model.IsReceivedPossible();
         };
     };
     subscriptions_ +=
         hub->Register({GameNotificationUI::kDailyGift, sideButton(&InGameUI::btnDailyGift),
-                       checkIn(false, UnLockContent::DailyGift), false});
+                       checkIn(&DailyCheckIns::DailyGift, UnLockContent::DailyGift), false});
     subscriptions_ +=
         hub->Register({GameNotificationUI::kStarGift, sideButton(&InGameUI::btnStarGift),
-                       checkIn(true, UnLockContent::StarGift), false});
+                       checkIn(&DailyCheckIns::StarGift, UnLockContent::StarGift), false});
+    subscriptions_ +=
+        hub->Register({GameNotificationUI::kDimSumGift, sideButton(&InGameUI::btnDimsumGift),
+                       checkIn(&DailyCheckIns::DimSum, UnLockContent::DimSum), false});
     if (bonusTrack_) {
         subscriptions_ += hub->Register(
             {GameNotificationUI::kDailyBonusTrack, sideButton(&InGameUI::btnDailyBonusTrack),
@@ -367,6 +388,7 @@ void EverydayScreens::WireBadges() {
     };
     recheck(dailyGift_.get(), GameNotificationUI::kDailyGift);
     recheck(starGift_.get(), GameNotificationUI::kStarGift);
+    recheck(dimSumGift_.get(), GameNotificationUI::kDimSumGift);
     recheck(bonusTrack_.get(), GameNotificationUI::kDailyBonusTrack);
     recheck(collection_.get(), GameNotificationUI::kCollection);
     // A check-in's last claim takes its button down at once.
@@ -377,6 +399,7 @@ void EverydayScreens::WireBadges() {
     };
     buttons(dailyGift_.get());
     buttons(starGift_.get());
+    buttons(dimSumGift_.get());
 }
 
 void EverydayScreens::WireReports() {
@@ -389,7 +412,10 @@ void EverydayScreens::WireReports() {
         daily["unlocked"] = GameUnlockContents::unlockDailyGift();
         auto star = checkIns->StarGift().Report();
         star["unlocked"] = GameUnlockContents::unlockStarGift();
-        return nlohmann::ordered_json{{"dailyGift", daily}, {"starGift", star}};
+        auto dimSum = checkIns->DimSum().Report();
+        dimSum["unlocked"] = DimSumUnlocked();
+        return nlohmann::ordered_json{
+            {"dailyGift", daily}, {"starGift", star}, {"dimSumGift", dimSum}};
     });
     subscriptions_ += engine::StateReport::Add("bonusTrack", [] {
         auto* track = DailyBonusTrack::TryGet();

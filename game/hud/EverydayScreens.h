@@ -40,6 +40,7 @@ private:
 
     engine::Ref<UIDailyGift> dailyGift_;
     engine::Ref<UIDailyGift2> starGift_;
+    engine::Ref<UIDailyDimSum> dimSumGift_;
     engine::Ref<UIDailyBonusTrack> bonusTrack_;
     engine::Ref<UICollectionSet> collection_;
     engine::SubscriptionSet subscriptions_;

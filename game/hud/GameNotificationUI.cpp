@@ -221,10 +221,11 @@ void GameNotificationUI::Update() {
         subscriptions_ += GameEvents::OnGenerateBoardItem().Subscribe(
             [book = check(kCollection)](const BoardItemProperty&) { book(); });
         subscriptions_ += GameEvents::OnChangedPass().Subscribe(check(GameNotificationUI::kPass));
-        subscriptions_ +=
-            GameEvents::OnNextDay().Subscribe([daily = check(kDailyGift), star = check(kStarGift)] {
+        subscriptions_ += GameEvents::OnNextDay().Subscribe(
+            [daily = check(kDailyGift), star = check(kStarGift), dimSum = check(kDimSumGift)] {
                 daily();
                 star();
+                dimSum();
             });
         CheckAll();
         return;

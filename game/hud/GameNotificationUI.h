@@ -23,6 +23,7 @@ public:
     static constexpr const char* kHome = "home";
     static constexpr const char* kDailyGift = "dailyGift";
     static constexpr const char* kStarGift = "starGift";
+    static constexpr const char* kDimSumGift = "dimSumGift";
     static constexpr const char* kDailyBonusTrack = "dailyBonusTrack";
     static constexpr const char* kCollection = "collection";
     // The names the layers above register under: the pass is asked again on a level up, a

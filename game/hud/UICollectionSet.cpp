@@ -183,7 +183,7 @@ void UICollectionSet::BuildCharacters(float& y) {
 }
 
 UICollectionSet* UICollectionSet::Build(UIViews& views, CollectionBook& book) {
-    auto* root = UIFactory::Fill(kName, &views.transform());
+    auto* root = UIFactory::Fill(kObjectName, &views.transform());
     auto* view = root->AddComponent<UICollectionSet>();
     view->book_ = &book;
     view->tweenType = TweenType::Popup;

@@ -24,7 +24,9 @@ class UIViews;
 
 class UICollectionSet : public ViewController {
 public:
-    static constexpr const char* kName = "collection";
+    // The registry's name; the scene object keeps the shorter one the book always had.
+    static constexpr const char* kName = "collectionSet";
+    static constexpr const char* kObjectName = "collection";
 
     engine::Ref<engine::GameObject> rootMenu;
     std::vector<engine::Ref<engine::GameObject>> menuBtns;

@@ -238,6 +238,33 @@ UIDailyGift2* UIDailyGift2::Build(UIViews& views, DailyCheckIn& model) {
     return view;
 }
 
+UIDailyDimSum* UIDailyDimSum::Build(UIViews& views, DailyCheckIn& model) {
+    auto* root = UIFactory::Fill(kName, &views.transform());
+    auto* view = root->AddComponent<UIDailyDimSum>();
+    view->model_ = &model;
+    view->BuildPage("dimsum_gift_title");
+    if (auto* page = root->transform().Find("Panel")) {
+        view->remainTimer = UIFactory::Label("remainTimer", page, {300, 34},
+                                             {0, kPageHeight / 2 - 104}, "", 24, kInk);
+    }
+    root->SetActive(false);
+    views.Add(kName, view);
+    return view;
+}
+
+void UIDailyDimSum::UpdateTime() {
+    if (!isUpdating || !remainTimer || remainTimer->text() != "00:00:00") {
+        return;
+    }
+    Close();
+    model_->ResetReceive();
+}
+
+void UIDailyDimSum::OnDisable() {
+    isUpdating = false;
+    ViewController::OnDisable();
+}
+
 // --- the star tour -------------------------------------------------------------------------
 
 void UIDailyGift2::OnEnable() {

@@ -2,7 +2,8 @@
 // The seven-day check-in screens: one cell per day of the week with its rewards, a done mark on
 // the days taken and a claim button on today's. The daily gift repeats; the star gift runs one
 // week and, the first time it closes, leads the player through the second shop floor (hire its
-// manager, collect its gold). The rules live in DailyCheckIn; the screens ask it.
+// manager, collect its gold); the dim-sum gift is a one-week gift of a seasonal event. The rules
+// live in DailyCheckIn; the screens ask it.
 
 #include <string>
 #include <vector>
@@ -98,6 +99,23 @@ private:
               std::function<void()> action, bool queued);
 
     engine::Subscription closeTour_;
+};
+
+class UIDailyDimSum : public UIDailyAbstract {
+public:
+    static constexpr const char* kName = "dimSumGift";
+    static UIDailyDimSum* Build(UIViews& views, DailyCheckIn& model);
+
+    // The event's time left, when an event fills it.
+    engine::Ref<engine::Text> remainTimer;
+    // Set while an event keeps the time left up to date.
+    bool isUpdating = false;
+    // The end of the event's week: once the time left reads zero, the screen closes and the
+    // week's claims are cleared.
+    void UpdateTime();
+
+protected:
+    void OnDisable() override;
 };
 
 } // namespace game

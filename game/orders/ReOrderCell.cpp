@@ -24,7 +24,6 @@
 #include "game/orders/UIOrderListCell.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
-#include "game/ui/UIMessagePopup.h"
 #include "game/ui/UIViews.h"
 
 namespace game {
@@ -146,21 +145,29 @@ void ReOrderCell::OpenMessageModal() {
         }
         return;
     }
-    auto* views = UIViews::Instance();
-    if (!views || !views->messagePopup) {
+    MessageSetup();
+    if (!messagePopup) {
+        engine::Log::Warn(kSource, "no re-order confirmation to open");
         return;
     }
-    auto& popup = *views->messagePopup;
     auto& strings = StringTables::Current();
-    popup.SetTwoButton().SetMessage(strings.Get("reorder_desc"));
-    const std::string price =
-        currentCount_ >= MaxCount ? strings.Get("btn_free") : std::to_string(NeedProfit());
-    popup.SetButtonLabel(price, strings.Get("btn_cancel"));
-    popup.SetConfirmAction(UseReOrder());
-    popup.Open();
+    if (messagePopup->txtPrice) {
+        messagePopup->txtPrice->SetText(currentCount_ >= MaxCount ? strings.Get("btn_free")
+                                                                  : std::to_string(NeedProfit()));
+    }
+    messagePopup->Open();
+}
+
+void ReOrderCell::MessageSetup() {
+    auto* views = UIViews::Instance();
+    messagePopup = views ? views->Get<ReorderMessage>(ReorderMessage::kName) : nullptr;
+    if (messagePopup) {
+        messagePopup->OnReorderAction(UseReOrder());
+    }
 }
 
 void ReOrderCell::OnEnable() {
+    MessageSetup();
     InitReOrder();
     StartTask(*this, ChangePortrait(), engine::TaskEnd::OnDisable);
     StartTask(*this, CheckDayChangeEvery(), engine::TaskEnd::OnDisable);

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/DateLifeCycle.h"
 #include "game/orders/OrderController.h"
+#include "game/orders/ReorderMessage.h"
 
 namespace game {
 
@@ -37,6 +38,8 @@ public:
     engine::Ref<engine::GameObject> profit;
     engine::Ref<engine::Text> needProfit;
     engine::Ref<engine::Image> ch;
+    // The registry's confirmation popup, found by MessageSetup.
+    engine::Ref<ReorderMessage> messagePopup;
 
     // What the bar listens to.
     std::function<void()> OnActivate;
@@ -60,6 +63,8 @@ public:
     void CheckDayChange();
     // The confirmed re-order, or none when nothing is left today.
     std::function<void()> UseReOrder();
+    // Finds the confirmation popup and hands it the re-order (or none).
+    void MessageSetup();
     // The cell's tap: the confirmation, or the diamond shortage when the player cannot pay.
     void OpenMessageModal();
 

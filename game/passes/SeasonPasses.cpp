@@ -18,7 +18,9 @@
 #include "game/passes/UISeasonPassOrderListCell.h"
 #include "game/passes/UISeasonPassStart.h"
 #include "game/passes/UISeasonPassUpgrade.h"
+#include "game/ui/UIFactory.h"
 #include "game/ui/UIFocus.h"
+#include "game/ui/UITutorial.h"
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewSwitch.h"
 #include "game/unlocks/GameUnlockContents.h"
@@ -90,6 +92,7 @@ void SeasonPasses::Start(const Scene& scene) {
     for (const auto& theme : tables_.Themes()) {
         BuildTheme(theme.type);
     }
+    BuildTutorial();
 
     if (scene_.hudButton) {
         button_ = engine::Ref<SeasonPassBtn>(SeasonPassBtn::Attach(*scene_.hudButton));
@@ -152,6 +155,42 @@ void SeasonPasses::Start(const Scene& scene) {
     }
 }
 
+void SeasonPasses::BuildTutorial() {
+    auto& views = *scene_.views;
+    if (views.Find(kTutorialName)) {
+        return;
+    }
+    // Layout: the card with its title stands from the start; the two headings, the
+    // explanation and the button come in one after another over it.
+    constexpr engine::Vec2 kCard{600, 560};
+    const auto kInk = engine::Color::FromRgba8(60, 52, 46);
+    auto* root = UIFactory::Fill(kTutorialName, &views.transform());
+    auto* page = root->AddComponent<UITutorial>();
+    page->tweenType = ViewController::TweenType::Popup;
+    page->showDim = true;
+    auto* card = UIFactory::Rect("Panel", &root->transform(), kCard);
+    UIFactory::Panel(card, engine::Color::FromRgba8(255, 248, 236));
+    UIFactory::Label("txtTitle", &card->transform(), {480, 64}, {0, 222},
+                     "season_pass_upgrade_title", 38, kInk)
+        ->SetBold(true);
+    const engine::Color kTag = engine::Color::FromRgba8(250, 226, 170);
+    auto* quests = UIFactory::Rect("quests", &root->transform(), {230, 56}, {-130, 130});
+    UIFactory::Panel(quests, kTag);
+    UIFactory::Label("txtQuests", &quests->transform(), {210, 48}, {}, "season_pass_quests", 28,
+                     kInk);
+    auto* rewards = UIFactory::Rect("rewards", &root->transform(), {230, 56}, {130, 130});
+    UIFactory::Panel(rewards, kTag);
+    UIFactory::Label("txtRewards", &rewards->transform(), {210, 48}, {}, "season_pass_rewards", 28,
+                     kInk);
+    UIFactory::Label("txtDesc", &root->transform(), {520, 200}, {0, -20}, "season_pass_help", 26,
+                     kInk);
+    auto* ok = UIFactory::Button("btnOk", &root->transform(), {220, 72}, {0, -200}, "btn_confirm",
+                                 engine::Color::FromRgba8(104, 176, 110));
+    subs_ += UIFactory::OnClick(ok, page, &UITutorial::Close);
+    root->SetActive(false);
+    views.Add(kTutorialName, page);
+}
+
 void SeasonPasses::BuildTheme(SeasonPassType type) {
     auto& views = *scene_.views;
     auto& track = Track(type, *scene_.manager);
@@ -168,9 +207,8 @@ void SeasonPasses::BuildTheme(SeasonPassType type) {
     };
     pass->openTutorial = [] {
         auto* registry = UIViews::Instance();
-        if (registry && registry->messagePopup) {
-            registry->messagePopup->SetMessage(GameString::Get("season_pass_help")).SetOneButton();
-            registry->messagePopup->OpenImmediate();
+        if (auto* page = registry ? registry->Find(kTutorialName) : nullptr) {
+            page->OpenImmediate();
         }
     };
     engine::Ref<UISeasonPass> passRef(pass);

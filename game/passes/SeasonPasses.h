@@ -78,8 +78,12 @@ public:
     const SeasonPassTables& Tables() const { return tables_; }
     nlohmann::ordered_json Report() const;
 
+    // The pass's help page, shown the first time a pass screen opens.
+    static constexpr const char* kTutorialName = "seasonPassTutorial";
+
 private:
     void BuildTheme(SeasonPassType type);
+    void BuildTutorial();
     void BindOrderCell();
     void RefreshButton();
     void ResetSeason(SeasonPassType type);

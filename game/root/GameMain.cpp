@@ -19,6 +19,7 @@
 #include "game/hud/UIGameHud.h"
 #include "game/hud/UIItemCollection.h"
 #include "game/hud/UIThrottleTutorial.h"
+#include "game/orders/ReorderMessage.h"
 #include "game/orders/UICustomerQuest.h"
 #include "game/orders/UIDailyQuest.h"
 #include "game/orders/UIFixedOrderStart.h"
@@ -388,8 +389,10 @@ GameMain* GameMain::Build() {
         auto* contents = GameContents::Instance();
         return contents ? contents->LevelUpReward() : nullptr;
     });
-    // The customer quests' screen and the fixed-order line's introduction.
+    // The customer quests' screen, the re-order's confirmation and the fixed-order line's
+    // introduction.
     UICustomerQuest::Build(*main->views);
+    ReorderMessage::Build(*main->views);
     UIFixedOrderStart::Build(*main->views, [] {
         auto* game = GameMain::Instance();
         return game ? game->orderList.get() : nullptr;

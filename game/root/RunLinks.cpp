@@ -17,6 +17,7 @@
 #include "game/services/FreeCashManager.h"
 #include "game/services/MaxAdsMain.h"
 #include "game/services/SDKInitializer.h"
+#include "game/services/UIAdPopcornPointBox.h"
 #include "game/shop/CommandRewardAD.h"
 #include "game/shop/PortalOffers.h"
 #include "game/ui/Reward_Encourage.h"
@@ -298,7 +299,7 @@ void PartnerRewardsLink::SetOfferWallShownToday() {
 
 void PartnerRewardsLink::OpenPointBox() {
     auto* views = UIViews::Instance();
-    if (auto* box = views ? views->Find("pointBox") : nullptr) {
+    if (auto* box = views ? views->Find(UIAdPopcornPointBox::kName) : nullptr) {
         box->OpenImmediate();
     }
 }

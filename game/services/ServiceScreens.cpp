@@ -66,7 +66,7 @@ void ServiceScreens::Start(UIViews& views, engine::GameObject* outGame) {
     auto* naver = UINaverPoint::Build(&views.transform());
     views.Add("naver", naver);
     // Opened by the screens whose rewarded ads paid (the free diamonds, the daily bonus track).
-    views.Add("pointBox", UIAdPopcornPointBox::Build(&views.transform()));
+    views.Add(UIAdPopcornPointBox::kName, UIAdPopcornPointBox::Build(&views.transform()));
     // Opened by the cutscene screen after the second and third cutscenes.
     views.Add("rateApp", UIRateApp::Build(&views.transform()));
     if (outGame != nullptr) {

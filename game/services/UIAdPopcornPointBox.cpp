@@ -33,7 +33,7 @@ void UIAdPopcornPointBox::OnButton() {
 }
 
 UIAdPopcornPointBox* UIAdPopcornPointBox::Build(engine::Transform* parent) {
-    auto* root = UIFactory::Fill("pointBox", parent);
+    auto* root = UIFactory::Fill(kName, parent);
     auto* view = root->AddComponent<UIAdPopcornPointBox>();
     view->tweenType = TweenType::Popup;
     view->showDim = true;

@@ -12,6 +12,7 @@ namespace game {
 
 class UIAdPopcornPointBox : public ViewController {
 public:
+    static constexpr const char* kName = "adPopcornPointBox";
     // The box's own art, kept outside the paying regions.
     static constexpr const char* kDefaultIcon = "Img/PointService/PointBox";
 

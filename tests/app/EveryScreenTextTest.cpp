@@ -272,8 +272,8 @@ TEST_F(EveryScreen, BadgesTitlesAndRowsStandApartAndTheBookOpensItsScreensOverIt
         ASSERT_TRUE(driver->Tap(std::string("//collection/Panel/") + button));
         driver->Wait(1);
         auto open = driver->OpenScreenNames();
-        EXPECT_TRUE(open.size() >= 2 && open[open.size() - 2] == "collection" &&
-                    open.back() != "collection")
+        EXPECT_TRUE(open.size() >= 2 && open[open.size() - 2] == "collectionSet" &&
+                    open.back() != "collectionSet")
             << "the screen waits for the book to close: " << ::testing::PrintToString(open);
         CheckOpenScreensAndClose("book");
     }

@@ -21,6 +21,7 @@
 #include "game/data/WalletLinks.h"
 #include "game/data/tables/GameTables.h"
 #include "game/orders/OrderManager.h"
+#include "game/orders/ReorderMessage.h"
 #include "game/orders/UIOrderList.h"
 #include "game/outgame/OutGameBuilds.h"
 #include "game/root/GameEntry.h"
@@ -334,8 +335,19 @@ TEST_F(OrderBarTest, TheGoToBuildingCellShowsWhileADecorationCanBeBoughtAndATapH
     EXPECT_FALSE(bar->outGameCell->activeSelf());
 }
 
+// What the shop would show a player short of diamonds.
+struct ShortageOffers : game::IWalletOffers {
+    std::vector<ItemType> lowResource;
+    void OpenFreeDiaGift() override {}
+    bool OfferOnlyOneChance() override { return false; }
+    void OpenLowResource(ItemType type) override { lowResource.push_back(type); }
+};
+
 TEST_F(OrderBarTest, ReOrdersReplaceEveryOrderFiveTimesADayForARisingPrice) {
     auto* views = game::UIViews::Build();
+    auto* popup = game::ReorderMessage::Build(*views);
+    ShortageOffers offers;
+    auto offersLink = game::WalletLinks::Get().SetOffers(&offers);
     Start({MakeOrder(200, 1, {{ShopType::A, 1, 3}}), MakeOrder(700, 2, {{ShopType::C, 3, 2}})});
     auto* cell = bar->ReOrder();
     ASSERT_NE(cell, nullptr);
@@ -345,15 +357,16 @@ TEST_F(OrderBarTest, ReOrdersReplaceEveryOrderFiveTimesADayForARisingPrice) {
     EXPECT_EQ(cell->needProfit->text(), "Free");
     auto& dia = game::UserAPI::GetAssetData().Dia;
     dia = 30;
-    // The player taps the cell and confirms; a re-order makes the bar a fresh cell, which
-    // `cell` then points to.
-    auto confirm = [&] {
-        cell->OpenMessageModal();
+    // The player taps the cell and presses a button of the confirmation (0 confirm, 1 cancel);
+    // a re-order makes the bar a fresh cell, which `cell` then points to. False when no
+    // confirmation opened.
+    auto press = [&](int button) {
+        driver.Tap("//reOrderCell/btnReOrder");
         driver.Frames(30);
-        if (!views->messagePopup->isOpen()) {
+        if (!popup->isOpen()) {
             return false;
         }
-        views->messagePopup->OnClickBtn(0);
+        popup->OnConfirm(button);
         driver.Frames(60);
         cell = bar->ReOrder();
         return true;
@@ -361,26 +374,54 @@ TEST_F(OrderBarTest, ReOrdersReplaceEveryOrderFiveTimesADayForARisingPrice) {
 
     int started = 0;
     auto counting = game::GameEvents::OnOrderStart().Subscribe([&](const Order&) { ++started; });
-    ASSERT_TRUE(confirm());
+    // Cancelled: nothing moves.
+    ASSERT_TRUE(press(1));
+    EXPECT_EQ(popup->txtPrice->text(), "Free");
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(cell->CurrentCount(), 5);
+    ASSERT_TRUE(press(0));
     EXPECT_EQ(dia, 30) << "the first of the day is free";
     EXPECT_GE(started, 2) << "new orders came in";
     EXPECT_EQ(bar->Cells().size(), Active().size()) << "one cell per order, the old ones gone";
     EXPECT_EQ(cell->transform().GetSiblingIndex(), bar->rootListCell->transform().childCount() - 1);
     EXPECT_EQ(cell->CurrentCount(), 4) << "the fresh cell reads the count back";
     EXPECT_EQ(cell->NeedProfit(), 20);
-    ASSERT_TRUE(confirm());
+
+    // A paid one, confirmed twice in a row as a quick finger does: paid once.
+    driver.Tap("//reOrderCell/btnReOrder");
+    driver.Frames(30);
+    ASSERT_TRUE(popup->isOpen());
+    EXPECT_EQ(popup->txtPrice->text(), "20");
+    popup->OnConfirm(0);
+    popup->OnConfirm(0);
+    driver.Frames(60);
+    cell = bar->ReOrder();
     EXPECT_EQ(dia, 10);
-    EXPECT_FALSE(confirm()) << "40 diamonds asked, 10 held: no confirmation";
+    EXPECT_EQ(cell->CurrentCount(), 3);
+    // The back key closes it without paying.
+    ASSERT_FALSE(popup->isOpen());
+    dia = 40;
+    driver.Tap("//reOrderCell/btnReOrder");
+    driver.Frames(30);
+    ASSERT_TRUE(popup->isOpen());
+    popup->Close();
+    driver.Frames(30);
+    EXPECT_EQ(dia, 40);
+    EXPECT_EQ(bar->ReOrder()->CurrentCount(), 3);
+
+    dia = 10;
+    EXPECT_FALSE(press(0)) << "40 diamonds asked, 10 held: no confirmation";
+    EXPECT_EQ(offers.lowResource, std::vector<ItemType>{ItemType::Dia}) << "the shortage instead";
     EXPECT_EQ(cell->CurrentCount(), 3);
 
     dia = 1000;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(confirm());
+        ASSERT_TRUE(press(0));
     }
     EXPECT_EQ(dia, 1000 - 40 - 60 - 80);
     EXPECT_EQ(cell->CurrentCount(), 0);
     EXPECT_FALSE(bar->IsReorderCellActive()) << "greyed for the rest of the day";
-    EXPECT_FALSE(confirm());
+    EXPECT_FALSE(press(0));
 
     // A new day: within the minute the cell counts five again.
     driver.Clock(24 * 3600);

@@ -327,8 +327,8 @@ TEST_F(OutsideScreensTest, ThePointServicesArtShowsOnItsButtonsAndBoxInItsTwoReg
         EXPECT_EQ(SpriteName(track), expect(trackOwn)) << c.region;
 
         // The point box shows the region's service, else its own picture.
-        auto* box =
-            dynamic_cast<game::UIAdPopcornPointBox*>(game::UIViews::Instance()->Find("pointBox"));
+        auto* box = dynamic_cast<game::UIAdPopcornPointBox*>(
+            game::UIViews::Instance()->Find(game::UIAdPopcornPointBox::kName));
         ASSERT_NE(box, nullptr);
         box->OpenImmediate();
         driver->Wait(1);
