@@ -412,6 +412,8 @@ void BoardItemBehaviour::OpenNewMagicItem(MergeItemType type) {
     }
     UserAPI::UpdateLogData(key, 1);
     UIOpenInfoView::OpenItemBook(prop_->group, prop_->value, false);
+    // The tool's own popup, with its clip, follows once the book is closed.
+    UIOpenInfoView::OpenNewMagicItem(*prop_);
 }
 
 void BoardItemBehaviour::UpdateItem() {

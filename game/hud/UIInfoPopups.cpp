@@ -289,6 +289,31 @@ void UINewMagicItem::OnEnable() {
     engine::Component::OnEnable();
 }
 
+void UINewMagicItem::ShowNewMagicTool(const BoardItemProperty& tool) {
+    pending_.push_back(&tool);
+    if (!queued_ && !isOpen()) {
+        queued_ = true;
+        Open();
+    }
+}
+
+void UINewMagicItem::OnWillOpen() {
+    queued_ = false;
+    if (!pending_.empty()) {
+        SetItem(*pending_.front());
+        pending_.pop_front();
+    }
+}
+
+void UINewMagicItem::OnClose() {
+    queued_ = false;
+    // The next tool met meanwhile waits its turn in the queue.
+    if (!pending_.empty()) {
+        queued_ = true;
+        Open();
+    }
+}
+
 void UINewMagicItem::OnPlay() {
     if (player) {
         player->Play();

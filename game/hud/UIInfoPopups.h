@@ -4,6 +4,7 @@
 // what it does and on which levels), the list of magic tools that opens the item book on each,
 // and the player's profile panel (level, orders served, merges, first play date, player id).
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,9 +59,9 @@ struct VideoType {
     std::string videoClip;
 };
 
-class UINewMagicItem : public ViewController {
+class UINewMagicItem : public ViewController, public INewMagicToolPopup {
 public:
-    static constexpr const char* kName = "newMagicItem";
+    static constexpr const char* kName = UIOpenInfoView::kNewMagicName;
     // Each clip (a strip of frames under Video/) plays over this many seconds, looping.
     static constexpr float kClipLength = 1.8f;
 
@@ -82,13 +83,22 @@ public:
 
     static UINewMagicItem* Build(UIViews& views);
 
+    // INewMagicToolPopup
+    void ShowNewMagicTool(const BoardItemProperty& tool) override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnWillOpen() override;
     void OnDidOpen() override { OnPlay(); }
+    void OnClose() override;
 
 private:
     const BoardItemProperty* prop_ = nullptr;
+    // Tools seen for the first time whose popup has not shown yet, and whether the popup
+    // waits in the opening queue.
+    std::deque<const BoardItemProperty*> pending_;
+    bool queued_ = false;
     engine::SubscriptionSet clicks_;
 };
 

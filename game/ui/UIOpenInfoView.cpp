@@ -37,6 +37,14 @@ void UIOpenInfoView::OpenNewOriginItem(const BoardItemProperty& generator) {
     }
 }
 
+void UIOpenInfoView::OpenNewMagicItem(const BoardItemProperty& tool) {
+    auto* views = UIViews::Instance();
+    if (auto* popup =
+            dynamic_cast<INewMagicToolPopup*>(views ? views->Find(kNewMagicName) : nullptr)) {
+        popup->ShowNewMagicTool(tool);
+    }
+}
+
 void UIOpenInfoView::OnClick() {
     auto identity = GameResLoader::ParseIdentity(itemValue_);
     if (!identity) {

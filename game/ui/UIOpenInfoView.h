@@ -31,13 +31,25 @@ public:
     virtual void ShowNewOrigin(const BoardItemProperty& generator) = 0;
 };
 
+// The first-sight popup of a magic tool, registered as "newMagicItem".
+class INewMagicToolPopup {
+public:
+    virtual ~INewMagicToolPopup() = default;
+    // Queues the popup for a tool seen for the first time: it shows once the screens queued
+    // before it (the item book on the tool) have closed, one tool at a time.
+    virtual void ShowNewMagicTool(const BoardItemProperty& tool) = 0;
+};
+
 class UIOpenInfoView : public engine::Component {
 public:
     static constexpr const char* kBookName = "itemCollection";
     static constexpr const char* kNewOriginName = "newOriginItem";
+    static constexpr const char* kNewMagicName = "newMagicItem";
 
     // Hands a generator placed for the first time to its popup; nothing without one.
     static void OpenNewOriginItem(const BoardItemProperty& generator);
+    // Hands a magic tool seen for the first time to its popup; nothing without one.
+    static void OpenNewMagicItem(const BoardItemProperty& tool);
 
     // Opens the book for the item; false when there is no book (logged).
     static bool OpenItemBook(int32_t group, int32_t value, bool immediate = true);
