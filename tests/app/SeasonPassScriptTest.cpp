@@ -71,7 +71,9 @@ TEST_F(SeasonPassScript, TheStartPopupLeadsToThePassWhoseRewardsAndTierAreKeptOv
                          "tap //seasonPassStart_Christmas/Panel/btnStart\nwait 4\n"
                          "tap //focus/hitFocus\nwait 3\n"
                          "expect //seasonPass_Christmas active\n"
-                         "tap //messagePopup/Panel/btnConfirm\nwait 1\n"
+                         // The pass's help page, the first time it opens.
+                         "expect //seasonPassTutorial active\n"
+                         "tap //seasonPassTutorial/btnOk\nwait 1\n"
                          "tap " +
                              pass +
                              "/track/content/passCell_1/freeBtn\nwait 1\n"
