@@ -35,9 +35,9 @@ namespace {
 constexpr int kDailyGiftRank = 1;
 constexpr int kStarGiftRank = 3;
 constexpr int kDimSumGiftRank = 3;
-// The dim-sum gift's button shows a basket of the dumplings its fourth day pays.
-constexpr int32_t kDimSumIconGroup = 500;
-constexpr int32_t kDimSumIconValue = 2;
+// The dim-sum gift's button shows the cup of tea that goes with dim sum.
+constexpr int32_t kDimSumIconGroup = 2;
+constexpr int32_t kDimSumIconValue = 3;
 
 bool DimSumUnlocked() {
     return GameUnlockContents::IsUnlocked(UnLockContent::DimSum);

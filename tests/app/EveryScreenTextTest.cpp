@@ -202,7 +202,8 @@ struct EveryScreen : ::testing::Test {
             }
             std::string name = views->NameOf(*view);
             // Another season's pass is not the player's to open.
-            if (name.starts_with("seasonPass") && !name.ends_with(theme)) {
+            if (name.starts_with("seasonPass") && name.find('_') != std::string::npos &&
+                !name.ends_with(theme)) {
                 continue;
             }
             if (checked.contains(name) || view->IsTransitionView() ||
