@@ -18,14 +18,18 @@ constexpr float kButtonsX = 135;
 } // namespace
 
 void ReorderMessage::OnConfirm(int idx) {
+    // A press that comes after the popup has closed (a quick second tap) does nothing.
+    if (!isOpen()) {
+        return;
+    }
     if (idx == 0) {
-        // Taken before it runs: a second press while the popup closes pays nothing more.
+        // Taken before it runs: the re-order pays once, and the next cell hands in its own.
         auto action = std::move(onReorderAction_);
         onReorderAction_ = {};
-        Close();
         if (action) {
             action();
         }
+        Close();
     } else if (idx == 1) {
         Close();
     }

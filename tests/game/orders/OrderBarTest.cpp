@@ -388,6 +388,7 @@ TEST_F(OrderBarTest, ReOrdersReplaceEveryOrderFiveTimesADayForARisingPrice) {
     EXPECT_EQ(cell->NeedProfit(), 20);
 
     // A paid one, confirmed twice in a row as a quick finger does: paid once.
+    dia = 1000;
     driver.Tap("//reOrderCell/btnReOrder");
     driver.Frames(30);
     ASSERT_TRUE(popup->isOpen());
@@ -396,7 +397,7 @@ TEST_F(OrderBarTest, ReOrdersReplaceEveryOrderFiveTimesADayForARisingPrice) {
     popup->OnConfirm(0);
     driver.Frames(60);
     cell = bar->ReOrder();
-    EXPECT_EQ(dia, 10);
+    EXPECT_EQ(dia, 1000 - 20);
     EXPECT_EQ(cell->CurrentCount(), 3);
     // The back key closes it without paying.
     ASSERT_FALSE(popup->isOpen());
