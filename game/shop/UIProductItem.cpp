@@ -28,7 +28,7 @@ bool UIProductItem::SoldOut() const {
            IAPController::Instance().GetPurchaseCount(iap_->sku) >= iap_->purchaseLimit;
 }
 
-void UIProductItem::SetIAP(const std::string& productId) {
+void UIProductItem::SetIAP(std::string productId) {
     sku = productId;
     const auto* row = IAPController::Instance().GetIAP(productId);
     if (row == nullptr || row->provideItems.empty()) {

@@ -40,7 +40,8 @@ public:
 
     // Binds the cell to a product and fills it; a product without a catalogue row leaves it as it
     // was.
-    void SetIAP(const std::string& productId);
+    // By value: the follow-up product's id lives in the row this call replaces.
+    void SetIAP(std::string productId);
     void SetIAPText();
     void UpdateBtn();
     // The buy button.

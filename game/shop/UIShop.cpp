@@ -43,9 +43,9 @@ const engine::Color kPanelColor = engine::Color::FromRgba8(250, 240, 226);
 const engine::Color kTabColor = engine::Color::FromRgba8(230, 200, 160);
 const engine::Color kCloseColor = engine::Color::FromRgba8(200, 120, 110);
 
-const char* const kEnergyDiaPacks[] = {"qz_pack_energy_01", "qz_pack_energy_02",
-                                       "qz_pack_energy_03", "qz_pack_dia_01",
-                                       "qz_pack_dia_02",    "qz_pack_dia_03"};
+// The once-only small packs step to their medium size in the same cell once bought.
+const char* const kEnergyDiaPacks[] = {"qz_pack_energy_01", "qz_pack_energy_03", "qz_pack_dia_01",
+                                       "qz_pack_dia_03"};
 const char* const kBoosters[] = {"qz_booster_energy_7d", "qz_booster_energy_30d",
                                  "qz_unlimited_energy_30min"};
 const char* const kBatteries[] = {"qz_pack_battery"};

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -25,6 +27,7 @@
 #include "game/hud/UIGameHud.h"
 #include "game/shop/EnergyShop.h"
 #include "game/shop/IAPController.h"
+#include "game/shop/InAppPurchase.h"
 #include "game/shop/LimitedGoods.h"
 #include "game/shop/PortalOffers.h"
 #include "game/shop/ShopScreens.h"
@@ -142,7 +145,7 @@ TEST_F(ShopScreensTest, TheShopListsItsProductsWithPricesAndADiamondPackIsGrante
         EXPECT_FALSE(cell->txtTitle->text().empty() || cell->txtTitle->text().front() == '@')
             << row.sku << " has a title";
     }
-    EXPECT_EQ(cells, 18) << "packs, boosters, battery, diamonds and portals";
+    EXPECT_EQ(cells, 16) << "packs, boosters, battery, diamonds and portals";
 
     TapInShop(UIShop::ShopType::Dia, "//qz_dia_01_300/btnBuy");
     driver->RunUntil([] { return UserAPI::GetAssetData().Dia > 0; }, 1200);
@@ -170,6 +173,42 @@ TEST_F(ShopScreensTest, TheStoresSheetAnswersThePlayerAboveTheWaitingSpinner) {
     driver->RunUntil([] { return UserAPI::GetAssetData().Dia > 0; }, 600);
     EXPECT_EQ(UserAPI::GetAssetData().Dia, 300);
     EXPECT_FALSE(driver->IsActive("//PlatformSheet"));
+}
+
+// A pack sold once steps to its next size in the same cell, with that size's price, and the list
+// never shows one product twice, before the purchase, after it and after a restart.
+TEST_F(ShopScreensTest, APackSoldOnceStepsToItsNextSizeInItsOwnCell) {
+    BootShop();
+    OpenShop();
+    auto shown = [this] {
+        std::vector<std::string> skus;
+        for (auto* cell : Shop()->gameObject().GetComponentsInChildren<game::UIProductItem>()) {
+            skus.push_back(cell->sku);
+        }
+        return skus;
+    };
+    auto once = [](std::vector<std::string> skus) {
+        std::sort(skus.begin(), skus.end());
+        return std::adjacent_find(skus.begin(), skus.end()) == skus.end();
+    };
+    EXPECT_TRUE(once(shown()));
+    TapInShop(UIShop::ShopType::EnergyDiaPack, "//qz_pack_energy_01/btnBuy");
+    driver->RunUntil([] { return UserAPI::GetAssetData().Dia > 0; }, 600);
+    driver->Frames(30);
+    auto* cell = driver->Find("//qz_pack_energy_01")->GetComponent<game::UIProductItem>();
+    EXPECT_EQ(cell->sku, "qz_pack_energy_02");
+    EXPECT_EQ(cell->priceTxt(),
+              game::InAppPurchase::GetInstance().GetLocalizePrice("qz_pack_energy_02"));
+    EXPECT_FALSE(cell->priceTxt().empty());
+    EXPECT_TRUE(once(shown()));
+
+    Boot();
+    ASSERT_TRUE(ReachBoard());
+    OpenShop();
+    cell = driver->Find("//qz_pack_energy_01")->GetComponent<game::UIProductItem>();
+    EXPECT_EQ(cell->sku, "qz_pack_energy_02");
+    EXPECT_FALSE(cell->priceTxt().empty());
+    EXPECT_TRUE(once(shown()));
 }
 
 TEST_F(ShopScreensTest, APurchaseCutShortByTheGameStoppingIsGrantedOnceAtTheNextStart) {
