@@ -9,6 +9,7 @@
 #include "engine/json/JsonParse.h"
 #include "engine/json/JsonResult.h"
 #include "engine/json/JsonText.h"
+#include "engine/json/JsonTextRead.h"
 
 namespace engine {
 
@@ -56,8 +57,12 @@ JsonStatus ReadJson(const Json& json, T& target) {
 }
 
 // Parses text into a freshly constructed T, so members absent from the text keep its defaults.
+// Read straight from the text where it can be (JsonTextRead.h), else through the tree.
 template <class T>
 JsonResult<T> FromJsonText(std::string_view text) {
+    if (T direct{}; ReadJsonTextDirect(text, direct)) {
+        return JsonResult<T>::Ok(std::move(direct));
+    }
     auto parsed = ParseJson(text);
     if (!parsed) {
         return JsonResult<T>::Fail(parsed.error());

@@ -19,6 +19,11 @@ std::string InGameData::ToText(const UserData& record) {
 
 engine::JsonResult<UserData> InGameData::FromText(const std::string& text) {
     using Result = engine::JsonResult<UserData>;
+    // Large records read straight from the text; what that read cannot vouch for (damage, a
+    // null record) goes through the tree, which names the fault.
+    if (UserData direct; engine::ReadJsonTextDirect(text, direct)) {
+        return Result::Ok(std::move(direct));
+    }
     auto parsed = engine::ParseJson(text);
     if (!parsed) {
         return Result::Fail(parsed.error());
