@@ -134,8 +134,8 @@ struct Timed {
 std::optional<Timed> TimeBinary(const std::string& binary, const fs::path& record, int frames) {
     testing::TempDir copy;
     fs::copy(record, copy.path, fs::copy_options::recursive);
-    std::vector<std::string> words = {binary,        "--headless", "--data-dir",
-                                      copy.path.string(), "--frames", std::to_string(frames)};
+    std::vector<std::string> words = {
+        binary, "--headless", "--data-dir", copy.path.string(), "--frames", std::to_string(frames)};
     std::vector<char*> argv;
     for (auto& w : words) {
         argv.push_back(w.data());

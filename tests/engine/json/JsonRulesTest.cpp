@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -312,4 +313,115 @@ TEST(JsonRules, TextWrittenDirectlyIsTheTreesText) {
         EXPECT_EQ(ToJsonText(m), engine::DumpJson(engine::ToJson(m))) << ratio;
     }
     EXPECT_EQ(ToJsonText(Mixed{}), engine::DumpJson(engine::ToJson(Mixed{})));
+}
+
+namespace jsontest {
+
+// Reads one member before another whatever their order in the text, as saved orders do.
+struct Derived {
+    std::vector<int32_t> Items;
+    int32_t Count = 0;
+    template <class V>
+    void Describe(V& v) {
+        v.Field("Count", Count);
+        if constexpr (V::reading) {
+            Items.assign(static_cast<size_t>(std::clamp(Count, 0, 4)), 7);
+        }
+        v.Field("Items", Items);
+    }
+};
+
+struct Everything {
+    Mixed M;
+    std::vector<Derived> List;
+    std::optional<Section> Maybe;
+    QUILLORY_JSON_FIELDS(M, List, Maybe)
+};
+
+// The old way: the whole tree first, then the record from it.
+std::optional<std::string> ThroughTheTree(const std::string& text) {
+    auto parsed = engine::ParseJson(text);
+    Everything e;
+    if (!parsed || !engine::ReadJson(parsed.value(), e)) {
+        return std::nullopt;
+    }
+    return ToJsonText(e);
+}
+
+} // namespace jsontest
+
+TEST(JsonRules, TextReadDirectlyIsTheTreesValue) {
+    // `direct`: whether the read straight from the text must take the text itself. Whenever it
+    // does, its value must be the tree's, and it must never take text the tree refuses.
+    struct Case {
+        const char* text;
+        bool direct;
+    };
+    const Case cases[] = {
+        {R"({})", true},
+        {R"( { "List" : [ { "Items" : [ 1 , 2 ] , "Count" : 3 } , {"Count":2} ] } )", true},
+        {R"({"List":[{"Items":[1],"Count":1,"Later":{"a":[{},[],"x",-0,1.5e3]}}]})", true},
+        {R"({"M":{"Text":"a\"b\\c\/\b\f\n\r\t\u00e9\ud83d\ude00 caf)"
+         "\xc3\xa9"
+         R"(","Big":-9223372036854775808,"Huge":18446744073709551615,"Ratio":-0.1e-2,)"
+         R"("Scale":2,"When":"2026-12-31T23:59:59.12","Extra":{"x":[1,{"y":null}]},)"
+         R"("Nested":{"3":[{"id":"c","group":1},{}],"-4":[]},"Missing":null,)"
+         R"("Inner":{"Energy":5.0,"Mode":"Valentine","Flags":{"Shop":true},)"
+         R"("ByLevel":{"2":3,"2":4},"Cells":{"x":{"group":1},"x":{"id":"y"}},"Ids":null},)"
+         R"("Done":{"AllDone":7,"Items":[true,false]}}})",
+         true},
+        {R"({"Maybe":null,"M":{"Inner":null,"Text":null}})", true},
+        {R"({"Maybe":{"Gold":-3}})", true},
+        // The tree keeps the last of two members of one name.
+        {R"({"List":[{"Count":1,"Count":3}]})", false},
+        {R"({"Maybe":{"Gold":1},"Maybe":{"Energy":2}})", false},
+        // Numbers the tree reads its own way.
+        {R"({"M":{"Huge":18446744073709551616}})", false},
+        {R"({"M":{"Ratio":1e-400}})", false},
+        // Entries the tree skips or keeps aside, with a log line.
+        {R"({"M":{"Inner":{"Flags":{"Later":true}}}})", false},
+        // Malformed or of the wrong type: the tree refuses them all.
+        {R"({"List":[{"Count":01}]})", false},
+        {R"({"List":[{"Count":1},]})", false},
+        {R"({"List":[{"Count":1,}]})", false},
+        {R"({"List":[{"Count" 1}]})", false},
+        {R"({"List":[]} x)", false},
+        {R"({"List":[]}})", false},
+        {R"({"M":{"Text":"tab	inside"}})", false},
+        {R"({"M":{"Text":"\ud83d alone"}})", false},
+        {R"({"M":{"Text":"\x"}})", false},
+        {"{\"M\":{\"Text\":\"\xc3\x28\"}}", false},
+        {"{\"M\":{\"Text\":\"\xed\xa0\x80\"}}", false},
+        {R"({"M":{"Text":"open})", false},
+        {R"({"M":{"Big":1.5}})", false},
+        {R"({"M":{"Huge":-1}})", false},
+        {R"({"M":{"When":"soon"}})", false},
+        {R"({"M":{"Extra":[1,2}})", false},
+        {R"({"M":{"Nested":{"x":[]}}})", false},
+        {R"({"List":{}})", false},
+        {R"({"List":[{"Count":tru}]})", false},
+        {R"({"List":[{"Count":-}]})", false},
+        {R"({"List":[{"Count":1.}]})", false},
+        {R"(null)", false},
+        {"", false},
+        {"\xef\xbb\xbf{}", false},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        auto tree = ThroughTheTree(text);
+        Everything direct;
+        bool read = engine::ReadJsonTextDirect(text, direct);
+        if (c.direct) {
+            ASSERT_TRUE(tree) << text;
+            EXPECT_TRUE(read) << text;
+        }
+        if (read) {
+            ASSERT_TRUE(tree) << "taken directly, refused by the tree: " << text;
+            EXPECT_EQ(ToJsonText(direct), *tree) << text;
+        }
+    }
+    // Depth past the limit is refused, as the tree refuses it.
+    std::string deep = R"({"M":{"Extra":)" + std::string(300, '[') + std::string(300, ']') + "}}";
+    Everything e;
+    EXPECT_FALSE(engine::ReadJsonTextDirect(deep, e));
 }

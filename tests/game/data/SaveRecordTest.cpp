@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/json/JsonDocument.h"
+#include "game/data/InGameData.h"
 #include "game/data/MergeItemProperty.h"
 #include "game/data/Order.h"
+#include "tests/fixtures/SavedPlayers.h"
 
 using game::MergeItemProperty;
 using game::ShopType;
@@ -38,5 +43,28 @@ TEST(SaveRecord, MergeItemFromIdentityText) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MergeItemProperty(ShopType::B, c.text), c.expected) << c.text;
+    }
+}
+
+TEST(SaveRecord, RealPlayersRecordsReadStraightFromTheTextAsThroughTheTree) {
+    for (const char* name : {"floor1", "level4", "level8", "level10"}) {
+        std::ifstream in(saved_players::SavesDir() / (std::string(name) + ".json"));
+        std::stringstream file;
+        file << in.rdbuf();
+        auto save = engine::ParseJson(file.str());
+        ASSERT_TRUE(save) << name;
+        // As the player's folder stores it, and as this build writes it back (orders with their
+        // items before the row they are read after).
+        const std::string stored = engine::DumpJson(save.value()["prefs"]["USERDATA"]);
+        auto tree = engine::ParseJson(stored);
+        ASSERT_TRUE(tree) << name;
+        game::UserData throughTree;
+        ASSERT_TRUE(engine::ReadJson(tree.value(), throughTree)) << name;
+        const std::string expected = game::InGameData::ToText(throughTree);
+        for (const std::string& text : {stored, expected}) {
+            game::UserData direct;
+            ASSERT_TRUE(engine::ReadJsonTextDirect(text, direct)) << name;
+            EXPECT_EQ(game::InGameData::ToText(direct), expected) << name;
+        }
     }
 }
