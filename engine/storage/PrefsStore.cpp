@@ -346,6 +346,14 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
     Set(key, value);
 }
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    // A long text the store already holds is compared where it stands, not copied first.
+    if (!unreadable_.contains(key)) {
+        const auto* held = Find(key);
+        const auto* text = held ? std::get_if<std::string>(held) : nullptr;
+        if (text && *text == value) {
+            return;
+        }
+    }
     Set(key, std::string(value));
 }
 

@@ -108,7 +108,12 @@ bool InGameData::Save() {
     try {
         // A record that is what the store already holds leaves nothing to write; other keys
         // set meanwhile are still committed.
-        PlayerPrefs::SetString(kStoreKey, ToText(data_));
+        // A large record's text is built in room for the last one, not grown from nothing.
+        std::string text;
+        text.reserve(lastTextSize_ + lastTextSize_ / 16);
+        engine::AppendJsonText(text, data_);
+        lastTextSize_ = text.size();
+        PlayerPrefs::SetString(kStoreKey, text);
         written = PlayerPrefs::IsUnsaved(kStoreKey);
         if (!PlayerPrefs::Save()) {
             throw std::runtime_error("the key-value store could not be written");

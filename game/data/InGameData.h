@@ -79,6 +79,8 @@ private:
     bool heldSaveLogged_ = false;
     uint64_t savedCount_ = 0;
     uint64_t writtenCount_ = 0;
+    // The length of the record's text at the last save, room for the next one.
+    size_t lastTextSize_ = 0;
     UserData data_;
     engine::Event<> loadSuccess_{"LoadSuccess"};
     engine::Event<> cloudSaveRequested_{"CloudSaveRequested"};
