@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,10 +26,29 @@ void AppendJsonText(std::string& out, const T& value);
 
 namespace json_text {
 
+// Whether text goes out as it stands between quotes: printable ASCII without quote or backslash.
+inline bool IsPlain(std::string_view text) {
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A JSON string: quotes and the escapes the tree's writer uses. Text with bytes outside ASCII
 // goes through the tree's writer too, which checks its UTF-8 and replaces what is not.
 inline void AppendString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
+    // Short plain text, most of a record's, goes out in one piece with its quotes.
+    if (char piece[64]; text.size() <= sizeof piece - 2 && IsPlain(text)) {
+        piece[0] = '"';
+        std::memcpy(piece + 1, text.data(), text.size());
+        piece[text.size() + 1] = '"';
+        out.append(piece, text.size() + 2);
+        return;
+    }
     const size_t mark = out.size();
     out += '"';
     size_t plain = 0;
@@ -104,6 +124,22 @@ public:
 
 private:
     void Name(std::string_view name) {
+        // A plain short name goes out in one piece with its comma, quotes and colon.
+        char piece[64];
+        if (name.size() <= sizeof piece - 4 && IsPlain(name)) {
+            char* p = piece;
+            if (!first_) {
+                *p++ = ',';
+            }
+            *p++ = '"';
+            std::memcpy(p, name.data(), name.size());
+            p += name.size();
+            *p++ = '"';
+            *p++ = ':';
+            out_.append(piece, static_cast<size_t>(p - piece));
+            first_ = false;
+            return;
+        }
         if (!first_) {
             out_ += ',';
         }

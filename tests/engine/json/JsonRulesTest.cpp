@@ -297,6 +297,9 @@ TEST(JsonRules, TextWrittenDirectlyIsTheTreesText) {
     m.Inner = read.value();
     m.Inner.Cells["a\"b\\c"] = Cell{std::string("tab\there\nnew\x01\x1f\x7f"), -3};
     m.Inner.Cells["plain"] = Cell{std::nullopt, 2};
+    // Either side of the length that plain text is written in one piece up to.
+    m.Inner.Cells[std::string(62, 'k')] = Cell{std::string(63, 'v'), 1};
+    m.Inner.Cells[std::string(63, 'k')] = Cell{std::string(61, 'v') + "\"", 1};
     m.Inner.ByLevel[-7] = 2147483647;
     m.Inner.Ids = {0, -1, 42};
     m.Text = "caf\xc3\xa9 \xe2\x98\x95 and a broken \xff byte";
