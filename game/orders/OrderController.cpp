@@ -1,6 +1,7 @@
 #include "game/orders/OrderController.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -39,23 +40,24 @@ bool OrderController::SameOrder(const OrderProperty& a, const OrderProperty& b) 
 
 std::vector<Order>& OrderController::ActiveOrders() {
     auto& active = UserAPI::GetOrderData().activeOrders;
-    std::vector<Order> saved = active;
+    // Checked where they stand; the valid ones are copied aside only once one is dropped.
     std::vector<Order> valid;
     bool dropped = false;
-    for (const auto& order : saved) {
+    for (size_t i = 0; i < active.size(); ++i) {
         bool ok = false;
         try {
-            ok = IsValidOrder(order.Prop);
+            ok = IsValidOrder(active[i].Prop);
         } catch (const std::exception& e) {
             engine::Log::Error("OrderController", "Order validation error: {}", e.what());
         }
-        if (ok) {
-            valid.push_back(order);
-        } else {
+        if (!ok && !dropped) {
             dropped = true;
+            valid.assign(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (ok && dropped) {
+            valid.push_back(active[i]);
         }
     }
-    if (!dropped && !saved.empty()) {
+    if (!dropped && !active.empty()) {
         return active;
     }
     active = std::move(valid);

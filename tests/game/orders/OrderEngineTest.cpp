@@ -202,6 +202,7 @@ TEST_F(OrderEngineTest, StartUpKeepsValidSavedOrdersAndTopsUpOnlyWhenSomethingWa
     Order b = MakeOrder(200, 4, {{ShopType::A, 1, 13}});
     Order c1 = MakeOrder(200, 5, {{ShopType::C, 3, 2}});
     Order c2 = MakeOrder(700, 6, {{ShopType::C, 3, 3}});
+    Order a7 = MakeOrder(200, 7, {{ShopType::A, 1, 3}});
     struct Case {
         const char* what;
         std::vector<Order> saved;
@@ -211,6 +212,8 @@ TEST_F(OrderEngineTest, StartUpKeepsValidSavedOrdersAndTopsUpOnlyWhenSomethingWa
     const Case cases[] = {
         {"one valid order stays alone", {a}, {a}, 1},
         {"an invalid one is dropped and replaced", {a, b}, {a}, 2},
+        {"the valid ones either side of a dropped one stay in order", {a, b, a7}, {a, a7}, 2},
+        {"a dropped first one keeps those after it", {b, a7, a}, {a7, a}, 2},
         {"nothing saved gives two new", {}, {}, 2},
         {"two open C orders drop each other", {c1, c2}, {}, 2},
     };
