@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/json/JsonParse.h"
@@ -369,7 +370,8 @@ bool TextReader::NextKey(std::string_view& key) {
     if (closed_) {
         return false;
     }
-    if (!c_.Key(key, keys_.empty())) {
+    auto& keys = c_.stacks().keys;
+    if (!c_.Key(key, keys.size() == keysFrom_)) {
         closed_ = true;
         return false;
     }
@@ -377,7 +379,7 @@ bool TextReader::NextKey(std::string_view& key) {
     if (!c_.plainString()) {
         throw GiveUp{};
     }
-    keys_.push_back(key);
+    keys.push_back(key);
     return true;
 }
 
@@ -388,20 +390,22 @@ void TextReader::Finish() {
     }
     // The tree keeps the last of two members of one name; the read here would have taken the
     // first, so such an object is left to the tree.
-    if (keys_.size() <= 16) {
-        for (size_t i = 1; i < keys_.size(); ++i) {
-            for (size_t j = 0; j < i; ++j) {
-                if (keys_[i] == keys_[j]) {
-                    throw GiveUp{};
-                }
+    auto& keys = c_.stacks().keys;
+    const auto first = keys.begin() + static_cast<std::ptrdiff_t>(keysFrom_);
+    if (keys.size() - keysFrom_ <= 16) {
+        for (auto i = first; i != keys.end(); ++i) {
+            if (std::find(first, i, *i) != i) {
+                throw GiveUp{};
             }
         }
     } else {
-        std::sort(keys_.begin(), keys_.end());
-        if (std::adjacent_find(keys_.begin(), keys_.end()) != keys_.end()) {
+        std::sort(first, keys.end());
+        if (std::adjacent_find(first, keys.end()) != keys.end()) {
             throw GiveUp{};
         }
     }
+    keys.resize(keysFrom_);
+    c_.stacks().passed.resize(passedFrom_);
 }
 
 } // namespace engine::json_read

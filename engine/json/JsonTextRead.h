@@ -28,14 +28,31 @@ namespace json_read {
 // The read cannot vouch for the tree's result; thrown inside, caught at the top.
 struct GiveUp {};
 
+// A member an object's reader passed over on the way to another, kept to be read when asked.
+struct PassedMember {
+    std::string_view key;
+    const char* from;
+    const char* to;
+    bool used;
+};
+
+// What the objects' readers of one read keep, one stack for all: each object's entries lie
+// above its parent's and are dropped when the object is done.
+struct ReadStacks {
+    std::vector<std::string_view> keys;
+    std::vector<PassedMember> passed;
+};
+
 // A position in the text being read. Every byte is looked at, whether read or passed over, so
 // text the tree's parser refuses is never taken for good.
 class Cursor {
 public:
-    Cursor(const char* at, const char* end, int depth) : at_(at), end_(end), depth_(depth) {}
+    Cursor(const char* at, const char* end, int depth, ReadStacks& stacks)
+        : at_(at), end_(end), depth_(depth), stacks_(stacks) {}
 
     const char* at() const { return at_; }
     int depth() const { return depth_; }
+    ReadStacks& stacks() { return stacks_; }
 
     void SkipSpace() {
         while (at_ < end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) {
@@ -97,6 +114,7 @@ private:
     const char* at_;
     const char* end_;
     int depth_;
+    ReadStacks& stacks_;
     bool plain_ = true;
     std::string scratch_;
 };
@@ -120,14 +138,17 @@ void ReadThroughTree(Cursor& c, T& value) {
 class TextReader {
 public:
     static constexpr bool reading = true;
-    explicit TextReader(Cursor& c) : c_(c) {}
+    explicit TextReader(Cursor& c)
+        : c_(c), keysFrom_(c.stacks().keys.size()), passedFrom_(c.stacks().passed.size()) {}
 
     template <class T>
     void Field(std::string_view name, T& value) {
-        for (auto& m : passed_) {
-            if (!m.used && m.key == name) {
-                m.used = true;
-                Cursor span(m.from, m.to, c_.depth());
+        auto& passed = c_.stacks().passed;
+        for (size_t i = passedFrom_; i < passed.size(); ++i) {
+            if (!passed[i].used && passed[i].key == name) {
+                passed[i].used = true;
+                // Reading the span stacks more entries above this object's.
+                Cursor span(passed[i].from, passed[i].to, c_.depth(), c_.stacks());
                 Read(span, value);
                 return;
             }
@@ -140,7 +161,7 @@ public:
             }
             const char* from = c_.at();
             c_.SkipValue();
-            passed_.push_back({key, from, c_.at(), false});
+            passed.push_back({key, from, c_.at(), false});
         }
     }
     template <class F>
@@ -152,16 +173,10 @@ public:
 private:
     bool NextKey(std::string_view& key);
 
-    struct Passed {
-        std::string_view key;
-        const char* from;
-        const char* to;
-        bool used;
-    };
     Cursor& c_;
+    size_t keysFrom_;
+    size_t passedFrom_;
     bool closed_ = false;
-    std::vector<Passed> passed_;
-    std::vector<std::string_view> keys_;
 };
 
 template <class Map>
@@ -304,7 +319,8 @@ void Read(Cursor& c, T& value) {
 template <class T>
 bool ReadJsonTextDirect(std::string_view text, T& fresh) {
     try {
-        json_read::Cursor c(text.data(), text.data() + text.size(), 0);
+        json_read::ReadStacks stacks;
+        json_read::Cursor c(text.data(), text.data() + text.size(), 0, stacks);
         if (c.Peek() == 'n' || c.Peek() == '\0') {
             return false;
         }
