@@ -155,9 +155,12 @@ GameLetterCover* GameLetterCover::Build() {
     for (const auto& layout : layouts) {
         auto* panel = engine::GameObject::CreateUI(layout.name, &root->transform());
         auto& prt = *panel->transform().rectTransform();
+        // Its half of the screen, scaled from the screen's edge (a stretch would take the
+        // whole screen and its middle as the pivot).
         prt.SetAnchors(layout.anchorMin, layout.anchorMax);
         prt.SetPivot(layout.pivot);
-        prt.Stretch();
+        prt.SetSizeDelta({0, 0});
+        prt.SetAnchoredPosition({0, 0});
         panel->AddComponent<engine::Image>()->SetColor(kCoverColor);
         auto scale = panel->transform().localScale();
         bool alongX = cover->letterCovers.size() < 2;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Screen.h"
 #include "engine/json/EnumNames.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -33,6 +35,9 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
     int announced = 0;
     // Whether the cover was closed and still up when the loading canvas went away.
     std::optional<bool> coveredWhenCanvasHid;
+    // Where the cover's panels stand halfway through closing: each its half of the screen,
+    // reaching in from its own edge.
+    std::vector<engine::Rect> halfClosed;
     auto announce = game::GameEvents::OnCompleteInitGame().Subscribe([&] { ++announced; });
     bool reached = driver->RunUntil(
         [&] {
@@ -54,10 +59,30 @@ TEST_F(StartupTest, AFreshStartPassesTheSplashTheBarAndTheCoverOntoTheBoard) {
                                            engine::GameObject::Find("GameLetterCover");
                 }
             }
+            if (auto* go = engine::GameObject::Find("GameLetterCover");
+                go && halfClosed.empty() && !game::GameLetterCover::IsLetterAction()) {
+                const auto& panels = go->GetComponent<game::GameLetterCover>()->letterCovers;
+                if (panels.size() == 4 && panels[0]->transform().localScale().x >= 0.5f) {
+                    for (const auto& panel : panels) {
+                        halfClosed.push_back(panel->transform().rectTransform()->worldRect());
+                    }
+                }
+            }
             return OnTheBoard();
         },
         engine::testing::TestDriver::FramesFor(kMaxStartSeconds));
     ASSERT_TRUE(reached);
+    ASSERT_EQ(halfClosed.size(), 4u);
+    const auto& screen = engine::Screen::Get();
+    const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    EXPECT_EQ(halfClosed[0].x, 0) << "the left panel comes in from the left edge";
+    EXPECT_LE(halfClosed[0].xMax(), w / 2);
+    EXPECT_EQ(halfClosed[1].xMax(), w) << "the right panel comes in from the right edge";
+    EXPECT_GE(halfClosed[1].x, w / 2);
+    EXPECT_EQ(halfClosed[2].yMax(), h) << "the top panel comes down from the top";
+    EXPECT_GE(halfClosed[2].y, h / 2);
+    EXPECT_EQ(halfClosed[3].y, 0) << "the bottom panel comes up from the bottom";
+    EXPECT_LE(halfClosed[3].yMax(), h / 2);
 
     EXPECT_EQ(checkpoints, (std::vector<float>{0, 5, 15, 20, 50, 80, 85, 90, 95, 100}));
     // The bar rises with the steps and is not full while the board is still being revealed.
