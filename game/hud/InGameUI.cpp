@@ -37,17 +37,22 @@ const engine::Color kButtonColor = engine::Color::FromRgba8(255, 250, 240);
 // shrinks as a whole, from its top.
 class ColumnFit : public engine::Component {
 public:
+    // The street's view, while it shows the columns end higher.
+    engine::Ref<engine::GameObject> street;
+
     void LateUpdate() override {
-        // Only a button shown or hidden (or the screen's size) changes the fit.
+        // Only a button shown or hidden, a switch of view (or the screen's size) changes the fit.
         auto& t = transform();
         auto* screen = t.parent() ? t.parent()->rectTransform() : nullptr;
         const uint64_t version = engine::GameObject::hierarchyVersion();
         const float height = screen ? screen->rect().height : 0;
-        if (version == seenVersion_ && height == seenHeight_) {
+        const bool onStreet = street && street->activeInHierarchy();
+        if (version == seenVersion_ && height == seenHeight_ && onStreet == seenStreet_) {
             return;
         }
         seenVersion_ = version;
         seenHeight_ = height;
+        seenStreet_ = onStreet;
         int shown = 0;
         for (int i = 0; i < t.childCount(); ++i) {
             shown += t.GetChild(i)->gameObject().activeSelf() ? 1 : 0;
@@ -55,7 +60,8 @@ public:
         if (shown == 0 || screen == nullptr) {
             return;
         }
-        float room = height - InGameUI::kColumnsTop - InGameUI::kColumnsBottom;
+        float room = height - InGameUI::kColumnsTop -
+                     (onStreet ? InGameUI::kStreetColumnsBottom : InGameUI::kColumnsBottom);
         float needed = static_cast<float>(shown) * InGameUI::kButtonSize +
                        static_cast<float>(shown - 1) * kColumnGap;
         float scale = needed > room && room > 0 ? room / needed : 1.f;
@@ -67,9 +73,11 @@ public:
 private:
     uint64_t seenVersion_ = 0;
     float seenHeight_ = -1;
+    bool seenStreet_ = false;
 };
 
-engine::GameObject* MakeColumn(const char* name, engine::Transform* parent, bool left) {
+engine::GameObject* MakeColumn(const char* name, engine::Transform* parent, bool left,
+                               engine::GameObject* street) {
     float x = left ? kEdge + InGameUI::kButtonSize / 2 : -kEdge - InGameUI::kButtonSize / 2;
     auto* column =
         UIFactory::Rect(name, parent, {InGameUI::kButtonSize, 900}, {x, 0}, {left ? 0.f : 1.f, 1});
@@ -83,7 +91,7 @@ engine::GameObject* MakeColumn(const char* name, engine::Transform* parent, bool
     layout->SetChildControlHeight(false);
     layout->SetChildForceExpandWidth(false);
     layout->SetChildForceExpandHeight(false);
-    column->AddComponent<ColumnFit>();
+    column->AddComponent<ColumnFit>()->street = street;
     return column;
 }
 
@@ -145,8 +153,8 @@ InGameUI* InGameUI::Build(engine::GameObject* inGame, engine::GameObject* outGam
     auto* ui = root->AddComponent<InGameUI>();
 
     // The side buttons: the features down the left edge, the offers down the right.
-    auto* left = MakeColumn("leftButtons", &root->transform(), true);
-    auto* right = MakeColumn("rightButtons", &root->transform(), false);
+    auto* left = MakeColumn("leftButtons", &root->transform(), true, outGame);
+    auto* right = MakeColumn("rightButtons", &root->transform(), false, outGame);
     ui->leftButtons = left;
     ui->rightButtons = right;
     const std::pair<const char*, engine::Ref<engine::GameObject> InGameUI::*> leftSide[] = {

@@ -33,6 +33,8 @@ public:
     static constexpr float kColumnsTop = 250;
     // The room the columns leave above the screen's bottom edge (the bottom bar).
     static constexpr float kColumnsBottom = 140;
+    // On the street they stop higher, above the banner on the pavement at the left.
+    static constexpr float kStreetColumnsBottom = 240;
 
     // The registered instance, or nullptr outside the game scene.
     static InGameUI* Instance();

@@ -10,6 +10,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/board/BoardController.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/GameSound.h"
@@ -34,10 +35,22 @@ using engine::Vec2;
 
 namespace {
 
-// Three spots a row between the HUD's columns of side buttons (96 px free at each edge).
-constexpr float kSlotWidth = 164;
+// The HUD's columns of side buttons stand down both edges of the street as they do beside the
+// board; below the sign everything of the shop keeps within the band between them.
+constexpr float kFreeHalfWidth =
+    OutGameController::kFrameWidth / 2 - BoardController::kSideColumnPixels;
+constexpr float kAwningWidth = 520;
+constexpr float kFrontWidth = 500;
+constexpr float kBarWidth = 520;
+// Three spots a row inside the shop's front.
+constexpr float kSlotWidth = 148;
 constexpr float kSlotHeight = 122;
-constexpr float kSlotGapX = 182;
+constexpr float kSlotGapX = 160;
+static_assert(kAwningWidth / 2 <= kFreeHalfWidth && kFrontWidth <= kAwningWidth &&
+                  kBarWidth / 2 <= kFreeHalfWidth,
+              "the side buttons cover no part of the shop front");
+static_assert(kSlotGapX + kSlotWidth / 2 + 12 <= kFrontWidth / 2,
+              "the spots stand inside the shop's front");
 constexpr float kRowGap = 136;
 // The bottom row's centre; rows go up from the pavement, group 1 first.
 constexpr float kFirstRowY = -150;
@@ -87,18 +100,20 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
     Color floor = OutGameArt::FloorColor(id);
 
     // The shop's body with its awning and sign above.
-    auto* front = UIFactory::Rect("front", &t, {648, 600}, {0, kFrontY});
+    auto* front = UIFactory::Rect("front", &t, {kFrontWidth, 600}, {0, kFrontY});
     UIFactory::Panel(front, Color::Lerp(kCream, floor, 0.18f), GameArt::kHudPanelPath);
-    auto* awning = UIFactory::Rect("awning", &t, {680, 76}, {0, kFrontY + 318});
+    auto* awning = UIFactory::Rect("awning", &t, {kAwningWidth, 76}, {0, kFrontY + 318});
     UIFactory::Panel(awning, floor, GameArt::kHudPanelPath);
     auto* stripes = UIFactory::Fill("stripes", &awning->transform(), {6, 4}, {-6, -4});
     auto* stripeImage = UIFactory::Picture(stripes, engine::Resources::Load(OutGameArt::kAwning));
     stripeImage->SetPreserveAspect(false);
     stripeImage->SetColor(Color::White().WithAlpha(0.55f));
-    auto* sign = UIFactory::Rect("sign", &t, {560, 84}, {-30, kFrontY + 408});
+    // The sign between the cutscene's button and the level badge.
+    auto* sign = UIFactory::Rect("sign", &t, {480, 84}, {-14, kFrontY + 408});
     UIFactory::Panel(sign, Color::Lerp(floor, Color::Black(), 0.25f), GameArt::kHudPanelPath);
-    frame->txtName = UIFactory::Label("txtName", &sign->transform(), {540, 72}, {0, 0},
+    frame->txtName = UIFactory::Label("txtName", &sign->transform(), {460, 72}, {0, 0},
                                       fmt::format("meta_build_name_{}", id), 38, Color::White());
+    UIFactory::ShrinkToFit(frame->txtName.get(), 24);
     frame->txtName->SetBold(true);
     // The floor's cutscene, to play again.
     RewindCutScene_Btn::Build(&t, -300, kFrontY + 408)->SetCutScene(id);
@@ -112,7 +127,7 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
     frame->txtLevel->SetBold(true);
 
     // Under the shop: how far the decorating is, the manager and the finished shop's reward.
-    frame->progress = UIFactory::Rect("progress", &t, {560, 70}, {0, -330});
+    frame->progress = UIFactory::Rect("progress", &t, {kBarWidth, 70}, {0, -330});
     UIFactory::Panel(frame->progress.get(), Color::FromRgba8(0xE9, 0xD3, 0xB0),
                      GameArt::kHudPanelPath);
     auto* fill = UIFactory::Fill("fill", &frame->progress->transform(), {6, 6}, {-6, -6});
@@ -121,8 +136,8 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
     frame->progressFill->SetType(engine::Image::Type::Filled);
     frame->progressFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     frame->progressFill->SetRaycastTarget(false);
-    frame->txtProgress =
-        UIFactory::Label("txtProgress", &frame->progress->transform(), {540, 60}, {0, 0}, "", 28);
+    frame->txtProgress = UIFactory::Label("txtProgress", &frame->progress->transform(),
+                                          {kBarWidth - 20, 60}, {0, 0}, "", 28);
 
     frame->btnHire = PlainButton("btnHire", &t, {420, 96}, {0, -330}, kGreen);
     UIFactory::Label("txtLabel", &frame->btnHire->transform(), {300, 80}, {-50, 0}, "", 32,
@@ -132,7 +147,7 @@ OutGameBuildFrame* OutGameBuildFrame::Build(engine::Transform* parent, int32_t i
     frame->txtHireCost =
         Plain("txtCost", &frame->btnHire->transform(), {80, 60}, {172, 0}, 30, Color::White());
 
-    frame->txtManager = Plain("txtManager", &t, {600, 40}, {0, -268}, 26);
+    frame->txtManager = Plain("txtManager", &t, {kBarWidth, 40}, {0, -268}, 26);
     for (auto* work : {&frame->gold_, &frame->energy_}) {
         bool gold = work == &frame->gold_;
         work->type = gold ? 0 : 1;
@@ -230,11 +245,11 @@ void OutGameBuildFrame::BuildSlots() {
             auto* lock = UIFactory::Rect("lock", &go->transform(), {64, 64}, {0, 0});
             UIFactory::Picture(lock, engine::Resources::Load(GameArt::kLockPath));
             slot.lock = lock;
-            auto* bubble = UIFactory::Rect("bubble", &go->transform(), {150, 46}, {0, -44});
+            auto* bubble = UIFactory::Rect("bubble", &go->transform(), {140, 46}, {0, -44});
             UIFactory::Panel(bubble, Color::White(), GameArt::kHudPanelPath);
-            auto* coin = UIFactory::Rect("icon", &bubble->transform(), {34, 34}, {-52, 0});
+            auto* coin = UIFactory::Rect("icon", &bubble->transform(), {34, 34}, {-48, 0});
             UIFactory::Picture(coin, GameResLoader::Gold());
-            slot.cost = Plain("txtCost", &bubble->transform(), {104, 40}, {16, 0}, 26);
+            slot.cost = Plain("txtCost", &bubble->transform(), {96, 40}, {14, 0}, 26);
             slot.cost->SetBold(true);
             slot.cost->SetText(StringUtil::ToCurrencyUnit(static_cast<int64_t>(item->Cost)));
             slot.bubble = bubble;

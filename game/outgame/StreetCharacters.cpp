@@ -20,6 +20,10 @@ namespace {
 
 // The pavement in front of a shop, in the frame's space.
 constexpr float kPavementY = -236;
+// The manager strolls no further out than this, so neither it nor its speech bubble passes
+// under the HUD's columns of side buttons at the street's edges.
+constexpr float kBubbleWidth = 230;
+constexpr float kStrollReach = 140;
 
 engine::SkeletonAnimation* Skeleton(engine::GameObject* go,
                                     std::shared_ptr<engine::SkeletonData> data) {
@@ -32,17 +36,19 @@ engine::SkeletonAnimation* Skeleton(engine::GameObject* go,
 
 engine::GameObject* StreetCharacters::AddManager(engine::Transform& frame, int32_t id,
                                                  int32_t characterId) {
-    auto* go = UIFactory::Rect("manager", &frame, {96, 120}, {-200, kPavementY});
+    auto* go = UIFactory::Rect("manager", &frame, {96, 120}, {-kStrollReach, kPavementY});
     go->SetActive(false);
     // The figure and its bubble stand over the decorations but never take their taps.
     go->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
     Skeleton(go, BonixController::MakeSkeleton(fmt::format("manager_{}", characterId),
                                                fmt::format("Img/Character/manager_{}", characterId),
                                                {96, 120}));
-    auto* bubble = UIFactory::Rect("speechBubble", &go->transform(), {260, 64}, {0, 100});
+    auto* bubble = UIFactory::Rect("speechBubble", &go->transform(), {kBubbleWidth, 64}, {0, 100});
     UIFactory::Panel(bubble, Color::White());
-    auto* text = UIFactory::Label("bubbleText", &bubble->transform(), {248, 60}, {}, "", 20,
-                                  Color::FromRgba8(60, 52, 46));
+    auto* text = UIFactory::ShrinkToFit(UIFactory::Label("bubbleText", &bubble->transform(),
+                                                         {kBubbleWidth - 12, 60}, {}, "", 20,
+                                                         Color::FromRgba8(60, 52, 46)),
+                                        14);
     bubble->SetActive(false);
     auto* bonix = go->AddComponent<BonixController>();
     bonix->skinName = fmt::format("mn/CHA0{}_MN_A01", id);
@@ -55,8 +61,8 @@ engine::GameObject* StreetCharacters::AddManager(engine::Transform& frame, int32
     bonix->startDelay = 0.45f * static_cast<float>(beat);
     bonix->timeScale = 0.9f + 0.05f * static_cast<float>(id % 5);
     bonix->SeedSpeech(static_cast<uint32_t>(7 + id * 31));
-    const float start = -200 + 35 * static_cast<float>(id % 4);
-    const float turn = 220 - 30 * static_cast<float>((id + 1) % 3);
+    const float start = -kStrollReach + 20 * static_cast<float>(id % 4);
+    const float turn = kStrollReach - 25 * static_cast<float>((id + 1) % 3);
     // A stroll along the pavement, a wave, a look around and a happy moment.
     const std::vector<Vec2> path{{start, kPavementY}, {40, kPavementY}, {turn, kPavementY}};
     bonix->bonixStateList = {

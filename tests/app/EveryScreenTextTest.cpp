@@ -317,10 +317,17 @@ TEST_F(EveryScreen, BadgesTitlesAndRowsStandApartAndTheBookOpensItsScreensOverIt
     game::ViewSwitch::ToOutGame();
     driver->Wait(3);
     CheckOpenScreensAndClose("street");
-    auto level = WorldRect(*driver, "//Frame_1/level");
-    auto gear = WorldRect(*driver, "//btnSetting");
-    EXPECT_GT(level.width * gear.width, 0);
-    EXPECT_FALSE(Overlap(level, gear)) << "the floor's level badge and the settings gear";
+    const Case onStreet[] = {
+        {"the floor's level badge and the settings gear", "//Frame_1/level", "//btnSetting"},
+        {"the floor's sign and its level badge", "//Frame_1/sign", "//Frame_1/level"},
+        {"the floor's sign and the cutscene's button", "//Frame_1/sign", "//Frame_1/btnCutscene"},
+        {"the banner's gift mark and its text", "//crossBanner/gift", "//crossBanner/txtLabel"},
+    };
+    for (const auto& c : onStreet) {
+        auto a = WorldRect(*driver, c.a), b = WorldRect(*driver, c.b);
+        EXPECT_GT(a.width * b.width, 0) << c.what;
+        EXPECT_FALSE(Overlap(a, b)) << c.what;
+    }
 
     // The side buttons that only some players see keep their names whole when they show.
     for (const char* path : {"//btnFreeCash", "//naverPointIcon"}) {
