@@ -100,12 +100,9 @@ UIFocus& UIFocus::SetTarget(engine::GameObject* target, engine::Vec3 offset, flo
                             std::function<void()> onFocus) {
     onFocus_ = std::move(onFocus);
     targets_.clear();
-    hole_ = {};
+    offset_ = {offset.x, offset.y};
     if (target != nullptr) {
         targets_.emplace_back(target);
-        hole_ = LocalPointOf(*target);
-        hole_.x += offset.x;
-        hole_.y += offset.y;
     }
     FitHole(radius);
     return *this;
@@ -115,21 +112,36 @@ UIFocus& UIFocus::SetTarget(engine::GameObject* a, engine::GameObject* b, float 
                             std::function<void()> onFocus) {
     onFocus_ = std::move(onFocus);
     targets_.clear();
-    hole_ = {};
+    offset_ = {};
     if (a != nullptr && b != nullptr) {
         targets_.emplace_back(a);
         targets_.emplace_back(b);
-        auto pa = LocalPointOf(*a);
-        auto pb = LocalPointOf(*b);
-        hole_ = {(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
     }
     FitHole(radius);
     return *this;
 }
 
 void UIFocus::FitHole(float radius) {
-    // Centred where it was asked for, and wide and tall enough for every target with a margin
-    // round it: a button wider than the asked size is still lit (and tappable) end to end.
+    // Centred on the target (or between the two), moved by the offset asked for, and wide and
+    // tall enough for every target with a margin round it: a button wider than the asked size
+    // is still lit (and tappable) end to end.
+    radius_ = radius;
+    hole_ = {};
+    seenTargets_.clear();
+    int centres = 0;
+    for (const auto& target : targets_) {
+        if (target) {
+            auto c = LocalPointOf(*target);
+            hole_.x += c.x;
+            hole_.y += c.y;
+            ++centres;
+        }
+        seenTargets_.push_back(target ? ScreenRectOf(*target) : engine::Rect{});
+    }
+    if (centres > 0) {
+        hole_ = {hole_.x / static_cast<float>(centres) + offset_.x,
+                 hole_.y / static_cast<float>(centres) + offset_.y};
+    }
     float halfW = radius / 2;
     float halfH = radius / 2;
     for (const auto& target : targets_) {
@@ -169,6 +181,39 @@ engine::Rect UIFocus::LocalRectOf(engine::GameObject& target) const {
     float ky = size.height / screen.height;
     return {(r.x - screen.x - screen.width / 2) * kx, (r.y - screen.y - screen.height / 2) * ky,
             r.width * kx, r.height * ky};
+}
+
+void UIFocus::LateUpdate() {
+    // A target that moves after the hole was cut (a side button shown above it in its column
+    // pushes it down) takes the hole, the arrow and the balloon along.
+    bool moved = false;
+    for (size_t i = 0; i < targets_.size() && i < seenTargets_.size(); ++i) {
+        if (!targets_[i]) {
+            continue;
+        }
+        auto now = ScreenRectOf(*targets_[i]);
+        const auto& seen = seenTargets_[i];
+        moved = moved || std::fabs(now.center().x - seen.center().x) > 0.5f ||
+                std::fabs(now.center().y - seen.center().y) > 0.5f ||
+                now.width > seen.width + 0.5f || now.height > seen.height + 0.5f;
+    }
+    if (!moved) {
+        return;
+    }
+    const auto hole = hole_;
+    const auto size = holeSize_;
+    FitHole(radius_);
+    if (std::fabs(hole.x - hole_.x) < 0.5f && std::fabs(hole.y - hole_.y) < 0.5f &&
+        std::fabs(size.x - holeSize_.x) < 0.5f && std::fabs(size.y - holeSize_.y) < 0.5f) {
+        return;
+    }
+    if (goMsg && goMsg->activeSelf()) {
+        Place(goMsg.get(), kBalloon, BalloonRect().center());
+    }
+    if (trPointer && trPointer->activeSelf() && !arrowDirection_.empty() &&
+        arrowDirection_ != "slide") {
+        SetPointer();
+    }
 }
 
 UIFocus& UIFocus::SetFocusHit(bool visible) {

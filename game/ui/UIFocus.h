@@ -76,6 +76,7 @@ public:
     static UIFocus* Build(engine::Transform* parent);
 
 protected:
+    void LateUpdate() override;
     void OnWillOpen() override;
     void OnClose() override;
 
@@ -95,6 +96,10 @@ private:
     engine::Vec2 hole_{};
     engine::Vec2 holeSize_{300, 300};
     std::vector<engine::Ref<engine::GameObject>> targets_;
+    // What the hole was cut for: the size asked, the offset, and where the targets stood.
+    float radius_ = 0;
+    engine::Vec2 offset_{};
+    std::vector<engine::Rect> seenTargets_;
     std::string arrowDirection_;
     engine::Vec2 arrowRest_{};
     bool focusHit_ = true;

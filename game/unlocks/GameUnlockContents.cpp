@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/RectTransform.h"
 #include "engine/json/EnumNames.h"
 #include "engine/json/StateReport.h"
 #include "engine/tween/Tweens.h"
@@ -31,6 +32,24 @@ constexpr const char* kFirstPlayStepKey = "tutorial/idx";
 constexpr int64_t kFirstPlayRestStep = 7;
 // A season event's theme flag opens with this many floors on the street.
 constexpr size_t kSeasonEventFloors = 4;
+
+// The spotlights' hole sizes are given for a canvas 1080 wide; the game's is 720 wide.
+constexpr float kHoleScale = 720.f / 1080.f;
+// A spotlight on a button lights the button with this much round it, so it leaves its
+// neighbours (the floor's level badge over the shop's button) in the shade.
+constexpr float kButtonHoleMargin = 14;
+
+float HoleFor(engine::GameObject& target, float hole) {
+    float size = hole * kHoleScale;
+    // Its own size: a button that has just popped in may still be growing.
+    if (auto* rect = target.transform().rectTransform()) {
+        auto r = rect->rect();
+        if (r.width > 0 && r.height > 0) {
+            size = std::min(size, std::max(r.width, r.height) + 2 * kButtonHoleMargin);
+        }
+    }
+    return size;
+}
 
 std::string Lower(std::string text) {
     for (auto& c : text) {
@@ -618,7 +637,7 @@ bool GameUnlockContents::DelayFocus(const std::string& key, const std::string& m
     }
     std::weak_ptr<bool> alive = alive_;
     focus
-        ->SetTarget(target, hole,
+        ->SetTarget(target, HoleFor(*target, hole),
                     [this, alive, key, action = std::move(action)] {
                         // The mark goes first: a failing action must not bring the spotlight
                         // back at every check.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -180,6 +181,8 @@ TEST_F(SpotlightsTest, EverySpotlightHoldsItsTargetAndPointsAtIt) {
         // Its balloon's text (empty: none) and its target's name.
         const char* message;
         const char* target;
+        // Pieces beside the target that the hole leaves in the shade.
+        std::vector<const char*> shaded = {};
     };
     const Row rows[] = {
         {"first merge", [](SpotlightsTest& t) { t.FirstPlayTo(0); }, "tutorial_msg_1", "BoardItem"},
@@ -304,7 +307,9 @@ TEST_F(SpotlightsTest, EverySpotlightHoldsItsTargetAndPointsAtIt) {
              t.driver->Wait(3);
              t.Check(game::GameMode::OutGame);
          },
-         "unlock_msg_shop", "btnShop"},
+         "unlock_msg_shop",
+         "btnShop",
+         {"//Frame_1/level", "//Frame_1/sign"}},
         {"free charge",
          [](SpotlightsTest& t) {
              t.Plain();
@@ -347,6 +352,16 @@ TEST_F(SpotlightsTest, EverySpotlightHoldsItsTargetAndPointsAtIt) {
         EXPECT_EQ(spot["message"], row.message);
         EXPECT_EQ(spot["targets"][0]["name"], row.target);
         ExpectFits(spot);
+        // The hole's box is in the overlay's space, centred on the screen.
+        const Box hole = ToBox(spot["hole"]);
+        const Box screen = ToBox(spot["screen"]);
+        for (const char* path : row.shaded) {
+            auto r = driver->ScreenRect(path);
+            ASSERT_TRUE(r) << path;
+            const Box piece{r->x + screen.x0, r->y + screen.y0, r->xMax() + screen.x0,
+                            r->yMax() + screen.y0};
+            EXPECT_FALSE(Overlap(hole, piece)) << "the hole " << spot["hole"] << " lights " << path;
+        }
     }
 }
 
