@@ -180,8 +180,10 @@ UISeasonPassUpgrade* UISeasonPassUpgrade::Build(UIViews& views, SeasonPassType t
     view->upgradePriceText =
         upgrade->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
     view->upgradeBtn = &upgrade->gameObject();
-    UIFactory::Label("txtUpgradeDesc", &upgrade->transform(), {400, 60}, {0, 110},
-                     "season_pass_upgrade_desc", 22, kInk);
+    // Alone on the panel above its button, with room for three lines.
+    UIFactory::ShrinkToFit(UIFactory::Label("txtUpgradeDesc", &upgrade->transform(), {520, 110},
+                                            {0, 130}, "season_pass_upgrade_desc", 26, kInk),
+                           16);
 
     engine::Ref<UISeasonPassUpgrade> self(view);
     auto on = [self](void (UISeasonPassUpgrade::*action)()) {

@@ -16,6 +16,7 @@
 #include "game/shop/RewardAdSources.h"
 #include "game/shop/ShopDaily.h"
 #include "game/shop/ShopFreeDia.h"
+#include "game/ui/Localize_TMP.h"
 #include "game/ui/Reward_Encourage.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/UIFactory.h"
@@ -199,8 +200,12 @@ UIShopFreeDiaCell* UIShopFreeDiaCell::Build(engine::Transform* parent, engine::V
     UIFactory::Panel(box, engine::Color::FromRgba8(90, 200, 120), GameArt::kHudPanelPath);
     UIFactory::Label("txtPartner", &box->transform(), {90, 28}, {}, "shop_free_dia_partner", 16);
     cell->npayBox = box;
-    cell->txtMsg->SetText(
-        StringTables::Current().Get("shop_free_dia_msg", {ShopFreeDia::FREE_COUNT}));
+    // Kept as the label's id, so a change of language says it again.
+    if (auto* localized = cell->txtMsg->GetComponent<Localize_TMP>()) {
+        localized->stringId = "shop_free_dia_msg";
+        localized->stringIndex = {std::to_string(ShopFreeDia::FREE_COUNT)};
+        localized->ManualLocalizeMessage(localized->stringId, localized->stringIndex);
+    }
     cell->txtDiaQty->SetText(std::to_string(ShopFreeDia::FREE_DIA_QTY));
     auto* button = UIFactory::Button("btnFreeDia", &go->transform(), {150, 70},
                                      {size.x / 2 - 90, -4}, "shop_free_dia_btn", kButtonColor);

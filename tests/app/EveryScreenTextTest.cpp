@@ -15,6 +15,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,8 +33,10 @@
 #include "engine/time/ClockModule.h"
 #include "engine/ui/Text.h"
 #include "game/outgame/UIBuildCompleteReward.h"
+#include "game/passes/SeasonPassManager.h"
 #include "game/root/GameEntry.h"
 #include "game/root/GameMain.h"
+#include "game/ui/Localize_TMP.h"
 #include "game/ui/StringTables.h"
 #include "game/ui/TextFitReport.h"
 #include "game/ui/UIViews.h"
@@ -44,6 +47,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Lines players found cut, each by its string id and the end that must show, in the languages
+// it was cut in: the walk must meet each on some screen.
+struct Pinned {
+    const char* language;
+    const char* id;
+    const char* ending;
+};
+const Pinned kPinned[] = {
+    {"en", "shop_free_dia_msg", "day"},
+    {"ja", "shop_free_dia_msg", "1日5回まで"},
+    {"en", "season_pass_upgrade_desc", "quests."},
+    {"ja", "season_pass_upgrade_desc", "1.5倍。"},
+};
+
+// Marks that close a Japanese phrase: a line break never leaves one of them, or a single
+// character with them ("か?"), on a line of its own.
+bool ClosingMark(char32_t c) {
+    return std::u32string_view(U"?!？！。、」』）).,").find(c) != std::u32string_view::npos;
+}
+bool LoneTail(const std::u32string& line) {
+    size_t start = 0;
+    while (start < line.size() && line[start] == U' ') {
+        ++start;
+    }
+    size_t end = line.size();
+    while (end > start && (ClosingMark(line[end - 1]) || line[end - 1] == U' ')) {
+        --end;
+    }
+    return end < line.size() && end - start <= 1;
+}
+
 struct EveryScreen : ::testing::Test {
     engine::testing::TempDir dir;
     std::unique_ptr<engine::SdlBackend> sdl;
@@ -52,6 +86,8 @@ struct EveryScreen : ::testing::Test {
     std::string language;
     // The screens seen in this language, so each is checked once.
     std::set<std::string> checked;
+    // The pinned lines met in this language.
+    std::set<std::string> pinsSeen;
 
     const engine::DateTime winter{2026, 12, 20, 12, 0, 0};
 
@@ -61,6 +97,7 @@ struct EveryScreen : ::testing::Test {
         Stop();
         language = lang;
         checked.clear();
+        pinsSeen.clear();
         std::ofstream(dir.path / "services.json")
             << R"({"notifications": {"permission": "grant"}})";
         sdl = std::make_unique<engine::SdlBackend>(engine::SdlBackendOptions{.headless = true});
@@ -130,8 +167,47 @@ struct EveryScreen : ::testing::Test {
                             << language << " " << where << ": " << label->gameObject().path()
                             << " shows \"" << label->text() << "\"";
                     }
+                    CheckLines(where, *label);
                 }
             }
+        }
+    }
+
+    // A Japanese label breaks no closing mark onto a line alone; a pinned line shows its end.
+    void CheckLines(const std::string& where, const engine::Text& label) {
+        if (!label.enabled() || label.text().empty()) {
+            return;
+        }
+        const auto& lines = label.layout().lines;
+        std::u32string shown;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            auto line = lines[i].Characters();
+            if (language == "ja" && i > 0 && LoneTail(line)) {
+                ADD_FAILURE() << language << " " << where << ": " << label.gameObject().path()
+                              << " breaks before \"" << engine::TextLayout::Encode(line) << "\"";
+            }
+            shown += line;
+        }
+        auto* localized = label.GetComponent<game::Localize_TMP>();
+        if (localized == nullptr) {
+            return;
+        }
+        for (const auto& pin : kPinned) {
+            if (language != pin.language || localized->stringId != pin.id) {
+                continue;
+            }
+            pinsSeen.insert(pin.id);
+            const std::string text = engine::TextLayout::Encode(shown);
+            EXPECT_TRUE(label.ShowsWhole() && text.ends_with(pin.ending))
+                << language << " " << where << ": " << label.gameObject().path() << " shows \""
+                << text << "\"";
+        }
+    }
+    // Every pinned line of the language was met on the walk.
+    void CheckPinsSeen() {
+        for (const auto& pin : kPinned) {
+            EXPECT_TRUE(language != pin.language || pinsSeen.contains(pin.id))
+                << language << ": the walk never showed " << pin.id;
         }
     }
 
@@ -242,6 +318,13 @@ TEST_F(EveryScreen, EveryLabelShowsItsWholeTextAndNoIdInEveryLanguage) {
         game::ViewSwitch::ToInGame();
         driver->Wait(3);
         OpenTheRest();
+        // The upgrade screen as an owner of the plain pass sees it.
+        game::SeasonPassManager::SetBasicPurchased(game::SeasonPassType::Christmas);
+        game::UIViews::Instance()->Find("seasonPassUpgrade_Christmas")->Open();
+        driver->Wait(1);
+        checked.erase("seasonPassUpgrade_Christmas");
+        CheckOpenScreensAndClose("passOwner");
+        CheckPinsSeen();
         Stop();
     }
 }
