@@ -264,8 +264,9 @@ engine::Rect UIFocus::BalloonRect() const {
     return {x - kBalloon.x / 2, y - kBalloon.y / 2, kBalloon.x, kBalloon.y};
 }
 
-bool UIFocus::CoversAButton(engine::Rect area) const {
-    // Another button that shows under the shade (the arrow would seem to point at it).
+bool UIFocus::CoversAPiece(engine::Rect area, bool buttons, bool texts) const {
+    // Another button that shows under the shade (the arrow would seem to point at it), or a
+    // text the arrow would hide (a level, a count).
     auto* own = transform().rectTransform();
     auto screen = own->worldRect();
     auto size = own->rect();
@@ -285,21 +286,33 @@ bool UIFocus::CoversAButton(engine::Rect area) const {
         auto some = scene->roots();
         roots.insert(roots.end(), some.begin(), some.end());
     }
+    auto covers = [&](engine::Component& piece) {
+        auto& t = piece.transform();
+        auto* rt = t.rectTransform();
+        if (rt == nullptr || !piece.gameObject().activeInHierarchy() || related(t)) {
+            return false;
+        }
+        auto r = rt->worldRect();
+        engine::Rect local((r.x - screen.x - screen.width / 2) * size.width / screen.width,
+                           (r.y - screen.y - screen.height / 2) * size.height / screen.height,
+                           r.width * size.width / screen.width,
+                           r.height * size.height / screen.height);
+        return local.width > 0 && local.height > 0 && local.Overlaps(area) &&
+               local.width < size.width && local.height < size.height;
+    };
     for (auto* root : roots) {
-        for (auto* button : root->template GetComponentsInChildren<engine::Button>(false)) {
-            auto& t = button->transform();
-            auto* rt = t.rectTransform();
-            if (rt == nullptr || !button->gameObject().activeInHierarchy() || related(t)) {
-                continue;
+        if (buttons) {
+            for (auto* button : root->template GetComponentsInChildren<engine::Button>(false)) {
+                if (covers(*button)) {
+                    return true;
+                }
             }
-            auto r = rt->worldRect();
-            engine::Rect local((r.x - screen.x - screen.width / 2) * size.width / screen.width,
-                               (r.y - screen.y - screen.height / 2) * size.height / screen.height,
-                               r.width * size.width / screen.width,
-                               r.height * size.height / screen.height);
-            if (local.width > 0 && local.height > 0 && local.Overlaps(area) &&
-                local.width < size.width && local.height < size.height) {
-                return true;
+        }
+        if (texts) {
+            for (auto* text : root->template GetComponentsInChildren<engine::Text>(false)) {
+                if (text->enabled() && !text->text().empty() && covers(*text)) {
+                    return true;
+                }
             }
         }
     }
@@ -365,12 +378,14 @@ UIFocus& UIFocus::SetPointer() {
     auto boxOf = [](engine::Vec2 c) {
         return engine::Rect{c.x - kArrow / 2, c.y - kArrow / 2, kArrow, kArrow};
     };
+    // Clear of other buttons and texts if it can be, else at least of texts.
     const Side* side = nullptr;
-    for (bool clearOfButtons : {true, false}) {
+    const std::pair<bool, bool> clearances[] = {{true, true}, {false, true}, {false, false}};
+    for (auto [buttons, texts] : clearances) {
         for (const Side* candidate : order) {
             auto box = boxOf(candidate->centre);
             if (side == nullptr && fits(candidate->centre) && !box.Overlaps(balloon) &&
-                (!clearOfButtons || !CoversAButton(box))) {
+                (!(buttons || texts) || !CoversAPiece(box, buttons, texts))) {
                 side = candidate;
             }
         }

@@ -84,8 +84,9 @@ private:
     void PlaceHole();
     // Where the balloon goes for the hole as it stands.
     engine::Rect BalloonRect() const;
-    // Whether the rectangle (overlay units) lies over a button other than the target's.
-    bool CoversAButton(engine::Rect area) const;
+    // Whether the rectangle (overlay units) lies over a button other than the target's, or
+    // over a text outside the target and the overlay.
+    bool CoversAPiece(engine::Rect area, bool buttons, bool texts) const;
     // Sizes the hole to hold `radius` round its centre and every target's rectangle.
     void FitHole(float radius);
     engine::Vec2 LocalPointOf(engine::GameObject& target) const;

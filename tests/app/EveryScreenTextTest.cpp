@@ -42,6 +42,7 @@
 #include "game/ui/UIViews.h"
 #include "game/ui/ViewController.h"
 #include "game/ui/ViewSwitch.h"
+#include "tests/fixtures/SavedPlayers.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +91,11 @@ struct EveryScreen : ::testing::Test {
     std::set<std::string> pinsSeen;
 
     const engine::DateTime winter{2026, 12, 20, 12, 0, 0};
+    // Where the runs keep their data and what their device clock says at the start.
+    fs::path dataDir = dir.path;
+    engine::DateTime clock = winter;
+    // The screenshots' folder under QUILLORY_SHOTS: the player, then the language.
+    std::string player;
 
     ~EveryScreen() override { Stop(); }
 
@@ -98,12 +104,12 @@ struct EveryScreen : ::testing::Test {
         language = lang;
         checked.clear();
         pinsSeen.clear();
-        std::ofstream(dir.path / "services.json")
-            << R"({"notifications": {"permission": "grant"}})";
+        fs::create_directories(dataDir);
+        std::ofstream(dataDir / "services.json") << R"({"notifications": {"permission": "grant"}})";
         sdl = std::make_unique<engine::SdlBackend>(engine::SdlBackendOptions{.headless = true});
         engine = std::make_unique<engine::Engine>(engine::EngineOptions{
-            .dataDir = dir.path, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 7});
-        engine->Module<engine::ClockModule>().UseManualClock(winter);
+            .dataDir = dataDir, .assetsDir = engine::Engine::SourceAssetsDir(), .seed = 7});
+        engine->Module<engine::ClockModule>().UseManualClock(clock);
         sdl->Install(*engine);
         // Only the pictures asked for are drawn.
         engine->Module<engine::RenderModule>().SetDrawEveryFrame(false);
@@ -152,17 +158,20 @@ struct EveryScreen : ::testing::Test {
     // Each label on screen shows its whole text, and none shows a string id.
     void Check(const std::string& where) {
         if (const char* shots = std::getenv("QUILLORY_SHOTS")) {
-            driver->SaveScreenshot(fs::path(shots) / language / (where + ".png"));
+            driver->SaveScreenshot(fs::path(shots) / player / language / (where + ".png"));
         }
         for (const auto& cut : game::TextFitReport::Collect()) {
             ADD_FAILURE() << language << " " << where << ": " << cut["path"].get<std::string>()
                           << " cuts \"" << cut["text"].get<std::string>() << "\"";
         }
         static const std::regex id("@[a-z][a-z0-9_]*");
+        // A string id shown as it stands ("season_pass_title").
+        static const std::regex rawId("[a-z][a-z0-9]*(_[a-z0-9]+)+");
         for (auto* scene : engine::Engine::Current().scenes().loaded()) {
             for (auto* root : scene->roots()) {
                 for (auto* label : root->GetComponentsInChildren<engine::Text>()) {
-                    if (std::regex_search(label->text(), id)) {
+                    if (std::regex_search(label->text(), id) ||
+                        std::regex_match(label->text(), rawId)) {
                         ADD_FAILURE()
                             << language << " " << where << ": " << label->gameObject().path()
                             << " shows \"" << label->text() << "\"";
@@ -224,7 +233,10 @@ struct EveryScreen : ::testing::Test {
             if (checked.insert(front).second) {
                 Check(step + "-" + front);
             }
-            if (front == last) {
+            if (front == "focus") {
+                // A spotlight keeps the back key for itself: it goes with a tap on its hole.
+                driver->Tap("//focus/hitFocus");
+            } else if (front == last) {
                 // A season's screen opened out of its season stays; it is put away.
                 auto* views = game::UIViews::Instance();
                 for (auto* view :
@@ -244,9 +256,15 @@ struct EveryScreen : ::testing::Test {
                       << ::testing::PrintToString(driver->OpenScreenNames());
     }
 
-    // A step of the walk: the tap that opens a screen, when its button shows.
-    void Open(const std::string& step, const std::vector<std::string>& taps) {
+    // A step of the walk: the taps that open a screen (and then a tab of it), when its button
+    // shows. A player who does not have the feature yet has no button, and the step is skipped.
+    void Open(const std::string& step, const std::vector<std::string>& taps,
+              bool everyPlayerHasIt = true) {
+        std::string previous;
         for (const auto& tap : taps) {
+            if (!everyPlayerHasIt && previous.empty() && !driver->IsActive(tap)) {
+                return;
+            }
             if (!driver->Tap(tap)) {
                 ADD_FAILURE() << language << " " << step << ": cannot tap " << tap;
                 CheckOpenScreensAndClose(step);
@@ -255,11 +273,40 @@ struct EveryScreen : ::testing::Test {
             driver->Wait(1.5);
             auto open = driver->OpenScreenNames();
             std::string name = open.empty() ? step : open.back();
-            if (checked.insert(name).second) {
-                Check(step + "-" + name);
+            // A tab of the screen that shows.
+            const std::string shown =
+                name == previous ? name + "-" + tap.substr(tap.rfind('/') + 1) : name;
+            if (checked.insert(shown).second) {
+                Check(step + "-" + shown);
             }
+            previous = name;
         }
         CheckOpenScreensAndClose(step);
+    }
+
+    // The board with its screens, the street with its own, each as far as the player has them.
+    void Walk(bool everyPlayerHasIt) {
+        // The start's popups, then the board.
+        CheckOpenScreensAndClose("start");
+        Check("board");
+        const bool all = everyPlayerHasIt;
+        Open("settings", {"//btnSetting"});
+        Open("shop", {"//btnShop", "//shop/Panel/rootMenu/tab1"}, all);
+        Open("bag", {"//btnInventory"}, all);
+        Open("book", {"//btnCollection", "//collection/Panel/btnProfile"}, all);
+        Open("tools", {"//btnCollection", "//collection/Panel/btnMagicInfo"}, all);
+        Open("bonus", {"//btnDailyBonusTrack"}, all);
+        Open("eventPass", {"//eventPassCell/btnEventPass"}, all);
+        Open("events", {"//btnEvent", "//eventPage/Panel/cell_Parade"}, all);
+        Open("events", {"//btnEvent", "//eventPage/Panel/cell_Board"}, all);
+        game::ViewSwitch::ToOutGame();
+        driver->Wait(3);
+        CheckOpenScreensAndClose("street");
+        Check("street");
+        Open("streetSettings", {"//btnSetting"}, false);
+        Open("passes", {"//btnPass"}, false);
+        Open("seasonPassButton", {"//btnSeasonPass"}, false);
+        Open("streetShop", {"//btnShop"}, false);
     }
 
     // Every registered screen not seen yet, opened on its own over the board or the street.
@@ -298,22 +345,7 @@ TEST_F(EveryScreen, EveryLabelShowsItsWholeTextAndNoIdInEveryLanguage) {
     for (const char* lang : {"en", "ko", "ja", "zh-Hans", "zh-Hant"}) {
         SCOPED_TRACE(lang);
         Play(lang);
-        // The start's popups, then the board.
-        CheckOpenScreensAndClose("start");
-        Check("board");
-        Open("settings", {"//btnSetting"});
-        Open("shop", {"//btnShop"});
-        Open("bag", {"//btnInventory"});
-        Open("book", {"//btnCollection", "//collection/Panel/btnProfile"});
-        Open("tools", {"//btnCollection", "//collection/Panel/btnMagicInfo"});
-        Open("bonus", {"//btnDailyBonusTrack"});
-        Open("eventPass", {"//eventPassCell/btnEventPass"});
-        Open("events", {"//btnEvent", "//eventPage/Panel/cell_Parade"});
-        Open("events", {"//btnEvent", "//eventPage/Panel/cell_Board"});
-        game::ViewSwitch::ToOutGame();
-        driver->Wait(3);
-        CheckOpenScreensAndClose("street");
-        Check("street");
+        Walk(true);
         OpenTheRest();
         game::ViewSwitch::ToInGame();
         driver->Wait(3);
@@ -326,6 +358,23 @@ TEST_F(EveryScreen, EveryLabelShowsItsWholeTextAndNoIdInEveryLanguage) {
         CheckOpenScreensAndClose("passOwner");
         CheckPinsSeen();
         Stop();
+    }
+}
+
+// The players of the saves from real play, and a new one, come back in each language.
+TEST_F(EveryScreen, EveryScreenOfAReturningPlayerShowsItsWholeTextsInEveryLanguage) {
+    for (const char* save : {"", "level4", "level8", "level10"}) {
+        player = *save ? save : "new";
+        SCOPED_TRACE(player);
+        for (const char* lang : {"en", "ko", "ja", "zh-Hans", "zh-Hant"}) {
+            SCOPED_TRACE(lang);
+            Stop();
+            dataDir = dir.path / player / lang;
+            clock = *save ? saved_players::LoadSave(save, dataDir).clock : winter;
+            Play(lang);
+            Walk(false);
+            Stop();
+        }
     }
 }
 

@@ -361,6 +361,10 @@ TEST_F(SpotlightsTest, EverySpotlightHoldsItsTargetAndPointsAtIt) {
             const Box piece{r->x + screen.x0, r->y + screen.y0, r->xMax() + screen.x0,
                             r->yMax() + screen.y0};
             EXPECT_FALSE(Overlap(hole, piece)) << "the hole " << spot["hole"] << " lights " << path;
+            if (!spot["arrow"].is_null()) {
+                EXPECT_FALSE(Overlap(ToBox(spot["arrow"]), piece))
+                    << "the arrow " << spot["arrow"] << " hides " << path;
+            }
         }
     }
 }
