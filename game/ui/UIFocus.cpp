@@ -185,13 +185,19 @@ engine::Rect UIFocus::LocalRectOf(engine::GameObject& target) const {
 
 void UIFocus::LateUpdate() {
     // A target that moves after the hole was cut (a side button shown above it in its column
-    // pushes it down) takes the hole, the arrow and the balloon along.
+    // pushes it down) takes the hole, the arrow and the balloon along, as long as it stays on
+    // the screen (a row scrolled under the overlay keeps the hole where the player saw it).
+    const auto screen = transform().rectTransform()->worldRect();
     bool moved = false;
     for (size_t i = 0; i < targets_.size() && i < seenTargets_.size(); ++i) {
         if (!targets_[i]) {
             continue;
         }
         auto now = ScreenRectOf(*targets_[i]);
+        if (now.x < screen.x || now.y < screen.y || now.xMax() > screen.xMax() ||
+            now.yMax() > screen.yMax()) {
+            return;
+        }
         const auto& seen = seenTargets_[i];
         moved = moved || std::fabs(now.center().x - seen.center().x) > 0.5f ||
                 std::fabs(now.center().y - seen.center().y) > 0.5f ||

@@ -272,6 +272,10 @@ struct EveryScreen : ::testing::Test {
             }
             driver->Wait(1.5);
             auto open = driver->OpenScreenNames();
+            if (open.empty() && previous.empty()) {
+                ADD_FAILURE() << language << " " << step << ": " << tap << " opens nothing";
+                return;
+            }
             std::string name = open.empty() ? step : open.back();
             // A tab of the screen that shows.
             const std::string shown =
@@ -296,6 +300,9 @@ struct EveryScreen : ::testing::Test {
         Open("book", {"//btnCollection", "//collection/Panel/btnProfile"}, all);
         Open("tools", {"//btnCollection", "//collection/Panel/btnMagicInfo"}, all);
         Open("bonus", {"//btnDailyBonusTrack"}, all);
+        // The order bar keeps its first order in view; the passes' cells stand before it.
+        game::GameMain::Instance()->GetUIOrderList()->ScrollFirst({}, 0);
+        driver->Wait(0.5);
         Open("eventPass", {"//eventPassCell/btnEventPass"}, all);
         Open("events", {"//btnEvent", "//eventPage/Panel/cell_Parade"}, all);
         Open("events", {"//btnEvent", "//eventPage/Panel/cell_Board"}, all);
