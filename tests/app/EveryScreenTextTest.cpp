@@ -311,7 +311,10 @@ struct EveryScreen : ::testing::Test {
         CheckOpenScreensAndClose("street");
         Check("street");
         Open("streetSettings", {"//btnSetting"}, false);
-        Open("passes", {"//btnPass"}, false);
+        Open("passes",
+             {"//btnPass", "//pass/Panel/rootMenu/btnTab_2", "//pass/Panel/rootMenu/btnTab_3",
+              "//pass/Panel/rootMenu/btnTab_4"},
+             false);
         Open("seasonPassButton", {"//btnSeasonPass"}, false);
         Open("streetShop", {"//btnShop"}, false);
     }
