@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "game/data/GameEvents.h"
 #include "game/data/GameResLoader.h"
 #include "game/data/RecordView.h"
@@ -65,7 +66,10 @@ void UILimitedGoods::UpdateSlots() {
         const auto price = goods.PriceOf(offer);
         const bool energy = offer.cost == SavedItemInfo::Cost::Energy;
         slot.iconSprite->SetSprite(GameResLoader::BoardItem(offer.group, offer.value));
-        slot.purchaseValue->SetText(fmt::format("{} {}", energy ? "E" : "D", price));
+        slot.purchaseValue->SetText(std::to_string(price));
+        if (slot.currencyIcon) {
+            slot.currencyIcon->SetSprite(energy ? GameResLoader::Energy() : GameResLoader::Dia());
+        }
         slot.purchaseValue->SetColor((energy ? asset.Energy : asset.Dia) >= price ? kAffordable
                                                                                   : kShort);
         slot.productSoldOut->SetActive(offer.purchased);
@@ -105,6 +109,26 @@ void UILimitedGoods::OnClick() {
     UpdateSlots();
 }
 
+namespace {
+
+// A price button's face: the currency's picture, then the amount beside it.
+engine::Text* PriceLabel(engine::Button& button, engine::SpritePtr currency) {
+    auto& t = button.transform();
+    const auto size = t.rectTransform()->rect();
+    const float iconSize = size.height - 20;
+    auto* icon = UIFactory::Rect("imgCurrency", &t, {iconSize, iconSize},
+                                 {-size.width / 2 + 12 + iconSize / 2, 0});
+    auto* image = UIFactory::Picture(icon, std::move(currency));
+    image->SetRaycastTarget(false);
+    auto* label = t.Find("txtLabel")->rectTransform();
+    const float left = 12 + iconSize + 4;
+    label->SetSizeDelta({size.width - left - 10, size.height});
+    label->SetAnchoredPosition({(left - 10) / 2, 0});
+    return label->gameObject().GetComponent<engine::Text>();
+}
+
+} // namespace
+
 UILimitedGoods* UILimitedGoods::Build(engine::Transform* parent, float width) {
     auto* go = UIFactory::Rect("limitedGoods", parent, {width, kHeight});
     auto* view = go->AddComponent<UILimitedGoods>();
@@ -117,9 +141,8 @@ UILimitedGoods* UILimitedGoods::Build(engine::Transform* parent, float width) {
     auto* refresh = UIFactory::Button("btnRefresh", &t, {150, 56},
                                       {width / 2 - 80, kHeight / 2 - 30}, "", kDiaColor);
     view->btnRefresh = refresh;
-    view->refreshText =
-        refresh->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
-    view->refreshText->SetText(fmt::format("D {}", LimitedGoods::kRefreshCost));
+    view->refreshText = PriceLabel(*refresh, GameResLoader::Dia());
+    view->refreshText->SetText(std::to_string(LimitedGoods::kRefreshCost));
     engine::Ref<UILimitedGoods> self(view);
     view->clicks_ += UIFactory::OnClick(refresh, view, &UILimitedGoods::OnClick);
     const int count = LimitedGoods::kDiaSlots + LimitedGoods::kEnergySlots;
@@ -137,8 +160,9 @@ UILimitedGoods* UILimitedGoods::Build(engine::Transform* parent, float width) {
         auto* buy =
             UIFactory::Button("btnBuy", &slotGo->transform(), {150, 54}, {0, -62}, "", kDiaColor);
         slot.btnBuy = buy;
-        slot.purchaseValue =
-            buy->transform().Find("txtLabel")->gameObject().GetComponent<engine::Text>();
+        slot.purchaseValue = PriceLabel(*buy, GameResLoader::Dia());
+        slot.currencyIcon =
+            buy->transform().Find("imgCurrency")->gameObject().GetComponent<engine::Image>();
         auto* soldOut = UIFactory::Rect("productSoldOut", &slotGo->transform(), kSlot);
         UIFactory::Panel(soldOut, engine::Color::FromRgba8(60, 52, 46, 150), GameArt::kHudPanelPath)
             ->SetRaycastTarget(false);

@@ -23,6 +23,8 @@ public:
         engine::Ref<engine::GameObject> root;
         engine::Ref<engine::Image> iconSprite;
         engine::Ref<engine::Text> purchaseValue;
+        // The price's currency: energy or diamonds.
+        engine::Ref<engine::Image> currencyIcon;
         engine::Ref<engine::GameObject> productSoldOut;
         engine::Ref<engine::Button> btnBuy;
     };

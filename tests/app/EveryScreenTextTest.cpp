@@ -31,6 +31,7 @@
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/time/ClockModule.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/outgame/UIBuildCompleteReward.h"
 #include "game/passes/SeasonPassManager.h"
@@ -456,6 +457,22 @@ TEST_F(EveryScreen, BadgesTitlesAndRowsStandApartAndTheBookOpensItsScreensOverIt
     EXPECT_NE(*gauge, "0 / 0");
     EXPECT_NE(*gauge, "");
     CheckOpenScreensAndClose("pass");
+
+    // The limited goods' prices show their currency's picture and the amount, no letter code.
+    ASSERT_TRUE(driver->Tap("//btnShop"));
+    driver->Wait(1);
+    ASSERT_TRUE(driver->Tap("//shop/Panel/rootMenu/tab1"));
+    driver->Wait(1);
+    for (const char* button : {"//limitedGoods/btnRefresh", "//limitedGoods/slot0/btnBuy",
+                               "//limitedGoods/slot8/btnBuy"}) {
+        auto price = driver->TextOf(std::string(button) + "/txtLabel");
+        ASSERT_TRUE(price.has_value()) << button;
+        EXPECT_TRUE(std::regex_match(*price, std::regex("[0-9,]+"))) << button << ": " << *price;
+        auto* icon = driver->Find(std::string(button) + "/imgCurrency");
+        auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr;
+        EXPECT_TRUE(image && image->sprite()) << button << " shows no currency";
+    }
+    CheckOpenScreensAndClose("shop");
     game::ViewSwitch::ToOutGame();
     driver->Wait(3);
     CheckOpenScreensAndClose("street");
