@@ -96,6 +96,10 @@ std::optional<std::string> GameResLoader::ItemPath(ItemType type, std::string_vi
         return std::string(kStar);
     case ItemType::Exp:
         return std::string(kExp);
+    case ItemType::BoostEnergy:
+        return std::string(kBoostEnergy);
+    case ItemType::UnlimitedEnergy:
+        return std::string(kUnlimitedEnergy);
     case ItemType::BoardItem:
         if (auto id = ParseIdentity(value)) {
             if (const auto* row = FindItem(id->first, id->second); row && !row->resource.empty()) {

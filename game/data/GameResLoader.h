@@ -23,6 +23,9 @@ public:
     static constexpr std::string_view kStar = "Img/GameItem/Star";
     static constexpr std::string_view kBattery = "Img/GameItem/Battery";
     static constexpr std::string_view kExp = "Img/GameItem/Exp";
+    // The energy boosters a shop or a pass hands out: faster refills, and no end for a while.
+    static constexpr std::string_view kBoostEnergy = "Img/GameItem/BoostEnergy";
+    static constexpr std::string_view kUnlimitedEnergy = "Img/GameItem/UnlimitedEnergy";
     static constexpr std::string_view kMagicItem = "Img/MagicItem";
     static constexpr std::string_view kOrderIcon = "Img/order_icon";
     static constexpr std::string_view kDailyBonus = "Img/icon_daily_bonus";

@@ -183,7 +183,7 @@ ITEMS = {
     "treasure_chest_1": R("📦"), "treasure_chest_2": R("🧰"), "treasure_chest_3": R("💰", "🧰"),
 }
 
-# The icons besides the items, by path under the assets: glyph, frame.
+# The icons besides the items, by path under the assets: glyph, frame (and a corner glyph).
 ICONS = {
     "Img/GameItem/Gold": ("🪙", "bare"),
     "Img/GameItem/Energy": ("⚡", "bare"),
@@ -191,6 +191,9 @@ ICONS = {
     "Img/GameItem/Star": ("⭐", "bare"),
     "Img/GameItem/Exp": ("💫", "bare"),
     "Img/GameItem/Battery": ("🔋", "bare"),
+    # Energy that refills faster for days, and energy without end for a while.
+    "Img/GameItem/BoostEnergy": ("⚡", "bare", "⏱️"),
+    "Img/GameItem/UnlimitedEnergy": ("⚡", "bare", "♾️"),
     "Img/MagicItem": ("🪄", "bare"),
     "Img/order_icon": ("📋", "bare"),
     "Img/icon_daily_bonus": ("📅", "bare"),
@@ -411,7 +414,7 @@ def picture(emoji, recipe, kind, family, level, closed=False):
     return surf
 
 
-def icon(emoji, glyph, frame):
+def icon(emoji, glyph, frame, extra=None):
     surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, SIZE, SIZE)
     ctx = cairo.Context(surf)
     if frame == "currency":
@@ -419,6 +422,9 @@ def icon(emoji, glyph, frame):
         place(ctx, emoji.surface(glyph), SIZE / 2, SIZE / 2, 80)
     else:
         place(ctx, emoji.surface(glyph), SIZE / 2, SIZE / 2, 112)
+    if extra:
+        # A small second glyph in the lower right corner says what kind of the first it is.
+        place(ctx, emoji.surface(extra), SIZE * 0.74, SIZE * 0.74, 52)
     return surf
 
 
@@ -499,8 +505,8 @@ def main():
             save(picture(emoji, recipe, kind, family, row["value"], closed=True),
                  os.path.join(out, name + "_c.png"))
             made += 2
-    for path, (glyph, frame) in ICONS.items():
-        save(icon(emoji, glyph, frame), os.path.join(assets, path + ".png"))
+    for path, (glyph, frame, *extra) in ICONS.items():
+        save(icon(emoji, glyph, frame, *extra), os.path.join(assets, path + ".png"))
         made += 1
     mark = logo(emoji)
     # One mark for every language: the name is written the same in each.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -285,12 +286,20 @@ TEST_F(RewardTest, AListIsPaidInOrderAndEachRefusedRewardIsToldWithItsPlace) {
 
 TEST_F(RewardTest, PicturesNamesAndLogFlagsAreFoundByTheirKeys) {
     const std::pair<ItemType, const char*> icons[] = {
-        {ItemType::Gold, "Img/GameItem/Gold"}, {ItemType::Energy, "Img/GameItem/Energy"},
-        {ItemType::Dia, "Img/GameItem/Dia"},   {ItemType::Star, "Img/GameItem/Star"},
+        {ItemType::Gold, "Img/GameItem/Gold"},
+        {ItemType::Energy, "Img/GameItem/Energy"},
+        {ItemType::Dia, "Img/GameItem/Dia"},
+        {ItemType::Star, "Img/GameItem/Star"},
         {ItemType::Exp, "Img/GameItem/Exp"},
+        {ItemType::BoostEnergy, "Img/GameItem/BoostEnergy"},
+        {ItemType::UnlimitedEnergy, "Img/GameItem/UnlimitedEnergy"},
     };
     for (const auto& [kind, path] : icons) {
         EXPECT_EQ(game::GameResLoader::ItemPath(kind, ""), path);
+        // Drawn, not the loader's stand-in for a missing file.
+        EXPECT_TRUE(std::filesystem::exists(engine::Engine::SourceAssetsDir() /
+                                            (std::string(path) + ".png")))
+            << path;
     }
     EXPECT_EQ(game::GameResLoader::ItemPath(ItemType::Package, ""), std::nullopt);
 
