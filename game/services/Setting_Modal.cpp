@@ -51,6 +51,8 @@ bool openSetting = false;
 constexpr float kPageWidth = 660;
 constexpr float kPageHeight = 1180;
 constexpr float kRowHeight = 64;
+// Where the follow links' row sits when the point entry stands at its right.
+constexpr float kSocialRowBesidePointX = -75;
 const Color kInk = Color::FromRgba8(60, 52, 46);
 const Color kPaper = Color::FromRgba8(255, 248, 236);
 const Color kButton = Color::FromRgba8(250, 226, 180);
@@ -196,7 +198,13 @@ void Setting_Modal::ShowPointEntry(const std::string& code) {
     if (!pointBox) {
         return;
     }
-    pointBox->SetActive(code == "KR" || code == "JP");
+    const bool shown = code == "KR" || code == "JP";
+    pointBox->SetActive(shown);
+    // The follow links make room for the point entry beside them, and sit centred without it.
+    if (socialRow) {
+        auto& row = *socialRow->transform().rectTransform();
+        row.SetAnchoredPosition({shown ? kSocialRowBesidePointX : 0.f, row.anchoredPosition().y});
+    }
     if (npayIcon) {
         npayIcon->SetActive(code == "KR");
     }
@@ -681,7 +689,8 @@ Setting_Modal* Setting_Modal::Build(UIViews& views, engine::Transform* buttonPar
     const char* glyphs[] = {"\u25B6", "\u25A3", "\u266A", "\u263A"};
     // The links sit in a row whose reordering slides: a link whose gift was taken moves to
     // the row's end, so the ones that still give something come first.
-    auto* socialRow = UIFactory::Rect("socials", pt, {4 * 110 + 3 * 10, kRowHeight}, {-75, y});
+    auto* socialRow =
+        UIFactory::Rect("socials", pt, {4 * 110 + 3 * 10, kRowHeight}, {kSocialRowBesidePointX, y});
     auto* rowLayout = socialRow->AddComponent<engine::HorizontalLayoutGroup>();
     rowLayout->SetSpacing(10);
     rowLayout->SetChildAlignment(engine::TextAnchor::MiddleLeft);

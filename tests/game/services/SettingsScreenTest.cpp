@@ -9,6 +9,7 @@
 
 #include "engine/platform/PlatformModule.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/testing/PlayerView.h"
 #include "game/data/GameSound.h"
 #include "game/data/SettingConfig.h"
 #include "game/data/SoundManager.h"
@@ -18,6 +19,7 @@
 #include "game/services/SettingLinks.h"
 #include "game/services/Setting_Modal.h"
 #include "game/services/UIDevTool.h"
+#include "game/ui/AnimatedLayoutGroup.h"
 #include "game/ui/LanguageDropBox.h"
 #include "game/ui/library/UI_Controller.h"
 #include "tests/game/ui/ScreensFixture.h"
@@ -144,6 +146,15 @@ TEST_F(SettingsScreen, ThePointRewardEntryShowsInItsTwoRegionsWithTheirMark) {
     for (const auto& c : cases) {
         screen->ShowPointEntry(c.region);
         EXPECT_EQ(screen->pointBox->activeSelf(), c.entry) << c.region;
+        // The follow links keep clear of the entry, and are centred on the page without it.
+        using engine::testing::PlayerView;
+        const auto row = PlayerView::ScreenRect(screen->socialRow->gameObject());
+        if (c.entry) {
+            EXPECT_FALSE(row.Overlaps(PlayerView::ScreenRect(*screen->pointBox))) << c.region;
+        } else {
+            const auto& page = screen->socialRow->transform().parent()->gameObject();
+            EXPECT_NEAR(row.center().x, PlayerView::ScreenRect(page).center().x, 10) << c.region;
+        }
         if (c.entry) {
             EXPECT_EQ(screen->npayIcon->activeSelf(), c.npay) << c.region;
             EXPECT_EQ(screen->paypayIcon->activeSelf(), c.paypay) << c.region;
