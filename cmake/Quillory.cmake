@@ -89,6 +89,12 @@ function(quillory_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE QUILLORY_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets")
     quillory_warnings(${name})
+    # The sanitizers make the tests that start and kill the game in child processes several
+    # times slower; a loaded machine must not turn that into a time-out.
+    set(timeout 300)
+    if(QUILLORY_SANITIZE)
+        set(timeout 900)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                         PROPERTIES TIMEOUT 300)
+                         PROPERTIES TIMEOUT ${timeout})
 endfunction()
