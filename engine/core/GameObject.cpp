@@ -161,6 +161,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
             Vec3 p = transform_.localPosition_;
             transform_.rect_ = rt;
             transform_.localPosition_ = {0, 0, p.z};
+            transform_.Touch();
         }
     }
     components_.push_back(std::move(component));

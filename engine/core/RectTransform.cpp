@@ -7,6 +7,7 @@ namespace engine {
 
 namespace {
 uint64_t gSizeVersion = 1;
+uint64_t gGeometryVersion = 1;
 } // namespace
 
 RectTransform::RectTransform() = default;
@@ -18,7 +19,13 @@ uint64_t RectTransform::sizeVersion() {
 RectTransform::~RectTransform() {
     if (go_ && gameObject().transform().rect_ == this) {
         gameObject().transform().rect_ = nullptr;
+        gameObject().transform().Touch();
     }
+    NoteGeometryChange();
+}
+
+void RectTransform::NoteGeometryChange() {
+    ++gGeometryVersion;
 }
 
 // Tells this object's components and every descendant's that their rect may have changed.
@@ -36,6 +43,7 @@ void RectTransform::NotifyDimensions(GameObject& go) {
 }
 
 void RectTransform::Changed() {
+    NoteGeometryChange();
     gameObject().transform().Touch();
     NotifyDimensions(gameObject());
 }
@@ -153,10 +161,18 @@ Vec2 RectTransform::anchorReference() const {
 }
 
 Rect RectTransform::rect() const {
+    const Screen& screen = Screen::Get();
+    uint64_t hierarchy = GameObject::hierarchyVersion();
+    if (cache_.geometry == gGeometryVersion && cache_.hierarchy == hierarchy &&
+        cache_.screenWidth == screen.width && cache_.screenHeight == screen.height) {
+        return cache_.rect;
+    }
     Rect p = parentRect();
     Vec2 span = Vec2::Scale(p.size(), anchorMax_ - anchorMin_);
     Vec2 s = span + sizeDelta_;
-    return Rect(-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y);
+    cache_ = {gGeometryVersion, hierarchy, screen.width, screen.height,
+              Rect(-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y)};
+    return cache_.rect;
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {

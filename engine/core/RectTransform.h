@@ -51,12 +51,25 @@ public:
 private:
     void Changed();
     static void NotifyDimensions(GameObject& go);
+    // Every rect's cache is dropped when any rect's anchors, pivot or size change.
+    static void NoteGeometryChange();
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 anchoredPosition_{};
     Vec2 sizeDelta_{100, 100};
+
+    // rect() as last computed, valid while no rect's geometry, no parent and not the screen
+    // changed: a deep layout would otherwise walk to its root for every quad it draws.
+    struct RectCache {
+        uint64_t geometry = 0;
+        uint64_t hierarchy = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        Rect rect;
+    };
+    mutable RectCache cache_;
 };
 
 } // namespace engine

@@ -45,7 +45,12 @@ Affine Affine::Inverse() const {
 
 Affine Affine::Trs(Vec3 t, float degrees, Vec3 s) {
     float rad = degrees * math::kDeg2Rad;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Unturned objects are most of them; sin(+-0) is +-0 itself.
+    float cs = 1, sn = rad;
+    if (rad != 0) {
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     return Affine{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y, t.z};
 }
 
@@ -241,7 +246,10 @@ Vec3 Transform::localPosition() const {
 
 void Transform::SetLocalPosition(Vec3 p) {
     if (rect_) {
-        localPosition_.z = p.z;
+        if (p.z != localPosition_.z) {
+            localPosition_.z = p.z;
+            Touch();
+        }
         rect_->SetAnchoredPosition(p.xy() - rect_->anchorReference());
         return;
     }
@@ -260,8 +268,18 @@ void Transform::SetLocalEulerAngles(Vec3 e) {
 }
 
 Affine Transform::localToWorld() const {
+    // The screen counts for rect transforms at the top, which sit in the whole screen.
+    Engine* engine = Engine::TryCurrent();
+    int screenWidth = engine ? engine->screen().width : 0;
+    int screenHeight = engine ? engine->screen().height : 0;
+    uint64_t v = version();
+    if (world_.version == v && world_.screenWidth == screenWidth &&
+        world_.screenHeight == screenHeight) {
+        return world_.world;
+    }
     Affine local = Affine::Trs(localPosition(), localEuler_.z, localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    world_ = {v, screenWidth, screenHeight, parent_ ? parent_->localToWorld() * local : local};
+    return world_.world;
 }
 
 Vec3 Transform::position() const {

@@ -85,6 +85,15 @@ private:
     Vec3 localScale_{1, 1, 1};
     Vec3 localEuler_{};
     uint64_t version_ = 1;
+
+    // localToWorld() as last computed, for the version() and screen it was computed at.
+    struct WorldCache {
+        uint64_t version = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        Affine world;
+    };
+    mutable WorldCache world_;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -54,28 +55,41 @@ void Graphic::OnDisable() {
     SetLayoutDirty();
 }
 
+const Graphic::Placement& Graphic::Placed() const {
+    // Kept until the transform or one above it moves: a sliced image emits nine quads.
+    uint64_t v = transform().version();
+    const Screen& screen = Screen::Get();
+    if (v == placement_.version && screen.width == placement_.screenWidth &&
+        screen.height == placement_.screenHeight) {
+        return placement_;
+    }
+    Affine m = transform().localToWorld();
+    Placement& p = placement_;
+    p.version = v;
+    p.screenWidth = screen.width;
+    p.screenHeight = screen.height;
+    p.origin = {m.tx, m.ty};
+    p.sx = std::sqrt(m.a * m.a + m.b * m.b);
+    p.sy = std::sqrt(m.c * m.c + m.d * m.d);
+    // A mirrored axis shows as a flip.
+    float det = m.a * m.d - m.b * m.c;
+    if (det < 0) {
+        p.sy = -p.sy;
+    }
+    // atan2 of (0, positive) is 0: most of the UI is not turned.
+    p.angle = m.b == 0 && m.a > 0 ? 0.f : std::atan2(m.b, m.a) * math::kRad2Deg;
+    return p;
+}
+
 void Graphic::EmitQuad(DrawList& out, const GraphicContext& ctx, const Rect& local,
                        const Texture* texture, const Rect& source, Color color, bool flipX,
                        bool flipY) const {
     if (local.width <= 0 || local.height <= 0) {
         return;
     }
-    // Kept until the transform or one above it moves: a sliced image emits nine quads, and
-    // each full walk up a deep layout costs more than the quad itself.
-    if (uint64_t v = transform().version(); v != worldVersion_) {
-        world_ = transform().localToWorld();
-        worldVersion_ = v;
-    }
-    const Affine& m = world_;
-    float sx = std::sqrt(m.a * m.a + m.b * m.b);
-    float sy = std::sqrt(m.c * m.c + m.d * m.d);
-    // A mirrored axis shows as a flip.
-    float det = m.a * m.d - m.b * m.c;
-    if (det < 0) {
-        sy = -sy;
-    }
-    float angle = std::atan2(m.b, m.a) * math::kRad2Deg;
-    Vec2 origin{m.tx, m.ty};
+    const Placement& placed = Placed();
+    const float sx = placed.sx, sy = placed.sy, angle = placed.angle;
+    const Vec2 origin = placed.origin;
     // The quad before rotation, in screen coordinates (y up).
     float x0 = origin.x + local.x * sx, x1 = origin.x + local.xMax() * sx;
     float y0 = origin.y + local.y * sy, y1 = origin.y + local.yMax() * sy;

@@ -77,9 +77,19 @@ protected:
     bool raycastTarget_ = true;
 
 private:
-    // The world transform of the last quad emitted, and the transform version it is for.
-    mutable Affine world_;
-    mutable uint64_t worldVersion_ = 0;
+    // What the last quad took from the world transform, and the transform version and screen
+    // it is for.
+    struct Placement {
+        uint64_t version = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        Vec2 origin;
+        float sx = 1, sy = 1; // sy is negative for a mirrored map
+        float angle = 0;      // degrees, counter-clockwise
+    };
+    const Placement& Placed() const;
+
+    mutable Placement placement_;
 };
 
 } // namespace engine

@@ -297,7 +297,11 @@ void Image::PopulateDraws(DrawList& out, const GraphicContext& ctx) {
     case Type::Filled: {
         float px = std::fabs(draw.height * transform().lossyScale().y);
         int rows = std::clamp(static_cast<int>(std::ceil(px / 2)), 2, 128);
-        FillPieces(fillMethod_, fillOrigin_, fillClockwise_, fillAmount_, rows, pieces_);
+        FillCut cut{fillMethod_, fillOrigin_, fillClockwise_, fillAmount_, rows};
+        if (!(cut == piecesCut_)) {
+            FillPieces(fillMethod_, fillOrigin_, fillClockwise_, fillAmount_, rows, pieces_);
+            piecesCut_ = cut;
+        }
         for (const Rect& unit : pieces_) {
             EmitPiece(out, ctx, draw, unit, c);
         }

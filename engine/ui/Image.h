@@ -80,6 +80,16 @@ private:
     float fillAmount_ = 1;
     bool fillClockwise_ = true;
     int fillOrigin_ = 0;
+    // The fill's pieces and what they were cut for: a radial wedge costs trigonometry per row.
+    struct FillCut {
+        FillMethod method = FillMethod::Radial360;
+        int origin = 0;
+        bool clockwise = true;
+        float amount = -1;
+        int rows = 0;
+        bool operator==(const FillCut&) const = default;
+    };
+    FillCut piecesCut_;
     std::vector<Rect> pieces_;
 };
 

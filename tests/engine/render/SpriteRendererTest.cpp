@@ -80,6 +80,19 @@ TEST_F(SpriteRendererTest, SortsByLayerThenOrderThenDepthAmongCanvases) {
     EXPECT_EQ(DrawnTags(), (std::vector<int>{5, 2, 3, 4, 7, 6, 8}));
 }
 
+TEST_F(SpriteRendererTest, ASpriteOnARectResortsWhenOnlyItsDepthChanges) {
+    for (int tag : {1, 2}) {
+        GameObject* go = GameObject::CreateUI("r" + std::to_string(tag));
+        go->transform().SetPosition({0, 0, 0});
+        auto* r = go->AddComponent<SpriteRenderer>(sprite);
+        r->SetColor(Color(static_cast<float>(tag) / 255.f, 1, 1, 1));
+    }
+    EXPECT_EQ(DrawnTags(), (std::vector<int>{1, 2}));
+    // Same place on screen, further back: drawn first.
+    GameObject::Find("r2")->transform().SetPosition({0, 0, 4});
+    EXPECT_EQ(DrawnTags(), (std::vector<int>{2, 1}));
+}
+
 TEST_F(SpriteRendererTest, PlacesTheQuadThroughTheMainCamera) {
     SpriteRenderer* r = Add("Default", 0, 0, 1);
     // World (1, 2) is 100 px right of and 200 px above the screen's centre (360, 640).

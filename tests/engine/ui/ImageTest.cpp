@@ -274,10 +274,12 @@ TEST_F(ImageDrawTest, QuadsFollowEveryMoveAboveThemBetweenFrames) {
     img->SetSprite(sprite);
     img->SetType(Image::Type::Sliced);
     ASSERT_EQ(Draws().size(), 9u);
+    GameObject* other = MakeRect("other", nullptr, {300, 300}, {100, 100});
     struct Step {
         const char* what;
         std::function<void()> change;
         Rect centre; // the middle slice, in screen pixels
+        float rotation = 0;
     };
     const Step steps[] = {
         {"as built", [] {}, Rect(4, 1188, 90, 90)},
@@ -296,13 +298,84 @@ TEST_F(ImageDrawTest, QuadsFollowEveryMoveAboveThemBetweenFrames) {
              canvas->transform().SetLocalScale({2, 2, 1});
          },
          Rect(-252, 1696, 380, 180)},
+        {"the canvas turned a quarter",
+         [&] {
+             canvas->transform().SetLocalScale({1, 1, 1});
+             canvas->transform().SetLocalEulerAngles({0, 0, 90});
+         },
+         Rect(834, 808, 190, 90), -90},
+        {"turned back", [&] { canvas->transform().SetLocalEulerAngles({}); },
+         Rect(54, 1168, 190, 90)},
+        // Neither a move nor a size: the parent's span across the canvas.
+        {"the parent's anchors spread over half the canvas",
+         [&] {
+             panel->transform().rectTransform()->SetAnchors({0, 0}, {0.5f, 0});
+         },
+         Rect(54, 1168, 550, 90)},
+        {"the screen narrowed", [&] { Screen::Get().width = 360; }, Rect(54, 1168, 370, 90)},
+        {"the screen widened again and the child moved to another parent",
+         [&] {
+             Screen::Get().width = 720;
+             child->transform().SetParent(&other->transform(), false);
+         },
+         Rect(304, 888, 90, 90)},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
         const auto& cmds = Draws();
         ASSERT_EQ(cmds.size(), 9u);
-        EXPECT_EQ(cmds[4].dest, s.centre);
+        EXPECT_NEAR(cmds[4].dest.x, s.centre.x, 1e-3f);
+        EXPECT_NEAR(cmds[4].dest.y, s.centre.y, 1e-3f);
+        EXPECT_NEAR(cmds[4].dest.width, s.centre.width, 1e-3f);
+        EXPECT_NEAR(cmds[4].dest.height, s.centre.height, 1e-3f);
+        EXPECT_NEAR(cmds[4].rotation, s.rotation, 1e-3f);
+    }
+}
+
+TEST_F(ImageDrawTest, ARadialFillRedrawsItsWedgeWhenAnyOfItsSettingsChange) {
+    GameObject* go = MakeRect("timer", nullptr, {100, 100}, {200, 200});
+    auto* img = go->AddComponent<Image>();
+    img->SetType(Image::Type::Filled);
+    img->SetFillMethod(FM::Radial360);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float amount;
+    };
+    const Step steps[] = {
+        {"a quarter", [&] { img->SetFillAmount(0.25f); }, 0.25f},
+        {"three quarters", [&] { img->SetFillAmount(0.75f); }, 0.75f},
+        {"counter-clockwise", [&] { img->SetFillClockwise(false); }, 0.75f},
+        {"from the top", [&] { img->SetFillOrigin(2); }, 0.75f},
+        // Half of a half disc is half the square, either way round.
+        {"half of a half disc",
+         [&] {
+             img->SetFillMethod(FM::Radial180);
+             img->SetFillAmount(0.5f);
+         },
+         0.5f},
+        {"the rect grown",
+         [&] {
+             go->transform().rectTransform()->SetSizeDelta({400, 400});
+         },
+         0.5f},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const Rect box = go->transform().rectTransform()->worldRect();
+        float covered = 0;
+        for (const auto& cmd : Draws()) {
+            covered += cmd.dest.width * cmd.dest.height;
+            // Each piece's centre, back in the unit square (screen rows run down), is filled.
+            Vec2 unit{(cmd.dest.center().x - box.x) / box.width,
+                      (1280 - cmd.dest.center().y - box.y) / box.height};
+            EXPECT_TRUE(Image::IsFilled(img->fillMethod(), img->fillOrigin(), img->fillClockwise(),
+                                        img->fillAmount(), unit))
+                << unit.x << ", " << unit.y;
+        }
+        EXPECT_NEAR(covered / (box.width * box.height), s.amount, 0.02f);
     }
 }
 
