@@ -246,8 +246,11 @@ Bitmap SdlFontBackend::RasterizeLine(std::u32string_view text, const FontStyle& 
         if (font && !run.empty()) {
             SDL_Surface* s =
                 TTF_RenderUTF8_Blended(font, ToUtf8(run).c_str(), {255, 255, 255, 255});
+            // SDL_ttf draws blended text in ARGB8888 already: a copy would change nothing.
             SDL_Surface* argb =
-                s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+                s && s->format->format == SDL_PIXELFORMAT_ARGB8888
+                    ? s
+                    : (s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
             if (argb) {
                 int top = m.ascent - TTF_FontAscent(font);
                 SDL_LockSurface(argb);
@@ -272,7 +275,9 @@ Bitmap SdlFontBackend::RasterizeLine(std::u32string_view text, const FontStyle& 
             } else {
                 Log::Warn("SdlFontBackend", "a line could not be drawn: {}", TTF_GetError());
             }
-            SDL_FreeSurface(argb);
+            if (argb != s) {
+                SDL_FreeSurface(argb);
+            }
             SDL_FreeSurface(s);
         }
         pen += runAdvance;

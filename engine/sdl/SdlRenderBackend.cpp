@@ -167,7 +167,8 @@ void SdlRenderBackend::UpdateTexture(uint32_t id, const Bitmap& bitmap) {
     DropCopies(id);
     Tex& tex = it->second;
     if (software_) {
-        tex.image = SoftwareCanvas::FromBitmap(bitmap);
+        // A label that changes every frame comes here every frame: its pixels are reused.
+        SoftwareCanvas::FromBitmap(bitmap, tex.image);
         tex.width = bitmap.width;
         tex.height = bitmap.height;
         return;

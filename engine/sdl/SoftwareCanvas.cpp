@@ -474,8 +474,7 @@ int FindOpaqueInset(const SoftwareCanvas::Image& img) {
         return -1;
     }
     // For each row, how far from the nearer side its farthest see-through pixel lies.
-    std::vector<int> rowReach(static_cast<size_t>(h), 0);
-    for (int y = 0; y < h; ++y) {
+    auto reachOf = [&](int y) {
         const uint32_t* row = img.pixels.data() + static_cast<size_t>(y) * w;
         int reach = 0;
         for (int x = 0; x < w; ++x) {
@@ -483,7 +482,16 @@ int FindOpaqueInset(const SoftwareCanvas::Image& img) {
                 reach = std::max(reach, std::min(x + 1, w - x));
             }
         }
-        rowReach[static_cast<size_t>(y)] = reach;
+        return reach;
+    };
+    // Every inset up to the limit spans the middle row, so a text or an icon with a hole
+    // there is told at once.
+    if (reachOf(h / 2) > limit) {
+        return -1;
+    }
+    std::vector<int> rowReach(static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y) {
+        rowReach[static_cast<size_t>(y)] = reachOf(y);
     }
     for (int k = 1; k <= limit; ++k) {
         bool inside = true;
@@ -501,19 +509,32 @@ int FindOpaqueInset(const SoftwareCanvas::Image& img) {
 
 SoftwareCanvas::Image SoftwareCanvas::FromBitmap(const Bitmap& bitmap) {
     Image img;
+    FromBitmap(bitmap, img);
+    return img;
+}
+
+void SoftwareCanvas::FromBitmap(const Bitmap& bitmap, Image& img) {
     img.width = bitmap.width;
     img.height = bitmap.height;
     img.pixels.resize(bitmap.pixels.size());
-    img.opaque = true;
-    for (size_t i = 0; i < bitmap.pixels.size(); ++i) {
-        uint32_t p = bitmap.pixels[i];
+    bool opaque = true;
+    const uint32_t* src = bitmap.pixels.data();
+    uint32_t* dst = img.pixels.data();
+    for (size_t i = 0, n = bitmap.pixels.size(); i < n; ++i) {
+        uint32_t p = src[i];
         uint32_t a = p & 0xFF;
-        img.opaque = img.opaque && a == 255;
-        img.pixels[i] = (a << 24) | (Mul255(p >> 24, a) << 16) |
-                        (Mul255((p >> 16) & 0xFF, a) << 8) | Mul255((p >> 8) & 0xFF, a);
+        // Texts and icons are mostly clear or solid pixels, which need no multiplying.
+        if (a == 255) {
+            dst[i] = 0xFF000000u | (p >> 8);
+            continue;
+        }
+        opaque = false;
+        dst[i] = a == 0 ? 0
+                        : (a << 24) | (Mul255(p >> 24, a) << 16) |
+                              (Mul255((p >> 16) & 0xFF, a) << 8) | Mul255((p >> 8) & 0xFF, a);
     }
-    img.opaqueInset = img.opaque ? 0 : FindOpaqueInset(img);
-    return img;
+    img.opaque = opaque;
+    img.opaqueInset = opaque ? 0 : FindOpaqueInset(img);
 }
 
 SoftwareCanvas::IntRect SoftwareCanvas::OpaqueInside(const Image& image, IntRect source,

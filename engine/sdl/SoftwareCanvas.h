@@ -56,8 +56,9 @@ public:
     // The part of `dest` that drawing the whole of `image` there leaves opaque, or an empty
     // rectangle: what a frame's clear may skip.
     static IntRect OpaqueInside(const Image& image, IntRect source, IntRect dest);
-    // From a straight-alpha 0xRRGGBBAA bitmap.
+    // From a straight-alpha 0xRRGGBBAA bitmap; the second form reuses the image's pixels.
     static Image FromBitmap(const Bitmap& bitmap);
+    static void FromBitmap(const Bitmap& bitmap, Image& into);
     // The source rectangle resampled to w x h (bilinear), mirrored as asked.
     static Image Resample(const Image& image, IntRect source, int w, int h, bool flipX, bool flipY);
 

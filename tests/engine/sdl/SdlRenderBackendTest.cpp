@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -143,6 +144,59 @@ TEST_F(SdlRenderBackendTest, ASizeDrawnTwiceRunningGetsACachedCopy) {
     EXPECT_EQ(clippedFrame.at(10, 10), kBlack);
     tex.reset();
     EXPECT_EQ(backend.cachedCopies(), 0u);
+}
+
+TEST_F(SdlRenderBackendTest, ATextureUpdatedInPlaceDrawsItsNewPixels) {
+    TexturePtr tex = Texture::Create(Bitmap(16, 16, kRed));
+    DrawCommand c;
+    c.texture = tex.get();
+    c.source = Rect(0, 0, 16, 16);
+    c.dest = Rect(8, 8, 16, 16);
+    DrawCommand white;
+    white.dest = Rect(0, 0, 64, 64);
+    // Clear, see-through, solid; a panel with clear corners; a solid with a hole in its middle.
+    Bitmap mixed(16, 16, 0xFF000080u);
+    mixed.at(0, 0) = 0;
+    mixed.at(1, 0) = kGreen;
+    Bitmap panel(16, 16, kBlue);
+    for (int y : {0, 15}) {
+        for (int x : {0, 15}) {
+            panel.at(x, y) = 0;
+        }
+    }
+    Bitmap holed(16, 16, kGreen);
+    holed.at(8, 8) = 0;
+    struct Probe {
+        int x, y;
+        uint32_t rgba;
+    };
+    struct Case {
+        const char* what;
+        Bitmap bitmap;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"opaque", Bitmap(16, 16, kRed), {{8, 8, kRed}, {16, 16, kRed}}},
+        {"mixed", mixed, {{8, 8, kBlack}, {9, 8, kGreen}, {16, 16, 0x800000FFu}}},
+        {"a panel", panel, {{8, 8, kBlack}, {9, 8, kBlue}, {16, 16, kBlue}}},
+        {"a solid with a hole", holed, {{16, 16, kBlack}, {15, 16, kGreen}}},
+        {"opaque again", Bitmap(16, 16, kRed), {{16, 16, kRed}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        tex->Update(k.bitmap);
+        // Last frame's pixels must never show through.
+        DrawOne(white);
+        Bitmap frame = DrawOne(c);
+        for (const auto& p : k.probes) {
+            uint32_t got = frame.at(p.x, p.y);
+            for (int shift : {24, 16, 8, 0}) {
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF),
+                            static_cast<int>((p.rgba >> shift) & 0xFF), 1)
+                    << "at " << p.x << "," << p.y << " got " << std::hex << got;
+            }
+        }
+    }
 }
 
 TEST_F(SdlRenderBackendTest, ImagesRoundTripAndBadFilesAreReported) {
