@@ -23,12 +23,12 @@ uint32_t ToArgb(uint32_t rgba) {
     return (rgba >> 8) | (rgba << 24);
 }
 
-uint8_t To8(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-
 int Round(float v) {
     return static_cast<int>(std::lround(v));
+}
+
+uint8_t To8(float v) {
+    return static_cast<uint8_t>(Round(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
 SoftwareCanvas::Tint ToTint(const Color& c) {
@@ -286,8 +286,7 @@ void SdlRenderBackend::Draw(const DrawList& list, Color clear) {
     size_t first = 0;
     if (software_) {
         canvas_.SetClip(nullptr);
-        first = FirstShown(list);
-        SoftwareCanvas::IntRect cover = OpaqueCover(list);
+        SoftwareCanvas::IntRect cover = OpaqueCover(list, first);
         canvas_.Clear((uint32_t(To8(clear.r)) << 16) | (uint32_t(To8(clear.g)) << 8) | To8(clear.b),
                       &cover);
     } else {
@@ -361,26 +360,20 @@ SoftwareCanvas::IntRect SdlRenderBackend::OpaqueRect(const DrawCommand& c) const
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-SoftwareCanvas::IntRect SdlRenderBackend::OpaqueCover(const DrawList& list) const {
+SoftwareCanvas::IntRect SdlRenderBackend::OpaqueCover(const DrawList& list, size_t& first) const {
     SoftwareCanvas::IntRect best{0, 0, 0, 0};
-    for (const auto& c : list.commands()) {
-        auto r = OpaqueRect(c);
+    first = 0;
+    const auto& commands = list.commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        auto r = OpaqueRect(commands[i]);
         if (int64_t(r.w) * r.h > int64_t(best.w) * best.h) {
             best = r;
         }
-    }
-    return best;
-}
-
-size_t SdlRenderBackend::FirstShown(const DrawList& list) const {
-    const auto& commands = list.commands();
-    for (size_t i = commands.size(); i-- > 0;) {
-        auto r = OpaqueRect(commands[i]);
         if (r.w == width_ && r.h == height_) {
-            return i;
+            first = i;
         }
     }
-    return 0;
+    return best;
 }
 
 void SdlRenderBackend::DrawThroughSdl(const DrawCommand& c, const Tex* tex) {

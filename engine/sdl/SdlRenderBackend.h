@@ -92,8 +92,7 @@ private:
     // The part of the frame a command leaves opaque (empty if none), the largest such part of
     // the list, and the last command that covers the whole frame (0 if none).
     SoftwareCanvas::IntRect OpaqueRect(const DrawCommand& c) const;
-    SoftwareCanvas::IntRect OpaqueCover(const DrawList& list) const;
-    size_t FirstShown(const DrawList& list) const;
+    SoftwareCanvas::IntRect OpaqueCover(const DrawList& list, size_t& first) const;
     // Upkeep of copies, textures and the clip.
     void DropCopies(uint32_t id);
     void EvictStaleCopies();
