@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/BenchRun.h"
+#include "bench/HeadlessGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderModule.h"
@@ -49,52 +50,7 @@ namespace {
 constexpr int kOrders = 100000;
 constexpr int kFramesOnBoard = 60;
 
-bool OnTheBoard() {
-    auto* main = game::GameMain::Instance();
-    return main && game::GameMain::init() && main->pendingCanvas &&
-           !main->pendingCanvas->gameObject().activeSelf() && main->inGame &&
-           main->inGame->activeInHierarchy() && !GameObject::Find("GameLetterCover");
-}
-
-// One run of the game on the folder, in this process, headless.
-struct Run {
-    SdlBackend sdl{[] {
-        SdlBackendOptions o;
-        o.headless = true;
-        return o;
-    }()};
-    Engine engine;
-    std::unique_ptr<testing::TestDriver> driver;
-
-    explicit Run(const fs::path& dir)
-        : engine(EngineOptions{.dataDir = dir, .assetsDir = Engine::SourceAssetsDir(), .seed = 5}) {
-        sdl.Install(engine);
-        engine.Module<RenderModule>().SetDrawEveryFrame(false);
-        game::GameEntry::Start(engine, {.firstPlayTutorial = false});
-        driver = std::make_unique<testing::TestDriver>(engine, [this](double seconds) {
-            sdl.PumpEvents(engine);
-            engine.Step(seconds);
-        });
-    }
-    ~Run() {
-        driver.reset();
-        engine.Shutdown();
-    }
-    // The frames it took to reach the board, or -1.
-    int ReachBoard() {
-        int frames = 0;
-        bool reached = driver->RunUntil(
-            [this, &frames] {
-                ++frames;
-                if (driver->IsActive("//btnAllow")) {
-                    driver->Tap("//btnAllow");
-                }
-                return OnTheBoard();
-            },
-            60 * 60);
-        return reached ? frames : -1;
-    }
-};
+using Run = bench::HeadlessGame;
 
 // Fills the folder with a record whose order row waits with kOrders orders. Returns the frames
 // a start on it takes to reach the board, or -1.

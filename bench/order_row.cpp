@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/BenchRun.h"
+#include "bench/HeadlessGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderModule.h"
@@ -27,53 +28,12 @@ namespace {
 
 constexpr int kTimedFrames = 600;
 
-bool OnTheBoard() {
-    auto* main = game::GameMain::Instance();
-    return main && game::GameMain::init() && main->pendingCanvas &&
-           !main->pendingCanvas->gameObject().activeSelf() && main->inGame &&
-           main->inGame->activeInHierarchy() && !GameObject::Find("GameLetterCover");
-}
-
-// One run of the game on the folder, headless, up to the board.
-struct Run {
-    SdlBackend sdl{[] {
-        SdlBackendOptions o;
-        o.headless = true;
-        return o;
-    }()};
-    Engine engine;
-    std::unique_ptr<testing::TestDriver> driver;
-
-    explicit Run(const std::filesystem::path& dir)
-        : engine(EngineOptions{.dataDir = dir, .assetsDir = Engine::SourceAssetsDir(), .seed = 5}) {
-        sdl.Install(engine);
-        engine.Module<RenderModule>().SetDrawEveryFrame(false);
-        game::GameEntry::Start(engine, {.firstPlayTutorial = false});
-        driver = std::make_unique<testing::TestDriver>(engine, [this](double seconds) {
-            sdl.PumpEvents(engine);
-            engine.Step(seconds);
-        });
-    }
-    ~Run() {
-        driver.reset();
-        engine.Shutdown();
-    }
-    bool ReachBoard() {
-        return driver->RunUntil(
-            [this] {
-                if (driver->IsActive("//btnAllow")) {
-                    driver->Tap("//btnAllow");
-                }
-                return OnTheBoard();
-            },
-            60 * 60);
-    }
-};
+using Run = bench::HeadlessGame;
 
 // A folder whose record waits with `orders` orders (a fresh player's when 0).
 bool MakeRecord(const std::filesystem::path& dir, int orders) {
     Run run(dir);
-    if (!run.ReachBoard()) {
+    if (run.ReachBoard() < 0) {
         return false;
     }
     run.driver->Frames(60);
@@ -97,7 +57,7 @@ bool MakeRecord(const std::filesystem::path& dir, int orders) {
 // Milliseconds for the timed frames on the folder's record, once its cells are all built.
 double TimeFrames(const std::filesystem::path& dir, int orders) {
     Run run(dir);
-    if (!run.ReachBoard()) {
+    if (run.ReachBoard() < 0) {
         return -1;
     }
     // The bar builds one cell a frame.
