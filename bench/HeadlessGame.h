@@ -1,6 +1,6 @@
 #pragma once
 // The game started on a data folder in this process, headless, as the benchmarks that time a
-// whole start use it: the run, its test driver, and the wait for the board.
+// whole start use it: the run, its test driver, the wait for the board, and a long order row.
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/testing/TestDriver.h"
+#include "game/data/UserAPI.h"
 #include "game/root/GameEntry.h"
 #include "game/root/GameMain.h"
 
@@ -60,6 +61,22 @@ struct HeadlessGame {
             },
             60 * 60);
         return reached ? frames : -1;
+    }
+    // Makes the order row wait with `count` copies of its first order, numbered on, and saves
+    // the record. False when there was no order to copy.
+    static bool FillOrders(int count) {
+        auto& active = game::UserAPI::GetOrderData().activeOrders;
+        if (active.empty()) {
+            return false;
+        }
+        const game::Order first = active.front();
+        active.clear();
+        for (int i = 0; i < count; ++i) {
+            game::Order order = first;
+            order.Prop.orderNum = first.Prop.orderNum + i;
+            active.push_back(order);
+        }
+        return game::UserAPI::SaveAllData(false);
     }
 };
 

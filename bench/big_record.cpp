@@ -63,18 +63,9 @@ int MakeRecord(const fs::path& dir) {
             return -1;
         }
         run.driver->Frames(60);
-        auto& active = game::UserAPI::GetOrderData().activeOrders;
-        if (active.empty()) {
+        if (!run.FillOrders(kOrders)) {
             return -1;
         }
-        const game::Order first = active.front();
-        active.clear();
-        for (int i = 0; i < kOrders; ++i) {
-            game::Order order = first;
-            order.Prop.orderNum = first.Prop.orderNum + i;
-            active.push_back(order);
-        }
-        game::UserAPI::SaveAllData(false);
     }
     Run run(dir);
     return run.ReachBoard();

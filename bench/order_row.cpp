@@ -37,21 +37,7 @@ bool MakeRecord(const std::filesystem::path& dir, int orders) {
         return false;
     }
     run.driver->Frames(60);
-    if (orders > 0) {
-        auto& active = game::UserAPI::GetOrderData().activeOrders;
-        if (active.empty()) {
-            return false;
-        }
-        const game::Order first = active.front();
-        active.clear();
-        for (int i = 0; i < orders; ++i) {
-            game::Order order = first;
-            order.Prop.orderNum = first.Prop.orderNum + i;
-            active.push_back(order);
-        }
-        game::UserAPI::SaveAllData(false);
-    }
-    return true;
+    return orders <= 0 || run.FillOrders(orders);
 }
 
 // Milliseconds for the timed frames on the folder's record, once its cells are all built.
